@@ -1,0 +1,67 @@
+// All editor state of the main window, with the values it starts with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/slika.h"
+
+constexpr uint8_t ToolLine = 0;
+constexpr uint8_t ToolSquare = 1;
+constexpr uint8_t ToolPolygon = 2;
+constexpr uint8_t ToolSelect = 3;
+constexpr uint8_t ToolAxis = 4;
+constexpr uint8_t ToolBoxSelect = 5;
+constexpr uint8_t ToolNewPoint = 6;
+
+constexpr double ObliqueFactor = 0.35355339059327376220;  // sqrt(2) / 4
+
+struct EditorState {
+    TSlika Pic;       // the current picture
+    TSlika PicRef;    // as after the last edit, before any rotation
+    TSlika PicShown;  // as last drawn
+
+    std::string FileName;
+    bool Modified = false;
+    uint8_t Tool = ToolSelect;
+
+    int16_t SelCount = 0;
+    std::array<int16_t, MaxPoints + 1> Sel{};  // entries 1..SelCount
+    int16_t SelLineCount = 0;
+    std::array<int16_t, MaxLines + 1> SelLines{};  // entries 1..SelLineCount
+    std::array<bool, MaxLines + 1> LineMarked{};
+
+    bool PartialDraw = false;
+    bool Dragging = false;
+    bool FirstStep = false;
+    bool PointHit = false;
+    int16_t AnchorX = 0, AnchorY = 0;
+    int16_t BandX = 0, BandY = 0;
+    int16_t CircleX = 0, CircleY = 0;
+    int16_t CrossX = 0, CrossY = 0;
+    int16_t AxisY = 0;
+    bool ComboDropped = false;
+
+    int16_t OriginX = 0, OriginY = 0;
+    int16_t CenterX = 0, CenterY = 0, CenterZ = 0;
+    bool AutoCenter = false;
+    int16_t PanX = 0, PanY = 0;
+    double Zoom = 1.0;
+    double OrthoScale = 0.5;
+
+    double AngleXY = 0.0, AngleXZ = 0.0, AngleYZ = 0.0;
+    double AngleStep = 0.52359877559829887308;  // pi / 6
+};
+
+// PicRef := Pic, then PicShown := Pic.
+void CommitPicture(EditorState& st);
+
+// Centre of the bounding box of points 1..PointCount; with the orientation
+// option on, point 0 moves there and the picture is committed.
+void ComputeCenter(EditorState& st, bool orientCentred);
+
+// Room for `points` more points and `lines` more lines.
+bool HasRoom(const TSlika& pic, int points, int lines);
+
+inline constexpr const char* PictureFullText = "Slika je polna: najvec 800 tock in 1600 crt.";

@@ -1,0 +1,45 @@
+// The main window as the editing, view, effect and file code see it: its
+// canvases, the controls they read, the status line and the dialogs.
+#pragma once
+
+#include <string>
+
+class Canvas;
+class Dialogs;
+
+enum class ProjWindow { Naris = 0, Stranski = 1, Tloris = 2 };
+
+// Sizes that place the main view in the drawing area.
+struct DrawingLayout {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int panel1Width = 175;
+    int statusHeight = 21;
+    int buttonPanelHeight = 33;
+};
+
+class Env {
+public:
+    virtual ~Env() = default;
+    virtual Canvas& MainCanvas() = 0;
+    virtual Canvas& ProjCanvas(ProjWindow w) = 0;
+    virtual DrawingLayout Layout() const = 0;
+
+    virtual bool OrientCentred() const = 0;     // "&Orient. tocka v sredini lika" checked
+    virtual bool ShowPoints() const = 0;        // "Pokazi tocke" down
+    virtual bool CrossHair() const = 0;         // cross-hair button down
+    virtual bool ProjectionsShown() const = 0;  // "P&rv. proj." checked
+
+    virtual void SetStatus(const std::string& text) = 0;
+    virtual Dialogs& Dlg() = 0;
+
+    // The axis of a solid of revolution was picked (AxisY is set): the
+    // window builds the solid and raises the revolution button.
+    virtual void AxisPicked() = 0;
+
+    // The unsaved-changes warning; `goOnCaption` names the command that
+    // goes on. Returns 1 save first, 5 go on, 2 give up.
+    virtual int AskLost(const std::string& goOnCaption) = 0;
+    virtual void SetCaption(const std::string& text) = 0;
+    virtual void SetOrientCentred(bool checked) = 0;
+};

@@ -1,0 +1,271 @@
+// Integer rasteriser over the image bits. Every primitive touches each of
+// its pixels exactly once, so drawing it twice in not-xor restores the image.
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t Opaque = 0xFF000000u;
+constexpr int DashOn = 6;
+constexpr int DashPeriod = 9;
+
+// Floor and ceiling of a / b for b > 0.
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+
+}  // namespace
+
+Canvas::Canvas() : Canvas(0, 0) {}
+
+Canvas::Canvas(int width, int height) : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
+{
+    image_.fill(Opaque | clWhite);
+}
+
+void Canvas::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == image_.width() && height == image_.height()) return;
+    QImage next(width, height, QImage::Format_RGB32);
+    next.fill(Opaque | clWhite);
+    const int w = std::min(width, image_.width());
+    const int h = std::min(height, image_.height());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(next.scanLine(y), image_.constScanLine(y), static_cast<size_t>(w) * 4);
+    image_ = std::move(next);
+    Touch();
+}
+
+void Canvas::Touch()
+{
+    if (pendingChange_) return;
+    pendingChange_ = true;
+    if (changed_) changed_();
+}
+
+Color Canvas::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return clWhite;
+    return reinterpret_cast<const uint32_t*>(image_.constScanLine(y))[x] & 0xFFFFFFu;
+}
+
+void Canvas::Clear()
+{
+    image_.fill(Opaque | clWhite);
+    Touch();
+}
+
+inline void Canvas::Plot(int x, int y)
+{
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(image_.width()) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(image_.height()))
+        return;
+    uint32_t* px = reinterpret_cast<uint32_t*>(image_.scanLine(y)) + x;
+    if (pen.mode == PenMode::NotXor)
+        *px = Opaque | (~(pen.color ^ *px) & 0xFFFFFFu);
+    else
+        *px = Opaque | pen.color;
+}
+
+void Canvas::Span(int x1, int x2, int y)
+{
+    if (y < 0 || y >= image_.height()) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, image_.width() - 1);
+    if (x1 > x2) return;
+    uint32_t* px = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+    if (pen.mode == PenMode::NotXor) {
+        for (int x = x1; x <= x2; ++x) px[x] = Opaque | (~(pen.color ^ px[x]) & 0xFFFFFFu);
+    } else {
+        std::fill(px + x1, px + x2 + 1, Opaque | pen.color);
+    }
+}
+
+void Canvas::MoveTo(int x, int y)
+{
+    penX_ = x;
+    penY_ = y;
+    dashPhase_ = 0;
+}
+
+void Canvas::LineTo(int x, int y)
+{
+    Touch();
+    Line(penX_, penY_, x, y);
+    penX_ = x;
+    penY_ = y;
+}
+
+// Pixel i (0 <= i < n, n the major length) lies at major0 + i * smajor and
+// minor0 + smin * floor((2 i dminor + dmajor) / (2 dmajor)). The visible range
+// of i is found arithmetically, so far-off lines cost nothing.
+void Canvas::Line(int x0, int y0, int x1, int y1)
+{
+    const long long dx = std::llabs(static_cast<long long>(x1) - x0);
+    const long long dy = std::llabs(static_cast<long long>(y1) - y0);
+    const int sx = x1 >= x0 ? 1 : -1;
+    const int sy = y1 >= y0 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const long long n = xMajor ? dx : dy;
+    if (n == 0) return;  // the end pixel is never drawn
+    const long long dmin = xMajor ? dy : dx;
+    const int maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
+    const int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
+    const int majSize = xMajor ? image_.width() : image_.height();
+    const int minSize = xMajor ? image_.height() : image_.width();
+    if (majSize == 0 || minSize == 0) return;
+
+    // Major axis: maj0 + smaj * i in [0, majSize).
+    long long lo = 0, hi = n - 1;
+    if (smaj > 0) {
+        lo = std::max(lo, static_cast<long long>(-maj0));
+        hi = std::min(hi, static_cast<long long>(majSize - 1 - maj0));
+    } else {
+        lo = std::max(lo, static_cast<long long>(maj0 - (majSize - 1)));
+        hi = std::min(hi, static_cast<long long>(maj0));
+    }
+    // Minor axis: offset k(i) must lie in [kLo, kHi].
+    long long kLo, kHi;
+    if (smin > 0) {
+        kLo = -min0;
+        kHi = minSize - 1 - min0;
+    } else {
+        kLo = min0 - (minSize - 1);
+        kHi = min0;
+    }
+    const long long twoMaj = 2 * n;
+    if (dmin == 0) {
+        if (kLo > 0 || kHi < 0) return;
+    } else {
+        // smallest i with k(i) >= kLo, largest with k(i) <= kHi
+        if (kLo > 0) lo = std::max(lo, CeilDiv(twoMaj * kLo - n, 2 * dmin));
+        hi = std::min(hi, CeilDiv(twoMaj * (kHi + 1) - n, 2 * dmin) - 1);
+    }
+    if (lo > hi) {
+        dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
+        return;
+    }
+
+    const bool dashed = pen.style == PenStyle::Dash;
+    int phase = static_cast<int>((dashPhase_ + lo) % DashPeriod);
+    long long num = 2 * lo * dmin + n;
+    long long k = num / twoMaj;
+    long long rem = num % twoMaj;
+    int maj = maj0 + smaj * static_cast<int>(lo);
+    int mnr = min0 + smin * static_cast<int>(k);
+    const int width = image_.width();
+    uint32_t* bits = reinterpret_cast<uint32_t*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / 4;
+    const uint32_t color = pen.color;
+    const bool notXor = pen.mode == PenMode::NotXor;
+    (void)width;
+    for (long long i = lo; i <= hi; ++i) {
+        if (!dashed || phase < DashOn) {
+            const int px = xMajor ? maj : mnr;
+            const int py = xMajor ? mnr : maj;
+            uint32_t* p = bits + py * stride + px;
+            *p = notXor ? (Opaque | (~(color ^ *p) & 0xFFFFFFu)) : (Opaque | color);
+        }
+        if (++phase == DashPeriod) phase = 0;
+        maj += smaj;
+        rem += 2 * dmin;
+        if (rem >= twoMaj) {
+            rem -= twoMaj;
+            mnr += smin;
+        }
+    }
+    dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    Touch();
+    const int w = std::max(pen.width, 1);
+    const int outer = w / 2;          // rings outside the box
+    const int inner = (w - 1) / 2;    // rings inside it
+    // The white brush inside the innermost ring; a no-op in not-xor.
+    if (pen.mode == PenMode::Copy) {
+        const Color saved = pen.color;
+        pen.color = clWhite;
+        for (int y = y1 + 1 + inner; y <= y2 - 2 - inner; ++y) Span(x1 + 1 + inner, x2 - 2 - inner, y);
+        pen.color = saved;
+    }
+    int dash = 0;
+    auto dot = [&](int x, int y) {
+        if (pen.style != PenStyle::Dash || dash % DashPeriod < DashOn) Plot(x, y);
+        ++dash;
+    };
+    for (int t = -outer; t <= inner; ++t) {
+        const int l = x1 + t, r = x2 - 1 - t, top = y1 + t, bot = y2 - 1 - t;
+        if (l > r || top > bot) break;
+        for (int x = l; x <= r; ++x) dot(x, top);
+        if (bot != top)
+            for (int x = r; x >= l; --x) dot(x, bot);
+        for (int y = top + 1; y < bot; ++y) dot(l, y);
+        if (r != l)
+            for (int y = bot - 1; y > top; --y) dot(r, y);
+    }
+}
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    Touch();
+    // Outline of the ellipse inscribed in pixels x1..x2-1, y1..y2-1: for each
+    // row the leftmost and rightmost outline pixels, joined so the outline is
+    // closed; each pixel is collected once.
+    const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
+    const double rx = (x2 - x1 - 1) / 2.0, ry = (y2 - y1 - 1) / 2.0;
+    const int rows = y2 - y1;
+    std::vector<int> left(rows), right(rows);
+    for (int r = 0; r < rows; ++r) {
+        const double dy = ry > 0 ? (y1 + r - cy) / ry : 0.0;
+        const double h = dy * dy >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - dy * dy);
+        left[r] = static_cast<int>(std::lround(cx - h));
+        right[r] = static_cast<int>(std::lround(cx + h));
+    }
+    std::vector<std::pair<int, int>> pts;
+    for (int r = 0; r < rows; ++r) {
+        // Extend each row's ends towards the neighbouring rows' ends to close gaps.
+        int lo = left[r], hi = right[r];
+        int lend = lo, rend = hi;
+        for (int nb : {r - 1, r + 1}) {
+            if (nb < 0 || nb >= rows) continue;
+            if (left[nb] < lo) lend = std::min(lend, left[nb] + 0);
+            if (right[nb] > hi) rend = std::max(rend, right[nb]);
+        }
+        const int y = y1 + r;
+        const bool edgeRow = r == 0 || r == rows - 1;
+        if (edgeRow) {
+            for (int x = lend; x <= rend; ++x) pts.emplace_back(x, y);
+            continue;
+        }
+        // left run: from lend up to lo (inclusive); right run: hi to rend
+        const int lrunEnd = std::max(lo, lend + 0);
+        for (int x = lend; x <= lrunEnd; ++x) pts.emplace_back(x, y);
+        for (int x = std::min(hi, rend); x <= rend; ++x) pts.emplace_back(x, y);
+    }
+    std::sort(pts.begin(), pts.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+
+    if (pen.mode == PenMode::Copy) {
+        const Color saved = pen.color;
+        pen.color = clWhite;
+        for (int r = 1; r < rows - 1; ++r) {
+            int lo = left[r], hi = right[r];
+            if (hi - lo >= 2) Span(lo + 1, hi - 1, y1 + r);
+        }
+        pen.color = saved;
+    }
+    for (auto [x, y] : pts) Plot(x, y);
+}

@@ -1,0 +1,70 @@
+// A drawing surface with a pen and a white brush, backed by a QImage.
+// Lines, markers and outlines are rasterised here, straight into the image
+// bits: Qt's raster ops are far too slow for not-xor dragging.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+
+using Color = uint32_t;  // 0xRRGGBB
+constexpr Color clBlack = 0x000000;
+constexpr Color clWhite = 0xFFFFFF;
+constexpr Color clBlue = 0x0000FF;
+constexpr Color clRed = 0xFF0000;
+constexpr Color clGreen = 0x008000;
+
+enum class PenMode { Copy, NotXor };
+enum class PenStyle { Solid, Dash };
+
+struct Pen {
+    Color color = clBlack;
+    int width = 1;
+    PenStyle style = PenStyle::Solid;
+    PenMode mode = PenMode::Copy;
+};
+
+class Canvas {
+public:
+    Canvas();
+    Canvas(int width, int height);
+
+    // Keeps what overlaps the old size; new pixels are white.
+    void SetSize(int width, int height);
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+    Pen pen;
+
+    // Lines exclude their end pixel; MoveTo/LineTo keep a pen position.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    // Outline in the pen, inside filled with the white brush (a no-op in
+    // not-xor); covers x1..x2-1, y1..y2-1 whichever corner comes first.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Ellipse inscribed in the same box; inside filled with the brush.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    // Fills the whole surface white.
+    void Clear();
+
+    Color Pixel(int x, int y) const;
+    const QImage& Image() const { return image_; }
+
+    // Called once after the first change since the last TakeChanged(), so a
+    // window can schedule one repaint.
+    void SetChangedHook(std::function<void()> hook) { changed_ = std::move(hook); }
+    void TakeChanged() { pendingChange_ = false; }
+
+private:
+    void Touch();
+    void Plot(int x, int y);
+    void Span(int x1, int x2, int y);  // x1..x2 inclusive, clipped
+    void Line(int x0, int y0, int x1, int y1);
+
+    QImage image_;
+    int penX_ = 0, penY_ = 0;
+    int dashPhase_ = 0;
+    bool pendingChange_ = false;
+    std::function<void()> changed_;
+};

@@ -1,0 +1,39 @@
+// Every modal dialog of the program behind one interface, so that tests can
+// script the answers and nothing ever blocks on a real dialog.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/printer.h"
+
+class QWidget;
+
+struct FileDialogSpec {
+    std::string title;
+    std::string filter;      // "Name|*.ext|Name|*.ext"
+    std::string defaultExt;  // without the dot
+    std::string fileName;    // preset name
+};
+
+struct ChosenFile {
+    std::string path;
+    bool extDiffers = false;  // extension other than the default one
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<ChosenFile> OpenFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<ChosenFile> SaveFile(const FileDialogSpec& spec) = 0;
+    // The chosen printer, or null when the dialog was cancelled.
+    virtual std::unique_ptr<Printer> Print() = 0;
+    // The edited text, or the preset when cancelled.
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& preset) = 0;
+    virtual void Information(const std::string& text) = 0;
+    virtual void Error(const std::string& text) = 0;
+    // Shows a form modally; its objectName says which one it is.
+    virtual int ShowModal(QWidget& form) = 0;
+};

@@ -1,0 +1,17 @@
+// The oblique main view and the common redraw.
+#pragma once
+
+#include "model/editor_state.h"
+#include "model/env.h"
+
+// Places the view, projects `pic` into its ScreenX/ScreenY and draws its
+// lines (and markers) on the main canvas with the pen the caller set.
+// While st.PartialDraw is set only the selection and SelLines are touched.
+void DrawMainView(EditorState& st, Env& env, TSlika& pic);
+
+// The view follows the figure centre from the next drawing on.
+void CenterView(EditorState& st);
+
+// Clears the main window and draws Pic; while the projection windows are
+// shown, clears them and draws Pic there too.
+void RedrawAll(EditorState& st, Env& env);

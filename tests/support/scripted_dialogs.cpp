@@ -1,0 +1,118 @@
+#include "scripted_dialogs.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    for (const Step& s : steps_) ADD_FAILURE() << "scripted dialog never shown: " << s.kind;
+}
+
+ScriptedDialogs::Step ScriptedDialogs::Make(std::string kind, std::optional<std::string> text, bool flag)
+{
+    Step s;
+    s.kind = std::move(kind);
+    s.text = std::move(text);
+    s.flag = flag;
+    return s;
+}
+
+void ScriptedDialogs::ExpectOpen(std::optional<std::string> path) { steps_.push_back(Make("open", std::move(path))); }
+void ScriptedDialogs::ExpectSave(std::optional<std::string> path, bool extDiffers)
+{
+    steps_.push_back(Make("save", std::move(path), extDiffers));
+}
+void ScriptedDialogs::ExpectPrint(std::function<std::unique_ptr<Printer>()> make)
+{
+    Step s = Make("print", std::nullopt);
+    s.print = std::move(make);
+    steps_.push_back(std::move(s));
+}
+void ScriptedDialogs::ExpectInput(std::optional<std::string> text) { steps_.push_back(Make("input", std::move(text))); }
+void ScriptedDialogs::ExpectInformation(std::string text) { steps_.push_back(Make("info", std::move(text))); }
+void ScriptedDialogs::ExpectError(std::string text) { steps_.push_back(Make("error", std::move(text))); }
+void ScriptedDialogs::ExpectModal(std::string form, std::function<int(QWidget&)> act)
+{
+    Step s = Make("modal", std::move(form));
+    s.act = std::move(act);
+    steps_.push_back(std::move(s));
+}
+void ScriptedDialogs::ExpectModal(std::string form, int result)
+{
+    ExpectModal(std::move(form), [result](QWidget&) { return result; });
+}
+
+ScriptedDialogs::Step ScriptedDialogs::Take(const std::string& kind, const std::string& what)
+{
+    log.push_back(kind + ":" + what);
+    if (steps_.empty() || steps_.front().kind != kind) {
+        ADD_FAILURE() << "unexpected dialog " << kind << " (" << what << "), expected "
+                      << (steps_.empty() ? std::string("none") : steps_.front().kind);
+        return Make("unexpected", std::nullopt);
+    }
+    Step s = std::move(steps_.front());
+    steps_.pop_front();
+    return s;
+}
+
+static std::optional<ChosenFile> Chosen(const ScriptedDialogs&, const std::optional<std::string>& path, bool differs)
+{
+    if (!path) return std::nullopt;
+    return ChosenFile{*path, differs};
+}
+
+std::optional<ChosenFile> ScriptedDialogs::OpenFile(const FileDialogSpec& spec)
+{
+    lastFileSpec = spec;
+    Step s = Take("open", spec.title);
+    if (s.kind != "open") return std::nullopt;
+    return Chosen(*this, s.text, false);
+}
+
+std::optional<ChosenFile> ScriptedDialogs::SaveFile(const FileDialogSpec& spec)
+{
+    lastFileSpec = spec;
+    Step s = Take("save", spec.title);
+    if (s.kind != "save") return std::nullopt;
+    return Chosen(*this, s.text, s.flag);
+}
+
+std::unique_ptr<Printer> ScriptedDialogs::Print()
+{
+    Step s = Take("print", "");
+    if (s.kind != "print" || !s.print) return nullptr;
+    return s.print();
+}
+
+std::string ScriptedDialogs::InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& preset)
+{
+    Step s = Take("input", caption + "|" + prompt + "|" + preset);
+    if (s.kind != "input" || !s.text) return preset;
+    return *s.text;
+}
+
+void ScriptedDialogs::Information(const std::string& text)
+{
+    Step s = Take("info", text);
+    if (s.kind == "info") {
+        EXPECT_EQ(*s.text, text);
+    }
+}
+
+void ScriptedDialogs::Error(const std::string& text)
+{
+    Step s = Take("error", text);
+    if (s.kind == "error") {
+        EXPECT_EQ(*s.text, text);
+    }
+}
+
+int ScriptedDialogs::ShowModal(QWidget& form)
+{
+    const std::string name = form.objectName().toStdString();
+    Step s = Take("modal", name);
+    if (s.kind != "modal") return 2;
+    EXPECT_EQ(*s.text, name);
+    return s.act ? s.act(form) : 2;
+}

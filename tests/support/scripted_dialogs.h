@@ -1,0 +1,55 @@
+// Dialogs answered from a script; anything not scripted fails the test.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+class ScriptedDialogs : public Dialogs {
+public:
+    ~ScriptedDialogs() override;
+
+    // Answers, consumed in order. A missing answer fails the test.
+    void ExpectOpen(std::optional<std::string> path);  // nullopt: cancelled
+    void ExpectSave(std::optional<std::string> path, bool extDiffers = false);
+    void ExpectPrint(std::function<std::unique_ptr<Printer>()> make);  // null make: cancelled
+    void ExpectInput(std::optional<std::string> text);  // nullopt: cancelled (preset returned)
+    void ExpectInformation(std::string text);
+    void ExpectError(std::string text);
+    // `form` is the objectName of the form; `act` may change its controls
+    // and returns the modal result.
+    void ExpectModal(std::string form, std::function<int(QWidget&)> act);
+    void ExpectModal(std::string form, int result);
+
+    // What was asked, for checks: "open:title", "input:caption|prompt|preset", ...
+    std::vector<std::string> log;
+    // The spec of the last file dialog shown.
+    FileDialogSpec lastFileSpec;
+
+    bool Done() const { return steps_.empty(); }
+
+    std::optional<ChosenFile> OpenFile(const FileDialogSpec& spec) override;
+    std::optional<ChosenFile> SaveFile(const FileDialogSpec& spec) override;
+    std::unique_ptr<Printer> Print() override;
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& preset) override;
+    void Information(const std::string& text) override;
+    void Error(const std::string& text) override;
+    int ShowModal(QWidget& form) override;
+
+private:
+    struct Step {
+        std::string kind;
+        std::optional<std::string> text;
+        bool flag = false;
+        std::function<int(QWidget&)> act;
+        std::function<std::unique_ptr<Printer>()> print;
+    };
+    static Step Make(std::string kind, std::optional<std::string> text, bool flag = false);
+    Step Take(const std::string& kind, const std::string& what);
+    std::deque<Step> steps_;
+};
