@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // Nearest integer, exact halves to the even neighbour. Explicit, so it does
 // not depend on the floating-point rounding mode.
@@ -23,3 +25,23 @@ inline int16_t To16(long long v)
 }
 
 inline int16_t Round16(double v) { return To16(RoundEven(v)); }
+
+// A whole number typed by the user: optional blanks in front, an optional
+// sign, decimal digits, nothing after; within 32 bits.
+inline std::optional<int32_t> ParseInt32(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return std::nullopt;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        v = v * 10 + (text[i] - '0');
+        if (v > 2147483648LL) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v > 2147483647LL || v < -2147483648LL) return std::nullopt;
+    return static_cast<int32_t>(v);
+}

@@ -1,0 +1,9 @@
+// Mouse buttons and modifier keys as the editing code sees them.
+#pragma once
+
+enum class MouseButton { Left, Right, Middle };
+
+struct ShiftState {
+    bool shift = false;
+    bool ctrl = false;
+};
