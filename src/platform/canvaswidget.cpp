@@ -1,0 +1,88 @@
+#include "platform/canvaswidget.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <optional>
+
+namespace {
+
+std::optional<MouseButton> ButtonOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+ShiftState ShiftOf(Qt::KeyboardModifiers m)
+{
+    ShiftState s;
+    s.shift = m.testFlag(Qt::ShiftModifier);
+    s.ctrl = m.testFlag(Qt::ControlModifier);
+    return s;
+}
+
+QPoint ClientPos(const QMouseEvent* e) { return e->position().toPoint(); }
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    // The canvas covers every pixel, so no background erase (no flicker).
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    canvas_.SetSize(width(), height());
+    canvas_.SetChangedHook([this] { update(); });
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event)
+{
+    canvas_.TakeChanged();
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r, canvas_.Image(), r);
+    // Whatever the image does not cover (only during a resize) stays white.
+    const QRect img(0, 0, canvas_.Width(), canvas_.Height());
+    if (!img.contains(r)) {
+        const QRegion rest = QRegion(r).subtracted(QRegion(img));
+        for (const QRect& part : rest) p.fillRect(part, Qt::white);
+    }
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    canvas_.SetSize(width(), height());
+    if (onResize) onResize();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event)
+{
+    const auto b = ButtonOf(event->button());
+    if (!b) return QWidget::mousePressEvent(event);
+    const QPoint p = ClientPos(event);
+    if (onMouseDown) onMouseDown(*b, ShiftOf(event->modifiers()), p.x(), p.y());
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = ClientPos(event);
+    if (onMouseMove) onMouseMove(ShiftOf(event->modifiers()), p.x(), p.y());
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto b = ButtonOf(event->button());
+    if (!b) return QWidget::mouseReleaseEvent(event);
+    const QPoint p = ClientPos(event);
+    if (onMouseUp) onMouseUp(*b, ShiftOf(event->modifiers()), p.x(), p.y());
+}
