@@ -1,0 +1,121 @@
+// The oblique main view: x right, y down, z up and to the right at 45
+// degrees, shortened by half.
+#include "view/mainview.h"
+
+#include <algorithm>
+
+#include "model/numeric.h"
+#include "platform/canvas.h"
+#include "view/projections.h"
+
+namespace {
+
+bool ValidPoint(int p) { return p >= 0 && p <= MaxPoints; }
+bool ValidLine(int i) { return i >= 1 && i <= MaxLines; }
+
+// Counts come from files and editing code; never trust them past the arrays.
+int ClampCount(int n, int cap) { return std::clamp(n, 0, cap); }
+
+void Project(const EditorState& st, TSlika& pic, int p)
+{
+    const double k = ObliqueFactor;
+    pic.ScreenX[p] = Round16((pic.X[p] + k * pic.Z[p]) * st.Zoom + st.OriginX);
+    pic.ScreenY[p] = Round16((pic.Y[p] - k * pic.Z[p]) * st.Zoom + st.OriginY);
+}
+
+void DrawLine(Canvas& c, const TSlika& pic, const TCrta& line)
+{
+    // A stored line may name a point outside the record; skip it.
+    if (!ValidPoint(line.A) || !ValidPoint(line.B)) return;
+    c.MoveTo(pic.ScreenX[line.A], pic.ScreenY[line.A]);
+    c.LineTo(pic.ScreenX[line.B], pic.ScreenY[line.B]);
+}
+
+void Marker(Canvas& c, const TSlika& pic, int p, int n)
+{
+    const int sx = pic.ScreenX[p], sy = pic.ScreenY[p];
+    c.Rectangle(sx - n, sy - n, sx + n, sy + n);
+}
+
+}  // namespace
+
+void DrawMainView(EditorState& st, Env& env, TSlika& pic)
+{
+    const DrawingLayout lay = env.Layout();
+    const int mx = (lay.clientWidth - lay.panel1Width) / 2;
+    const int my = (lay.clientHeight - lay.statusHeight + lay.buttonPanelHeight) / 2;
+    long dx, dy;
+    if (st.AutoCenter) {
+        dx = RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
+        dy = RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);
+    } else {
+        dx = st.PanX;
+        dy = st.PanY;
+    }
+    st.OriginX = To16(mx - dx);
+    st.OriginY = To16(my - dy);
+
+    const int pointCount = ClampCount(pic.PointCount, MaxPoints);
+    const int lineCount = ClampCount(pic.LineCount, MaxLines);
+    const int selCount = ClampCount(st.SelCount, MaxPoints);
+    const int selLineCount = ClampCount(st.SelLineCount, MaxLines);
+
+    if (st.PartialDraw) {
+        for (int i = 1; i <= selCount; ++i)
+            if (ValidPoint(st.Sel[i])) Project(st, pic, st.Sel[i]);
+    } else {
+        for (int p = 0; p <= pointCount; ++p) Project(st, pic, p);
+    }
+
+    Canvas& c = env.MainCanvas();
+    if (st.PartialDraw) {
+        for (int i = 1; i <= selLineCount; ++i)
+            if (ValidLine(st.SelLines[i])) DrawLine(c, pic, pic.Lines[st.SelLines[i]]);
+    } else {
+        for (int i = 1; i <= lineCount; ++i) DrawLine(c, pic, pic.Lines[i]);
+    }
+
+    if (!env.ShowPoints() || st.PartialDraw) return;
+
+    // A white pen is an erase pass: the markers go in white too, so a
+    // rotation with markers shown leaves none of the old frame behind.
+    const bool erasing = c.pen.color == clWhite;
+    auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
+
+    colour(clBlue);
+    if (!env.OrientCentred()) Marker(c, pic, 0, 3);
+    colour(clBlack);
+    for (int p = 1; p <= pointCount; ++p) Marker(c, pic, p, 2);
+    if (selCount > 0) {
+        colour(clRed);
+        c.pen.width = 2;
+        for (int i = 1; i <= selCount; ++i)
+            if (ValidPoint(st.Sel[i])) Marker(c, pic, st.Sel[i], 2);
+        c.pen.width = 1;
+    }
+}
+
+void CenterView(EditorState& st) { st.AutoCenter = true; }
+
+void RedrawAll(EditorState& st, Env& env)
+{
+    Canvas& main = env.MainCanvas();
+    // A not-xor or dashed pen left by a drag must not leave old pixels.
+    main.pen.mode = PenMode::Copy;
+    const PenStyle style = main.pen.style;
+    main.pen.style = PenStyle::Solid;
+    main.pen.color = clWhite;
+    main.Rectangle(0, 0, main.Width(), main.Height());
+    main.pen.style = style;
+    main.pen.color = clBlack;
+    DrawMainView(st, env, st.Pic);
+
+    if (!env.ProjectionsShown()) return;
+    for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
+        Canvas& c = env.ProjCanvas(w);
+        c.pen.mode = PenMode::Copy;
+        // The outline falls just outside the client area; the brush whitens it.
+        c.Rectangle(-1, -1, c.Width() + 1, c.Height() + 1);
+    }
+    DrawProjections(st, env, st.Pic);
+}
