@@ -1,0 +1,57 @@
+#include "effects/extrude.h"
+
+#include <algorithm>
+
+#include "model/numeric.h"
+#include "platform/dialogs.h"
+#include "view/mainview.h"
+
+void Extrude(EditorState& st, Env& env, const std::string& depthText)
+{
+    const auto parsed = ParseInt32(depthText);
+    if (!parsed) {
+        env.Dlg().Information(DepthInvalidText);
+        return;
+    }
+    const int16_t depth = To16(*parsed);
+
+    TSlika& pic = st.Pic;
+    const int n = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+    const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
+    const int m = selCount > 0 ? selCount : n;
+    // m copies, m - 1 chain lines and m links.
+    if (!HasRoom(pic, m, m > 0 ? 2 * m - 1 : 0)) {
+        env.Dlg().Information(PictureFullText);
+        return;
+    }
+
+    pic.SavedPointCount = pic.PointCount;
+    pic.SavedLineCount = pic.LineCount;
+
+    auto source = [&](int k) -> int { return selCount > 0 ? st.Sel[k] : k; };
+
+    for (int k = 1; k <= m; ++k) {
+        const int p = source(k);
+        const int q = n + k;
+        pic.X[q] = pic.X[p];
+        pic.Y[q] = pic.Y[p];
+        pic.Z[q] = To16(pic.Z[p] + depth);
+    }
+    pic.PointCount = static_cast<int16_t>(n + m);
+
+    int lines = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    auto append = [&](int a, int b) {
+        ++lines;
+        pic.Lines[lines] = TCrta{static_cast<int16_t>(a), static_cast<int16_t>(b)};
+    };
+    for (int q = n + 1; q < n + m; ++q) append(q, q + 1);
+    for (int k = 1; k <= m; ++k) append(source(k), n + k);
+    pic.LineCount = static_cast<int16_t>(lines);
+
+    ComputeCenter(st, env.OrientCentred());
+    CenterView(st);
+    RedrawAll(st, env);
+    st.PicShown = st.Pic;
+    st.PicRef = st.Pic;
+    st.Modified = true;
+}

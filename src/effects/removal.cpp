@@ -1,0 +1,30 @@
+#include "effects/removal.h"
+
+#include <algorithm>
+
+#include "view/mainview.h"
+
+void RemoveEffect(EditorState& st, Env& env)
+{
+    TSlika& pic = st.Pic;
+    // The saved counts may come from a file: never count past the arrays.
+    const int points = std::clamp<int>(pic.SavedPointCount, 0, MaxPoints);
+    const int lines = std::clamp<int>(pic.SavedLineCount, 0, MaxLines);
+    pic.PointCount = static_cast<int16_t>(points);
+
+    // A line to a point above the count would join the picture to a stale
+    // slot. Such lines are parked just past the count rather than
+    // overwritten, so a second removal finds the same list again.
+    auto begin = pic.Lines.begin() + 1;
+    const auto kept = std::stable_partition(begin, begin + lines, [points](const TCrta& l) {
+        return l.A >= 0 && l.A <= points && l.B >= 0 && l.B <= points;
+    });
+    pic.LineCount = static_cast<int16_t>(kept - begin);
+
+    ComputeCenter(st, env.OrientCentred());
+    CenterView(st);
+    RedrawAll(st, env);
+    st.PicRef = st.Pic;
+    st.PicShown = st.Pic;
+    st.Modified = true;
+}

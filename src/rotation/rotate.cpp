@@ -1,0 +1,80 @@
+#include "rotation/rotate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/numeric.h"
+#include "platform/canvas.h"
+#include "view/mainview.h"
+#include "view/projections.h"
+
+void RotateFrom(const TSlika& ref, TSlika& pic, double angleXY, double angleXZ, double angleYZ)
+{
+    const int n = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+    const int cx = pic.X[0], cy = pic.Y[0], cz = pic.Z[0];
+    const double s1 = std::sin(angleXY), c1 = std::cos(angleXY);
+    const double s2 = std::sin(angleXZ), c2 = std::cos(angleXZ);
+    const double s3 = std::sin(angleYZ), c3 = std::cos(angleYZ);
+    // A stage of one point reads only that point and the centre, which
+    // never moves, so all three stages can run point by point.
+    for (int i = 1; i <= n; ++i) {
+        const int dx = To16(ref.X[i] - cx);
+        const int dy = To16(ref.Y[i] - cy);
+        const int16_t x1 = Round16(c1 * dx + cx - s1 * dy);
+        const int16_t y1 = Round16(s1 * dx + cy + c1 * dy);
+
+        const int dx1 = To16(x1 - cx);
+        const int dz = To16(ref.Z[i] - cz);
+        const int16_t x2 = Round16(c2 * dx1 + cx - s2 * dz);
+        const int16_t z2 = Round16(s2 * dx1 + cz + c2 * dz);
+
+        const int dz2 = To16(z2 - cz);
+        const int dy1 = To16(y1 - cy);
+        pic.X[i] = x2;
+        pic.Z[i] = Round16(c3 * dz2 + cz - s3 * dy1);
+        pic.Y[i] = Round16(s3 * dz2 + cy + c3 * dy1);
+    }
+}
+
+namespace {
+
+constexpr ProjWindow PenOrder[] = {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski};
+
+void SetProjectionPens(Env& env, Color color)
+{
+    for (ProjWindow w : PenOrder) {
+        Pen& pen = env.ProjCanvas(w).pen;
+        pen.color = color;
+        pen.mode = PenMode::Copy;
+    }
+}
+
+}  // namespace
+
+void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
+{
+    RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
+
+    // Erase the last frame by drawing it in white, between two draws of the
+    // new one so that pixels they share end up black.
+    Canvas& main = env.MainCanvas();
+    main.pen.mode = PenMode::Copy;
+    main.pen.color = clBlack;
+    DrawMainView(st, env, st.Pic);
+    main.pen.color = clWhite;
+    DrawMainView(st, env, st.PicShown);
+    main.pen.color = clBlack;
+    DrawMainView(st, env, st.Pic);
+
+    // Hidden windows are drawn too, so they are current when shown.
+    if (refreshProjections) {
+        SetProjectionPens(env, clBlack);
+        DrawProjections(st, env, st.Pic);
+        SetProjectionPens(env, clWhite);
+        DrawProjections(st, env, st.PicShown);
+        SetProjectionPens(env, clBlack);
+        DrawProjections(st, env, st.Pic);
+    }
+
+    st.PicShown = st.Pic;
+}
