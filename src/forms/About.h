@@ -1,0 +1,47 @@
+// The title picture shown once at start-up: a frameless box with a single
+// picture that closes on a click.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+// A picture that reports a left click.
+class ClickableImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickableImage(QWidget* parent = nullptr);
+
+signals:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+class Taboutprog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 291;
+    static constexpr int ClientHeight = 153;
+
+    explicit Taboutprog(QWidget* parent = nullptr);
+
+    ClickableImage* Image1() const { return image1_; }
+
+    // The title picture itself, drawn by code.
+    static QImage TitlePicture();
+
+private:
+    void Image1Click();
+    ClickableImage* image1_;
+};
+
+// The program icon: a small wire-frame cube in the main view's oblique
+// style, on a transparent background.
+QPixmap WireCubeIcon(int size);

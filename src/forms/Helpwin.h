@@ -1,0 +1,29 @@
+// The help window: the program's HTML help page in a browser of its own,
+// always opened at the top, where the contents are. One instance is kept
+// and shown again.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+class THelp : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelp(QWidget* parent = nullptr);
+
+    // The help page beside the program.
+    static QString HelpFilePath();
+    // The text the main window reports when the page is missing.
+    static QString MissingFileMessage(const QString& path);
+
+    // Shows the page at its top and brings the window up; false, and the
+    // window left as it was, when the file does not exist.
+    bool ShowContents(const QString& path);
+
+    QTextBrowser* Browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+};

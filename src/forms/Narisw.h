@@ -1,0 +1,12 @@
+// The front view window "Naris" (x to the right, y downwards).
+#pragma once
+
+#include "platform/projwindow.h"
+
+class TNaris : public ProjectionWindow {
+    Q_OBJECT
+public:
+    // `mainFrame` is the main window's outer geometry at this moment: the
+    // window opens right below it, a third of its width wide.
+    explicit TNaris(const QRect& mainFrame, QWidget* parent = nullptr);
+};

@@ -1,0 +1,59 @@
+#include "forms/Oprog.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "forms/About.h"
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      programIcon_(new QLabel(this)),
+      productName_(new QLabel("Ploskvar", this)),
+      comments_(new QLabel("Interaktivni 3D zicni modelirnik", this)),
+      version_(new QLabel("Razlicica 1.0", this)),
+      okButton_(new QPushButton("OK", this))
+{
+    setObjectName("AboutBox");
+    setWindowTitle("O programu");
+
+    programIcon_->setObjectName("ProgramIcon");
+    programIcon_->setPixmap(WireCubeIcon(64));
+    programIcon_->setFixedSize(64, 64);
+
+    productName_->setObjectName("ProductName");
+    QFont big = productName_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    productName_->setFont(big);
+    comments_->setObjectName("Comments");
+    version_->setObjectName("Version");
+
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* grid = new QGridLayout(panel);
+    grid->addWidget(programIcon_, 0, 0, 3, 1, Qt::AlignTop);
+    grid->addWidget(productName_, 0, 1);
+    grid->addWidget(comments_, 1, 1);
+    grid->addWidget(version_, 2, 1);
+    grid->setHorizontalSpacing(16);
+
+    okButton_->setObjectName("OKButton");
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton_);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}

@@ -1,0 +1,26 @@
+// The about box "O programu".
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    QLabel* ProgramIcon() const { return programIcon_; }
+    QLabel* ProductName() const { return productName_; }
+    QLabel* Comments() const { return comments_; }
+    QLabel* Version() const { return version_; }
+    QPushButton* OKButton() const { return okButton_; }
+
+private:
+    QLabel* programIcon_;
+    QLabel* productName_;
+    QLabel* comments_;
+    QLabel* version_;
+    QPushButton* okButton_;
+};

@@ -1,0 +1,9 @@
+#include "forms/Tlorisw.h"
+
+TTloris::TTloris(const QRect& /*mainFrame*/, QWidget* parent)
+    : ProjectionWindow("Tloris", QSize(DesignWidth, DesignHeight), parent)
+{
+    setObjectName("Tloris");
+    // No move(): the window system's default placement applies when the
+    // window is first shown.
+}

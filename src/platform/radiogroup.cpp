@@ -1,0 +1,38 @@
+#include "platform/radiogroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* item = new QRadioButton(items[i], this);
+        group_->addButton(item, i);
+        layout->addWidget(item);
+        items_.push_back(item);
+    }
+    layout->addStretch();
+    connect(group_, &QButtonGroup::idClicked, this, [this](int) { emit Click(); });
+}
+
+int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int index)
+{
+    if (index >= 0 && index < Count()) {
+        items_[static_cast<size_t>(index)]->setChecked(true);
+        return;
+    }
+    // An exclusive group refuses to uncheck its last item.
+    group_->setExclusive(false);
+    for (QRadioButton* item : items_) item->setChecked(false);
+    group_->setExclusive(true);
+}
+
+QRadioButton* RadioGroup::Item(int index) const
+{
+    return index >= 0 && index < Count() ? items_[static_cast<size_t>(index)] : nullptr;
+}
