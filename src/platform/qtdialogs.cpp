@@ -1,0 +1,180 @@
+#include "platform/qtdialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/qtprinter.h"
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString Title() { return QGuiApplication::applicationDisplayName(); }
+
+std::optional<ChosenFile> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save)
+{
+    QFileDialog dialog(parent, Q(spec.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QString filter = QtFileFilter(spec.filter);
+    if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
+    if (!spec.fileName.empty()) dialog.selectFile(Q(spec.fileName));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    const std::string chosen = files.front().toStdString();
+    ChosenFile file = WithDefaultExt(chosen, spec.defaultExt);
+    // An existing file without extension is opened as it is.
+    if (!save && file.path != chosen && !QFileInfo::exists(Q(file.path)) && QFileInfo::exists(Q(chosen)))
+        file = ChosenFile{chosen, !Lower(spec.defaultExt).empty()};
+    return file;
+}
+
+// Ends a local event loop when the watched form is hidden.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+}  // namespace
+
+QString QtFileFilter(const std::string& filter)
+{
+    if (filter.empty()) return {};
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    QStringList out;
+    for (size_t i = 0; i < parts.size(); i += 2) {
+        const QString name = Q(Trim(parts[i]));
+        QString patterns = i + 1 < parts.size() ? Q(Trim(parts[i + 1])) : QString();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patterns.isEmpty()) patterns = QStringLiteral("*");
+        if (name.isEmpty() && i + 1 >= parts.size()) continue;  // a trailing bar
+        out << (name.isEmpty() ? patterns : QStringLiteral("%1 (%2)").arg(name, patterns));
+    }
+    return out.join(";;");
+}
+
+std::string FileExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= base) return {};
+    return path.substr(dot + 1);
+}
+
+ChosenFile WithDefaultExt(const std::string& path, const std::string& defaultExt)
+{
+    ChosenFile file{path, false};
+    const size_t slash = path.find_last_of('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    const bool hasDot = dot != std::string::npos && dot > base;
+    if (!hasDot && !defaultExt.empty() && base < path.size()) file.path += "." + defaultExt;
+    file.extDiffers = Lower(FileExtension(file.path)) != Lower(defaultExt);
+    return file;
+}
+
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+
+QtDialogs::~QtDialogs() = default;
+
+std::optional<ChosenFile> QtDialogs::OpenFile(const FileDialogSpec& spec)
+{
+    return RunFileDialog(parent_, spec, false);
+}
+
+std::optional<ChosenFile> QtDialogs::SaveFile(const FileDialogSpec& spec)
+{
+    return RunFileDialog(parent_, spec, true);
+}
+
+std::unique_ptr<Printer> QtDialogs::Print()
+{
+    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::ScreenResolution);
+    QPrintDialog dialog(printer_.get(), parent_);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<QtPrinter>(printer_);
+}
+
+std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt,
+                                const std::string& preset)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(preset), &ok);
+    return ok ? text.toStdString() : preset;
+}
+
+void QtDialogs::Information(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Information, Title(), Q(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+void QtDialogs::Error(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, Title(), Q(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+int QtDialogs::ShowModal(QWidget& form)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(&form)) return dialog->exec();
+    // Not a dialog: show it application-modal until it is hidden.
+    QPointer<QWidget> guard(&form);
+    const Qt::WindowModality before = form.windowModality();
+    form.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    form.installEventFilter(&watcher);
+    QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form.show();
+    loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        guard->removeEventFilter(&watcher);
+        guard->setWindowModality(before);
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The program's dialogs on Qt. The filter and default-extension rules are
+// plain functions so they can be checked without showing anything.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "platform/dialogs.h"
+
+class QPrinter;
+class QWidget;
+
+// "Name|*.ext|Name|*.a;*.b" -> "Name (*.ext);;Name (*.a *.b)". Names lose
+// surrounding blanks; a name without a pattern matches every file.
+QString QtFileFilter(const std::string& filter);
+
+// The extension of the last path component, without the dot ("" if none).
+// A leading dot (".hidden") does not start an extension.
+std::string FileExtension(const std::string& path);
+
+// A name without an extension gets "." + defaultExt; extDiffers tells
+// whether the final extension differs from defaultExt, ignoring case.
+ChosenFile WithDefaultExt(const std::string& path, const std::string& defaultExt);
+
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent);
+    ~QtDialogs() override;
+
+    std::optional<ChosenFile> OpenFile(const FileDialogSpec& spec) override;
+    std::optional<ChosenFile> SaveFile(const FileDialogSpec& spec) override;
+    std::unique_ptr<Printer> Print() override;
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& preset) override;
+    void Information(const std::string& text) override;
+    void Error(const std::string& text) override;
+    int ShowModal(QWidget& form) override;
+
+private:
+    QWidget* parent_;
+    std::shared_ptr<QPrinter> printer_;  // kept so settings last between jobs
+};
