@@ -1,0 +1,16 @@
+// Reading and writing .3dg picture files: one 14448-byte record, no header.
+#pragma once
+
+#include <string>
+
+#include "model/slika.h"
+
+// Reads the first record of the file at `path` into `into`, which is left
+// alone on failure. Returns "" or the text for the error box.
+[[nodiscard]] std::string ReadPicture(const std::string& path, TSlika& into);
+
+// Writes `pic` as the first record of the file at `path`, keeping whatever
+// an existing file holds beyond its first record. The old file is replaced
+// only by a complete new one, so a failure leaves it byte for byte as it
+// was. Returns "" or the text for the error box.
+[[nodiscard]] std::string WritePicture(const std::string& path, const TSlika& pic);

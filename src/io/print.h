@@ -1,0 +1,23 @@
+// The main view's lines on a printer page, at the screen's zoom and offset.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/editor_state.h"
+#include "platform/printer.h"
+
+// Zoom-free, offset-free oblique positions of every point slot, kept apart
+// from the picture's ScreenX/ScreenY so the main view's hit testing still
+// sees where the points are on the screen.
+struct PrintProjection {
+    std::array<int16_t, MaxPoints + 1> x{};
+    std::array<int16_t, MaxPoints + 1> y{};
+};
+PrintProjection ProjectForPrint(const TSlika& pic);
+
+inline constexpr const char* PrinterInvalidText = "Printer selected is not valid";
+
+// One document with the lines of st.Pic. Returns "" or the printer's error.
+[[nodiscard]] std::string PrintPicture(const EditorState& st, Printer& printer);
