@@ -1,0 +1,13 @@
+// Tool-bar commands on the selected points.
+#pragma once
+
+#include "model/editor_state.h"
+#include "model/env.h"
+
+// Joins the selected points into one open chain, in selection order.
+void JoinSelected(EditorState& st, Env& env);
+// Removes every line whose two ends are different selected points.
+void DeleteSelectedLines(EditorState& st, Env& env);
+// Removes the selected figure points and every line touching a selected
+// point; point 0 stays even when selected. Empties the selection.
+void DeleteSelectedPoints(EditorState& st, Env& env);

@@ -1,0 +1,373 @@
+// Press, move and release in the main view, dispatched on the current tool.
+#include "edit/mouse.h"
+
+#include <cstdlib>
+
+#include "edit/feedback.h"
+#include "edit/shapes.h"
+#include "model/numeric.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "view/mainview.h"
+#include "view/projections.h"
+
+namespace edit {
+
+void Redraw(EditorState& st, Env& env)
+{
+    RedrawAll(st, env);
+    RestoreCrossHair(st, env);
+}
+
+void RefuseFull(EditorState& st, Env& env)
+{
+    st.Dragging = false;
+    env.Dlg().Information(PictureFullText);
+}
+
+}  // namespace edit
+
+namespace {
+
+using edit::ValidPoint;
+
+// Within 2 pixels on both axes of where the main view last drew it.
+bool UnderCursor(const TSlika& pic, int p, int x, int y)
+{
+    return std::abs(pic.ScreenX[p] - x) <= 2 && std::abs(pic.ScreenY[p] - y) <= 2;
+}
+
+// First selectable point: the orientation point only while it does not
+// follow the figure centre.
+int FirstSelectable(Env& env) { return env.OrientCentred() ? 1 : 0; }
+
+void AddToSelection(EditorState& st, int p)
+{
+    // Point 0 and 800 figure points are one more than the list holds.
+    if (st.SelCount < MaxPoints) st.Sel[++st.SelCount] = To16(p);
+}
+
+void DrawCross(Canvas& c, int x, int y)
+{
+    c.MoveTo(0, y);
+    c.LineTo(c.Width(), y);
+    c.MoveTo(x, 0);
+    c.LineTo(x, c.Height());
+}
+
+void CrossHairMove(EditorState& st, Env& env, int x, int y)
+{
+    Canvas& c = env.MainCanvas();
+    c.pen.color = clBlue;
+    c.pen.mode = PenMode::NotXor;
+    if (st.CrossX != -1 || st.CrossY != -1) DrawCross(c, st.CrossX, st.CrossY);
+    DrawCross(c, x, y);
+    c.pen.mode = PenMode::Copy;
+    c.pen.color = clBlack;
+    st.CrossX = To16(x);
+    st.CrossY = To16(y);
+}
+
+// --- select tool --------------------------------------------------------
+
+void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
+{
+    st.SelCount = To16(edit::SelCountOf(st));
+    bool onSelected = false;
+    for (int j = 1; j <= st.SelCount; ++j) {
+        if (!ValidPoint(st.Sel[j]) || !UnderCursor(st.Pic, st.Sel[j], x, y)) continue;
+        if (shift.shift) {
+            for (int i = j; i < st.SelCount; ++i) st.Sel[i] = st.Sel[i + 1];
+            --st.SelCount;
+        }
+        onSelected = true;
+        break;
+    }
+    const bool modifier = shift.shift || shift.ctrl;
+    bool added = false;
+    if (!onSelected) {
+        if (!modifier) st.SelCount = 0;
+        const int n = edit::PointCountOf(st.Pic);
+        for (int p = FirstSelectable(env); p <= n; ++p) {
+            if (!UnderCursor(st.Pic, p, x, y)) continue;
+            AddToSelection(st, p);
+            added = true;
+        }
+        Canvas& c = env.MainCanvas();
+        c.pen.color = clBlack;
+        c.pen.mode = PenMode::Copy;
+        DrawMainView(st, env, st.Pic);
+    }
+    // Also after a press on a selected point: lines may have been joined or
+    // deleted since the list was built, and the drag draws exactly this list.
+    CollectSelLines(st);
+    st.PointHit = onSelected || added || modifier;
+    st.AnchorX = To16(x);
+    st.AnchorY = To16(y);
+    st.FirstStep = true;
+    st.PicShown = st.Pic;
+}
+
+void SetDragPens(Env& env, Color colour, PenMode mode)
+{
+    for (Canvas* c : {&env.MainCanvas(), &env.ProjCanvas(ProjWindow::Naris), &env.ProjCanvas(ProjWindow::Stranski),
+                      &env.ProjCanvas(ProjWindow::Tloris)}) {
+        c->pen.color = colour;
+        c->pen.mode = mode;
+    }
+}
+
+void DrawDragged(EditorState& st, Env& env)
+{
+    DrawMainView(st, env, st.Pic);
+    DrawProjections(st, env, st.Pic);
+}
+
+// Positions always come from the picture at the press plus the whole mouse
+// offset since then, so switching Ctrl mid-drag cannot accumulate errors.
+void DragMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
+{
+    st.PartialDraw = true;
+    if (st.FirstStep) {
+        st.FirstStep = false;
+        SetDragPens(env, clWhite, PenMode::Copy);
+        DrawDragged(st, env);
+        SetDragPens(env, clBlack, PenMode::Copy);
+        env.SetStatus("Za pomikanje v globino uporablja Ctrl + miska.");
+    } else {
+        SetDragPens(env, clBlack, PenMode::NotXor);
+        DrawDragged(st, env);
+    }
+
+    const int count = edit::SelCountOf(st);
+    const int dy = y - st.AnchorY;
+    const long mdx = RoundEven((x - st.AnchorX) / st.Zoom);
+    const long mdy = RoundEven(dy / st.Zoom);
+    for (int i = 1; i <= count; ++i) {
+        const int p = st.Sel[i];
+        if (!ValidPoint(p)) continue;
+        if (shift.ctrl) {
+            st.Pic.Z[p] = To16(st.PicShown.Z[p] - dy);
+        } else {
+            st.Pic.X[p] = To16(st.PicShown.X[p] + mdx);
+            st.Pic.Y[p] = To16(st.PicShown.Y[p] + mdy);
+        }
+    }
+
+    DrawDragged(st, env);
+    SetDragPens(env, clBlack, PenMode::Copy);
+    st.PartialDraw = false;
+    st.Modified = true;
+}
+
+void Pan(EditorState& st, Env& env, int x, int y)
+{
+    st.PanX = To16(x - st.OriginX);
+    st.PanY = To16(y - st.OriginY);
+    st.AutoCenter = false;
+    edit::Redraw(st, env);
+}
+
+// --- axis picking ---------------------------------------------------------
+
+void AxisPress(EditorState& st, Env& env, int16_t my)
+{
+    st.Dragging = false;
+    st.Tool = ToolSelect;
+    st.AxisY = my;
+    env.AxisPicked();
+}
+
+void AxisMove(EditorState& st, Env& env, int x, int y)
+{
+    Canvas& c = env.MainCanvas();
+    c.pen.color = clGreen;
+    c.pen.mode = PenMode::NotXor;
+    c.MoveTo(0, st.AnchorY);
+    c.LineTo(c.Width(), st.AnchorY);
+    c.MoveTo(0, y);
+    c.LineTo(c.Width(), y);
+    st.AnchorX = To16(x);
+    st.AnchorY = To16(y);
+    c.pen.mode = PenMode::Copy;
+}
+
+// --- selection rectangle --------------------------------------------------
+
+void BoxRectangle(EditorState& st, Canvas& c, int x, int y)
+{
+    c.Rectangle(st.BandX, st.BandY, x, y);
+}
+
+void BoxMove(EditorState& st, Env& env, int x, int y)
+{
+    Canvas& c = env.MainCanvas();
+    c.pen.color = clBlack;
+    c.pen.mode = PenMode::NotXor;
+    c.pen.style = PenStyle::Dash;
+    BoxRectangle(st, c, st.AnchorX, st.AnchorY);
+    BoxRectangle(st, c, x, y);
+    st.AnchorX = To16(x);
+    st.AnchorY = To16(y);
+    c.pen.mode = PenMode::Copy;
+    c.pen.style = PenStyle::Solid;
+}
+
+void BoxCancel(EditorState& st, Env& env)
+{
+    Canvas& c = env.MainCanvas();
+    c.pen.color = clBlack;
+    c.pen.mode = PenMode::NotXor;
+    c.pen.style = PenStyle::Dash;
+    BoxRectangle(st, c, st.AnchorX, st.AnchorY);
+    c.pen.mode = PenMode::Copy;
+    c.pen.style = PenStyle::Solid;
+}
+
+// Strictly inside: only a rectangle dragged towards the lower right selects.
+void BoxRelease(EditorState& st, Env& env, int x, int y)
+{
+    st.SelCount = 0;
+    const int n = edit::PointCountOf(st.Pic);
+    for (int p = FirstSelectable(env); p <= n; ++p) {
+        const int sx = st.Pic.ScreenX[p], sy = st.Pic.ScreenY[p];
+        if (st.BandX < sx && sx < x && st.BandY < sy && sy < y) AddToSelection(st, p);
+    }
+    CollectSelLines(st);
+    edit::Redraw(st, env);
+}
+
+// --- other --------------------------------------------------------------
+
+void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
+{
+    if (!HasRoom(st.Pic, 1, 0)) return edit::RefuseFull(st, env);
+    const int n = ++st.Pic.PointCount;
+    st.Pic.X[n] = mx;
+    st.Pic.Y[n] = my;
+    st.Pic.Z[n] = 0;
+    CommitPicture(st);
+    DrawMainView(st, env, st.Pic);
+}
+
+void FinishDrag(EditorState& st, Env& env)
+{
+    CommitPicture(st);
+    edit::Redraw(st, env);
+}
+
+// A release of another button ends a left-button gesture without committing
+// it: the rubber band goes, and a drag that already moved points is kept as
+// drawn rather than left half-committed.
+void CancelGesture(EditorState& st, Env& env)
+{
+    switch (st.Tool) {
+    case ToolLine: LineCancel(st, env); break;
+    case ToolSquare: SquareCancel(st, env); break;
+    case ToolPolygon: PolygonCancel(st, env); break;
+    case ToolBoxSelect: BoxCancel(st, env); break;
+    case ToolSelect:
+        if (!st.FirstStep) FinishDrag(st, env);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void ScreenToModel(const EditorState& st, int x, int y, int16_t& mx, int16_t& my)
+{
+    mx = Round16((x - st.OriginX) / st.Zoom);
+    my = Round16((y - st.OriginY) / st.Zoom);
+}
+
+void RestoreCrossHair(const EditorState& st, Env& env)
+{
+    if (!env.CrossHair() || (st.CrossX == -1 && st.CrossY == -1)) return;
+    Canvas& c = env.MainCanvas();
+    const Pen saved = c.pen;
+    c.pen.color = clBlue;
+    c.pen.mode = PenMode::NotXor;
+    c.pen.style = PenStyle::Solid;
+    c.pen.width = 1;
+    DrawCross(c, st.CrossX, st.CrossY);
+    c.pen = saved;
+}
+
+void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y)
+{
+    int16_t mx, my;
+    ScreenToModel(st, x, y, mx, my);
+    if (button == MouseButton::Left) {
+        st.Dragging = true;
+        switch (st.Tool) {
+        case ToolLine: LinePress(st, env, mx, my); break;
+        case ToolSquare: SquarePress(st, env, mx, my); break;
+        case ToolPolygon: PolygonPress(st, env, x, y); break;
+        case ToolSelect: SelectPress(st, env, shift, x, y); break;
+        case ToolAxis: AxisPress(st, env, my); break;
+        case ToolBoxSelect:
+            st.BandX = st.AnchorX = To16(x);
+            st.BandY = st.AnchorY = To16(y);
+            break;
+        case ToolNewPoint: NewPointPress(st, env, mx, my); break;
+        default: break;
+        }
+    } else if (button == MouseButton::Right && st.Tool == ToolSelect) {
+        Pan(st, env, x, y);
+    }
+}
+
+void MouseMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
+{
+    if (env.CrossHair()) CrossHairMove(st, env, x, y);
+    if (!st.Dragging) return;
+    switch (st.Tool) {
+    case ToolLine: LineMove(st, env, x, y); break;
+    case ToolSquare: SquareMove(st, env, x, y); break;
+    case ToolPolygon: PolygonMove(st, env, x, y); break;
+    case ToolSelect: DragMove(st, env, shift, x, y); break;
+    case ToolAxis: AxisMove(st, env, x, y); break;
+    case ToolBoxSelect: BoxMove(st, env, x, y); break;
+    default: break;
+    }
+}
+
+void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/, int x, int y)
+{
+    int16_t mx, my;
+    ScreenToModel(st, x, y, mx, my);
+    if (st.Dragging && button == MouseButton::Left) {
+        switch (st.Tool) {
+        case ToolLine: LineRelease(st, env, mx, my); break;
+        case ToolSquare: SquareRelease(st, env, mx, my); break;
+        case ToolPolygon: PolygonRelease(st, env); break;
+        case ToolSelect: FinishDrag(st, env); break;
+        case ToolBoxSelect: BoxRelease(st, env, x, y); break;
+        default: break;
+        }
+    } else if (st.Dragging) {
+        CancelGesture(st, env);
+    }
+    // Axis picking is a mode, not a gesture: only its left press or its
+    // button ends it, so the guide line keeps following after other clicks.
+    if (st.Tool != ToolAxis) st.Dragging = false;
+}
+
+void CollectSelLines(EditorState& st)
+{
+    st.SelLineCount = 0;
+    st.LineMarked.fill(false);
+    const int count = edit::SelCountOf(st);
+    const int lines = edit::LineCountOf(st.Pic);
+    for (int i = 1; i <= count; ++i) {
+        const int16_t p = st.Sel[i];
+        for (int k = 1; k <= lines; ++k) {
+            const TCrta& l = st.Pic.Lines[k];
+            if ((l.A == p || l.B == p) && !st.LineMarked[k]) {
+                st.SelLines[++st.SelLineCount] = To16(k);
+                st.LineMarked[k] = true;
+            }
+        }
+    }
+}
