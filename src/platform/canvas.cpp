@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -219,53 +218,62 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    const long long boxW = static_cast<long long>(x2) - x1, boxH = static_cast<long long>(y2) - y1;
+    if (boxW < 1 || boxH < 1) return;
     Touch();
-    // Outline of the ellipse inscribed in pixels x1..x2-1, y1..y2-1: for each
-    // row the leftmost and rightmost outline pixels, joined so the outline is
-    // closed; each pixel is collected once.
-    const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
-    const double rx = (x2 - x1 - 1) / 2.0, ry = (y2 - y1 - 1) / 2.0;
-    const int rows = y2 - y1;
-    std::vector<int> left(rows), right(rows);
-    for (int r = 0; r < rows; ++r) {
-        const double dy = ry > 0 ? (y1 + r - cy) / ry : 0.0;
-        const double h = dy * dy >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - dy * dy);
-        left[r] = static_cast<int>(std::lround(cx - h));
-        right[r] = static_cast<int>(std::lround(cx + h));
-    }
-    std::vector<std::pair<int, int>> pts;
-    for (int r = 0; r < rows; ++r) {
-        // Extend each row's ends towards the neighbouring rows' ends to close gaps.
-        int lo = left[r], hi = right[r];
-        int lend = lo, rend = hi;
-        for (int nb : {r - 1, r + 1}) {
+    // Outline of the ellipse inscribed in pixels x1..x2-1, y1..y2-1. Each row
+    // holds a left and a right run of outline pixels, widened towards the
+    // neighbouring rows' ends so the outline is closed. The two runs of a row
+    // are merged when they meet, so every pixel is drawn once. Only rows
+    // inside the image are worked out, so a huge box costs little.
+    const double cx = (static_cast<double>(x1) + x2 - 1) / 2.0;
+    const double cy = (static_cast<double>(y1) + y2 - 1) / 2.0;
+    const double rx = static_cast<double>(boxW - 1) / 2.0, ry = static_cast<double>(boxH - 1) / 2.0;
+    // With an even height no row lies on the centre line; the two middle
+    // rows are taken as the widest, so the outline reaches both sides.
+    const double dmin = boxH % 2 ? 0.0 : 0.5;
+    auto ends = [&](long long r, long long& lo, long long& hi) {
+        const double d = std::abs(static_cast<double>(y1 + r) - cy);
+        const double dy = ry > dmin ? (d - dmin) / (ry - dmin) : 0.0;
+        const double h = dy >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - dy * dy);
+        // Ties go outwards on both sides, which keeps the outline symmetric.
+        lo = std::max(static_cast<long long>(std::ceil(cx - h - 0.5)), static_cast<long long>(x1));
+        hi = std::min(static_cast<long long>(std::floor(cx + h + 0.5)), static_cast<long long>(x2) - 1);
+    };
+    const long long rows = boxH;
+    const long long rFirst = std::max(0LL, -static_cast<long long>(y1));
+    const long long rLast = std::min(rows - 1, static_cast<long long>(image_.height()) - 1 - y1);
+    const long long xMin = 0, xMax = static_cast<long long>(image_.width()) - 1;
+    auto span = [&](long long a, long long b, int y) {
+        a = std::max(a, xMin);
+        b = std::min(b, xMax);
+        if (a <= b) Span(static_cast<int>(a), static_cast<int>(b), y);
+    };
+    const Color saved = pen.color;
+    for (long long r = rFirst; r <= rLast; ++r) {
+        long long lo, hi;
+        ends(r, lo, hi);
+        long long lend = lo, rend = hi;
+        for (long long nb : {r - 1, r + 1}) {
             if (nb < 0 || nb >= rows) continue;
-            if (left[nb] < lo) lend = std::min(lend, left[nb] + 0);
-            if (right[nb] > hi) rend = std::max(rend, right[nb]);
+            long long nlo, nhi;
+            ends(nb, nlo, nhi);
+            lend = std::min(lend, nlo);
+            rend = std::max(rend, nhi);
         }
-        const int y = y1 + r;
+        const int y = static_cast<int>(y1 + r);
         const bool edgeRow = r == 0 || r == rows - 1;
-        if (edgeRow) {
-            for (int x = lend; x <= rend; ++x) pts.emplace_back(x, y);
+        if (edgeRow || lo + 1 >= hi) {
+            span(lend, rend, y);
             continue;
         }
-        // left run: from lend up to lo (inclusive); right run: hi to rend
-        const int lrunEnd = std::max(lo, lend + 0);
-        for (int x = lend; x <= lrunEnd; ++x) pts.emplace_back(x, y);
-        for (int x = std::min(hi, rend); x <= rend; ++x) pts.emplace_back(x, y);
-    }
-    std::sort(pts.begin(), pts.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-
-    if (pen.mode == PenMode::Copy) {
-        const Color saved = pen.color;
-        pen.color = clWhite;
-        for (int r = 1; r < rows - 1; ++r) {
-            int lo = left[r], hi = right[r];
-            if (hi - lo >= 2) Span(lo + 1, hi - 1, y1 + r);
+        // The white brush between the runs; a no-op in not-xor.
+        if (pen.mode == PenMode::Copy && hi - lo >= 2) {
+            pen.color = clWhite;
+            span(lo + 1, hi - 1, y);
+            pen.color = saved;
         }
-        pen.color = saved;
+        span(lend, lo, y);
+        span(hi, rend, y);
     }
-    for (auto [x, y] : pts) Plot(x, y);
 }
