@@ -12,9 +12,11 @@ std::optional<int> RateInterval(int itemIndex)
 
 std::optional<double> StepAngle(int itemIndex)
 {
-    constexpr double pi = std::numbers::pi;
-    // 10, 30, 45, 60 and 90 degrees.
-    constexpr double Steps[] = {pi / 18, pi / 6, pi / 4, pi / 3, pi / 2};
+    // 10, 30, 45, 60 and 90 degrees, each the nearest double to its radian
+    // value (pi / 6 worked out in doubles is one bit below the start value
+    // of the step, and "30" must give exactly that).
+    constexpr double Steps[] = {0.17453292519943295769, 0.52359877559829887308, 0.78539816339744830962,
+                                1.04719755119659774615, 1.57079632679489661923};
     if (itemIndex < 0 || itemIndex >= static_cast<int>(std::size(Steps))) return std::nullopt;
     return Steps[itemIndex];
 }
