@@ -222,8 +222,8 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     if (boxW < 1 || boxH < 1) return;
     Touch();
     // Outline of the ellipse inscribed in pixels x1..x2-1, y1..y2-1. Each row
-    // holds a left and a right run of outline pixels, widened towards the
-    // neighbouring rows' ends so the outline is closed. The two runs of a row
+    // holds a left and a right run of outline pixels, widened until they
+    // touch the neighbouring rows' ends so the outline is closed. The two runs of a row
     // are merged when they meet, so every pixel is drawn once. Only rows
     // inside the image are worked out, so a huge box costs little.
     const double cx = (static_cast<double>(x1) + x2 - 1) / 2.0;
@@ -258,8 +258,9 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
             if (nb < 0 || nb >= rows) continue;
             long long nlo, nhi;
             ends(nb, nlo, nhi);
-            lend = std::min(lend, nlo);
-            rend = std::max(rend, nhi);
+            // Reach diagonally to the neighbour's ends: 8-connected, no wider.
+            lend = std::min(lend, nlo + 1);
+            rend = std::max(rend, nhi - 1);
         }
         const int y = static_cast<int>(y1 + r);
         const bool edgeRow = r == 0 || r == rows - 1;
