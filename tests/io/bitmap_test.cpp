@@ -1,0 +1,137 @@
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "fake_env.h"
+#include "io/bitmap.h"
+#include "io/commands.h"
+#include "io_fixture.h"
+
+namespace {
+
+class Bitmap : public TempFolder {};
+
+// Right-most point at x = 300, lowest at y = 200.
+TSlika Spread()
+{
+    TSlika p;
+    p.PointCount = 3;
+    p.ScreenX[1] = 10, p.ScreenY[1] = 20;
+    p.ScreenX[2] = 300, p.ScreenY[2] = 20;
+    p.ScreenX[3] = 50, p.ScreenY[3] = 200;
+    p.LineCount = 2;
+    p.Lines[1] = {1, 2};
+    p.Lines[2] = {3, 1};
+    return p;
+}
+
+bool Black(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFFu) == 0; }
+
+TEST_F(Bitmap, SizedTenBeyondTheFurthestPointsWithTheLinesInBlack)
+{
+    const TSlika pic = Spread();
+    ASSERT_EQ(ExportBitmap(pic, FindExtent(pic), Path("a.bmp")), "");
+    const QImage image(QString::fromStdString(Path("a.bmp")), "BMP");
+    ASSERT_EQ(image.size(), QSize(310, 210));
+    // Canvas rule: every pixel of the line but the end one.
+    EXPECT_TRUE(Black(image, 10, 20));
+    EXPECT_TRUE(Black(image, 299, 20));
+    EXPECT_FALSE(Black(image, 300, 20));
+    EXPECT_TRUE(Black(image, 50, 200));
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) black += Black(image, x, y);
+    EXPECT_EQ(black, 290 + 180);  // both lines, nothing else
+    EXPECT_TRUE(image.pixel(309, 209) == 0xFFFFFFFFu);
+
+    const Bytes file = ReadAll(Path("a.bmp"));
+    ASSERT_GT(file.size(), 30u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(file[28] | (file[29] << 8), 24);  // bits per pixel
+}
+
+TEST_F(Bitmap, EmptyPictureIsSizedFromSlotOne)
+{
+    TSlika fresh;
+    EXPECT_EQ(RenderBitmap(fresh, FindExtent(fresh)).size(), QSize(10, 10));
+    TSlika emptied = Spread();
+    emptied.PointCount = 0;
+    emptied.LineCount = 0;
+    const QImage image = RenderBitmap(emptied, FindExtent(emptied));
+    EXPECT_EQ(image.size(), QSize(20, 30));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ASSERT_FALSE(Black(image, x, y));
+}
+
+TEST_F(Bitmap, ExtentStartsFromPointOne)
+{
+    TSlika p;
+    p.PointCount = 2;
+    p.ScreenX[0] = 500;  // the orientation point does not count
+    p.ScreenX[1] = -40, p.ScreenY[1] = -30;
+    p.ScreenX[2] = -60, p.ScreenY[2] = -70;
+    p.ScreenX[3] = 900;  // nor a slot above the count
+    const BitmapExtent e = FindExtent(p);
+    EXPECT_EQ(e.maxX, -40);
+    EXPECT_EQ(e.maxY, -30);
+}
+
+TEST_F(Bitmap, NothingInsideTheWindowIsReportedAndWritesNothing)
+{
+    const struct {
+        int maxX, maxY;
+        bool written;
+    } cases[] = {{-10, 5, false}, {5, -10, false}, {-9, 5, true}, {5, -9, true}, {-300, -300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxX << "," << c.maxY);
+        const std::string path = Path("o.bmp");
+        QFile::remove(QString::fromStdString(path));
+        EXPECT_EQ(ExportBitmap(TSlika{}, {c.maxX, c.maxY}, path), c.written ? "" : BitmapOutsideText);
+        EXPECT_EQ(QFile::exists(QString::fromStdString(path)), c.written);
+    }
+}
+
+TEST_F(Bitmap, LinesOffTheImageAreCutOff)
+{
+    TSlika p;
+    p.PointCount = 2;
+    p.ScreenX[1] = -100, p.ScreenY[1] = -100;
+    p.ScreenX[2] = 5, p.ScreenY[2] = 5;
+    p.LineCount = 1;
+    p.Lines[1] = {1, 2};
+    const QImage image = RenderBitmap(p, FindExtent(p));
+    ASSERT_EQ(image.size(), QSize(15, 15));
+    EXPECT_TRUE(Black(image, 0, 0));
+    EXPECT_TRUE(Black(image, 4, 4));
+    EXPECT_FALSE(Black(image, 5, 5));
+}
+
+TEST_F(Bitmap, UnwritableNameIsReported)
+{
+    ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir("d.bmp"));
+    for (const std::string& name : {Path("d.bmp"), Path("nowhere/a.bmp")})
+        EXPECT_EQ(ExportBitmap(Spread(), FindExtent(Spread()), name), "Cannot create file " + name);
+}
+
+TEST_F(Bitmap, SaveCommandReportsAFailedExportAndKeepsTheState)
+{
+    FakeEnv env;
+    EditorState st;
+    st.Pic.PointCount = 1;
+    st.Pic.ScreenX[1] = -20;
+    st.Modified = true;
+    env.dialogs.ExpectSave(Path("x.bmp"), true);
+    env.dialogs.ExpectError(BitmapOutsideText);
+    SaveCommand(st, env);
+    EXPECT_TRUE(st.Modified);
+    EXPECT_EQ(env.caption, "Ploskvar");
+    EXPECT_TRUE(Listing().empty());
+
+    env.dialogs.ExpectSave(Path("nowhere/y.bmp"), true);
+    st.Pic.ScreenX[1] = 20;
+    env.dialogs.ExpectError("Cannot create file " + Path("nowhere/y.bmp"));
+    SaveCommand(st, env);
+    EXPECT_EQ(st.FileName, Path("nowhere/y.bmp"));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "io/picfile.h"
+#include "io_fixture.h"
+
+namespace {
+
+class PicFile : public TempFolder {};
+
+TEST_F(PicFile, EveryByteOfTheRecordTravelsBothWays)
+{
+    // Reserved areas, screen positions and the slots above the counts are
+    // all part of the file.
+    Bytes original = Pattern(RecordSize, 3);
+    original[RecordOffset::PointCount] = 2;
+    original[RecordOffset::PointCount + 1] = 0;
+    original[RecordOffset::LineCount] = 1;
+    original[RecordOffset::LineCount + 1] = 0;
+    WriteAll(Path("in.3dg"), original);
+
+    TSlika pic;
+    ASSERT_EQ(ReadPicture(Path("in.3dg"), pic), "");
+    EXPECT_EQ(pic.PointCount, 2);
+    EXPECT_EQ(pic.X[800], static_cast<int16_t>(original[17 + 1600] | (original[17 + 1601] << 8)));
+    ASSERT_EQ(WritePicture(Path("out.3dg"), pic), "");
+    EXPECT_EQ(ReadAll(Path("out.3dg")), original);
+}
+
+TEST_F(PicFile, TwoPointPictureFile)
+{
+    const TSlika pic = TwoPointPicture();
+    ASSERT_EQ(WritePicture(Path("two.3dg"), pic), "");
+    const Bytes b = ReadAll(Path("two.3dg"));
+    ASSERT_EQ(b.size(), 14448u);
+    EXPECT_EQ(Bytes(b.begin() + 8027, b.begin() + 8031), (Bytes{2, 0, 1, 0}));
+    EXPECT_EQ(Bytes(b.begin() + 8033, b.begin() + 8037), (Bytes{1, 0, 2, 0}));
+    TSlika back;
+    ASSERT_EQ(ReadPicture(Path("two.3dg"), back), "");
+    EXPECT_EQ(back, pic);
+}
+
+TEST_F(PicFile, LongerOldFileKeepsItsTailAndLength)
+{
+    const Bytes old = Pattern(20000, 11);
+    WriteAll(Path("a.3dg"), old);
+    const TSlika pic = TwoPointPicture();
+    ASSERT_EQ(WritePicture(Path("a.3dg"), pic), "");
+
+    const Bytes now = ReadAll(Path("a.3dg"));
+    ASSERT_EQ(now.size(), 20000u);
+    EXPECT_EQ(Bytes(now.begin(), now.begin() + RecordSize), AsBytes(EncodeRecord(pic)));
+    EXPECT_EQ(Bytes(now.begin() + RecordSize, now.end()), Bytes(old.begin() + RecordSize, old.end()));
+    TSlika back;
+    EXPECT_EQ(ReadPicture(Path("a.3dg"), back), "");
+    EXPECT_EQ(back, pic);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"a.3dg"});
+}
+
+TEST_F(PicFile, TailLongerThanOneCopyChunkIsKept)
+{
+    const Bytes old = Pattern(RecordSize + 200000, 5);
+    WriteAll(Path("big.3dg"), old);
+    ASSERT_EQ(WritePicture(Path("big.3dg"), TSlika{}), "");
+    const Bytes now = ReadAll(Path("big.3dg"));
+    ASSERT_EQ(now.size(), old.size());
+    EXPECT_TRUE(std::equal(now.begin() + RecordSize, now.end(), old.begin() + RecordSize));
+}
+
+TEST_F(PicFile, ShorterOldFileBecomesOneRecord)
+{
+    WriteAll(Path("s.3dg"), Pattern(100, 1));
+    ASSERT_EQ(WritePicture(Path("s.3dg"), TSlika{}), "");
+    EXPECT_EQ(ReadAll(Path("s.3dg")), Bytes(RecordSize, 0));
+}
+
+TEST_F(PicFile, PermissionsOfTheOldFileAreKept)
+{
+    WriteAll(Path("p.3dg"), Pattern(RecordSize, 0));
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(Path("p.3dg")), perms));
+    ASSERT_EQ(WritePicture(Path("p.3dg"), TwoPointPicture()), "");
+    EXPECT_EQ(QFile::permissions(QString::fromStdString(Path("p.3dg"))) & 0x0FFF, perms & 0x0FFF);
+}
+
+TEST_F(PicFile, SavingThroughALinkWritesItsTarget)
+{
+    WriteAll(Path("target.3dg"), Pattern(20000, 9));
+    ASSERT_EQ(::symlink(Path("target.3dg").c_str(), Path("link.3dg").c_str()), 0);
+    ASSERT_EQ(WritePicture(Path("link.3dg"), TwoPointPicture()), "");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("link.3dg"))).isSymLink());
+    EXPECT_EQ(ReadAll(Path("target.3dg")).size(), 20000u);
+    TSlika back;
+    ASSERT_EQ(ReadPicture(Path("target.3dg"), back), "");
+    EXPECT_EQ(back, TwoPointPicture());
+}
+
+TEST_F(PicFile, ReadFailuresAreMappedAndLeaveThePictureAlone)
+{
+    enum Make { MakeNothing, MakeFile, MakeFolder };
+    struct Case {
+        std::string name;
+        Make make;
+        Bytes content;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"missing.3dg", MakeNothing, {}, "File not found"},
+        {"folder.3dg", MakeFolder, {}, "File access denied"},
+        {"short.3dg", MakeFile, Pattern(100, 2), "Read beyond end of file"},
+        {"oneless.3dg", MakeFile, Pattern(RecordSize - 1, 2), "Read beyond end of file"},
+        {"empty.3dg", MakeFile, {}, "Read beyond end of file"},
+        {std::string(300, 'n') + ".3dg", MakeNothing, {}, "Invalid filename"},
+        {"file.3dg/inner.3dg", MakeNothing, {}, "Invalid filename"},
+    };
+    WriteAll(Path("file.3dg"), Pattern(RecordSize, 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        if (c.make == MakeFolder) {
+            ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir(QString::fromStdString(c.name)));
+        }
+        if (c.make == MakeFile) WriteAll(Path(c.name), c.content);
+        TSlika pic = TwoPointPicture();
+        EXPECT_EQ(ReadPicture(Path(c.name), pic), c.text);
+        EXPECT_EQ(pic, TwoPointPicture());
+    }
+}
+
+TEST_F(PicFile, WriteFailuresAreMappedAndTouchNothing)
+{
+    ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir("folder.3dg"));
+    WriteAll(Path("file.3dg"), Pattern(RecordSize, 4));
+    const std::vector<std::string> before = Listing();
+    const struct {
+        std::string name;
+        const char* text;
+    } cases[] = {
+        {"folder.3dg", "File access denied"},
+        {"nowhere/a.3dg", "File not found"},
+        {"file.3dg/a.3dg", "Invalid filename"},
+        {std::string(300, 'n') + ".3dg", "Invalid filename"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        EXPECT_EQ(WritePicture(Path(c.name), TwoPointPicture()), c.text);
+        EXPECT_EQ(Listing(), before);
+        EXPECT_EQ(ReadAll(Path("file.3dg")), Pattern(RecordSize, 4));
+    }
+}
+
+TEST_F(PicFile, ReadOnlyFolderIsAccessDenied)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the seam test covers this";
+    ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir("ro"));
+    WriteAll(Path("ro/a.3dg"), Pattern(20000, 8));
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(Path("ro")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(WritePicture(Path("ro/a.3dg"), TwoPointPicture()), "File access denied");
+    EXPECT_EQ(WritePicture(Path("ro/new.3dg"), TwoPointPicture()), "File access denied");
+    EXPECT_EQ(ReadAll(Path("ro/a.3dg")), Pattern(20000, 8));
+    EXPECT_EQ(Listing("ro"), std::vector<std::string>{"a.3dg"});
+    QFile::setPermissions(QString::fromStdString(Path("ro")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+}  // namespace
