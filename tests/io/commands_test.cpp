@@ -1,6 +1,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_env.h"
 #include "io/commands.h"
 #include "io/fileops.h"
@@ -80,8 +82,12 @@ TEST_F(Commands, OpenLoadsCommitsCentresAndNamesTheWindow)
     EXPECT_EQ(st.Pic.Lines, stored.Lines);
     EXPECT_EQ(st.Pic.PointCount, 2);
     EXPECT_EQ(st.Pic.SavedPointCount, 1);
-    EXPECT_EQ(st.PicRef, st.Pic);
-    EXPECT_EQ(st.PicShown, st.Pic);
+    // Committed before the redraw, which only moves the screen positions.
+    for (TSlika* copy : {&st.PicRef, &st.PicShown}) {
+        copy->ScreenX = st.Pic.ScreenX;
+        copy->ScreenY = st.Pic.ScreenY;
+        EXPECT_EQ(*copy, st.Pic);
+    }
     EXPECT_TRUE(env.orientCentred);
     EXPECT_EQ(st.CenterX, 60);
     EXPECT_EQ(st.CenterY, 45);

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "io/picfile.h"
@@ -78,11 +79,14 @@ TEST_F(PicFile, ShorterOldFileBecomesOneRecord)
 
 TEST_F(PicFile, PermissionsOfTheOldFileAreKept)
 {
-    WriteAll(Path("p.3dg"), Pattern(RecordSize, 0));
-    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(Path("p.3dg")), perms));
-    ASSERT_EQ(WritePicture(Path("p.3dg"), TwoPointPicture()), "");
-    EXPECT_EQ(QFile::permissions(QString::fromStdString(Path("p.3dg"))) & 0x0FFF, perms & 0x0FFF);
+    for (const mode_t mode : {mode_t{0640}, mode_t{0604}, mode_t{0600}}) {
+        WriteAll(Path("p.3dg"), Pattern(RecordSize, 0));
+        ASSERT_EQ(::chmod(Path("p.3dg").c_str(), mode), 0);
+        ASSERT_EQ(WritePicture(Path("p.3dg"), TwoPointPicture()), "");
+        struct stat info {};
+        ASSERT_EQ(::stat(Path("p.3dg").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
 }
 
 TEST_F(PicFile, SavingThroughALinkWritesItsTarget)
