@@ -68,6 +68,9 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     }
 
     Canvas& c = env.MainCanvas();
+    // A white pen is an erase pass: the markers go in white too, so a
+    // rotation with markers shown leaves none of the old frame behind.
+    const bool erasing = c.pen.color == clWhite;
     if (st.PartialDraw) {
         for (int i = 1; i <= selLineCount; ++i)
             if (ValidLine(st.SelLines[i])) DrawLine(c, pic, pic.Lines[st.SelLines[i]]);
@@ -77,9 +80,6 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
 
     if (!env.ShowPoints() || st.PartialDraw) return;
 
-    // A white pen is an erase pass: the markers go in white too, so a
-    // rotation with markers shown leaves none of the old frame behind.
-    const bool erasing = c.pen.color == clWhite;
     auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
 
     colour(clBlue);
