@@ -13,9 +13,40 @@ constexpr uint32_t Opaque = 0xFF000000u;
 constexpr int DashOn = 6;
 constexpr int DashPeriod = 9;
 
-// Floor and ceiling of a / b for b > 0.
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+// Products of two coordinate differences need more than 64 bits when the
+// coordinates span the whole int range.
+__extension__ typedef __int128 Wide;
+
+// Ceiling of a / b for b > 0.
+Wide CeilDiv(Wide a, Wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// The visible part of a line, already clipped: no bounds checks per pixel.
+struct LineRun {
+    uint32_t* p;
+    long long count;
+    qsizetype stepMajor, stepMinor;
+    long long rem, inc, wrap;
+    int phase;
+};
+
+template <bool Dashed, class Op>
+void WalkLine(LineRun r, Op op)
+{
+    uint32_t* p = r.p;
+    int phase = r.phase;
+    for (long long i = 0; i < r.count; ++i) {
+        if (!Dashed || phase < DashOn) *p = op(*p);
+        if constexpr (Dashed) {
+            if (++phase == DashPeriod) phase = 0;
+        }
+        p += r.stepMajor;
+        r.rem += r.inc;
+        if (r.rem >= r.wrap) {
+            r.rem -= r.wrap;
+            p += r.stepMinor;
+        }
+    }
+}
 
 }  // namespace
 
@@ -114,7 +145,7 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     const long long n = xMajor ? dx : dy;
     if (n == 0) return;  // the end pixel is never drawn
     const long long dmin = xMajor ? dy : dx;
-    const int maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
+    const long long maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
     const int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
     const int majSize = xMajor ? image_.width() : image_.height();
     const int minSize = xMajor ? image_.height() : image_.width();
@@ -123,11 +154,11 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     // Major axis: maj0 + smaj * i in [0, majSize).
     long long lo = 0, hi = n - 1;
     if (smaj > 0) {
-        lo = std::max(lo, static_cast<long long>(-maj0));
-        hi = std::min(hi, static_cast<long long>(majSize - 1 - maj0));
+        lo = std::max(lo, -maj0);
+        hi = std::min(hi, majSize - 1 - maj0);
     } else {
-        lo = std::max(lo, static_cast<long long>(maj0 - (majSize - 1)));
-        hi = std::min(hi, static_cast<long long>(maj0));
+        lo = std::max(lo, maj0 - (majSize - 1));
+        hi = std::min(hi, maj0);
     }
     // Minor axis: offset k(i) must lie in [kLo, kHi].
     long long kLo, kHi;
@@ -143,41 +174,36 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
         if (kLo > 0 || kHi < 0) return;
     } else {
         // smallest i with k(i) >= kLo, largest with k(i) <= kHi
-        if (kLo > 0) lo = std::max(lo, CeilDiv(twoMaj * kLo - n, 2 * dmin));
-        hi = std::min(hi, CeilDiv(twoMaj * (kHi + 1) - n, 2 * dmin) - 1);
+        if (kLo > 0) lo = static_cast<long long>(std::max<Wide>(lo, CeilDiv(Wide(twoMaj) * kLo - n, 2 * dmin)));
+        hi = static_cast<long long>(std::min<Wide>(hi, CeilDiv(Wide(twoMaj) * (kHi + 1) - n, 2 * dmin) - 1));
     }
     if (lo > hi) {
         dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
         return;
     }
 
-    const bool dashed = pen.style == PenStyle::Dash;
-    int phase = static_cast<int>((dashPhase_ + lo) % DashPeriod);
-    long long num = 2 * lo * dmin + n;
-    long long k = num / twoMaj;
-    long long rem = num % twoMaj;
-    int maj = maj0 + smaj * static_cast<int>(lo);
-    int mnr = min0 + smin * static_cast<int>(k);
-    const int width = image_.width();
-    uint32_t* bits = reinterpret_cast<uint32_t*>(image_.bits());
+    const Wide num = Wide(2) * lo * dmin + n;
+    const long long k = static_cast<long long>(num / twoMaj);
+    const long long px = xMajor ? maj0 + smaj * lo : min0 + smin * k;
+    const long long py = xMajor ? min0 + smin * k : maj0 + smaj * lo;
     const qsizetype stride = image_.bytesPerLine() / 4;
+    LineRun run;
+    run.p = reinterpret_cast<uint32_t*>(image_.bits()) + py * stride + px;
+    run.count = hi - lo + 1;
+    run.stepMajor = xMajor ? smaj : smaj * stride;
+    run.stepMinor = xMajor ? smin * stride : smin;
+    run.rem = static_cast<long long>(num % twoMaj);
+    run.inc = 2 * dmin;
+    run.wrap = twoMaj;
+    run.phase = static_cast<int>((dashPhase_ + lo) % DashPeriod);
     const uint32_t color = pen.color;
-    const bool notXor = pen.mode == PenMode::NotXor;
-    (void)width;
-    for (long long i = lo; i <= hi; ++i) {
-        if (!dashed || phase < DashOn) {
-            const int px = xMajor ? maj : mnr;
-            const int py = xMajor ? mnr : maj;
-            uint32_t* p = bits + py * stride + px;
-            *p = notXor ? (Opaque | (~(color ^ *p) & 0xFFFFFFu)) : (Opaque | color);
-        }
-        if (++phase == DashPeriod) phase = 0;
-        maj += smaj;
-        rem += 2 * dmin;
-        if (rem >= twoMaj) {
-            rem -= twoMaj;
-            mnr += smin;
-        }
+    const bool dashed = pen.style == PenStyle::Dash;
+    if (pen.mode == PenMode::NotXor) {
+        auto op = [color](uint32_t d) { return Opaque | (~(color ^ d) & 0xFFFFFFu); };
+        dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
+    } else {
+        auto op = [color](uint32_t) { return Opaque | color; };
+        dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
     }
     dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
 }
@@ -187,30 +213,57 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     Touch();
-    const int w = std::max(pen.width, 1);
-    const int outer = w / 2;          // rings outside the box
-    const int inner = (w - 1) / 2;    // rings inside it
+    const long long W = image_.width(), H = image_.height();
+    const int w = std::clamp(pen.width, 1, 64);
+    const int outer = w / 2;        // rings outside the box
+    const int inner = (w - 1) / 2;  // rings inside it
     // The white brush inside the innermost ring; a no-op in not-xor.
     if (pen.mode == PenMode::Copy) {
+        const long long fx1 = std::max<long long>(static_cast<long long>(x1) + 1 + inner, 0);
+        const long long fx2 = std::min<long long>(static_cast<long long>(x2) - 2 - inner, W - 1);
+        const long long fy1 = std::max<long long>(static_cast<long long>(y1) + 1 + inner, 0);
+        const long long fy2 = std::min<long long>(static_cast<long long>(y2) - 2 - inner, H - 1);
         const Color saved = pen.color;
         pen.color = clWhite;
-        for (int y = y1 + 1 + inner; y <= y2 - 2 - inner; ++y) Span(x1 + 1 + inner, x2 - 2 - inner, y);
+        if (fx1 <= fx2)
+            for (long long y = fy1; y <= fy2; ++y) Span(static_cast<int>(fx1), static_cast<int>(fx2), static_cast<int>(y));
         pen.color = saved;
     }
-    int dash = 0;
-    auto dot = [&](int x, int y) {
-        if (pen.style != PenStyle::Dash || dash % DashPeriod < DashOn) Plot(x, y);
-        ++dash;
+    // Each ring is walked edge by edge with one dash count; only the part of an
+    // edge inside the image is visited, so far-off corners cost nothing.
+    const bool dashed = pen.style == PenStyle::Dash;
+    long long dash = 0;
+    auto edge = [&](bool horizontal, long long fixed, long long from, long long to) {
+        const long long step = to >= from ? 1 : -1;
+        const long long count = (to - from) * step + 1;
+        const long long size = horizontal ? W : H;
+        if (fixed >= 0 && fixed < (horizontal ? H : W)) {
+            // positions from + step * i inside [0, size)
+            long long lo = 0, hi = count - 1;
+            if (step > 0) {
+                lo = std::max(lo, -from);
+                hi = std::min(hi, size - 1 - from);
+            } else {
+                lo = std::max(lo, from - (size - 1));
+                hi = std::min(hi, from);
+            }
+            for (long long i = lo; i <= hi; ++i) {
+                if (dashed && (dash + i) % DashPeriod >= DashOn) continue;
+                const long long pos = from + step * i;
+                horizontal ? Plot(static_cast<int>(pos), static_cast<int>(fixed))
+                           : Plot(static_cast<int>(fixed), static_cast<int>(pos));
+            }
+        }
+        dash = (dash + count) % DashPeriod;
     };
     for (int t = -outer; t <= inner; ++t) {
-        const int l = x1 + t, r = x2 - 1 - t, top = y1 + t, bot = y2 - 1 - t;
+        const long long l = static_cast<long long>(x1) + t, r = static_cast<long long>(x2) - 1 - t;
+        const long long top = static_cast<long long>(y1) + t, bot = static_cast<long long>(y2) - 1 - t;
         if (l > r || top > bot) break;
-        for (int x = l; x <= r; ++x) dot(x, top);
-        if (bot != top)
-            for (int x = r; x >= l; --x) dot(x, bot);
-        for (int y = top + 1; y < bot; ++y) dot(l, y);
-        if (r != l)
-            for (int y = bot - 1; y > top; --y) dot(r, y);
+        edge(true, top, l, r);
+        if (bot != top) edge(true, bot, r, l);
+        if (bot - top >= 2) edge(false, l, top + 1, bot - 1);
+        if (r != l && bot - top >= 2) edge(false, r, bot - 1, top + 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -180,6 +181,8 @@ std::vector<Figure> NotXorFigures()
         {"rect clearing frame", Figure::Rect, -1, -1, 61, 41},
         {"rect huge", Figure::Rect, -30000, -30000, 30000, 30000, 2},
         {"rect wholly outside", Figure::Rect, 70, 50, 90, 60},
+        {"rect whole int range", Figure::Rect, INT_MIN, 5, INT_MAX, 30, 2, PenStyle::Dash},
+        {"ellipse whole int range", Figure::Ellipse, INT_MIN, INT_MIN, INT_MAX, 20},
         {"ellipse", Figure::Ellipse, 4, 5, 40, 33},
         {"ellipse negative extent", Figure::Ellipse, 30, 30, 10, 10},
         {"ellipse one column", Figure::Ellipse, 10, 2, 11, 30},
@@ -301,6 +304,33 @@ TEST(Canvas, ClippedLinesMatchThePerPixelReference)
         c.LineTo(l[2], l[3]);
         EXPECT_EQ(Inked(c), ReferenceLine(l[0], l[1], l[2], l[3], W, H))
             << l[0] << "," << l[1] << " -> " << l[2] << "," << l[3];
+    }
+}
+
+// Lines spanning the whole int range, whose pixels are known exactly.
+TEST(Canvas, LinesAcrossTheWholeIntRange)
+{
+    const int W = 50, H = 30;
+    struct Case {
+        int x0, y0, x1, y1;
+        PixelSet want;
+    };
+    PixelSet row, diagonal, anti;
+    for (int x = 0; x < W; ++x) row.insert({x, 10});
+    for (int i = 0; i < H; ++i) diagonal.insert({i, i});
+    for (int t = 1; t <= 15; ++t) anti.insert({20 + t, 15 - t});
+    const Case cases[] = {
+        {INT_MIN, 10, INT_MAX, 10, row},
+        {INT_MAX, 10, INT_MIN, 10, row},
+        {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30, diagonal},
+        {INT_MAX, 35 - INT_MAX, 20, 15, anti},
+        {INT_MIN, INT_MIN, INT_MIN + 5, INT_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(W, H);
+        canvas.MoveTo(c.x0, c.y0);
+        canvas.LineTo(c.x1, c.y1);
+        EXPECT_EQ(Inked(canvas), c.want) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
     }
 }
 
