@@ -32,8 +32,8 @@ protected:
     // A commit leaves the three pictures equal and the screen fully redrawn.
     void ExpectCommitted()
     {
-        EXPECT_EQ(st.PicRef, st.Pic);
-        EXPECT_EQ(st.PicShown, st.Pic);
+        EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
+        EXPECT_EQ(Figure(st.PicShown), Figure(st.Pic));
         EXPECT_EQ(Snap(), Reference());
         EXPECT_FALSE(st.Modified);
     }

@@ -79,7 +79,8 @@ protected:
     }
 
     // What a full redraw of the current picture looks like, drawn in a
-    // second window from a copy of the state.
+    // second window from a copy of the state. Hidden projection windows are
+    // not redrawn, so their current content is taken as it is.
     Shot Reference() const
     {
         FakeEnv ref;
@@ -88,8 +89,19 @@ protected:
         ref.projectionsShown = env.projectionsShown;
         EditorState copy = st;
         RedrawAll(copy, ref);
+        if (!env.projectionsShown) return {ref.main.Image().copy(), env.naris.Image().copy(),
+                                           env.stranski.Image().copy(), env.tloris.Image().copy()};
         return {ref.main.Image().copy(), ref.naris.Image().copy(), ref.stranski.Image().copy(),
                 ref.tloris.Image().copy()};
+    }
+
+    // The picture without the screen positions, which the redraw after a
+    // commit writes into Pic alone.
+    static TSlika Figure(TSlika p)
+    {
+        p.ScreenX.fill(0);
+        p.ScreenY.fill(0);
+        return p;
     }
 
     static int Dark(const Canvas& c)

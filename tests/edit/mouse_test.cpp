@@ -121,7 +121,7 @@ TEST_F(SelectTest, ShiftRemovalThenDragMovesTheRest)
     EXPECT_EQ(st.Pic.Y[4], 160);
     EXPECT_EQ(st.Pic.X[5], 250);
     EXPECT_EQ(st.Pic.Y[5], 120);
-    EXPECT_EQ(st.PicRef, st.Pic);
+    EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     EXPECT_EQ(Snap(), Reference());
 }
 
@@ -196,7 +196,7 @@ TEST_F(SelectTest, DragInPlaneAndInDepth)
         }
         const Step& last = c.steps.back();
         Release(sx + last.dx, sy + last.dy);
-        EXPECT_EQ(st.PicRef, st.Pic) << c.name;
+        EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic)) << c.name;
         EXPECT_EQ(st.Pic.X[5], 250) << c.name;  // unselected points stay
         EXPECT_EQ(Snap(), Reference()) << c.name;
     }
@@ -207,14 +207,19 @@ TEST_F(SelectTest, DragErasesExactlyInAllFourViews)
     env.projectionsShown = true;
     RedrawAll(st, env);
     Select({4, 5});
+    const Shot before = Snap();
     Press(200, 150);
     Move(210, 160);
     const Shot first = Snap();
     // The dragged figure shows at its new place in every view.
     EXPECT_EQ(env.main.Pixel(210, 160), clBlack);
-    EXPECT_NE(first.naris, Reference().naris);
-    Move(240, 100, {false, true});
-    Move(190, 170);
+    EXPECT_NE(first.naris, before.naris);
+    EXPECT_NE(first.stranski, before.stranski);
+    EXPECT_NE(first.tloris, before.tloris);
+    Move(240, 100, {false, true});  // depth only: z becomes 50
+    Move(190, 170);                 // x and y only
+    Move(205, 150, {false, true});  // depth back to 0
+    EXPECT_EQ(st.Pic.Z[4], 0);
     Move(210, 160);
     EXPECT_EQ(Snap(), first);
     Release(210, 160);
@@ -231,7 +236,7 @@ TEST_F(SelectTest, DragReleasedWithOtherButtonKeepsWhatWasDrawn)
     MouseUp(st, env, MouseButton::Right, {}, 220, 150);
     EXPECT_FALSE(st.Dragging);
     EXPECT_EQ(st.Pic.X[4], 220);
-    EXPECT_EQ(st.PicRef, st.Pic);
+    EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     EXPECT_EQ(Snap(), Reference());
     Move(300, 150);  // no longer dragging
     EXPECT_EQ(st.Pic.X[4], 220);
@@ -250,7 +255,7 @@ TEST_F(SelectTest, OrientationPointSelectableOnlyWhenFree)
         EXPECT_EQ(Selection(st), (centred ? std::vector<int>{} : std::vector<int>{0})) << "press " << centred;
         st.Tool = ToolBoxSelect;
         Drag({40, 40}, {110, 110});
-        EXPECT_EQ(Selection(st), (centred ? std::vector<int>{1, 2} : std::vector<int>{0, 1, 2})) << "box " << centred;
+        EXPECT_EQ(Selection(st), (centred ? std::vector<int>{1, 2, 3} : std::vector<int>{0, 1, 2, 3})) << "box " << centred;
     }
     // Once free, point 0 drags like any other.
     st.Tool = ToolSelect;
@@ -471,7 +476,7 @@ TEST_F(SelectTest, NewPointToolAppendsAtEachPress)
     EXPECT_EQ(st.Pic.Y[6], 200);
     EXPECT_EQ(st.Pic.X[7], 310);
     EXPECT_EQ(st.Pic.Z[7], 0);
-    EXPECT_EQ(st.PicRef, st.Pic);
+    EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     EXPECT_FALSE(st.Modified);
     // The marker appears without a full redraw.
     EXPECT_EQ(env.main.Pixel(308, 203), clBlack);

@@ -46,8 +46,8 @@ TEST_F(ShapeTest, SquareFromTwoCornersCommitsFivePointsFourLines)
 
     EXPECT_EQ(PointsFrom(st.Pic, 1), (std::vector<P3>{{10, 10, 0}, {30, 10, 0}, {30, 50, 0}, {10, 50, 0}, {10, 10, 0}}));
     EXPECT_EQ(LinesFrom(st.Pic, 1), (std::vector<TCrta>{{1, 2}, {2, 3}, {3, 4}, {4, 5}}));
-    EXPECT_EQ(st.PicRef, st.Pic);
-    EXPECT_EQ(st.PicShown, st.Pic);
+    EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
+    EXPECT_EQ(Figure(st.PicShown), Figure(st.Pic));
     EXPECT_FALSE(st.Dragging);
     EXPECT_EQ(Snap(), Reference());
     EXPECT_EQ(env.main.Pixel(20, 10), clBlack);
@@ -96,7 +96,7 @@ TEST_P(PolygonCorners, BuildsClosedChainOnTheCircle)
         EXPECT_NEAR(r, 10.0, 0.75) << "corner " << i;
         EXPECT_EQ(st.Pic.Lines[i], (TCrta{static_cast<int16_t>(i), static_cast<int16_t>(i + 1)}));
     }
-    EXPECT_EQ(st.PicRef, st.Pic);
+    EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(Snap(), Reference());
 }
@@ -193,7 +193,7 @@ TEST_F(ShapeTest, LineChainWithZeroLengthSegmentThenNewChain)
     EXPECT_EQ(env.main.Pixel(30, 25), clWhite);  // erased by the next move
     Release(60, 20);
     EXPECT_EQ(LinesFrom(st.Pic, 1), (std::vector<TCrta>{{1, 2}, {2, 3}}));
-    EXPECT_EQ(st.PicRef, st.Pic);
+    EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     EXPECT_EQ(Snap(), Reference());
 
     // The button up and down again: a new, unconnected chain.
@@ -317,7 +317,7 @@ TEST_P(Capacity, RefusesWhatWouldNotFit)
     if (c.fits) {
         EXPECT_EQ(st.Pic.PointCount, c.fill.points + c.addedPoints);
         EXPECT_EQ(st.Pic.LineCount, c.fill.lines + c.addedLines);
-        EXPECT_EQ(st.PicRef, st.Pic);
+        EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     } else {
         EXPECT_EQ(st.Pic.PointCount, c.fill.points);
         EXPECT_EQ(st.Pic.LineCount, c.fill.lines);
