@@ -1,6 +1,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +89,16 @@ TEST_F(PicFile, PermissionsOfTheOldFileAreKept)
         ASSERT_EQ(::stat(Path("p.3dg").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode);
     }
+}
+
+TEST_F(PicFile, NewFileGetsTheUsualPermissions)
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_EQ(WritePicture(Path("n.3dg"), TSlika{}), "");
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("n.3dg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);  // not a private temporary file's 0600
 }
 
 TEST_F(PicFile, SavingThroughALinkWritesItsTarget)
