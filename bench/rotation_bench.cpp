@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ TSlika MakeFigure(Figure f, int w, int h)
     if (f == LongLines) {
         // Points on a tilted ring, each joined to the two points across it.
         for (int i = 0; i < MaxPoints; ++i) {
-            const double t = 2 * M_PI * i / MaxPoints;
+            const double t = 2 * std::numbers::pi * i / MaxPoints;
             AddPoint(pic, r * std::cos(t), r * std::sin(t), 0.5 * r * std::sin(3 * t));
         }
         for (int i = 1; i <= MaxPoints; ++i) {
