@@ -55,18 +55,58 @@ void DrawCross(Canvas& c, int x, int y)
     c.LineTo(x, c.Height());
 }
 
-void CrossHairMove(EditorState& st, Env& env, int x, int y)
+bool CrossShown(const EditorState& st, Env& env) { return env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1); }
+
+// Draws or erases the cross-hair in blue not-xor, leaving the pen as it was.
+void ToggleCross(Env& env, int x, int y)
 {
     Canvas& c = env.MainCanvas();
+    const Pen saved = c.pen;
+    c.pen = Pen{};
     c.pen.color = clBlue;
     c.pen.mode = PenMode::NotXor;
-    if (st.CrossX != -1 || st.CrossY != -1) DrawCross(c, st.CrossX, st.CrossY);
     DrawCross(c, x, y);
-    c.pen.mode = PenMode::Copy;
-    c.pen.color = clBlack;
-    st.CrossX = To16(x);
-    st.CrossY = To16(y);
+    c.pen = saved;
 }
+
+// While a handler draws, the cross-hair is off the screen: copy-mode
+// drawing over it, or a full redraw, would otherwise leave pieces of it
+// behind when it is next erased. CrossX/CrossY read -1 meanwhile, so a
+// redraw inside the handler does not put it back early.
+class CrossAside {
+public:
+    CrossAside(EditorState& st, Env& env) : st_(st), env_(env), shown_(CrossShown(st, env)), x_(st.CrossX), y_(st.CrossY)
+    {
+        if (!shown_) return;
+        ToggleCross(env_, x_, y_);
+        st_.CrossX = st_.CrossY = -1;
+        Canvas& c = env_.MainCanvas();
+        c.pen.mode = PenMode::Copy;
+        c.pen.color = clBlack;
+    }
+    // The cross goes to the mouse when the handler is done.
+    void MoveTo(int x, int y)
+    {
+        shown_ = true;
+        x_ = To16(x);
+        y_ = To16(y);
+    }
+    ~CrossAside()
+    {
+        if (!shown_ || !env_.CrossHair()) return;
+        st_.CrossX = x_;
+        st_.CrossY = y_;
+        ToggleCross(env_, x_, y_);
+    }
+    CrossAside(const CrossAside&) = delete;
+    CrossAside& operator=(const CrossAside&) = delete;
+
+private:
+    EditorState& st_;
+    Env& env_;
+    bool shown_;
+    int16_t x_, y_;
+};
 
 // --- select tool --------------------------------------------------------
 
@@ -283,21 +323,14 @@ void ScreenToModel(const EditorState& st, int x, int y, int16_t& mx, int16_t& my
 
 void RestoreCrossHair(const EditorState& st, Env& env)
 {
-    if (!env.CrossHair() || (st.CrossX == -1 && st.CrossY == -1)) return;
-    Canvas& c = env.MainCanvas();
-    const Pen saved = c.pen;
-    c.pen.color = clBlue;
-    c.pen.mode = PenMode::NotXor;
-    c.pen.style = PenStyle::Solid;
-    c.pen.width = 1;
-    DrawCross(c, st.CrossX, st.CrossY);
-    c.pen = saved;
+    if (CrossShown(st, env)) ToggleCross(env, st.CrossX, st.CrossY);
 }
 
 void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y)
 {
     int16_t mx, my;
     ScreenToModel(st, x, y, mx, my);
+    CrossAside cross(st, env);
     if (button == MouseButton::Left) {
         st.Dragging = true;
         switch (st.Tool) {
@@ -320,7 +353,9 @@ void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, 
 
 void MouseMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
 {
-    if (env.CrossHair()) CrossHairMove(st, env, x, y);
+    // The cross-hair follows the mouse in every tool, button held or not.
+    CrossAside cross(st, env);
+    if (env.CrossHair()) cross.MoveTo(x, y);
     if (!st.Dragging) return;
     switch (st.Tool) {
     case ToolLine: LineMove(st, env, x, y); break;
@@ -337,6 +372,7 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/
 {
     int16_t mx, my;
     ScreenToModel(st, x, y, mx, my);
+    CrossAside cross(st, env);
     if (st.Dragging && button == MouseButton::Left) {
         switch (st.Tool) {
         case ToolLine: LineRelease(st, env, mx, my); break;

@@ -425,6 +425,40 @@ TEST_F(SelectTest, CrossHairSurvivesARedrawWithoutStrayLines)
     EXPECT_EQ(env.main.Pixel(10, 320), clBlue);
 }
 
+TEST_F(SelectTest, CrossHairLeavesNothingBehindEditsDrawnOverIt)
+{
+    env.crossHair = true;
+    env.showPoints = true;
+    RedrawAll(st, env);
+    st.CrossX = st.CrossY = -1;
+    auto eraseCross = [&](int x, int y) {
+        env.main.pen.color = clBlue;
+        env.main.pen.mode = PenMode::NotXor;
+        env.main.MoveTo(0, y);
+        env.main.LineTo(env.main.Width(), y);
+        env.main.MoveTo(x, 0);
+        env.main.LineTo(x, env.main.Height());
+        env.main.pen = Pen{};
+    };
+    // The cross sits on point 4 while it is selected and dragged through
+    // other lines, and a full redraw comes in from outside mid-gesture.
+    Move(200, 150);
+    Press(200, 150);
+    Move(150, 110);
+    Move(120, 105);
+    Release(120, 105);
+    st.Tool = ToolAxis;
+    st.Dragging = true;
+    st.AnchorY = -1;
+    env.onAxisPicked = [&] { RedrawAll(st, env); };
+    Move(130, 90);
+    Press(130, 90);
+    EXPECT_EQ(st.CrossX, 130);
+    Move(500, 350);
+    eraseCross(500, 350);
+    EXPECT_EQ(Snap(), Reference());
+}
+
 // --- axis picking and new points ---------------------------------------
 
 TEST_F(SelectTest, AxisGuideLineAndPick)
