@@ -9,6 +9,7 @@
 
 #include "model/editor_state.h"
 #include "model/env.h"
+#include "platform/dialogs.h"
 #include "platform/input.h"
 
 class QAction;
@@ -25,7 +26,6 @@ class QTabBar;
 class QTimer;
 class CanvasWidget;
 class ComboBox;
-class Dialogs;
 class SpeedButton;
 class TNaris;
 class TStranski;
