@@ -1,4 +1,5 @@
 // Line chains, rectangles and regular polygons drawn with the mouse.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct PolygonCase {
     std::optional<std::string> answer;  // nullopt: box cancelled
     int corners;
 };
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PolygonCorners : public ShapeTest, public ::testing::WithParamInterface<PolygonCase> {};
 
@@ -142,6 +145,8 @@ struct BadCorners {
     const char* name;
     const char* text;
 };
+void PrintTo(const BadCorners& c, std::ostream* os) { *os << c.name; }
+
 
 class PolygonRefused : public ShapeTest, public ::testing::WithParamInterface<BadCorners> {};
 
@@ -226,6 +231,8 @@ struct CancelCase {
     bool firstStep;
     double zoom;
 };
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CancelledGesture : public EditTest, public ::testing::WithParamInterface<CancelCase> {};
 
@@ -290,6 +297,8 @@ struct CapacityCase {
     bool fits;
     int addedPoints, addedLines;
 };
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Capacity : public EditTest, public ::testing::WithParamInterface<CapacityCase> {};
 
