@@ -205,9 +205,8 @@ void TMain::BuildSidePanel()
     TabSet = new QTabBar(Panel1);
     TabSet->setShape(QTabBar::RoundedSouth);
     TabSet->setExpanding(false);
-    QFont small = TabSet->font();
-    small.setPixelSize(11);
-    TabSet->setFont(small);
+    TabSet->setUsesScrollButtons(false);
+    TabSet->setStyleSheet("QTabBar::tab { font-size: 11px; padding: 2px 6px; }");
     ScrollBox1 = new QScrollArea(Panel1);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,10 +12,11 @@ inline long RoundEven(double v)
 {
     if (!(v > -2147483648.0)) return -2147483647L - 1;  // also NaN
     if (!(v < 2147483647.0)) return 2147483647L;
-    double f = std::floor(v);
+    const double f = std::floor(v);
     const double d = v - f;
-    if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0.0)) f += 1.0;
-    return static_cast<long>(f);
+    const long r = static_cast<long>(f);
+    // Branch-free: this runs for every projected point of every frame.
+    return r + static_cast<long>((d > 0.5) | ((d == 0.5) & (r & 1)));
 }
 
 // Keeps the low 16 bits as a signed two's-complement number (70000 -> 4464).
