@@ -10,6 +10,7 @@
 #include "edit/mouse.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
+#include "view/mainview.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void JoinSelected(EditorState& st, Env& env)
     TSlika& pic = st.Pic;
     for (int i = 0; i < lines; ++i) pic.Lines[++pic.LineCount] = TCrta{To16(points[i]), To16(points[i + 1])};
     CommitPicture(st);
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
 }
 
 void DeleteSelectedLines(EditorState& st, Env& env)
@@ -60,7 +61,7 @@ void DeleteSelectedLines(EditorState& st, Env& env)
     }
     pic.LineCount = To16(kept);
     CommitPicture(st);
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
 }
 
 void DeleteSelectedPoints(EditorState& st, Env& env)
@@ -102,5 +103,5 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     st.SelLineCount = 0;
 
     CommitPicture(st);
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
 }

@@ -16,9 +16,6 @@ inline int PointCountOf(const TSlika& pic) { return std::clamp<int>(pic.PointCou
 inline int LineCountOf(const TSlika& pic) { return std::clamp<int>(pic.LineCount, 0, MaxLines); }
 inline int SelCountOf(const EditorState& st) { return std::clamp<int>(st.SelCount, 0, MaxPoints); }
 
-// RedrawAll, keeping the cross-hair on screen.
-void Redraw(EditorState& st, Env& env);
-
 // "Picture full": the gesture ends and nothing is added.
 void RefuseFull(EditorState& st, Env& env);
 

@@ -13,12 +13,6 @@
 
 namespace edit {
 
-void Redraw(EditorState& st, Env& env)
-{
-    RedrawAll(st, env);
-    RestoreCrossHair(st, env);
-}
-
 void RefuseFull(EditorState& st, Env& env)
 {
     st.Dragging = false;
@@ -47,27 +41,9 @@ void AddToSelection(EditorState& st, int p)
     if (st.SelCount < MaxPoints) st.Sel[++st.SelCount] = To16(p);
 }
 
-void DrawCross(Canvas& c, int x, int y)
-{
-    c.MoveTo(0, y);
-    c.LineTo(c.Width(), y);
-    c.MoveTo(x, 0);
-    c.LineTo(x, c.Height());
-}
-
 bool CrossShown(const EditorState& st, Env& env) { return env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1); }
 
-// Draws or erases the cross-hair in blue not-xor, leaving the pen as it was.
-void ToggleCross(Env& env, int x, int y)
-{
-    Canvas& c = env.MainCanvas();
-    const Pen saved = c.pen;
-    c.pen = Pen{};
-    c.pen.color = clBlue;
-    c.pen.mode = PenMode::NotXor;
-    DrawCross(c, x, y);
-    c.pen = saved;
-}
+void ToggleCross(Env& env, int x, int y) { ToggleCrossHair(env, x, y); }
 
 // While a handler draws, the cross-hair is off the screen: copy-mode
 // drawing over it, or a full redraw, would otherwise leave pieces of it
@@ -205,7 +181,7 @@ void Pan(EditorState& st, Env& env, int x, int y)
     st.PanX = To16(x - st.OriginX);
     st.PanY = To16(y - st.OriginY);
     st.AutoCenter = false;
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
 }
 
 // --- axis picking ---------------------------------------------------------
@@ -274,7 +250,7 @@ void BoxRelease(EditorState& st, Env& env, int x, int y)
         if (st.BandX < sx && sx < x && st.BandY < sy && sy < y) AddToSelection(st, p);
     }
     CollectSelLines(st);
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
 }
 
 // --- other --------------------------------------------------------------
@@ -293,7 +269,7 @@ void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
 void FinishDrag(EditorState& st, Env& env)
 {
     CommitPicture(st);
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
 }
 
 // A release of another button ends a left-button gesture without committing
@@ -319,11 +295,6 @@ void ScreenToModel(const EditorState& st, int x, int y, int16_t& mx, int16_t& my
 {
     mx = Round16((x - st.OriginX) / st.Zoom);
     my = Round16((y - st.OriginY) / st.Zoom);
-}
-
-void RestoreCrossHair(const EditorState& st, Env& env)
-{
-    if (CrossShown(st, env)) ToggleCross(env, st.CrossX, st.CrossY);
 }
 
 void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y)

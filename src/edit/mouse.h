@@ -18,9 +18,3 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState shift, in
 // Rebuilds SelLines: every line touching a selected point, once, in
 // selection order and then line order.
 void CollectSelLines(EditorState& st);
-
-// A full redraw wipes the cross-hair while CrossX/CrossY still say where it
-// is, so the next move would "erase" it into a stray line. Callers of
-// RedrawAll put it back with this; it does nothing while the cross-hair is
-// off or none has been drawn yet.
-void RestoreCrossHair(const EditorState& st, Env& env);

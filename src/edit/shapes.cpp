@@ -120,7 +120,7 @@ void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     CommitPicture(st);
     env.SetStatus("Potegni naslednjo crto.");
     st.Modified = true;
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
 }
 
 // --- square -------------------------------------------------------------
@@ -176,7 +176,7 @@ void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     pic.LineCount = To16(pic.LineCount + 4);
     pic.PointCount = To16(n + 5);
     CommitPicture(st);
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
     st.Modified = true;
 }
 
@@ -250,6 +250,6 @@ void PolygonRelease(EditorState& st, Env& env)
     pic.PointCount = To16(pic.PointCount + n + 1);
     pic.LineCount = To16(pic.LineCount + n);
     CommitPicture(st);
-    edit::Redraw(st, env);
+    RedrawAll(st, env);
     st.Modified = true;
 }

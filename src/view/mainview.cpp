@@ -110,6 +110,8 @@ void RedrawAll(EditorState& st, Env& env)
     main.pen.color = clBlack;
     DrawMainView(st, env, st.Pic);
 
+    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
+
     if (!env.ProjectionsShown()) return;
     for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
         Canvas& c = env.ProjCanvas(w);
@@ -118,4 +120,18 @@ void RedrawAll(EditorState& st, Env& env)
         c.Rectangle(-1, -1, c.Width() + 1, c.Height() + 1);
     }
     DrawProjections(st, env, st.Pic);
+}
+
+void ToggleCrossHair(Env& env, int x, int y)
+{
+    Canvas& c = env.MainCanvas();
+    const Pen saved = c.pen;
+    c.pen = Pen{};
+    c.pen.color = clBlue;
+    c.pen.mode = PenMode::NotXor;
+    c.MoveTo(0, y);
+    c.LineTo(c.Width(), y);
+    c.MoveTo(x, 0);
+    c.LineTo(x, c.Height());
+    c.pen = saved;
 }

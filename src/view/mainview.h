@@ -13,5 +13,10 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic);
 void CenterView(EditorState& st);
 
 // Clears the main window and draws Pic; while the projection windows are
-// shown, clears them and draws Pic there too.
+// shown, clears them and draws Pic there too. A shown cross-hair is put
+// back, so the next mouse move erases exactly what is on the screen.
 void RedrawAll(EditorState& st, Env& env);
+
+// Draws or erases the cross-hair through (x, y) in blue not-xor across the
+// whole main canvas, leaving the pen as it was.
+void ToggleCrossHair(Env& env, int x, int y);

@@ -236,6 +236,22 @@ TEST_F(MainWindowTest, ProjectionWindowsFollowTheMenuAndShowPointZero)
     EXPECT_FALSE(main->Naris->isVisible());
 }
 
+TEST_F(MainWindowTest, CrossHairSurvivesARedrawWithoutLeavingAStrayLine)
+{
+    Click(main->SpeedButton23);
+    QTest::mouseMove(main->DrawArea, QPoint(100, 100));
+    EXPECT_EQ(At(50, 100), clBlue);
+    Click(main->SpeedButton12);  // a full redraw
+    EXPECT_EQ(At(50, 100), clBlue) << "the redraw puts the cross-hair back";
+    QTest::mouseMove(main->DrawArea, QPoint(150, 120));
+    EXPECT_EQ(At(50, 100), clWhite);
+    EXPECT_EQ(At(100, 60), clWhite);
+    EXPECT_EQ(At(50, 120), clBlue);
+    EXPECT_EQ(At(150, 60), clBlue);
+    Click(main->SpeedButton23);  // up: the redraw leaves it off
+    EXPECT_EQ(At(50, 120), clWhite);
+}
+
 TEST_F(MainWindowTest, ZoomButtonsAndMenuFollowTheirOwnRules)
 {
     Click(main->SpeedButton13);
