@@ -118,6 +118,7 @@ public:
     void SpeedButton8Click();
     void Vsebina1Click();
     void Oprogramu1Click();
+    void Timer1Timer();
 
     void FormMouseDown(MouseButton button, ShiftState shift, int x, int y);
     void FormMouseMove(ShiftState shift, int x, int y);
@@ -156,7 +157,6 @@ private:
     void Tloris1Click();
     void Nastavitve2Click();
     void ScrollBarChange(int plane, int position);
-    void Timer1Timer();
     void CheckBoxClick();
     bool RefreshProjections() const;
     void Rotate();

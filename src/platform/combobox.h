@@ -17,6 +17,7 @@ public:
     void SetItemIndex(int index);
     QString Text() const { return currentText(); }
     void SetText(const QString& text);
+    void showPopup() override;
 
 signals:
     void DropDown();
@@ -24,6 +25,5 @@ signals:
     void Change();
 
 protected:
-    void showPopup() override;
     void keyPressEvent(QKeyEvent* event) override;
 };

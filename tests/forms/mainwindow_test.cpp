@@ -3,60 +3,21 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTest>
-#include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <QTimer>
 
-#include "forms/Mainunit.h"
 #include "forms/Narisw.h"
 #include "forms/Strw.h"
 #include "forms/Tlorisw.h"
-#include "platform/canvas.h"
-#include "platform/canvaswidget.h"
+#include "main_fixture.h"
 #include "platform/combobox.h"
-#include "platform/speedbutton.h"
-#include "scripted_dialogs.h"
 
 namespace {
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main = std::make_unique<TMain>(std::move(d));
-        dialogs->ExpectModal("aboutprog", 1);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(dialogs->Done());
-    }
-
-    // Middle of the drawing area.
-    QPoint Middle() const
-    {
-        const int w = main->DrawArea->width(), h = main->DrawArea->height();
-        return {(w - 175) / 2, (h - 21 + 33) / 2};
-    }
-    Color At(int x, int y) const { return main->DrawArea->canvas().Pixel(x, y); }
-    void Click(SpeedButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
-    {
-        QTest::mousePress(main->DrawArea, Qt::LeftButton, mods, from);
-        QTest::mouseMove(main->DrawArea, to);
-        QTest::mouseRelease(main->DrawArea, Qt::LeftButton, mods, to);
-    }
-
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<TMain> main;
-};
 
 TEST_F(MainWindowTest, ToolBarButtonsSitWhereDesignedWithTheirHintsAndGroups)
 {

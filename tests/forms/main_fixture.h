@@ -1,0 +1,46 @@
+// The real main window, offscreen, with scripted dialogs.
+#pragma once
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "forms/Mainunit.h"
+#include "platform/canvas.h"
+#include "platform/canvaswidget.h"
+#include "platform/speedbutton.h"
+#include "scripted_dialogs.h"
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto d = std::make_unique<ScriptedDialogs>();
+        dialogs = d.get();
+        main = std::make_unique<TMain>(std::move(d));
+        dialogs->ExpectModal("aboutprog", 1);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs->Done());
+    }
+
+    // Middle of the drawing area.
+    QPoint Middle() const
+    {
+        const int w = main->DrawArea->width(), h = main->DrawArea->height();
+        return {(w - 175) / 2, (h - 21 + 33) / 2};
+    }
+    Color At(int x, int y) const { return main->DrawArea->canvas().Pixel(x, y); }
+    void Click(SpeedButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mousePress(main->DrawArea, Qt::LeftButton, mods, from);
+        QTest::mouseMove(main->DrawArea, to);
+        QTest::mouseRelease(main->DrawArea, Qt::LeftButton, mods, to);
+    }
+
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<TMain> main;
+};
