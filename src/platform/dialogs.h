@@ -25,8 +25,8 @@ struct ChosenFile {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    virtual std::optional<ChosenFile> OpenFile(const FileDialogSpec& spec) = 0;
-    virtual std::optional<ChosenFile> SaveFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<ChosenFile> OpenFile(const FileDialogSpec& request) = 0;
+    virtual std::optional<ChosenFile> SaveFile(const FileDialogSpec& request) = 0;
     // The chosen printer, or null when the dialog was cancelled.
     virtual std::unique_ptr<Printer> Print() = 0;
     // The edited text, or the preset when cancelled.

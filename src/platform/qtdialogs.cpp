@@ -38,22 +38,22 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Title() { return QGuiApplication::applicationDisplayName(); }
 
-std::optional<ChosenFile> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save)
+std::optional<ChosenFile> RunFileDialog(QWidget* parent, const FileDialogSpec& request, bool save)
 {
-    QFileDialog dialog(parent, Q(spec.title));
+    QFileDialog dialog(parent, Q(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QString filter = QtFileFilter(spec.filter);
+    const QString filter = QtFileFilter(request.filter);
     if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
-    if (!spec.fileName.empty()) dialog.selectFile(Q(spec.fileName));
+    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
     const std::string chosen = files.front().toStdString();
-    ChosenFile file = WithDefaultExt(chosen, spec.defaultExt);
+    ChosenFile file = WithDefaultExt(chosen, request.defaultExt);
     // An existing file without extension is opened as it is.
     if (!save && file.path != chosen && !QFileInfo::exists(Q(file.path)) && QFileInfo::exists(Q(chosen)))
-        file = ChosenFile{chosen, !Lower(spec.defaultExt).empty()};
+        file = ChosenFile{chosen, !Lower(request.defaultExt).empty()};
     return file;
 }
 
@@ -121,14 +121,14 @@ QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
 
 QtDialogs::~QtDialogs() = default;
 
-std::optional<ChosenFile> QtDialogs::OpenFile(const FileDialogSpec& spec)
+std::optional<ChosenFile> QtDialogs::OpenFile(const FileDialogSpec& request)
 {
-    return RunFileDialog(parent_, spec, false);
+    return RunFileDialog(parent_, request, false);
 }
 
-std::optional<ChosenFile> QtDialogs::SaveFile(const FileDialogSpec& spec)
+std::optional<ChosenFile> QtDialogs::SaveFile(const FileDialogSpec& request)
 {
-    return RunFileDialog(parent_, spec, true);
+    return RunFileDialog(parent_, request, true);
 }
 
 std::unique_ptr<Printer> QtDialogs::Print()

@@ -61,18 +61,18 @@ static std::optional<ChosenFile> Chosen(const ScriptedDialogs&, const std::optio
     return ChosenFile{*path, differs};
 }
 
-std::optional<ChosenFile> ScriptedDialogs::OpenFile(const FileDialogSpec& spec)
+std::optional<ChosenFile> ScriptedDialogs::OpenFile(const FileDialogSpec& request)
 {
-    lastFileSpec = spec;
-    Step s = Take("open", spec.title);
+    lastFileSpec = request;
+    Step s = Take("open", request.title);
     if (s.kind != "open") return std::nullopt;
     return Chosen(*this, s.text, false);
 }
 
-std::optional<ChosenFile> ScriptedDialogs::SaveFile(const FileDialogSpec& spec)
+std::optional<ChosenFile> ScriptedDialogs::SaveFile(const FileDialogSpec& request)
 {
-    lastFileSpec = spec;
-    Step s = Take("save", spec.title);
+    lastFileSpec = request;
+    Step s = Take("save", request.title);
     if (s.kind != "save") return std::nullopt;
     return Chosen(*this, s.text, s.flag);
 }

@@ -27,13 +27,13 @@ public:
 
     // What was asked, for checks: "open:title", "input:caption|prompt|preset", ...
     std::vector<std::string> log;
-    // The spec of the last file dialog shown.
+    // The request of the last file dialog shown.
     FileDialogSpec lastFileSpec;
 
     bool Done() const { return steps_.empty(); }
 
-    std::optional<ChosenFile> OpenFile(const FileDialogSpec& spec) override;
-    std::optional<ChosenFile> SaveFile(const FileDialogSpec& spec) override;
+    std::optional<ChosenFile> OpenFile(const FileDialogSpec& request) override;
+    std::optional<ChosenFile> SaveFile(const FileDialogSpec& request) override;
     std::unique_ptr<Printer> Print() override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& preset) override;
