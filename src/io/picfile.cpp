@@ -6,12 +6,22 @@
 
 #include <vector>
 
+#include "io/commands.h"
 #include "io/fileops.h"
 #include "model/record.h"
 
 using fileops::AtomicWriter;
 using fileops::ErrorText;
 using fileops::Reader;
+
+std::string PictureFromBytes(std::span<const uint8_t> bytes, TSlika& into)
+{
+    if (bytes.size() < RecordSize) return ErrorText(fileops::ShortRead);
+    const TSlika pic = DecodeRecord(bytes.first<RecordSize>());
+    if (!IsUsablePicture(pic)) return InvalidPictureText;
+    into = pic;
+    return {};
+}
 
 std::string ReadPicture(const std::string& path, TSlika& into)
 {
@@ -25,8 +35,7 @@ std::string ReadPicture(const std::string& path, TSlika& into)
     if (readError) return ErrorText(readError);
     if (got < bytes.size()) return ErrorText(fileops::ShortRead);
     if (closeError) return ErrorText(closeError);
-    into = DecodeRecord(bytes);
-    return {};
+    return PictureFromBytes(std::span<const uint8_t>(bytes.data(), got), into);
 }
 
 namespace {

@@ -1,12 +1,21 @@
 // Reading and writing .3dg picture files: one 14448-byte record, no header.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/slika.h"
 
-// Reads the first record of the file at `path` into `into`, which is left
-// alone on failure. Returns "" or the text for the error box.
+// The picture held by the bytes of a file: its first record, refused when
+// the file is shorter than one record or when the record's counts or
+// counted line ends would lead the editor outside its arrays. `into` is
+// left alone on a refusal. Returns "" or the text for the error box.
+[[nodiscard]] std::string PictureFromBytes(std::span<const uint8_t> bytes, TSlika& into);
+
+// Reads the first record of the file at `path` into `into` through
+// PictureFromBytes; `into` is left alone on failure. Returns "" or the text
+// for the error box.
 [[nodiscard]] std::string ReadPicture(const std::string& path, TSlika& into);
 
 // Writes `pic` as the first record of the file at `path`, keeping whatever

@@ -22,6 +22,11 @@ TEST_F(PicFile, EveryByteOfTheRecordTravelsBothWays)
     original[RecordOffset::PointCount + 1] = 0;
     original[RecordOffset::LineCount] = 1;
     original[RecordOffset::LineCount + 1] = 0;
+    // The one counted line must join points of the table to be opened.
+    for (int at = RecordOffset::Lines; at < RecordOffset::Lines + 4; at += 2) {
+        original[at] = 1;
+        original[at + 1] = 0;
+    }
     WriteAll(Path("in.3dg"), original);
 
     TSlika pic;
