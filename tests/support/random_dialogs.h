@@ -1,0 +1,56 @@
+// Dialogs that answer at random from a seeded generator, for long random
+// runs of the real main window. Files are chosen inside one folder that
+// holds good pictures and damaged ones; no real dialog is ever shown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+class RandomDialogs : public Dialogs {
+public:
+    // `folder` must exist; the fixtures are written into it at once.
+    RandomDialogs(uint64_t seed, std::string folder);
+    ~RandomDialogs() override;
+
+    // Each answer is reported here as one short line ("open -> short.3dg").
+    std::function<void(const std::string&)> onAnswer;
+
+    int informations = 0;
+    int errors = 0;
+    int printsStarted = 0;
+    // Things no real dialog could have done: an unknown form, a printer
+    // used after its job ended. Empty while all is well.
+    std::vector<std::string> problems;
+
+    std::optional<ChosenFile> OpenFile(const FileDialogSpec& spec) override;
+    std::optional<ChosenFile> SaveFile(const FileDialogSpec& spec) override;
+    std::unique_ptr<Printer> Print() override;
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& preset) override;
+    void Information(const std::string& text) override;
+    void Error(const std::string& text) override;
+    int ShowModal(QWidget& form) override;
+
+    const std::string& Folder() const { return folder_; }
+
+private:
+    struct Fixture {
+        std::string name;                       // inside the folder
+        std::function<void(const std::string&)> make;  // (re)creates it; null: leave as is
+    };
+    void MakeFixtures();
+    int Pick(int n);  // 0..n-1
+    bool Chance(double p);
+    void Answer(const std::string& line);
+    std::string RandomNumberText(int lo, int hi);
+
+    std::mt19937_64 rng_;
+    std::string folder_;
+    std::vector<Fixture> fixtures_;
+    std::vector<std::string> saved_;  // names written by saves, offered for opening
+};
