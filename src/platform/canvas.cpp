@@ -17,8 +17,32 @@ constexpr int DashPeriod = 9;
 // coordinates span the whole int range.
 __extension__ typedef __int128 Wide;
 
+// 128-bit division is a library call; clipping on window-sized numbers
+// never needs it.
+bool Fits62(Wide v) { return v > -(Wide(1) << 62) && v < (Wide(1) << 62); }
+
 // Ceiling of a / b for b > 0.
-Wide CeilDiv(Wide a, Wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+Wide CeilDiv(Wide a, Wide b)
+{
+    if (Fits62(a) && Fits62(b)) {
+        const long long x = static_cast<long long>(a), y = static_cast<long long>(b);
+        return x >= 0 ? (x + y - 1) / y : -((-x) / y);
+    }
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+// Floor quotient and remainder of a >= 0 by b > 0.
+void DivMod(Wide a, Wide b, long long& q, long long& r)
+{
+    if (Fits62(a) && Fits62(b)) {
+        const long long x = static_cast<long long>(a), y = static_cast<long long>(b);
+        q = x / y;
+        r = x % y;
+        return;
+    }
+    q = static_cast<long long>(a / b);
+    r = static_cast<long long>(a % b);
+}
 
 // The visible part of a line, already clipped: no bounds checks per pixel.
 struct LineRun {
@@ -52,7 +76,11 @@ void WalkLine(LineRun r, Op op)
 
 Canvas::Canvas() : Canvas(0, 0) {}
 
-Canvas::Canvas(int width, int height) : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
+Canvas::Canvas(int width, int height)
+    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32),
+      w_(image_.width()),
+      h_(image_.height()),
+      stride_(image_.bytesPerLine() / 4)
 {
     image_.fill(Opaque | clWhite);
 }
@@ -69,6 +97,9 @@ void Canvas::SetSize(int width, int height)
     for (int y = 0; y < h; ++y)
         std::memcpy(next.scanLine(y), image_.constScanLine(y), static_cast<size_t>(w) * 4);
     image_ = std::move(next);
+    w_ = image_.width();
+    h_ = image_.height();
+    stride_ = image_.bytesPerLine() / 4;
     Touch();
 }
 
@@ -91,25 +122,24 @@ void Canvas::Clear()
     Touch();
 }
 
-inline void Canvas::Plot(int x, int y)
+inline void Canvas::Plot(uint32_t* bits, int x, int y)
 {
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(image_.width()) ||
-        static_cast<unsigned>(y) >= static_cast<unsigned>(image_.height()))
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_) || static_cast<unsigned>(y) >= static_cast<unsigned>(h_))
         return;
-    uint32_t* px = reinterpret_cast<uint32_t*>(image_.scanLine(y)) + x;
+    uint32_t* px = bits + y * stride_ + x;
     if (pen.mode == PenMode::NotXor)
         *px = Opaque | (~(pen.color ^ *px) & 0xFFFFFFu);
     else
         *px = Opaque | pen.color;
 }
 
-void Canvas::Span(int x1, int x2, int y)
+void Canvas::Span(uint32_t* bits, int x1, int x2, int y)
 {
-    if (y < 0 || y >= image_.height()) return;
+    if (y < 0 || y >= h_) return;
     x1 = std::max(x1, 0);
-    x2 = std::min(x2, image_.width() - 1);
+    x2 = std::min(x2, w_ - 1);
     if (x1 > x2) return;
-    uint32_t* px = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+    uint32_t* px = bits + y * stride_;
     if (pen.mode == PenMode::NotXor) {
         for (int x = x1; x <= x2; ++x) px[x] = Opaque | (~(pen.color ^ px[x]) & 0xFFFFFFu);
     } else {
@@ -147,8 +177,36 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     const long long dmin = xMajor ? dy : dx;
     const long long maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
     const int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
-    const int majSize = xMajor ? image_.width() : image_.height();
-    const int minSize = xMajor ? image_.height() : image_.width();
+    const uint32_t color = pen.color;
+    const bool dashed = pen.style == PenStyle::Dash;
+    auto walk = [&](LineRun run) {
+        if (pen.mode == PenMode::NotXor) {
+            auto op = [color](uint32_t d) { return Opaque | (~(color ^ d) & 0xFFFFFFu); };
+            dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
+        } else {
+            auto op = [color](uint32_t) { return Opaque | color; };
+            dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
+        }
+        dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
+    };
+    // Both ends inside: so is every pixel between, and the walk starts at
+    // i = 0 with the remainder n, as the clipped case below would find.
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(w_) && static_cast<unsigned>(x1) < static_cast<unsigned>(w_) &&
+        static_cast<unsigned>(y0) < static_cast<unsigned>(h_) && static_cast<unsigned>(y1) < static_cast<unsigned>(h_)) {
+        LineRun run;
+        run.p = Bits() + y0 * stride_ + x0;
+        run.count = n;
+        run.stepMajor = xMajor ? smaj : smaj * stride_;
+        run.stepMinor = xMajor ? smin * stride_ : smin;
+        run.rem = n;
+        run.inc = 2 * dmin;
+        run.wrap = 2 * n;
+        run.phase = dashPhase_ % DashPeriod;
+        walk(run);
+        return;
+    }
+    const int majSize = xMajor ? w_ : h_;
+    const int minSize = xMajor ? h_ : w_;
     if (majSize == 0 || minSize == 0) return;
 
     // Major axis: maj0 + smaj * i in [0, majSize).
@@ -183,29 +241,20 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     }
 
     const Wide num = Wide(2) * lo * dmin + n;
-    const long long k = static_cast<long long>(num / twoMaj);
+    long long k, rem;
+    DivMod(num, twoMaj, k, rem);
     const long long px = xMajor ? maj0 + smaj * lo : min0 + smin * k;
     const long long py = xMajor ? min0 + smin * k : maj0 + smaj * lo;
-    const qsizetype stride = image_.bytesPerLine() / 4;
     LineRun run;
-    run.p = reinterpret_cast<uint32_t*>(image_.bits()) + py * stride + px;
+    run.p = Bits() + py * stride_ + px;
     run.count = hi - lo + 1;
-    run.stepMajor = xMajor ? smaj : smaj * stride;
-    run.stepMinor = xMajor ? smin * stride : smin;
-    run.rem = static_cast<long long>(num % twoMaj);
+    run.stepMajor = xMajor ? smaj : smaj * stride_;
+    run.stepMinor = xMajor ? smin * stride_ : smin;
+    run.rem = rem;
     run.inc = 2 * dmin;
     run.wrap = twoMaj;
     run.phase = static_cast<int>((dashPhase_ + lo) % DashPeriod);
-    const uint32_t color = pen.color;
-    const bool dashed = pen.style == PenStyle::Dash;
-    if (pen.mode == PenMode::NotXor) {
-        auto op = [color](uint32_t d) { return Opaque | (~(color ^ d) & 0xFFFFFFu); };
-        dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
-    } else {
-        auto op = [color](uint32_t) { return Opaque | color; };
-        dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
-    }
-    dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
+    walk(run);
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -213,10 +262,23 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     Touch();
-    const long long W = image_.width(), H = image_.height();
+    const long long W = w_, H = h_;
     const int w = std::clamp(pen.width, 1, 64);
     const int outer = w / 2;        // rings outside the box
     const int inner = (w - 1) / 2;  // rings inside it
+    // Markers: solid and wholly inside, so no clipping and no dash count.
+    if (pen.style == PenStyle::Solid && static_cast<long long>(x1) - outer >= 0 &&
+        static_cast<long long>(y1) - outer >= 0 && static_cast<long long>(x2) - 1 + outer < W &&
+        static_cast<long long>(y2) - 1 + outer < H) {
+        const uint32_t color = pen.color;
+        if (pen.mode == PenMode::NotXor)
+            SolidRectangleInside([color](uint32_t d) { return Opaque | (~(color ^ d) & 0xFFFFFFu); }, x1, y1, x2, y2,
+                                 outer, inner);
+        else
+            SolidRectangleInside([color](uint32_t) { return Opaque | color; }, x1, y1, x2, y2, outer, inner);
+        return;
+    }
+    uint32_t* const bits = Bits();
     // The white brush inside the innermost ring; a no-op in not-xor.
     if (pen.mode == PenMode::Copy) {
         const long long fx1 = std::max<long long>(static_cast<long long>(x1) + 1 + inner, 0);
@@ -226,7 +288,8 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
         const Color saved = pen.color;
         pen.color = clWhite;
         if (fx1 <= fx2)
-            for (long long y = fy1; y <= fy2; ++y) Span(static_cast<int>(fx1), static_cast<int>(fx2), static_cast<int>(y));
+            for (long long y = fy1; y <= fy2; ++y)
+                Span(bits, static_cast<int>(fx1), static_cast<int>(fx2), static_cast<int>(y));
         pen.color = saved;
     }
     // Each ring is walked edge by edge with one dash count; only the part of an
@@ -250,8 +313,8 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
             for (long long i = lo; i <= hi; ++i) {
                 if (dashed && (dash + i) % DashPeriod >= DashOn) continue;
                 const long long pos = from + step * i;
-                horizontal ? Plot(static_cast<int>(pos), static_cast<int>(fixed))
-                           : Plot(static_cast<int>(fixed), static_cast<int>(pos));
+                horizontal ? Plot(bits, static_cast<int>(pos), static_cast<int>(fixed))
+                           : Plot(bits, static_cast<int>(fixed), static_cast<int>(pos));
             }
         }
         dash = (dash + count) % DashPeriod;
@@ -264,6 +327,36 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
         if (bot != top) edge(true, bot, r, l);
         if (bot - top >= 2) edge(false, l, top + 1, bot - 1);
         if (r != l && bot - top >= 2) edge(false, r, bot - 1, top + 1);
+    }
+}
+
+// The same rings and brush as the clipped path below, written straight in.
+template <class Op>
+void Canvas::SolidRectangleInside(Op op, int x1, int y1, int x2, int y2, int outer, int inner)
+{
+    uint32_t* const bits = Bits();
+    if (pen.mode == PenMode::Copy) {
+        const int fx1 = x1 + 1 + inner, fx2 = x2 - 2 - inner;
+        const int fy1 = y1 + 1 + inner, fy2 = y2 - 2 - inner;
+        if (fx1 <= fx2)
+            for (int y = fy1; y <= fy2; ++y) std::fill(bits + y * stride_ + fx1, bits + y * stride_ + fx2 + 1, Opaque | clWhite);
+    }
+    for (int t = -outer; t <= inner; ++t) {
+        const int l = x1 + t, r = x2 - 1 - t, top = y1 + t, bot = y2 - 1 - t;
+        if (l > r || top > bot) break;
+        uint32_t* row = bits + top * stride_;
+        for (int x = l; x <= r; ++x) row[x] = op(row[x]);
+        if (bot != top) {
+            row = bits + bot * stride_;
+            for (int x = l; x <= r; ++x) row[x] = op(row[x]);
+        }
+        if (bot - top >= 2) {
+            for (int y = top + 1; y <= bot - 1; ++y) {
+                uint32_t* px = bits + y * stride_;
+                px[l] = op(px[l]);
+                if (r != l) px[r] = op(px[r]);
+            }
+        }
     }
 }
 
@@ -295,12 +388,13 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     };
     const long long rows = boxH;
     const long long rFirst = std::max(0LL, -static_cast<long long>(y1));
-    const long long rLast = std::min(rows - 1, static_cast<long long>(image_.height()) - 1 - y1);
-    const long long xMin = 0, xMax = static_cast<long long>(image_.width()) - 1;
+    const long long rLast = std::min(rows - 1, static_cast<long long>(h_) - 1 - y1);
+    const long long xMin = 0, xMax = static_cast<long long>(w_) - 1;
+    uint32_t* const bits = Bits();
     auto span = [&](long long a, long long b, int y) {
         a = std::max(a, xMin);
         b = std::min(b, xMax);
-        if (a <= b) Span(static_cast<int>(a), static_cast<int>(b), y);
+        if (a <= b) Span(bits, static_cast<int>(a), static_cast<int>(b), y);
     };
     const Color saved = pen.color;
     for (long long r = rFirst; r <= rLast; ++r) {

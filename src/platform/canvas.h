@@ -32,8 +32,8 @@ public:
 
     // Keeps what overlaps the old size; new pixels are white.
     void SetSize(int width, int height);
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
 
     Pen pen;
 
@@ -58,11 +58,20 @@ public:
 
 private:
     void Touch();
-    void Plot(int x, int y);
-    void Span(int x1, int x2, int y);  // x1..x2 inclusive, clipped
+    // The pixels, detached from any copy of the image handed out; fetched
+    // once per primitive, never kept across calls.
+    uint32_t* Bits() { return reinterpret_cast<uint32_t*>(image_.bits()); }
+    void Plot(uint32_t* bits, int x, int y);
+    void Span(uint32_t* bits, int x1, int x2, int y);  // x1..x2 inclusive, clipped
     void Line(int x0, int y0, int x1, int y1);
+    template <class Op>
+    void SolidRectangleInside(Op op, int x1, int y1, int x2, int y2, int outer, int inner);
 
     QImage image_;
+    // Size and row stride in pixels, kept beside the image so the per-line
+    // work makes no calls into Qt.
+    int w_ = 0, h_ = 0;
+    qsizetype stride_ = 0;
     int penX_ = 0, penY_ = 0;
     int dashPhase_ = 0;
     bool pendingChange_ = false;

@@ -364,6 +364,54 @@ TEST(Canvas, ClippingAgreesWithALargerImage)
     }
 }
 
+// Lines and markers wholly inside skip clipping; those across the edge take
+// the clipped walk. Both must give the pixels of the same figure drawn in a
+// larger image, over a coloured background and in both pen modes.
+TEST(Canvas, InsideShortcutsAgreeWithTheClippedWalkOverAnyBackground)
+{
+    const int W = 23, H = 17, M = 8;
+    Canvas big(W + 2 * M, H + 2 * M);
+    Scribble(big, 11);
+    auto copyOf = [&] {
+        Canvas c(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) c.pen.color = big.Pixel(x + M, y + M), c.MoveTo(x, y), c.LineTo(x + 1, y);
+        c.pen = Pen{};
+        return c;
+    };
+    const QImage background = big.Image().copy();
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> xs(-4, W + 3), ys(-4, H + 3), len(-9, 9);
+    for (int round = 0; round < 600; ++round) {
+        Canvas small = copyOf();
+        Canvas large(W + 2 * M, H + 2 * M);
+        for (int y = 0; y < large.Height(); ++y)
+            for (int x = 0; x < large.Width(); ++x)
+                large.pen.color = background.pixel(x, y) & 0xFFFFFF, large.MoveTo(x, y), large.LineTo(x + 1, y);
+        const int x = xs(rng), y = ys(rng);
+        const bool marker = round % 2 == 0;
+        for (Canvas* c : {&small, &large}) {
+            c->pen = Pen{};
+            c->pen.mode = round % 3 == 0 ? PenMode::NotXor : PenMode::Copy;
+            c->pen.color = round % 5 == 0 ? clRed : clBlack;
+            c->pen.width = marker && round % 4 == 0 ? 2 : 1;
+        }
+        const int n = 1 + round % 3, dx = len(rng), dy = len(rng);
+        auto draw = [&](Canvas& c, int ox) {
+            if (marker) {
+                c.Rectangle(x - n + ox, y - n + ox, x + n + ox, y + n + ox);
+            } else {
+                c.MoveTo(x + ox, y + ox);
+                c.LineTo(x + dx + ox, y + dy + ox);
+            }
+        };
+        draw(small, 0);
+        draw(large, M);
+        EXPECT_TRUE(small.Image() == large.Image().copy(M, M, W, H))
+            << "round " << round << (marker ? " marker " : " line ") << x << "," << y;
+    }
+}
+
 TEST(Canvas, EllipseStaysInItsBoxIsClosedAndFilledWhite)
 {
     for (const auto& b : std::vector<std::array<int, 4>>{{4, 5, 40, 33}, {30, 30, 10, 10}, {2, 10, 50, 14}, {20, 2, 23, 38}, {5, 5, 9, 9}, {5, 5, 10, 10}, {0, 0, 60, 40}}) {
