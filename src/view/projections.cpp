@@ -3,6 +3,7 @@
 #include "view/projections.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/numeric.h"
 #include "platform/canvas.h"
@@ -46,31 +47,46 @@ struct Placed {
 
 void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
 {
-    auto point = [&](int p) {
-        if (!ValidPoint(p)) return;
-        const int px = w.Px(p), py = w.Py(p);
-        c.Rectangle(px - 1, py - 1, px + 1, py + 1);
-    };
-    auto line = [&](const TCrta& l) {
-        if (!ValidPoint(l.A) || !ValidPoint(l.B)) return;
-        c.MoveTo(w.Px(l.A), w.Py(l.A));
-        c.LineTo(w.Px(l.B), w.Py(l.B));
+    auto marker = [&](int px, int py) { c.Rectangle(px - 1, py - 1, px + 1, py + 1); };
+    auto segment = [&](int x0, int y0, int x1, int y1) {
+        c.MoveTo(x0, y0);
+        c.LineTo(x1, y1);
     };
 
     const TSlika& pic = w.pic;
     if (st.PartialDraw) {
+        // A drag touches few points: place each end where it is needed.
         const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
         const int selLineCount = std::clamp<int>(st.SelLineCount, 0, MaxLines);
-        for (int i = 1; i <= selCount; ++i) point(st.Sel[i]);
+        for (int i = 1; i <= selCount; ++i) {
+            const int p = st.Sel[i];
+            if (ValidPoint(p)) marker(w.Px(p), w.Py(p));
+        }
         for (int i = 1; i <= selLineCount; ++i) {
             const int l = st.SelLines[i];
-            if (l >= 1 && l <= MaxLines) line(pic.Lines[l]);
+            if (l < 1 || l > MaxLines) continue;
+            const TCrta& e = pic.Lines[l];
+            if (ValidPoint(e.A) && ValidPoint(e.B)) segment(w.Px(e.A), w.Py(e.A), w.Px(e.B), w.Py(e.B));
         }
-    } else {
-        const int pointCount = std::clamp<int>(pic.PointCount, 0, MaxPoints);
-        const int lineCount = std::clamp<int>(pic.LineCount, 0, MaxLines);
-        for (int p = 0; p <= pointCount; ++p) point(p);
-        for (int i = 1; i <= lineCount; ++i) line(pic.Lines[i]);
+        return;
+    }
+    // Every point is placed once and its place reused by each line that
+    // meets it; the same rounding, so the same pixels.
+    const int pointCount = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+    const int lineCount = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    int16_t hs[MaxPoints + 1], vs[MaxPoints + 1];
+    for (int p = 0; p <= pointCount; ++p) {
+        hs[p] = static_cast<int16_t>(w.Px(p));
+        vs[p] = static_cast<int16_t>(w.Py(p));
+        marker(hs[p], vs[p]);
+    }
+    for (int i = 1; i <= lineCount; ++i) {
+        const TCrta& e = pic.Lines[i];
+        if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
+        // A line may name a point past the count; that one is placed afresh.
+        const int x0 = e.A <= pointCount ? hs[e.A] : w.Px(e.A), y0 = e.A <= pointCount ? vs[e.A] : w.Py(e.A);
+        const int x1 = e.B <= pointCount ? hs[e.B] : w.Px(e.B), y1 = e.B <= pointCount ? vs[e.B] : w.Py(e.B);
+        segment(x0, y0, x1, y1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "canvas_probe.h"
 #include "fake_env.h"
 #include "model/editor_state.h"
+#include "model/numeric.h"
 
 namespace {
 
@@ -172,6 +173,55 @@ TEST_F(ProjectionsTest, IndicesOutsideTheRecordAreSkipped)
     env.naris.Clear();
     Draw();
     EXPECT_EQ(CountNot(env.naris, clWhite), 4);
+}
+
+
+// Each point is placed once per window and reused by its lines; the pixels
+// must be those of placing both ends of every line afresh, as each window's
+// rule says, with the markers drawn first. Scales with halves, points past
+// the count, windows of odd sizes and figures crossing the edges included.
+TEST_F(ProjectionsTest, PlacingEachPointOnceGivesThePixelsOfPlacingEveryLineEnd)
+{
+    struct Axes {
+        Canvas* c;
+        int h, v;  // 0 x, 1 y, 2 z
+    };
+    env.stranski.SetSize(231, 177);
+    env.tloris.SetSize(97, 301);
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
+    for (double scale : {0.5, 0.33, 0.25, 1.0, 3.0}) {
+        st.OrthoScale = scale;
+        st.CenterX = static_cast<int16_t>(next() % 41 - 20);
+        st.CenterY = static_cast<int16_t>(next() % 41 - 20);
+        st.CenterZ = static_cast<int16_t>(next() % 41 - 20);
+        TSlika& pic = st.Pic;
+        pic.PointCount = 300;
+        for (int p = 0; p <= MaxPoints; ++p)
+            SetPoint(pic, p, next() % 701 - 350, next() % 701 - 350, next() % 701 - 350);
+        pic.LineCount = 900;
+        for (int i = 1; i <= pic.LineCount; ++i)
+            pic.Lines[i] = {static_cast<int16_t>(next() % 320), static_cast<int16_t>(next() % 320)};
+        for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) c->Clear();
+        Draw();
+
+        const Axes axes[] = {{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}};
+        for (const Axes& a : axes) {
+            Canvas ref(a.c->Width(), a.c->Height());
+            auto coord = [&](int axis, int p) { return axis == 0 ? pic.X[p] : axis == 1 ? pic.Y[p] : pic.Z[p]; };
+            auto centre = [&](int axis) { return axis == 0 ? st.CenterX : axis == 1 ? st.CenterY : st.CenterZ; };
+            const int ch = Round16((ref.Width() / 2) - scale * centre(a.h));
+            const int cv = Round16((ref.Height() / 2) - scale * centre(a.v));
+            auto px = [&](int p) { return Round16(scale * coord(a.h, p) + ch); };
+            auto py = [&](int p) { return Round16(scale * coord(a.v, p) + cv); };
+            for (int p = 0; p <= pic.PointCount; ++p) ref.Rectangle(px(p) - 1, py(p) - 1, px(p) + 1, py(p) + 1);
+            for (int i = 1; i <= pic.LineCount; ++i) {
+                ref.MoveTo(px(pic.Lines[i].A), py(pic.Lines[i].A));
+                ref.LineTo(px(pic.Lines[i].B), py(pic.Lines[i].B));
+            }
+            EXPECT_TRUE(ref.Image() == a.c->Image()) << "scale " << scale << " window " << a.h << a.v;
+        }
+    }
 }
 
 }  // namespace
