@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edit/shapes.h"
+#include "rotation/rotate.h"
 #include "edit_fixture.h"
 
 namespace {
@@ -259,10 +260,16 @@ TEST_P(CancelledGesture, LeavesCanvasPixelIdentical)
     MouseUp(st, env, MouseButton::Right, {}, 350, 205);
     EXPECT_FALSE(st.Dragging);
     EXPECT_EQ(Snap(), before);
-    EXPECT_EQ(st.PicRef, ref);
     EXPECT_EQ(st.Pic.LineCount, lines);
-    // Only a chain start has placed its first point.
-    EXPECT_EQ(st.Pic.PointCount, points + (c.tool == ToolLine && c.firstStep ? 1 : 0));
+    // Only a chain start has placed its first point, and the copies hold it.
+    const bool chainStart = c.tool == ToolLine && c.firstStep;
+    EXPECT_EQ(st.Pic.PointCount, points + (chainStart ? 1 : 0));
+    if (chainStart) {
+        EXPECT_EQ(st.PicRef, st.Pic);
+        EXPECT_EQ(st.PicShown, st.Pic);
+    } else {
+        EXPECT_EQ(st.PicRef, ref);
+    }
 
     // The following left release adds nothing.
     Move(360, 210);
@@ -281,6 +288,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"chain_running_zoom_half", ToolLine, false, 0.5},
                       CancelCase{"box_select", ToolBoxSelect, false, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
+{
+    AddPoint(5, 5);
+    AddPoint(40, 5);
+    AddLine(1, 2);
+    Settle();
+    st.PicRef.X[3] = 300;  // a stale slot where the chain's first point goes
+    st.PicRef.Y[3] = 200;
+    st.Tool = ToolLine;
+    st.FirstStep = true;
+    Press(20, 30);
+    MouseUp(st, env, MouseButton::Right, {}, 20, 30);
+    Release(20, 30);
+
+    RotatePicture(st, env, false);  // all angles 0: nothing may move
+    ASSERT_EQ(st.Pic.PointCount, 3);
+    EXPECT_EQ((P3{st.Pic.X[3], st.Pic.Y[3], st.Pic.Z[3]}), (P3{20, 30, 0}));
+    EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
+
+    // The chain goes on from the point where it was started.
+    Press(60, 30);
+    Release(60, 70);
+    EXPECT_EQ(LinesFrom(st.Pic, 2), (std::vector<TCrta>{{3, 4}}));
+}
 
 // --- capacity -----------------------------------------------------------
 
@@ -347,13 +379,16 @@ INSTANTIATE_TEST_SUITE_P(
         CapacityCase{"chain_points_fit", ToolLine, false, {799, 0}, nullptr, true, 1, 1},
         CapacityCase{"chain_points_full", ToolLine, false, {800, 0}, nullptr, false, 0, 0},
         CapacityCase{"chain_lines_full", ToolLine, false, {5, 1600}, nullptr, false, 0, 0},
+        CapacityCase{"chain_lines_fit", ToolLine, false, {5, 1599}, nullptr, true, 1, 1},
         CapacityCase{"square_points_fit", ToolSquare, false, {795, 0}, nullptr, true, 5, 4},
         CapacityCase{"square_points_full", ToolSquare, false, {796, 0}, nullptr, false, 0, 0},
         CapacityCase{"square_lines_fit", ToolSquare, false, {0, 1596}, nullptr, true, 5, 4},
         CapacityCase{"square_lines_full", ToolSquare, false, {0, 1597}, nullptr, false, 0, 0},
         CapacityCase{"square_at_800", ToolSquare, false, {800, 0}, nullptr, false, 0, 0},
+        CapacityCase{"square_at_1600_lines", ToolSquare, false, {0, 1600}, nullptr, false, 0, 0},
         CapacityCase{"polygon_press_points_full", ToolPolygon, false, {799, 0}, nullptr, false, 0, 0},
         CapacityCase{"polygon_press_lines_full", ToolPolygon, false, {0, 1600}, nullptr, false, 0, 0},
+        CapacityCase{"polygon_press_at_800", ToolPolygon, false, {800, 0}, nullptr, false, 0, 0},
         CapacityCase{"polygon_points_fit", ToolPolygon, false, {795, 0}, "4", true, 5, 4},
         CapacityCase{"polygon_points_full", ToolPolygon, false, {795, 0}, "5", false, 0, 0},
         CapacityCase{"polygon_lines_fit", ToolPolygon, false, {0, 1596}, "4", true, 5, 4},
