@@ -2,17 +2,17 @@
 # Installs what is missing, builds and runs every test with ctest.
 #   scripts/test.sh             the normal build (build/)
 #   scripts/test.sh --sanitize  address, undefined and leak sanitizers (build-sanitize/)
+# BUILD_DIR chooses another build folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 
 opts=()
-build="$root/build"
+build="${BUILD_DIR:-$root/build}"
 if [ "${1:-}" = "--sanitize" ]; then
-  build="$root/build-sanitize"
+  build="${BUILD_DIR:-$root/build-sanitize}"
   opts+=(-DPLOSKVAR_SANITIZE=ON -DPLOSKVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  source "$root/scripts/sanitizer-env.sh"
 fi
 BUILD_DIR="$build" "$root/scripts/build.sh" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
