@@ -19,13 +19,13 @@ artifacts="$build/artifacts"
 mkdir -p "$corpus" "$artifacts"
 rm -f "$artifacts"/*
 
-status=0
 # Fork mode shares one corpus among the workers; it stops at the first crash.
+status=0
 "$build/picfile_fuzz" -fork="$workers" -max_total_time="$seconds" \
   -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -dict="$root/fuzz/picfile.dict" -artifact_prefix="$artifacts/" \
-  "$corpus" "$root/fuzz/corpus" 2>&1 | tee "$build/last-run.log" | grep -E "^#|INFO: fuzzed|ERROR|SUMMARY|stat::|picture check" || true
-[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  "$corpus" "$root/fuzz/corpus" > "$build/last-run.log" 2>&1 || status=1
+grep -E "^#|INFO: fuzzed|ERROR|SUMMARY|stat::|picture check" "$build/last-run.log" | tail -n 25 || true
 
 found=0
 for f in "$artifacts"/*; do
