@@ -12,10 +12,12 @@ inline long RoundEven(double v)
 {
     if (!(v > -2147483648.0)) return -2147483647L - 1;  // also NaN
     if (!(v < 2147483647.0)) return 2147483647L;
-    const double f = std::floor(v);
-    const double d = v - f;
-    const long r = static_cast<long>(f);
-    // Branch-free: this runs for every projected point of every frame.
+    // Branch-free and without a call to floor(): this runs for every
+    // projected point of every frame. Truncation, one down for a negative
+    // with a fraction, is the floor; v - floor(v) is exact.
+    long r = static_cast<long>(v);
+    r -= static_cast<long>(static_cast<double>(r) > v);
+    const double d = v - static_cast<double>(r);
     return r + static_cast<long>((d > 0.5) | ((d == 0.5) & (r & 1)));
 }
 

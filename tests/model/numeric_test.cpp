@@ -2,6 +2,11 @@
 
 #include "model/numeric.h"
 
+#include <cfenv>
+#include <cmath>
+#include <random>
+#include <vector>
+
 TEST(Numeric, RoundsHalvesToEven)
 {
     const std::pair<double, long> cases[] = {
@@ -10,6 +15,26 @@ TEST(Numeric, RoundsHalvesToEven)
         {-1e12, -2147483648L},
     };
     for (auto [v, r] : cases) EXPECT_EQ(RoundEven(v), r) << v;
+}
+
+// The floor is worked out by truncation; it must agree with the library's
+// round-to-nearest-even everywhere inside the range, halves and the values
+// next to them included.
+TEST(Numeric, RoundingAgreesWithNearestEvenAcrossTheRange)
+{
+    ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> wide(-2147483647.0, 2147483646.0), narrow(-2000.0, 2000.0);
+    std::vector<double> values = {0.0, -0.0, 0.49999999999999994, -0.49999999999999994, 2147483646.5,
+                                  -2147483647.5, 2147483646.49, -2147483647.99, 1e-300, -1e-300};
+    for (int i = 0; i < 20000; ++i) {
+        const double v = i % 2 ? wide(rng) : narrow(rng);
+        const double half = std::floor(v) + 0.5;
+        for (double x : {v, half, std::nextafter(half, 1e10), std::nextafter(half, -1e10), std::floor(v)})
+            values.push_back(x);
+    }
+    for (double v : values) EXPECT_EQ(RoundEven(v), static_cast<long>(std::nearbyint(v))) << v;
+    EXPECT_EQ(RoundEven(std::nan("")), -2147483648L);
 }
 
 TEST(Numeric, SixteenBitsWrapAsTwosComplement)
