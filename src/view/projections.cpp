@@ -54,19 +54,34 @@ void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
     };
 
     const TSlika& pic = w.pic;
+    int16_t hs[MaxPoints + 1], vs[MaxPoints + 1];
     if (st.PartialDraw) {
-        // A drag touches few points: place each end where it is needed.
+        // A drag touches few points: each is placed the first time it is
+        // needed and its place kept for the lines after.
+        bool placed[MaxPoints + 1] = {};
+        auto at = [&](int p) {
+            if (!placed[p]) {
+                placed[p] = true;
+                hs[p] = static_cast<int16_t>(w.Px(p));
+                vs[p] = static_cast<int16_t>(w.Py(p));
+            }
+        };
         const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
         const int selLineCount = std::clamp<int>(st.SelLineCount, 0, MaxLines);
         for (int i = 1; i <= selCount; ++i) {
             const int p = st.Sel[i];
-            if (ValidPoint(p)) marker(w.Px(p), w.Py(p));
+            if (!ValidPoint(p)) continue;
+            at(p);
+            marker(hs[p], vs[p]);
         }
         for (int i = 1; i <= selLineCount; ++i) {
             const int l = st.SelLines[i];
             if (l < 1 || l > MaxLines) continue;
             const TCrta& e = pic.Lines[l];
-            if (ValidPoint(e.A) && ValidPoint(e.B)) segment(w.Px(e.A), w.Py(e.A), w.Px(e.B), w.Py(e.B));
+            if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
+            at(e.A);
+            at(e.B);
+            segment(hs[e.A], vs[e.A], hs[e.B], vs[e.B]);
         }
         return;
     }
@@ -74,7 +89,6 @@ void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
     // meets it; the same rounding, so the same pixels.
     const int pointCount = std::clamp<int>(pic.PointCount, 0, MaxPoints);
     const int lineCount = std::clamp<int>(pic.LineCount, 0, MaxLines);
-    int16_t hs[MaxPoints + 1], vs[MaxPoints + 1];
     for (int p = 0; p <= pointCount; ++p) {
         hs[p] = static_cast<int16_t>(w.Px(p));
         vs[p] = static_cast<int16_t>(w.Py(p));

@@ -6,6 +6,7 @@
 #include "fake_env.h"
 #include "model/editor_state.h"
 #include "model/numeric.h"
+#include "edit/mouse.h"
 
 namespace {
 
@@ -221,6 +222,53 @@ TEST_F(ProjectionsTest, PlacingEachPointOnceGivesThePixelsOfPlacingEveryLineEnd)
             }
             EXPECT_TRUE(ref.Image() == a.c->Image()) << "scale " << scale << " window " << a.h << a.v;
         }
+    }
+}
+
+// The same for a drag: the selected points' markers, then the lines that
+// touch them, each end placed as the window's rule says; ends that are not
+// selected and points that come up twice included.
+TEST_F(ProjectionsTest, PartialDrawPlacesEachEndAsTheRuleSays)
+{
+    uint32_t seed = 3;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
+    st.OrthoScale = 0.33;
+    st.CenterX = 5;
+    st.CenterY = -3;
+    st.CenterZ = 11;
+    TSlika& pic = st.Pic;
+    pic.PointCount = MaxPoints;
+    for (int p = 0; p <= MaxPoints; ++p) SetPoint(pic, p, next() % 801 - 400, next() % 801 - 400, next() % 801 - 400);
+    pic.LineCount = MaxLines;
+    for (int i = 1; i <= MaxLines; ++i)
+        pic.Lines[i] = {static_cast<int16_t>(next() % 801), static_cast<int16_t>(next() % 801)};
+    for (int i = 1; i <= 40; ++i) st.Sel[i] = static_cast<int16_t>(next() % 801);
+    st.SelCount = 40;
+    CollectSelLines(st);
+    st.PartialDraw = true;
+    Draw();
+
+    struct Axes {
+        Canvas* c;
+        int h, v;
+    };
+    const Axes axes[] = {{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}};
+    for (const Axes& a : axes) {
+        Canvas ref(a.c->Width(), a.c->Height());
+        auto coord = [&](int axis, int p) { return axis == 0 ? pic.X[p] : axis == 1 ? pic.Y[p] : pic.Z[p]; };
+        auto centre = [&](int axis) { return axis == 0 ? st.CenterX : axis == 1 ? st.CenterY : st.CenterZ; };
+        const int ch = Round16((ref.Width() / 2) - st.OrthoScale * centre(a.h));
+        const int cv = Round16((ref.Height() / 2) - st.OrthoScale * centre(a.v));
+        auto px = [&](int p) { return Round16(st.OrthoScale * coord(a.h, p) + ch); };
+        auto py = [&](int p) { return Round16(st.OrthoScale * coord(a.v, p) + cv); };
+        for (int i = 1; i <= st.SelCount; ++i)
+            ref.Rectangle(px(st.Sel[i]) - 1, py(st.Sel[i]) - 1, px(st.Sel[i]) + 1, py(st.Sel[i]) + 1);
+        for (int i = 1; i <= st.SelLineCount; ++i) {
+            const TCrta& l = pic.Lines[st.SelLines[i]];
+            ref.MoveTo(px(l.A), py(l.A));
+            ref.LineTo(px(l.B), py(l.B));
+        }
+        EXPECT_TRUE(ref.Image() == a.c->Image()) << "window " << a.h << a.v;
     }
 }
 
