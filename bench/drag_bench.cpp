@@ -1,87 +1,31 @@
-// Cost of one drag move against the selection size, in a full picture with
-// the projection windows shown, beside one full redraw of the same picture.
+// One drag move against the selection size in a full picture with markers
+// and the projection windows shown, beside Qt's own not-xor raster op doing
+// the same erase and redraw of the dragged lines, and beside one full
+// redraw of the same picture.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
+#include "bench_pictures.h"
 #include "edit/mouse.h"
 #include "model/editor_state.h"
-#include "model/env.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
+#include "model/numeric.h"
 #include "view/mainview.h"
 
 namespace {
 
-class SilentDialogs : public Dialogs {
-public:
-    std::optional<ChosenFile> OpenFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<ChosenFile> SaveFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::unique_ptr<Printer> Print() override { return nullptr; }
-    std::string InputBox(const std::string&, const std::string&, const std::string& preset) override { return preset; }
-    void Information(const std::string&) override {}
-    void Error(const std::string&) override {}
-    int ShowModal(QWidget&) override { return 2; }
-};
+using namespace bench;
 
-// The main window at its design size with the projection windows shown.
-class BenchEnv : public Env {
-public:
-    BenchEnv() : main(684, 386), naris(228, 200), stranski(228, 200), tloris(228, 200)
-    {
-        layout.clientWidth = 684;
-        layout.clientHeight = 386;
-    }
-    Canvas& MainCanvas() override { return main; }
-    Canvas& ProjCanvas(ProjWindow w) override
-    {
-        return w == ProjWindow::Naris ? naris : w == ProjWindow::Stranski ? stranski : tloris;
-    }
-    DrawingLayout Layout() const override { return layout; }
-    bool OrientCentred() const override { return true; }
-    bool ShowPoints() const override { return true; }
-    bool CrossHair() const override { return false; }
-    bool ProjectionsShown() const override { return true; }
-    void SetStatus(const std::string&) override {}
-    Dialogs& Dlg() override { return dialogs; }
-    void AxisPicked() override {}
-    int AskLost(const std::string&) override { return 2; }
-    void SetCaption(const std::string&) override {}
-    void SetOrientCentred(bool) override {}
+constexpr int W = 684, H = 407;
 
-    Canvas main, naris, stranski, tloris;
-    DrawingLayout layout;
-    SilentDialogs dialogs;
-};
-
-// 800 points on a 40 x 20 grid, 1600 lines: rows, columns and diagonals.
-void FillPicture(EditorState& st)
+// A full mesh with `selected` points spread over it, pressed and moved once,
+// so every timed move is a not-xor erase and redraw.
+void PrepareDrag(EditorState& st, BenchEnv& env, int selected)
 {
-    TSlika& pic = st.Pic;
-    for (int i = 0; i < MaxPoints; ++i) {
-        pic.X[i + 1] = static_cast<int16_t>(-300 + 15 * (i % 40));
-        pic.Y[i + 1] = static_cast<int16_t>(-150 + 15 * (i / 40));
-        pic.Z[i + 1] = static_cast<int16_t>((i * 37) % 200 - 100);
-    }
-    pic.PointCount = MaxPoints;
-    int k = 0;
-    for (int p = 1; p < MaxPoints && k < MaxLines; ++p) pic.Lines[++k] = {static_cast<int16_t>(p), static_cast<int16_t>(p + 1)};
-    for (int p = 1; p + 40 <= MaxPoints && k < MaxLines; ++p)
-        pic.Lines[++k] = {static_cast<int16_t>(p), static_cast<int16_t>(p + 40)};
-    for (int p = 1; k < MaxLines; ++p) pic.Lines[++k] = {static_cast<int16_t>(p), static_cast<int16_t>(p + 41)};
-    pic.LineCount = MaxLines;
-    ComputeCenter(st, true);
-    CommitPicture(st);
-}
-
-void BM_DragMove(benchmark::State& state)
-{
-    BenchEnv env;
-    EditorState st;
-    FillPicture(st);
-    RedrawAll(st, env);
-    const int selected = static_cast<int>(state.range(0));
-    // Spread the selection over the grid.
+    st.Pic = MakeFigure(Mesh, W, H);
+    Settle(st, env);
     for (int i = 0; i < selected; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(1 + i * MaxPoints / selected);
     CollectSelLines(st);
     st.PicShown = st.Pic;
@@ -91,6 +35,13 @@ void BM_DragMove(benchmark::State& state)
     st.AnchorX = 300;
     st.AnchorY = 200;
     MouseMove(st, env, {}, 301, 200);  // the first move erases in white
+}
+
+void BM_DragMove(benchmark::State& state)
+{
+    BenchEnv env(W, H, true);
+    EditorState st;
+    PrepareDrag(st, env, static_cast<int>(state.range(0)));
     int step = 0;
     for (auto _ : state) {
         MouseMove(st, env, {}, 300 + (step & 7), 200 + (step & 3));
@@ -99,20 +50,128 @@ void BM_DragMove(benchmark::State& state)
     }
     state.counters["lines"] = st.SelLineCount;
 }
-BENCHMARK(BM_DragMove)->Arg(1)->Arg(10)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// The same move with QPainter in RasterOp_NotSourceXorDestination: the
+// selected points re-projected, their lines and projection markers erased
+// and drawn again in the main view and the three windows.
+class QtNotXorDrag {
+public:
+    QtNotXorDrag(const EditorState& st, const DrawingLayout& layout) : main_(W, H, QImage::Format_RGB32), layout_(layout)
+    {
+        main_.fill(Qt::white);
+        for (QImage& p : proj_) {
+            p = QImage(228, 200, QImage::Format_RGB32);
+            p.fill(Qt::white);
+        }
+        base_ = st.Pic;
+    }
+
+    void Move(EditorState& st, int ox, int oy)
+    {
+        Draw(st);
+        for (int i = 1; i <= st.SelCount; ++i) {
+            const int p = st.Sel[i];
+            st.Pic.X[p] = To16(base_.X[p] + ox);
+            st.Pic.Y[p] = To16(base_.Y[p] + oy);
+        }
+        Draw(st);
+    }
+
+    const QImage& Image() const { return main_; }
+
+private:
+    void Draw(EditorState& st)
+    {
+        TSlika& pic = st.Pic;
+        const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
+        const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
+        const int ox = mx - RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
+        const int oy = my - RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);
+        for (int i = 1; i <= st.SelCount; ++i) {
+            const int p = st.Sel[i];
+            pic.ScreenX[p] = Round16((pic.X[p] + ObliqueFactor * pic.Z[p]) * st.Zoom + ox);
+            pic.ScreenY[p] = Round16((pic.Y[p] - ObliqueFactor * pic.Z[p]) * st.Zoom + oy);
+        }
+        {
+            QPainter p(&main_);
+            p.setClipRect(0, 0, W, H);
+            p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+            p.setPen(QPen(Qt::black, 0));
+            for (int i = 1; i <= st.SelLineCount; ++i) {
+                const TCrta l = pic.Lines[st.SelLines[i]];
+                p.drawLine(pic.ScreenX[l.A], pic.ScreenY[l.A], pic.ScreenX[l.B], pic.ScreenY[l.B]);
+            }
+        }
+        const double s = st.OrthoScale;
+        for (int w = 0; w < 3; ++w) {
+            auto h = [&](int i) { return w == 1 ? pic.Z[i] : pic.X[i]; };
+            auto v = [&](int i) { return w == 2 ? pic.Z[i] : pic.Y[i]; };
+            const int ch = Round16(114 - s * (w == 1 ? st.CenterZ : st.CenterX));
+            const int cv = Round16(100 - s * (w == 2 ? st.CenterZ : st.CenterY));
+            QPainter p(&proj_[w]);
+            p.setClipRect(proj_[w].rect());
+            p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+            p.setPen(QPen(Qt::black, 0));
+            p.setBrush(Qt::black);
+            for (int i = 1; i <= st.SelCount; ++i) {
+                const int q = st.Sel[i];
+                p.drawRect(Round16(s * h(q) + ch) - 1, Round16(s * v(q) + cv) - 1, 1, 1);
+            }
+            for (int i = 1; i <= st.SelLineCount; ++i) {
+                const TCrta l = pic.Lines[st.SelLines[i]];
+                p.drawLine(Round16(s * h(l.A) + ch), Round16(s * v(l.A) + cv), Round16(s * h(l.B) + ch),
+                           Round16(s * v(l.B) + cv));
+            }
+        }
+    }
+
+    QImage main_;
+    QImage proj_[3];
+    DrawingLayout layout_;
+    TSlika base_;
+};
+
+void BM_QtNotXorDrag(benchmark::State& state)
+{
+    BenchEnv env(W, H, true);
+    EditorState st;
+    PrepareDrag(st, env, static_cast<int>(state.range(0)));
+    QtNotXorDrag qt(st, env.Layout());
+    int step = 0;
+    for (auto _ : state) {
+        qt.Move(st, step & 7, step & 3);
+        ++step;
+        benchmark::DoNotOptimize(qt.Image().constBits());
+    }
+    state.counters["lines"] = st.SelLineCount;
+}
 
 void BM_RedrawAll(benchmark::State& state)
 {
-    BenchEnv env;
+    BenchEnv env(W, H, true);
     EditorState st;
-    FillPicture(st);
+    st.Pic = MakeFigure(Mesh, W, H);
+    Settle(st, env);
     for (auto _ : state) {
         RedrawAll(st, env);
         benchmark::ClobberMemory();
     }
 }
+
+BENCHMARK(BM_DragMove)->ArgName("selected")->Arg(1)->Arg(10)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtNotXorDrag)->ArgName("selected")->Arg(1)->Arg(10)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::RatioReporter reporter({{"BM_DragMove", "BM_QtNotXorDrag"}, {"BM_DragMove", "BM_RedrawAll", true}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

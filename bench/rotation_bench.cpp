@@ -1,138 +1,37 @@
-// One rotation frame at full capacity (800 points, 1600 lines): our canvas
-// against the same three draws done with QPainter on a QImage. The run
-// ends with a table of the ratios.
+// One rotation frame and one full redraw at full capacity (800 points, 1600
+// lines), each beside the same work done with QPainter after setClipRect and
+// beside the floor: bare loops writing the same pixels into the image bits.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <numbers>
-#include <string>
-#include <vector>
 
+#include "bench_pictures.h"
 #include "model/editor_state.h"
-#include "model/env.h"
 #include "model/numeric.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
 #include "rotation/rotate.h"
 #include "view/mainview.h"
 
 namespace {
 
-class SilentDialogs : public Dialogs {
-public:
-    std::optional<ChosenFile> OpenFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<ChosenFile> SaveFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::unique_ptr<Printer> Print() override { return nullptr; }
-    std::string InputBox(const std::string&, const std::string&, const std::string& preset) override { return preset; }
-    void Information(const std::string&) override {}
-    void Error(const std::string&) override {}
-    int ShowModal(QWidget&) override { return 2; }
-};
-
-class BenchEnv : public Env {
-public:
-    BenchEnv(int w, int h, bool points) : main(w, h), naris(228, 200), stranski(228, 200), tloris(228, 200), points_(points)
-    {
-        layout_.clientWidth = w;
-        layout_.clientHeight = h;
-    }
-    Canvas& MainCanvas() override { return main; }
-    Canvas& ProjCanvas(ProjWindow w) override
-    {
-        return w == ProjWindow::Naris ? naris : w == ProjWindow::Stranski ? stranski : tloris;
-    }
-    DrawingLayout Layout() const override { return layout_; }
-    bool OrientCentred() const override { return true; }
-    bool ShowPoints() const override { return points_; }
-    bool CrossHair() const override { return false; }
-    bool ProjectionsShown() const override { return true; }
-    void SetStatus(const std::string&) override {}
-    Dialogs& Dlg() override { return dialogs_; }
-    void AxisPicked() override {}
-    int AskLost(const std::string&) override { return 5; }
-    void SetCaption(const std::string&) override {}
-    void SetOrientCentred(bool) override {}
-
-    Canvas main, naris, stranski, tloris;
-
-private:
-    DrawingLayout layout_;
-    SilentDialogs dialogs_;
-    bool points_;
-};
-
-enum Figure { LongLines = 0, Mesh = 1 };
-
-void AddPoint(TSlika& pic, double x, double y, double z)
-{
-    const int p = ++pic.PointCount;
-    pic.X[p] = Round16(x);
-    pic.Y[p] = Round16(y);
-    pic.Z[p] = Round16(z);
-}
-
-void AddLine(TSlika& pic, int a, int b)
-{
-    if (pic.LineCount >= MaxLines) std::abort();
-    pic.Lines[++pic.LineCount] = TCrta{static_cast<int16_t>(a), static_cast<int16_t>(b)};
-}
-
-// A full record sized to the drawing area of a w x h window.
-TSlika MakeFigure(Figure f, int w, int h)
-{
-    TSlika pic;
-    const double r = 0.4 * std::min(w - 175, h - 60);
-    if (f == LongLines) {
-        // Points on a tilted ring, each joined to the two points across it.
-        for (int i = 0; i < MaxPoints; ++i) {
-            const double t = 2 * std::numbers::pi * i / MaxPoints;
-            AddPoint(pic, r * std::cos(t), r * std::sin(t), 0.5 * r * std::sin(3 * t));
-        }
-        for (int i = 1; i <= MaxPoints; ++i) {
-            AddLine(pic, i, (i + 399) % MaxPoints + 1);
-            AddLine(pic, i, (i + 400) % MaxPoints + 1);
-        }
-    } else {
-        // A 40 x 20 grid of short edges with its diagonals to fill 1600.
-        const int cols = 40, rows = 20;
-        const double step = 2 * r / cols;
-        for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < cols; ++i)
-                AddPoint(pic, (i - cols / 2) * step, (j - rows / 2) * step, 0.3 * r * std::sin(i * 0.3) * std::cos(j * 0.4));
-        auto id = [&](int i, int j) { return j * cols + i + 1; };
-        for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < cols; ++i) {
-                if (i + 1 < cols) AddLine(pic, id(i, j), id(i + 1, j));
-                if (j + 1 < rows) AddLine(pic, id(i, j), id(i, j + 1));
-            }
-        for (int j = 0; j + 1 < rows && pic.LineCount < MaxLines; ++j)
-            for (int i = 0; i + 1 < cols && pic.LineCount < MaxLines; ++i) AddLine(pic, id(i, j), id(i + 1, j + 1));
-    }
-    return pic;
-}
+using namespace bench;
 
 struct Setup {
     EditorState st;
     std::unique_ptr<BenchEnv> env;
 };
 
+// Arguments: figure, canvas width and height, markers.
 Setup Prepare(const benchmark::State& state)
 {
     Setup s;
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
     s.env = std::make_unique<BenchEnv>(w, h, state.range(3) != 0);
     s.st.Pic = MakeFigure(static_cast<Figure>(state.range(0)), w, h);
-    ComputeCenter(s.st, true);
-    CenterView(s.st);
-    RedrawAll(s.st, *s.env);
+    Settle(s.st, *s.env);
     return s;
 }
 
@@ -141,16 +40,6 @@ void Turn(EditorState& st)
     st.AngleXY += 0.05;
     st.AngleXZ += 0.03;
     st.AngleYZ += 0.02;
-}
-
-void BM_RotateFrame(benchmark::State& state)
-{
-    Setup s = Prepare(state);
-    for (auto _ : state) {
-        Turn(s.st);
-        RotatePicture(s.st, *s.env, true);
-        benchmark::DoNotOptimize(s.env->main.Image().constBits());
-    }
 }
 
 // The same frame with QPainter: the main view's projection and the three
@@ -165,11 +54,11 @@ public:
             p = QImage(228, 200, QImage::Format_RGB32);
             p.fill(Qt::white);
         }
-        const DrawingLayout lay = s.env->Layout();
-        clip_ = QRect(0, 0, lay.clientWidth, lay.clientHeight);
+        layout_ = s.env->Layout();
+        clip_ = QRect(0, 0, layout_.clientWidth, layout_.clientHeight);
     }
 
-    void Draw(EditorState& st)
+    void Rotate(EditorState& st)
     {
         RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
         {
@@ -189,16 +78,34 @@ public:
         st.PicShown = st.Pic;
     }
 
+    void Redraw(EditorState& st)
+    {
+        {
+            QPainter p(&main_);
+            p.setClipRect(clip_);
+            p.fillRect(clip_, Qt::white);
+            Main(p, st, st.Pic, Qt::black);
+        }
+        for (int w = 0; w < 3; ++w) {
+            QPainter p(&proj_[w]);
+            p.setClipRect(proj_[w].rect());
+            p.fillRect(proj_[w].rect(), Qt::white);
+            Ortho(p, st, w, st.Pic, Qt::black);
+        }
+    }
+
     const QImage& Image() const { return main_; }
 
 private:
     void Main(QPainter& p, EditorState& st, TSlika& pic, Qt::GlobalColor color)
     {
-        const int ox = (clip_.width() - 175) / 2 - RoundEven(st.CenterX + ObliqueFactor * st.CenterZ);
-        const int oy = (clip_.height() - 21 + 33) / 2 - RoundEven(st.CenterY - ObliqueFactor * st.CenterZ);
+        const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
+        const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
+        const int ox = mx - RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
+        const int oy = my - RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);
         for (int i = 0; i <= pic.PointCount; ++i) {
-            pic.ScreenX[i] = Round16(pic.X[i] + ObliqueFactor * pic.Z[i] + ox);
-            pic.ScreenY[i] = Round16(pic.Y[i] - ObliqueFactor * pic.Z[i] + oy);
+            pic.ScreenX[i] = Round16((pic.X[i] + ObliqueFactor * pic.Z[i]) * st.Zoom + ox);
+            pic.ScreenY[i] = Round16((pic.Y[i] - ObliqueFactor * pic.Z[i]) * st.Zoom + oy);
         }
         p.setPen(QPen(color, 0));
         p.setBrush(Qt::NoBrush);
@@ -231,9 +138,20 @@ private:
 
     QImage main_;
     QImage proj_[3];
+    DrawingLayout layout_;
     QRect clip_;
     bool points_;
 };
+
+void BM_RotateFrame(benchmark::State& state)
+{
+    Setup s = Prepare(state);
+    for (auto _ : state) {
+        Turn(s.st);
+        RotatePicture(s.st, *s.env, true);
+        benchmark::DoNotOptimize(s.env->main.Image().constBits());
+    }
+}
 
 void BM_QPainterFrame(benchmark::State& state)
 {
@@ -241,8 +159,65 @@ void BM_QPainterFrame(benchmark::State& state)
     PainterFrame frame(s);
     for (auto _ : state) {
         Turn(s.st);
-        frame.Draw(s.st);
+        frame.Rotate(s.st);
         benchmark::DoNotOptimize(frame.Image().constBits());
+    }
+}
+
+// The floor starts from the program's first drawing and must match its next
+// frame pixel for pixel before it is timed.
+void BM_FloorFrame(benchmark::State& state)
+{
+    Setup s = Prepare(state);
+    EditorState st = s.st;
+    Floor floor(s.env->main.Width(), s.env->main.Height(), s.env->Layout(), s.env->ShowPoints());
+    floor.Redraw(st);
+    Turn(s.st);
+    Turn(st);
+    RotatePicture(s.st, *s.env, true);
+    floor.RotateFrame(st);
+    if (!SamePixels(floor, *s.env)) {
+        state.SkipWithError("the floor frame differs from the program's");
+        return;
+    }
+    for (auto _ : state) {
+        Turn(st);
+        floor.RotateFrame(st);
+        benchmark::DoNotOptimize(floor.Main().constBits());
+    }
+}
+
+void BM_RedrawAll(benchmark::State& state)
+{
+    Setup s = Prepare(state);
+    for (auto _ : state) {
+        RedrawAll(s.st, *s.env);
+        benchmark::DoNotOptimize(s.env->main.Image().constBits());
+    }
+}
+
+void BM_QPainterRedraw(benchmark::State& state)
+{
+    Setup s = Prepare(state);
+    PainterFrame frame(s);
+    for (auto _ : state) {
+        frame.Redraw(s.st);
+        benchmark::DoNotOptimize(frame.Image().constBits());
+    }
+}
+
+void BM_FloorRedraw(benchmark::State& state)
+{
+    Setup s = Prepare(state);
+    Floor floor(s.env->main.Width(), s.env->main.Height(), s.env->Layout(), s.env->ShowPoints());
+    floor.Redraw(s.st);
+    if (!SamePixels(floor, *s.env)) {
+        state.SkipWithError("the floor redraw differs from the program's");
+        return;
+    }
+    for (auto _ : state) {
+        floor.Redraw(s.st);
+        benchmark::DoNotOptimize(floor.Main().constBits());
     }
 }
 
@@ -256,37 +231,11 @@ void Configs(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_RotateFrame)->Apply(Configs);
+BENCHMARK(BM_FloorFrame)->Apply(Configs);
 BENCHMARK(BM_QPainterFrame)->Apply(Configs);
-
-// Prints the usual table, then ours / QPainter for each configuration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
-            const auto slash = name.find('/');
-            times_[name.substr(slash)][name.substr(0, slash)] = r.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-44s %10s %10s %7s\n", "configuration", "ours us", "QPainter", "ratio");
-        for (const auto& [config, t] : times_) {
-            const auto ours = t.find("BM_RotateFrame"), painter = t.find("BM_QPainterFrame");
-            if (ours == t.end() || painter == t.end()) continue;
-            std::printf("%-44s %10.1f %10.1f %6.1f%%\n", config.c_str(), ours->second, painter->second,
-                        100 * ours->second / painter->second);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> times_;
-};
+BENCHMARK(BM_RedrawAll)->Apply(Configs);
+BENCHMARK(BM_FloorRedraw)->Apply(Configs);
+BENCHMARK(BM_QPainterRedraw)->Apply(Configs);
 
 }  // namespace
 
@@ -296,7 +245,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter({{"BM_RotateFrame", "BM_FloorFrame"},
+                                   {"BM_RotateFrame", "BM_QPainterFrame"},
+                                   {"BM_RedrawAll", "BM_FloorRedraw"},
+                                   {"BM_RedrawAll", "BM_QPainterRedraw"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
