@@ -82,8 +82,10 @@ std::string CheckPicture(const char* name, const TSlika& p)
     return out.str();
 }
 
-// The fields every copy shares after a completed edit; coordinates only
-// while the picture is not turned, screen positions never.
+// The fields every copy shares after a completed edit: the counted points
+// and lines (slots above the counts are scratch, e.g. a square's first
+// corner), coordinates only while the picture is not turned, screen
+// positions never.
 std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic, bool unrotated)
 {
     std::ostringstream out;
@@ -94,7 +96,8 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
     field("LineCount", copy.LineCount, pic.LineCount);
     field("SavedPointCount", copy.SavedPointCount, pic.SavedPointCount);
     field("SavedLineCount", copy.SavedLineCount, pic.SavedLineCount);
-    for (int i = 1; i <= MaxLines; ++i) {
+    const int lines = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    for (int i = 1; i <= lines; ++i) {
         if (!(copy.Lines[i] == pic.Lines[i])) {
             out << name << ".Lines[" << i << "] = (" << copy.Lines[i].A << ", " << copy.Lines[i].B
                 << ") but Pic has (" << pic.Lines[i].A << ", " << pic.Lines[i].B << "); ";
@@ -104,7 +107,8 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
     if (copy.Reserved1 != pic.Reserved1 || copy.Reserved2 != pic.Reserved2 || copy.Reserved3 != pic.Reserved3)
         out << name << " reserved bytes differ from Pic; ";
     if (unrotated) {
-        for (int i = 0; i <= MaxPoints; ++i) {
+        const int points = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+        for (int i = 0; i <= points; ++i) {
             if (copy.X[i] != pic.X[i] || copy.Y[i] != pic.Y[i] || copy.Z[i] != pic.Z[i]) {
                 out << name << " point " << i << " = (" << copy.X[i] << ", " << copy.Y[i] << ", " << copy.Z[i]
                     << ") but Pic has (" << pic.X[i] << ", " << pic.Y[i] << ", " << pic.Z[i] << "); ";
