@@ -58,13 +58,14 @@ public:
     bool CrossHair() const override { return false; }
     bool ProjectionsShown() const override { return true; }
     void SetStatus(const std::string&) override {}
-    Dialogs& Dlg() override { return dialogs_; }
+    Dialogs& Dlg() override { return dialogs ? *dialogs : dialogs_; }
     void AxisPicked() override {}
     int AskLost(const std::string&) override { return 5; }
     void SetCaption(const std::string&) override {}
     void SetOrientCentred(bool) override {}
 
     Canvas main, naris, stranski, tloris;
+    Dialogs* dialogs = nullptr;  // silent ones when not set
 
 private:
     DrawingLayout layout_;

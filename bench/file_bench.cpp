@@ -1,87 +1,47 @@
 // Opening a full picture file (800 points, 1600 lines) with its redraw, and
-// saving one over an existing file, through the commands the buttons run.
+// saving one over an existing file, through the commands the buttons run;
+// beside a bare read of the record followed by the floor's redraw, and a
+// bare write of the record over the old file.
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "bench_pictures.h"
 #include "io/commands.h"
 #include "io/picfile.h"
 #include "model/editor_state.h"
-#include "model/env.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
+#include "model/record.h"
 
 namespace {
 
-// Answers every file dialog with one path and goes on at every warning.
-class PathDialogs : public Dialogs {
+using namespace bench;
+
+constexpr int W = 684, H = 407;
+
+// Answers every file dialog with one path.
+class PathDialogs : public SilentDialogs {
 public:
     std::string path;
     std::optional<ChosenFile> OpenFile(const FileDialogSpec&) override { return ChosenFile{path, false}; }
     std::optional<ChosenFile> SaveFile(const FileDialogSpec&) override { return ChosenFile{path, false}; }
-    std::unique_ptr<Printer> Print() override { return nullptr; }
-    std::string InputBox(const std::string&, const std::string&, const std::string& preset) override
-    {
-        return preset;
-    }
-    void Information(const std::string&) override {}
     void Error(const std::string& text) override { failed = text; }
-    int ShowModal(QWidget&) override { return 2; }
     std::string failed;
 };
 
-class BenchEnv : public Env {
-public:
-    BenchEnv() : main_(684, 386), proj_(228, 200)
-    {
-        layout_.clientWidth = 684;
-        layout_.clientHeight = 386;
-    }
-    Canvas& MainCanvas() override { return main_; }
-    Canvas& ProjCanvas(ProjWindow) override { return proj_; }
-    DrawingLayout Layout() const override { return layout_; }
-    bool OrientCentred() const override { return orient_; }
-    bool ShowPoints() const override { return true; }
-    bool CrossHair() const override { return false; }
-    bool ProjectionsShown() const override { return false; }
-    void SetStatus(const std::string&) override {}
-    Dialogs& Dlg() override { return dialogs; }
-    void AxisPicked() override {}
-    int AskLost(const std::string&) override { return 5; }
-    void SetCaption(const std::string&) override {}
-    void SetOrientCentred(bool checked) override { orient_ = checked; }
-
-    PathDialogs dialogs;
-
-private:
-    Canvas main_, proj_;
-    DrawingLayout layout_;
-    bool orient_ = true;
-};
-
-// A full picture: a ring of 800 points in depth, 1600 lines.
 TSlika FullPicture()
 {
-    TSlika p;
-    p.PointCount = MaxPoints;
-    for (int i = 1; i <= MaxPoints; ++i) {
-        const double a = i * 0.0785;
-        p.X[i] = static_cast<int16_t>(std::lround(150 * std::cos(a)));
-        p.Y[i] = static_cast<int16_t>(std::lround(120 * std::sin(a)));
-        p.Z[i] = static_cast<int16_t>((i % 40) * 5);
-    }
-    p.LineCount = MaxLines;
-    for (int i = 1; i <= MaxLines; ++i) {
-        const int a = (i - 1) % MaxPoints + 1;
-        p.Lines[i] = {static_cast<int16_t>(a), static_cast<int16_t>(i <= MaxPoints ? a % MaxPoints + 1 : (a + 39) % MaxPoints + 1)};
-    }
+    TSlika p = MakeFigure(LongLines, W, H);
     p.OrientCentred = 1;
     return p;
 }
 
-void BM_OpenAndRedrawFullPicture(benchmark::State& state)
+void BM_OpenAndRedraw(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("full.3dg").toStdString();
@@ -89,22 +49,51 @@ void BM_OpenAndRedrawFullPicture(benchmark::State& state)
         state.SkipWithError("cannot write the picture file");
         return;
     }
-    BenchEnv env;
-    env.dialogs.path = path;
+    BenchEnv env(W, H, true);
+    PathDialogs dialogs;
+    dialogs.path = path;
+    env.dialogs = &dialogs;
     EditorState st;
     for (auto _ : state) {
         OpenCommand(st, env);
         benchmark::DoNotOptimize(st.Pic.ScreenX[MaxPoints]);
     }
-    if (!env.dialogs.failed.empty()) state.SkipWithError(env.dialogs.failed.c_str());
+    if (!dialogs.failed.empty()) state.SkipWithError(dialogs.failed.c_str());
 }
-BENCHMARK(BM_OpenAndRedrawFullPicture)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveFullPictureOverOldFile(benchmark::State& state)
+// read(2) of the whole record into a buffer, then the floor's redraw of the
+// same picture.
+void BM_BareReadAndFloorRedraw(benchmark::State& state)
 {
     QTemporaryDir dir;
-    BenchEnv env;
-    env.dialogs.path = dir.filePath("full.3dg").toStdString();
+    const std::string path = dir.filePath("full.3dg").toStdString();
+    if (!WritePicture(path, FullPicture()).empty()) {
+        state.SkipWithError("cannot write the picture file");
+        return;
+    }
+    BenchEnv env(W, H, true);
+    EditorState st;
+    st.Pic = FullPicture();
+    Settle(st, env);
+    Floor floor(W, H, env.Layout(), true);
+    std::vector<char> buf(RecordSize);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
+        ::close(fd);
+        benchmark::DoNotOptimize(n);
+        floor.Redraw(st);
+        benchmark::DoNotOptimize(floor.Main().constBits());
+    }
+}
+
+void BM_SaveOverOldFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    BenchEnv env(W, H, true);
+    PathDialogs dialogs;
+    dialogs.path = dir.filePath("full.3dg").toStdString();
+    env.dialogs = &dialogs;
     EditorState st;
     st.Pic = FullPicture();
     CommitPicture(st);
@@ -114,10 +103,40 @@ void BM_SaveFullPictureOverOldFile(benchmark::State& state)
         SaveCommand(st, env);
         benchmark::DoNotOptimize(st.Modified);
     }
-    if (!env.dialogs.failed.empty()) state.SkipWithError(env.dialogs.failed.c_str());
+    if (!dialogs.failed.empty()) state.SkipWithError(dialogs.failed.c_str());
 }
-BENCHMARK(BM_SaveFullPictureOverOldFile)->Unit(benchmark::kMicrosecond);
+
+// write(2) of the record over the old file in place: no temporary file,
+// no rename, so a failure half way would lose the old picture.
+void BM_BareWriteOverOldFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("full.3dg").toStdString();
+    std::vector<char> buf(RecordSize, 1);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const ssize_t n = ::write(fd, buf.data(), buf.size());
+        ::close(fd);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+BENCHMARK(BM_OpenAndRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareReadAndFloorRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveOverOldFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BareWriteOverOldFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::RatioReporter reporter({{"BM_OpenAndRedraw", "BM_BareReadAndFloorRedraw"},
+                                   {"BM_SaveOverOldFile", "BM_BareWriteOverOldFile"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
