@@ -278,13 +278,7 @@ void FinishDrag(EditorState& st, Env& env)
 void CancelGesture(EditorState& st, Env& env)
 {
     switch (st.Tool) {
-    case ToolLine:
-        LineCancel(st, env);
-        // A chain started by this press keeps its first point, so far only
-        // in Pic; the copies take it now, or a rotation would rebuild it
-        // from a stale slot.
-        if (st.Pic.PointCount > st.PicRef.PointCount) CommitPicture(st);
-        break;
+    case ToolLine: LineCancel(st, env); break;
     case ToolSquare: SquareCancel(st, env); break;
     case ToolPolygon: PolygonCancel(st, env); break;
     case ToolBoxSelect: BoxCancel(st, env); break;

@@ -81,6 +81,10 @@ void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
         if (!HasRoom(st.Pic, 2, 1)) return edit::RefuseFull(st, env);
         st.FirstStep = false;
         Append(st.Pic, mx, my);
+        // The copies take the chain's first point at once: a rotation step or
+        // a change of tool before the release must not lose it or rebuild it
+        // from a stale slot.
+        CommitPicture(st);
         env.SetStatus("Potegni crto in spusti gumb.");
         st.Modified = true;
     } else if (!HasRoom(st.Pic, 1, 1)) {

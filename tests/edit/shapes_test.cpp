@@ -314,6 +314,25 @@ TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
     EXPECT_EQ(LinesFrom(st.Pic, 2), (std::vector<TCrta>{{3, 4}}));
 }
 
+TEST_F(ShapeTest, ChainStartSurvivesARotationTickWhileTheButtonIsHeld)
+{
+    AddPoint(5, 5);
+    AddPoint(40, 5);
+    AddLine(1, 2);
+    Settle();
+    st.PicRef.X[3] = 300;  // a stale slot where the chain's first point goes
+    st.PicRef.Y[3] = 200;
+    st.Tool = ToolLine;
+    st.FirstStep = true;
+    Press(20, 30);
+    RotatePicture(st, env, false);  // an animation tick, all angles 0
+    Move(50, 60);
+    Release(60, 70);
+    ASSERT_EQ(st.Pic.PointCount, 4);
+    EXPECT_EQ(PointsFrom(st.Pic, 3), (std::vector<P3>{{20, 30, 0}, {60, 70, 0}}));
+    EXPECT_EQ(LinesFrom(st.Pic, 2), (std::vector<TCrta>{{3, 4}}));
+}
+
 // --- capacity -----------------------------------------------------------
 
 struct Fill {
