@@ -21,6 +21,14 @@ void RemoveEffect(EditorState& st, Env& env)
     });
     pic.LineCount = static_cast<int16_t>(kept - begin);
 
+    // Selected points above the count are no longer part of the picture;
+    // an extrusion would otherwise copy from their stale slots.
+    const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
+    const auto selBegin = st.Sel.begin() + 1;
+    const auto selKept = std::stable_partition(selBegin, selBegin + selCount, [points](int16_t p) { return p >= 0 && p <= points; });
+    st.SelCount = static_cast<int16_t>(selKept - selBegin);
+    st.SelLineCount = 0;
+
     ComputeCenter(st, env.OrientCentred());
     CenterView(st);
     RedrawAll(st, env);

@@ -99,10 +99,6 @@ void OpenCommand(EditorState& st, Env& env)
         env.Dlg().Error(error);
         return;
     }
-    if (!IsUsablePicture(loaded)) {
-        env.Dlg().Error(InvalidPictureText);
-        return;
-    }
 
     st.Pic = loaded;
     CommitPicture(st);

@@ -63,6 +63,24 @@ TEST_F(RemovalTest, TakesBackARevolvedChainExactly)
     ExpectRestored(before);
 }
 
+TEST_F(RemovalTest, SelectedCopiesLeaveTheSelectionWithTheEffect)
+{
+    Chain();
+    st.SelCount = 2;
+    st.Sel[1] = 2;
+    st.Sel[2] = 4;
+    Extrude(st, env, "30");  // copies 5 and 6
+    st.Sel[++st.SelCount] = 6;
+    st.Sel[++st.SelCount] = 3;
+    RemoveEffect(st, env);
+    ASSERT_EQ(st.SelCount, 3);
+    EXPECT_EQ(st.Sel[1], 2);
+    EXPECT_EQ(st.Sel[2], 4);
+    EXPECT_EQ(st.Sel[3], 3);
+    Extrude(st, env, "10");
+    EXPECT_EQ(PointOf(st.Pic, 7), (P3{2, 10, 10})) << "the third copy is of point 3, not of a stale slot";
+}
+
 TEST_F(RemovalTest, SecondRemovalChangesNothingMore)
 {
     Chain();
