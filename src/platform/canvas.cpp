@@ -162,10 +162,58 @@ void Canvas::LineTo(int x, int y)
     penY_ = y;
 }
 
+template <class F>
+void Canvas::WithPenOp(F f)
+{
+    const uint32_t color = pen.color;
+    if (pen.mode == PenMode::NotXor)
+        f([color](uint32_t d) { return Opaque | (~(color ^ d) & 0xFFFFFFu); });
+    else
+        f([color](uint32_t) { return Opaque | color; });
+}
+
+void Canvas::Line(int x0, int y0, int x1, int y1)
+{
+    const bool dashed = pen.style == PenStyle::Dash;
+    const int phase = dashPhase_ % DashPeriod;
+    auto bits = [this] { return Bits(); };
+    WithPenOp([&](auto op) {
+        const long long moved = dashed ? LineWith<true>(op, bits, x0, y0, x1, y1, phase)
+                                       : LineWith<false>(op, bits, x0, y0, x1, y1, phase);
+        dashPhase_ = static_cast<int>((dashPhase_ + moved) % DashPeriod);
+    });
+}
+
+void Canvas::Segments(std::span<const Segment> segments)
+{
+    if (segments.empty()) return;
+    Touch();
+    uint32_t* cached = nullptr;
+    auto bits = [&] {
+        if (!cached) cached = Bits();
+        return cached;
+    };
+    const bool dashed = pen.style == PenStyle::Dash;
+    long long moved = 0;
+    // Every segment starts a fresh dash, as after MoveTo.
+    WithPenOp([&](auto op) {
+        if (dashed)
+            for (const Segment& s : segments) moved = LineWith<true>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
+        else
+            for (const Segment& s : segments) moved = LineWith<false>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
+    });
+    penX_ = segments.back().x1;
+    penY_ = segments.back().y1;
+    dashPhase_ = static_cast<int>(moved % DashPeriod);
+}
+
 // Pixel i (0 <= i < n, n the major length) lies at major0 + i * smajor and
 // minor0 + smin * floor((2 i dminor + dmajor) / (2 dmajor)). The visible range
-// of i is found arithmetically, so far-off lines cost nothing.
-void Canvas::Line(int x0, int y0, int x1, int y1)
+// of i is found arithmetically, so far-off lines cost nothing. Returns how
+// far the dash phase moves: n, except where nothing can be visible at all
+// (an empty image, an axis-parallel line beside it) or n is 0.
+template <bool Dashed, class Op, class GetBits>
+long long Canvas::LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, int phase)
 {
     const long long dx = std::llabs(static_cast<long long>(x1) - x0);
     const long long dy = std::llabs(static_cast<long long>(y1) - y0);
@@ -173,41 +221,29 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     const int sy = y1 >= y0 ? 1 : -1;
     const bool xMajor = dx >= dy;
     const long long n = xMajor ? dx : dy;
-    if (n == 0) return;  // the end pixel is never drawn
+    if (n == 0) return 0;  // the end pixel is never drawn
     const long long dmin = xMajor ? dy : dx;
     const long long maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
     const int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
-    const uint32_t color = pen.color;
-    const bool dashed = pen.style == PenStyle::Dash;
-    auto walk = [&](LineRun run) {
-        if (pen.mode == PenMode::NotXor) {
-            auto op = [color](uint32_t d) { return Opaque | (~(color ^ d) & 0xFFFFFFu); };
-            dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
-        } else {
-            auto op = [color](uint32_t) { return Opaque | color; };
-            dashed ? WalkLine<true>(run, op) : WalkLine<false>(run, op);
-        }
-        dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
-    };
     // Both ends inside: so is every pixel between, and the walk starts at
     // i = 0 with the remainder n, as the clipped case below would find.
     if (static_cast<unsigned>(x0) < static_cast<unsigned>(w_) && static_cast<unsigned>(x1) < static_cast<unsigned>(w_) &&
         static_cast<unsigned>(y0) < static_cast<unsigned>(h_) && static_cast<unsigned>(y1) < static_cast<unsigned>(h_)) {
         LineRun run;
-        run.p = Bits() + y0 * stride_ + x0;
+        run.p = bits() + y0 * stride_ + x0;
         run.count = n;
         run.stepMajor = xMajor ? smaj : smaj * stride_;
         run.stepMinor = xMajor ? smin * stride_ : smin;
         run.rem = n;
         run.inc = 2 * dmin;
         run.wrap = 2 * n;
-        run.phase = dashPhase_ % DashPeriod;
-        walk(run);
-        return;
+        run.phase = phase;
+        WalkLine<Dashed>(run, op);
+        return n;
     }
     const int majSize = xMajor ? w_ : h_;
     const int minSize = xMajor ? h_ : w_;
-    if (majSize == 0 || minSize == 0) return;
+    if (majSize == 0 || minSize == 0) return 0;
 
     // Major axis: maj0 + smaj * i in [0, majSize).
     long long lo = 0, hi = n - 1;
@@ -229,16 +265,13 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     }
     const long long twoMaj = 2 * n;
     if (dmin == 0) {
-        if (kLo > 0 || kHi < 0) return;
+        if (kLo > 0 || kHi < 0) return 0;
     } else {
         // smallest i with k(i) >= kLo, largest with k(i) <= kHi
         if (kLo > 0) lo = static_cast<long long>(std::max<Wide>(lo, CeilDiv(Wide(twoMaj) * kLo - n, 2 * dmin)));
         hi = static_cast<long long>(std::min<Wide>(hi, CeilDiv(Wide(twoMaj) * (kHi + 1) - n, 2 * dmin) - 1));
     }
-    if (lo > hi) {
-        dashPhase_ = static_cast<int>((dashPhase_ + n) % DashPeriod);
-        return;
-    }
+    if (lo > hi) return n;
 
     const Wide num = Wide(2) * lo * dmin + n;
     long long k, rem;
@@ -246,15 +279,16 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     const long long px = xMajor ? maj0 + smaj * lo : min0 + smin * k;
     const long long py = xMajor ? min0 + smin * k : maj0 + smaj * lo;
     LineRun run;
-    run.p = Bits() + py * stride_ + px;
+    run.p = bits() + py * stride_ + px;
     run.count = hi - lo + 1;
     run.stepMajor = xMajor ? smaj : smaj * stride_;
     run.stepMinor = xMajor ? smin * stride_ : smin;
     run.rem = rem;
     run.inc = 2 * dmin;
     run.wrap = twoMaj;
-    run.phase = static_cast<int>((dashPhase_ + lo) % DashPeriod);
-    walk(run);
+    run.phase = static_cast<int>((phase + lo) % DashPeriod);
+    WalkLine<Dashed>(run, op);
+    return n;
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -262,22 +296,53 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     Touch();
-    const long long W = w_, H = h_;
+    if (pen.style == PenStyle::Solid) {
+        bool done = false;
+        WithPenOp([&](auto op) { done = RectangleInside(op, [this] { return Bits(); }, x1, y1, x2, y2); });
+        if (done) return;
+    }
+    RectangleClipped(x1, y1, x2, y2);
+}
+
+void Canvas::Rectangles(std::span<const Box> boxes)
+{
+    if (boxes.empty()) return;
+    Touch();
+    uint32_t* cached = nullptr;
+    auto bits = [&] {
+        if (!cached) cached = Bits();
+        return cached;
+    };
+    const bool solid = pen.style == PenStyle::Solid;
+    WithPenOp([&](auto op) {
+        for (Box b : boxes) {
+            if (b.x2 < b.x1) std::swap(b.x1, b.x2);
+            if (b.y2 < b.y1) std::swap(b.y1, b.y2);
+            if (!solid || !RectangleInside(op, bits, b.x1, b.y1, b.x2, b.y2)) RectangleClipped(b.x1, b.y1, b.x2, b.y2);
+        }
+    });
+}
+
+// Markers: solid and wholly inside, so no clipping and no dash count.
+template <class Op, class GetBits>
+bool Canvas::RectangleInside(Op op, GetBits bits, int x1, int y1, int x2, int y2)
+{
     const int w = std::clamp(pen.width, 1, 64);
     const int outer = w / 2;        // rings outside the box
     const int inner = (w - 1) / 2;  // rings inside it
-    // Markers: solid and wholly inside, so no clipping and no dash count.
-    if (pen.style == PenStyle::Solid && static_cast<long long>(x1) - outer >= 0 &&
-        static_cast<long long>(y1) - outer >= 0 && static_cast<long long>(x2) - 1 + outer < W &&
-        static_cast<long long>(y2) - 1 + outer < H) {
-        const uint32_t color = pen.color;
-        if (pen.mode == PenMode::NotXor)
-            SolidRectangleInside([color](uint32_t d) { return Opaque | (~(color ^ d) & 0xFFFFFFu); }, x1, y1, x2, y2,
-                                 outer, inner);
-        else
-            SolidRectangleInside([color](uint32_t) { return Opaque | color; }, x1, y1, x2, y2, outer, inner);
-        return;
-    }
+    if (static_cast<long long>(x1) - outer < 0 || static_cast<long long>(y1) - outer < 0 ||
+        static_cast<long long>(x2) - 1 + outer >= w_ || static_cast<long long>(y2) - 1 + outer >= h_)
+        return false;
+    SolidRectangleInside(op, bits(), x1, y1, x2, y2, outer, inner);
+    return true;
+}
+
+void Canvas::RectangleClipped(int x1, int y1, int x2, int y2)
+{
+    const long long W = w_, H = h_;
+    const int w = std::clamp(pen.width, 1, 64);
+    const int outer = w / 2;
+    const int inner = (w - 1) / 2;
     uint32_t* const bits = Bits();
     // The white brush inside the innermost ring; a no-op in not-xor.
     if (pen.mode == PenMode::Copy) {
@@ -332,9 +397,8 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 
 // The same rings and brush as the clipped path below, written straight in.
 template <class Op>
-void Canvas::SolidRectangleInside(Op op, int x1, int y1, int x2, int y2, int outer, int inner)
+void Canvas::SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2, int y2, int outer, int inner)
 {
-    uint32_t* const bits = Bits();
     if (pen.mode == PenMode::Copy) {
         const int fx1 = x1 + 1 + inner, fx2 = x2 - 2 - inner;
         const int fy1 = y1 + 1 + inner, fy2 = y2 - 2 - inner;

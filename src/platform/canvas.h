@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 using Color = uint32_t;  // 0xRRGGBB
 constexpr Color clBlack = 0x000000;
@@ -25,6 +26,14 @@ struct Pen {
     PenMode mode = PenMode::Copy;
 };
 
+struct Segment {
+    int x0, y0, x1, y1;
+};
+
+struct Box {
+    int x1, y1, x2, y2;
+};
+
 class Canvas {
 public:
     Canvas();
@@ -40,9 +49,15 @@ public:
     // Lines exclude their end pixel; MoveTo/LineTo keep a pen position.
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+    // MoveTo(x0, y0); LineTo(x1, y1) for each segment in turn, the same
+    // pixels, with the pen and the image bits looked at once for the lot:
+    // the views draw hundreds of lines a few pixels long.
+    void Segments(std::span<const Segment> segments);
     // Outline in the pen, inside filled with the white brush (a no-op in
     // not-xor); covers x1..x2-1, y1..y2-1 whichever corner comes first.
     void Rectangle(int x1, int y1, int x2, int y2);
+    // Rectangle() for each box in turn, the pen looked at once: markers.
+    void Rectangles(std::span<const Box> boxes);
     // Ellipse inscribed in the same box; inside filled with the brush.
     void Ellipse(int x1, int y1, int x2, int y2);
     // Fills the whole surface white.
@@ -64,8 +79,21 @@ private:
     void Plot(uint32_t* bits, int x, int y);
     void Span(uint32_t* bits, int x1, int x2, int y);  // x1..x2 inclusive, clipped
     void Line(int x0, int y0, int x1, int y1);
+    // One line from the current dash phase; Bits is called only if a pixel
+    // is drawn. Returns the line's major length.
+    template <bool Dashed, class Op, class GetBits>
+    long long LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, int phase);
+    // Calls f(op, dashed) with the pen's pixel operation.
+    template <class F>
+    void WithPenOp(F f);
+    // Rectangle() for a box with x1 <= x2, y1 <= y2 and its outline wholly
+    // inside, in a solid pen; false, with nothing drawn, otherwise.
+    template <class Op, class GetBits>
+    bool RectangleInside(Op op, GetBits bits, int x1, int y1, int x2, int y2);
+    // Rectangle() for any box with x1 <= x2, y1 <= y2: clipped, any pen.
+    void RectangleClipped(int x1, int y1, int x2, int y2);
     template <class Op>
-    void SolidRectangleInside(Op op, int x1, int y1, int x2, int y2, int outer, int inner);
+    void SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2, int y2, int outer, int inner);
 
     QImage image_;
     // Size and row stride in pixels, kept beside the image so the per-line

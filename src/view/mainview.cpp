@@ -23,18 +23,17 @@ void Project(const EditorState& st, TSlika& pic, int p)
     pic.ScreenY[p] = Round16((pic.Y[p] - k * pic.Z[p]) * st.Zoom + st.OriginY);
 }
 
-void DrawLine(Canvas& c, const TSlika& pic, const TCrta& line)
+// A stored line may name a point outside the record; it is skipped.
+void AddLine(Segment*& out, const TSlika& pic, const TCrta& line)
 {
-    // A stored line may name a point outside the record; skip it.
     if (!ValidPoint(line.A) || !ValidPoint(line.B)) return;
-    c.MoveTo(pic.ScreenX[line.A], pic.ScreenY[line.A]);
-    c.LineTo(pic.ScreenX[line.B], pic.ScreenY[line.B]);
+    *out++ = Segment{pic.ScreenX[line.A], pic.ScreenY[line.A], pic.ScreenX[line.B], pic.ScreenY[line.B]};
 }
 
-void Marker(Canvas& c, const TSlika& pic, int p, int n)
+Box Marker(const TSlika& pic, int p, int n)
 {
     const int sx = pic.ScreenX[p], sy = pic.ScreenY[p];
-    c.Rectangle(sx - n, sy - n, sx + n, sy + n);
+    return Box{sx - n, sy - n, sx + n, sy + n};
 }
 
 }  // namespace
@@ -71,26 +70,37 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     // A white pen is an erase pass: the markers go in white too, so a
     // rotation with markers shown leaves none of the old frame behind.
     const bool erasing = c.pen.color == clWhite;
+    Segment segments[MaxLines];
+    Segment* end = segments;
     if (st.PartialDraw) {
         for (int i = 1; i <= selLineCount; ++i)
-            if (ValidLine(st.SelLines[i])) DrawLine(c, pic, pic.Lines[st.SelLines[i]]);
+            if (ValidLine(st.SelLines[i])) AddLine(end, pic, pic.Lines[st.SelLines[i]]);
     } else {
-        for (int i = 1; i <= lineCount; ++i) DrawLine(c, pic, pic.Lines[i]);
+        for (int i = 1; i <= lineCount; ++i) AddLine(end, pic, pic.Lines[i]);
     }
+    c.Segments({segments, end});
 
     if (!env.ShowPoints() || st.PartialDraw) return;
 
     auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
 
     colour(clBlue);
-    if (!env.OrientCentred()) Marker(c, pic, 0, 3);
+    Box boxes[MaxPoints + 1];
+    if (!env.OrientCentred()) {
+        boxes[0] = Marker(pic, 0, 3);
+        c.Rectangles({boxes, 1});
+    }
     colour(clBlack);
-    for (int p = 1; p <= pointCount; ++p) Marker(c, pic, p, 2);
+    Box* last = boxes;
+    for (int p = 1; p <= pointCount; ++p) *last++ = Marker(pic, p, 2);
+    c.Rectangles({boxes, last});
     if (selCount > 0) {
         colour(clRed);
         c.pen.width = 2;
+        last = boxes;
         for (int i = 1; i <= selCount; ++i)
-            if (ValidPoint(st.Sel[i])) Marker(c, pic, st.Sel[i], 2);
+            if (ValidPoint(st.Sel[i])) *last++ = Marker(pic, st.Sel[i], 2);
+        c.Rectangles({boxes, last});
         c.pen.width = 1;
     }
 }

@@ -47,14 +47,14 @@ struct Placed {
 
 void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
 {
-    auto marker = [&](int px, int py) { c.Rectangle(px - 1, py - 1, px + 1, py + 1); };
-    auto segment = [&](int x0, int y0, int x1, int y1) {
-        c.MoveTo(x0, y0);
-        c.LineTo(x1, y1);
-    };
+    auto marker = [](int px, int py) { return Box{px - 1, py - 1, px + 1, py + 1}; };
 
     const TSlika& pic = w.pic;
     int16_t hs[MaxPoints + 1], vs[MaxPoints + 1];
+    Box boxes[MaxPoints + 1];
+    Box* boxEnd = boxes;
+    Segment segments[MaxLines];
+    Segment* segEnd = segments;
     if (st.PartialDraw) {
         // A drag touches few points: each is placed the first time it is
         // needed and its place kept for the lines after.
@@ -72,7 +72,7 @@ void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
             const int p = st.Sel[i];
             if (!ValidPoint(p)) continue;
             at(p);
-            marker(hs[p], vs[p]);
+            *boxEnd++ = marker(hs[p], vs[p]);
         }
         for (int i = 1; i <= selLineCount; ++i) {
             const int l = st.SelLines[i];
@@ -81,8 +81,10 @@ void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
             if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
             at(e.A);
             at(e.B);
-            segment(hs[e.A], vs[e.A], hs[e.B], vs[e.B]);
+            *segEnd++ = Segment{hs[e.A], vs[e.A], hs[e.B], vs[e.B]};
         }
+        c.Rectangles({boxes, boxEnd});
+        c.Segments({segments, segEnd});
         return;
     }
     // Every point is placed once and its place reused by each line that
@@ -92,7 +94,7 @@ void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
     for (int p = 0; p <= pointCount; ++p) {
         hs[p] = static_cast<int16_t>(w.Px(p));
         vs[p] = static_cast<int16_t>(w.Py(p));
-        marker(hs[p], vs[p]);
+        *boxEnd++ = marker(hs[p], vs[p]);
     }
     for (int i = 1; i <= lineCount; ++i) {
         const TCrta& e = pic.Lines[i];
@@ -100,8 +102,10 @@ void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
         // A line may name a point past the count; that one is placed afresh.
         const int x0 = e.A <= pointCount ? hs[e.A] : w.Px(e.A), y0 = e.A <= pointCount ? vs[e.A] : w.Py(e.A);
         const int x1 = e.B <= pointCount ? hs[e.B] : w.Px(e.B), y1 = e.B <= pointCount ? vs[e.B] : w.Py(e.B);
-        segment(x0, y0, x1, y1);
+        *segEnd++ = Segment{x0, y0, x1, y1};
     }
+    c.Rectangles({boxes, boxEnd});
+    c.Segments({segments, segEnd});
 }
 
 }  // namespace

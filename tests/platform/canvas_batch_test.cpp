@@ -1,0 +1,144 @@
+// The batch entries against the one-at-a-time calls they stand for: the
+// same pixels, and the same pen position and dash phase afterwards.
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct PenCase {
+    PenMode mode;
+    PenStyle style;
+    int width;
+};
+
+const PenCase PenCases[] = {
+    {PenMode::Copy, PenStyle::Solid, 1},  {PenMode::NotXor, PenStyle::Solid, 1}, {PenMode::Copy, PenStyle::Dash, 1},
+    {PenMode::NotXor, PenStyle::Dash, 1}, {PenMode::Copy, PenStyle::Solid, 2},  {PenMode::NotXor, PenStyle::Solid, 3},
+};
+
+// A background that not-xor can tell apart from white.
+void Scribble(Canvas& c)
+{
+    c.pen = Pen{};
+    c.pen.color = 0x336699;
+    for (int y = 0; y < c.Height(); y += 5) {
+        c.MoveTo(0, y);
+        c.LineTo(c.Width(), y + 3);
+    }
+}
+
+void UsePen(Canvas& c, const PenCase& p)
+{
+    c.pen.color = 0xC04010;
+    c.pen.mode = p.mode;
+    c.pen.style = p.style;
+    c.pen.width = p.width;
+}
+
+// Mostly near and inside the image, some far off, a few at the ends of int.
+int Coord(std::mt19937& rng, int size)
+{
+    const int kind = static_cast<int>(rng() % 20);
+    if (kind == 0) return rng() % 2 ? INT_MAX - static_cast<int>(rng() % 3) : INT_MIN + static_cast<int>(rng() % 3);
+    if (kind <= 2) return static_cast<int>(rng() % 4001) - 2000;
+    return static_cast<int>(rng() % static_cast<unsigned>(size + 20)) - 10;
+}
+
+// Short ones like a mesh's, and any.
+std::vector<Segment> RandomSegments(std::mt19937& rng, int w, int h, int n)
+{
+    std::vector<Segment> v;
+    for (int i = 0; i < n; ++i) {
+        Segment s{Coord(rng, w), Coord(rng, h), 0, 0};
+        if (rng() % 2 && s.x0 > -1000 && s.x0 < 1000 && s.y0 > -1000 && s.y0 < 1000) {
+            s.x1 = s.x0 + static_cast<int>(rng() % 15) - 7;
+            s.y1 = s.y0 + static_cast<int>(rng() % 15) - 7;
+        } else {
+            s.x1 = Coord(rng, w);
+            s.y1 = Coord(rng, h);
+        }
+        v.push_back(s);
+    }
+    return v;
+}
+
+TEST(CanvasBatch, SegmentsDrawWhatMoveToLineToDraws)
+{
+    std::mt19937 rng(20240611);
+    for (auto [w, h] : {std::pair{684, 407}, std::pair{228, 200}, std::pair{37, 1}, std::pair{0, 0}})
+        for (const PenCase& p : PenCases)
+            for (int round = 0; round < 6; ++round) {
+                const std::vector<Segment> segs = RandomSegments(rng, w, h, 1 + static_cast<int>(rng() % 300));
+                Canvas one(w, h), batch(w, h);
+                Scribble(one);
+                Scribble(batch);
+                UsePen(one, p);
+                UsePen(batch, p);
+                // A pen position and phase left over from before the batch.
+                one.MoveTo(3, 4);
+                one.LineTo(8, 4);
+                batch.MoveTo(3, 4);
+                batch.LineTo(8, 4);
+                for (const Segment& s : segs) {
+                    one.MoveTo(s.x0, s.y0);
+                    one.LineTo(s.x1, s.y1);
+                }
+                batch.Segments(segs);
+                ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " round " << round;
+                // Going on from where the batch stopped, dash phase included.
+                one.LineTo(w / 2, h / 2);
+                batch.LineTo(w / 2, h / 2);
+                ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " round " << round << " after";
+            }
+}
+
+TEST(CanvasBatch, EmptyBatchesLeaveThePenWhereItWas)
+{
+    Canvas one(50, 40), batch(50, 40);
+    for (Canvas* c : {&one, &batch}) {
+        c->pen.style = PenStyle::Dash;
+        c->MoveTo(2, 3);
+        c->LineTo(14, 3);
+    }
+    batch.Segments({});
+    batch.Rectangles({});
+    one.LineTo(40, 30);
+    batch.LineTo(40, 30);
+    EXPECT_EQ(one.Image(), batch.Image());
+}
+
+TEST(CanvasBatch, RectanglesDrawWhatRectangleDraws)
+{
+    std::mt19937 rng(77);
+    for (auto [w, h] : {std::pair{684, 407}, std::pair{228, 200}, std::pair{5, 3}, std::pair{0, 0}})
+        for (const PenCase& p : PenCases)
+            for (int round = 0; round < 6; ++round) {
+                std::vector<Box> boxes;
+                const int n = 1 + static_cast<int>(rng() % 200);
+                for (int i = 0; i < n; ++i) {
+                    const int x = Coord(rng, w), y = Coord(rng, h);
+                    if (rng() % 3 && x > -1000 && x < 1000 && y > -1000 && y < 1000) {
+                        // markers: 2 x 2, 4 x 4, 6 x 6 about a point
+                        const int k = 1 + static_cast<int>(rng() % 3);
+                        boxes.push_back(Box{x - k, y - k, x + k, y + k});
+                    } else {
+                        boxes.push_back(Box{x, y, Coord(rng, w), Coord(rng, h)});
+                    }
+                }
+                Canvas one(w, h), batch(w, h);
+                Scribble(one);
+                Scribble(batch);
+                UsePen(one, p);
+                UsePen(batch, p);
+                for (const Box& b : boxes) one.Rectangle(b.x1, b.y1, b.x2, b.y2);
+                batch.Rectangles(boxes);
+                ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " round " << round;
+            }
+}
+
+}  // namespace
