@@ -199,7 +199,8 @@ inline void FloorLine(QImage& img, int x0, int y0, int x1, int y1, uint32_t colo
 // Prints, after the usual table, each figure beside its reference: rows of
 // "figure  reference  time  reference time  ratio" that scripts/bench.sh
 // gathers. A pair is matched by the arguments after the first '/', or, for
-// a reference run without arguments, held against every run of the figure.
+// a reference alone, by the longest leading part of the figure's arguments
+// that the reference was run with (none at all included).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Pair {
@@ -229,9 +230,15 @@ public:
         for (const Pair& p : pairs_)
             for (const std::string& args : order_) {
                 const auto& t = times_[args];
-                const auto& u = p.referenceAlone ? times_[""] : t;
-                const auto a = t.find(p.figure), b = u.find(p.reference);
-                if (a == t.end() || b == u.end()) continue;
+                const auto a = t.find(p.figure);
+                if (a == t.end()) continue;
+                std::string refArgs = args;
+                if (p.referenceAlone)
+                    while (!refArgs.empty() && !times_[refArgs].count(p.reference))
+                        refArgs.erase(refArgs.rfind('/'));
+                const auto& u = times_[refArgs];
+                const auto b = u.find(p.reference);
+                if (b == u.end()) continue;
                 std::printf("RATIO %-26s %-22s %-34s %10.1f %10.1f %8.3f\n", p.figure.c_str(), p.reference.c_str(),
                             args.empty() ? "-" : args.c_str() + 1, a->second, b->second, a->second / b->second);
             }

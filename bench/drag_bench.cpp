@@ -1,7 +1,8 @@
 // One drag move against the selection size in a full picture with markers
 // and the projection windows shown, beside Qt's own not-xor raster op doing
 // the same erase and redraw of the dragged lines, and beside one full
-// redraw of the same picture.
+// redraw of the same picture. Both figures: Qt's cost goes with the pixels,
+// ours with the lines as well.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -20,11 +21,11 @@ using namespace bench;
 
 constexpr int W = 684, H = 407;
 
-// A full mesh with `selected` points spread over it, pressed and moved once,
-// so every timed move is a not-xor erase and redraw.
-void PrepareDrag(EditorState& st, BenchEnv& env, int selected)
+// A full figure with `selected` points spread over it, pressed and moved
+// once, so every timed move is a not-xor erase and redraw.
+void PrepareDrag(EditorState& st, BenchEnv& env, Figure figure, int selected)
 {
-    st.Pic = MakeFigure(Mesh, W, H);
+    st.Pic = MakeFigure(figure, W, H);
     Settle(st, env);
     for (int i = 0; i < selected; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(1 + i * MaxPoints / selected);
     CollectSelLines(st);
@@ -41,7 +42,7 @@ void BM_DragMove(benchmark::State& state)
 {
     BenchEnv env(W, H, true);
     EditorState st;
-    PrepareDrag(st, env, static_cast<int>(state.range(0)));
+    PrepareDrag(st, env, static_cast<Figure>(state.range(0)), static_cast<int>(state.range(1)));
     int step = 0;
     for (auto _ : state) {
         MouseMove(st, env, {}, 300 + (step & 7), 200 + (step & 3));
@@ -135,7 +136,7 @@ void BM_QtNotXorDrag(benchmark::State& state)
 {
     BenchEnv env(W, H, true);
     EditorState st;
-    PrepareDrag(st, env, static_cast<int>(state.range(0)));
+    PrepareDrag(st, env, static_cast<Figure>(state.range(0)), static_cast<int>(state.range(1)));
     QtNotXorDrag qt(st, env.Layout());
     int step = 0;
     for (auto _ : state) {
@@ -150,7 +151,7 @@ void BM_RedrawAll(benchmark::State& state)
 {
     BenchEnv env(W, H, true);
     EditorState st;
-    st.Pic = MakeFigure(Mesh, W, H);
+    st.Pic = MakeFigure(static_cast<Figure>(state.range(0)), W, H);
     Settle(st, env);
     for (auto _ : state) {
         RedrawAll(st, env);
@@ -158,9 +159,17 @@ void BM_RedrawAll(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_DragMove)->ArgName("selected")->Arg(1)->Arg(10)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QtNotXorDrag)->ArgName("selected")->Arg(1)->Arg(10)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMicrosecond);
+void DragConfigs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"figure", "selected"});
+    for (int f : {LongLines, Mesh})
+        for (int n : {1, 10, 100, 800}) b->Args({f, n});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_DragMove)->Apply(DragConfigs);
+BENCHMARK(BM_QtNotXorDrag)->Apply(DragConfigs);
+BENCHMARK(BM_RedrawAll)->ArgName("figure")->Arg(LongLines)->Arg(Mesh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

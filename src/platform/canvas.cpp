@@ -63,12 +63,12 @@ void WalkLine(LineRun r, Op op)
         if constexpr (Dashed) {
             if (++phase == DashPeriod) phase = 0;
         }
-        p += r.stepMajor;
+        // Without a branch: on a slanted line the minor step comes at no
+        // pattern a predictor could learn.
         r.rem += r.inc;
-        if (r.rem >= r.wrap) {
-            r.rem -= r.wrap;
-            p += r.stepMinor;
-        }
+        const bool minor = r.rem >= r.wrap;
+        r.rem -= minor ? r.wrap : 0;
+        p += r.stepMajor + (minor ? r.stepMinor : 0);
     }
 }
 
