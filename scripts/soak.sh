@@ -6,7 +6,9 @@
 # non-zero on a failure; a failure prints the round seed and its events.
 # Builds what it needs first: by default with the address, undefined and
 # leak sanitizers into build-soak-asan/; SOAK_SANITIZE=0 uses a plain
-# optimised build in build-soak/ instead. Replay one round of a report:
+# optimised build in build-soak/ instead; BUILD_DIR chooses another folder
+# (CI reuses the sanitizer build of scripts/test.sh --sanitize, which has
+# the same options). Replay one round of a report:
 #   build-soak-asan/tests/ploskvar_soak --round ROUND_SEED EVENTS
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -17,13 +19,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 
 if [ "${SOAK_SANITIZE:-1}" = "0" ]; then
-  build="$root/build-soak"
+  build="${BUILD_DIR:-$root/build-soak}"
   opts=(-DPLOSKVAR_BENCH=OFF)
 else
-  build="$root/build-soak-asan"
+  build="${BUILD_DIR:-$root/build-soak-asan}"
   opts=(-DPLOSKVAR_SANITIZE=ON -DPLOSKVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  source "$root/scripts/sanitizer-env.sh"
 fi
 cmake -S "$root" -B "$build" "${opts[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target ploskvar_soak_run

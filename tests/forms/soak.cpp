@@ -135,7 +135,14 @@ private:
     int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
-    void Log(const std::string& line) { trace_.push_back("#" + std::to_string(step_) + " " + line); }
+    void Log(const std::string& line)
+    {
+        std::string entry = "#";
+        entry += std::to_string(step_);
+        entry += ' ';
+        entry += line;
+        trace_.push_back(std::move(entry));
+    }
     void Note(const std::string& line) { trace_.push_back("    " + line); }
 
     void Event();

@@ -127,8 +127,10 @@ void RandomDialogs::MakeFixtures()
         {"wild.3dg", wild(false)},
         {"tail.3dg",
          [](const std::string& p) {
-             std::vector<uint8_t> b = Bytes(Cube());
-             b.resize(b.size() + 1000, 0x5a);
+             // A record with a tail: the file is longer than one record.
+             std::vector<uint8_t> b(RecordSize + 1000, 0x5a);
+             const RecordBytes r = EncodeRecord(Cube());
+             std::copy(r.begin(), r.end(), b.begin());
              WriteBytes(p, b);
          }},
         {"picture.bmp", good(Cube())},
