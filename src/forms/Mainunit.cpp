@@ -418,31 +418,12 @@ void TMain::Connect()
     // 3D effects.
     on(SpeedButton1, &TMain::SpeedButton1Click);
     menu(Globina1, &TMain::Globina1Click);
-    connect(ComboBox4, &ComboBox::DropDown, this, [this] { st.ComboDropped = true; });
-    connect(ComboBox4, &ComboBox::KeyDown, this, [this](int key) {
-        if (key == 13) SpeedButton1Click();
-        st.ComboDropped = false;
-    });
-    connect(ComboBox4, &ComboBox::Change, this, [this] {
-        if (st.ComboDropped) SpeedButton1Click();
-        st.ComboDropped = false;
-    });
+    BindDropList(ComboBox4, [this] { SpeedButton1Click(); });
     on(SpeedButton16, &TMain::SpeedButton16Click);
     menu(Vrtina1, &TMain::Vrtina1Click);
-    connect(ComboBox5, &ComboBox::DropDown, this, [this] { st.ComboDropped = true; });
-    connect(ComboBox5, &ComboBox::KeyDown, this, [this](int key) {
-        if (key == 13) {
-            SpeedButton16->SetDown(true);
-            SpeedButton16Click();
-        }
-        st.ComboDropped = false;
-    });
-    connect(ComboBox5, &ComboBox::Change, this, [this] {
-        if (st.ComboDropped) {
-            SpeedButton16->SetDown(true);
-            SpeedButton16Click();
-        }
-        st.ComboDropped = false;
+    BindDropList(ComboBox5, [this] {
+        SpeedButton16->SetDown(true);
+        SpeedButton16Click();
     });
     on(SpeedButton3, [this] { RemoveEffect(st, *this); });
     menu(Zbrisief1, [this] { RemoveEffect(st, *this); });
@@ -467,6 +448,22 @@ void TMain::Connect()
     });
     connect(ComboBox3, &ComboBox::Change, this, [this] {
         if (auto a = StepAngle(ComboBox3->ItemIndex())) st.AngleStep = *a;
+    });
+}
+
+// A choice from the opened list with the mouse, or Enter, runs `act`;
+// typing and stepping by key never do, since the key clears the flag
+// before the change it causes arrives.
+void TMain::BindDropList(ComboBox* box, std::function<void()> act)
+{
+    connect(box, &ComboBox::DropDown, this, [this] { st.ComboDropped = true; });
+    connect(box, &ComboBox::KeyDown, this, [this, act](int key) {
+        if (key == 13) act();
+        st.ComboDropped = false;
+    });
+    connect(box, &ComboBox::Change, this, [this, act] {
+        if (st.ComboDropped) act();
+        st.ComboDropped = false;
     });
 }
 

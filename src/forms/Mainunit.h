@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 #include "model/editor_state.h"
@@ -137,6 +138,7 @@ private:
     void BuildMenus();
     void CreateForms();
     void Connect();
+    void BindDropList(ComboBox* box, std::function<void()> act);
 
     void ShapeToolRaised();
     void SpeedButton9Click();
