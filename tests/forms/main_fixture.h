@@ -1,6 +1,8 @@
 // The real main window, offscreen, with scripted dialogs.
 #pragma once
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,6 +36,14 @@ protected:
     }
     Color At(int x, int y) const { return main->DrawArea->canvas().Pixel(x, y); }
     void Click(SpeedButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A move with the button held and modifier keys down, as the window
+    // system reports it (QTest's moves carry no modifiers).
+    void MoveHolding(QPoint to, Qt::KeyboardModifiers mods)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(main->DrawArea->mapToGlobal(to)), Qt::NoButton,
+                         Qt::LeftButton, mods);
+        QApplication::sendEvent(main->DrawArea, &move);
+    }
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
     {
         QTest::mousePress(main->DrawArea, Qt::LeftButton, mods, from);
