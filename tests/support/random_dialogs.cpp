@@ -178,7 +178,7 @@ void RandomDialogs::Answer(const std::string& line)
     if (onAnswer) onAnswer(line);
 }
 
-std::optional<ChosenFile> RandomDialogs::OpenFile(const FileDialogSpec& spec)
+std::optional<ChosenFile> RandomDialogs::OpenFile(const FileDialogSpec& request)
 {
     if (Chance(0.15)) {
         Answer("open -> cancel");
@@ -194,14 +194,14 @@ std::optional<ChosenFile> RandomDialogs::OpenFile(const FileDialogSpec& spec)
         if (f.make) f.make(folder_ + "/" + f.name);
     }
     Answer("open -> " + name);
-    ChosenFile file = WithDefaultExt(folder_ + "/" + name, spec.defaultExt);
+    ChosenFile file = WithDefaultExt(folder_ + "/" + name, request.defaultExt);
     // An existing file without extension is opened as it is.
     if (!fs::exists(file.path) && fs::exists(folder_ + "/" + name))
         file = ChosenFile{folder_ + "/" + name, true};
     return file;
 }
 
-std::optional<ChosenFile> RandomDialogs::SaveFile(const FileDialogSpec& spec)
+std::optional<ChosenFile> RandomDialogs::SaveFile(const FileDialogSpec& request)
 {
     if (Chance(0.2)) {
         Answer("save -> cancel");
@@ -212,7 +212,7 @@ std::optional<ChosenFile> RandomDialogs::SaveFile(const FileDialogSpec& spec)
                                         "cube.3dg",   "tail.3dg",   "short.3dg",  "picture.bmp"};
     const std::string name = names[Pick(static_cast<int>(std::size(names)))];
     Answer("save -> " + name);
-    ChosenFile file = WithDefaultExt(folder_ + "/" + name, spec.defaultExt);
+    ChosenFile file = WithDefaultExt(folder_ + "/" + name, request.defaultExt);
     const std::string chosen = file.path.substr(folder_.size() + 1);
     if (std::find(saved_.begin(), saved_.end(), chosen) == saved_.end()) saved_.push_back(chosen);
     return file;

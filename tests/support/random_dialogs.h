@@ -27,8 +27,8 @@ public:
     // used after its job ended. Empty while all is well.
     std::vector<std::string> problems;
 
-    std::optional<ChosenFile> OpenFile(const FileDialogSpec& spec) override;
-    std::optional<ChosenFile> SaveFile(const FileDialogSpec& spec) override;
+    std::optional<ChosenFile> OpenFile(const FileDialogSpec& request) override;
+    std::optional<ChosenFile> SaveFile(const FileDialogSpec& request) override;
     std::unique_ptr<Printer> Print() override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& preset) override;
