@@ -44,7 +44,9 @@ class SelectTest : public EditTest {
 protected:
     // Points 1 and 2 lie within 2 pixels of (100, 100), point 3 is 3 away;
     // 4 and 5 are elsewhere. Lines: (1, 4), (4, 5), (2, 3), (5, 1).
-    void SetUp() override
+    void SetUp() override { PlaceFigure(); }
+
+    void PlaceFigure()
     {
         PlaceOrigin(0, 0);
         AddPoint(100, 100);
@@ -174,17 +176,7 @@ TEST_F(SelectTest, DragInPlaneAndInDepth)
         st.Pic = st.PicRef = st.PicShown = TSlika{};
         st.Modified = false;
         st.Zoom = c.zoom;
-        PlaceOrigin(0, 0);
-        AddPoint(100, 100);
-        AddPoint(102, 98);
-        AddPoint(103, 100);
-        AddPoint(200, 150);
-        AddPoint(250, 120);
-        AddLine(1, 4);
-        AddLine(4, 5);
-        AddLine(2, 3);
-        AddLine(5, 1);
-        Settle();
+        PlaceFigure();
         const int sx = st.Pic.ScreenX[4], sy = st.Pic.ScreenY[4];
         Press(sx, sy);
         ASSERT_EQ(Selection(st), (std::vector<int>{4})) << c.name;
