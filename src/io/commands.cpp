@@ -41,7 +41,7 @@ SaveOutcome RunSave(EditorState& st, Env& env)
     // The bitmap's extent is taken before the dialog, from the screen as it is.
     const BitmapExtent extent = FindExtent(st.Pic);
     const FileDialogSpec request{"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg",
-                              NameWithoutPath(st.FileName)};
+                                 NameWithoutPath(st.FileName)};
     const auto chosen = env.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
     st.FileName = chosen->path;
