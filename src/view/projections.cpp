@@ -3,6 +3,7 @@
 #include "view/projections.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "model/numeric.h"
@@ -23,9 +24,9 @@ constexpr Mapping Windows[] = {
     {ProjWindow::Tloris, Axis::X, Axis::Z},
 };
 
-int Coord(const TSlika& pic, Axis a, int p)
+const std::array<int16_t, MaxPoints + 1>& Coords(const TSlika& pic, Axis a)
 {
-    return a == Axis::X ? pic.X[p] : a == Axis::Y ? pic.Y[p] : pic.Z[p];
+    return a == Axis::X ? pic.X : a == Axis::Y ? pic.Y : pic.Z;
 }
 
 int Centre(const EditorState& st, Axis a)
@@ -35,88 +36,122 @@ int Centre(const EditorState& st, Axis a)
 
 bool ValidPoint(int p) { return p >= 0 && p <= MaxPoints; }
 
-struct Placed {
-    const TSlika& pic;
-    Mapping m;
-    double s;
-    int ch, cv;
-
-    int Px(int p) const { return Round16(s * Coord(pic, m.h, p) + ch); }
-    int Py(int p) const { return Round16(s * Coord(pic, m.v, p) + cv); }
+// One picture axis of a window: s * coordinate + offset, rounded. Windows of
+// the same size share their x (front and top) and y (front and side)
+// columns, so a point is rounded four times for the three windows, not six.
+struct Column {
+    const int16_t* coord;
+    int offset;
+    int16_t at[MaxPoints + 1];
 };
 
-void DrawWindow(const EditorState& st, Canvas& c, const Placed& w)
-{
-    auto marker = [](int px, int py) { return Box{px - 1, py - 1, px + 1, py + 1}; };
+struct Columns {
+    Column cols[6];
+    int count = 0;
+    // Which column each window's horizontal and vertical axis reads.
+    int h[3], v[3];
 
-    const TSlika& pic = w.pic;
-    int16_t hs[MaxPoints + 1], vs[MaxPoints + 1];
-    Box boxes[MaxPoints + 1];
-    Box* boxEnd = boxes;
-    Segment segments[MaxLines];
-    Segment* segEnd = segments;
-    if (st.PartialDraw) {
-        // A drag touches few points: each is placed the first time it is
-        // needed and its place kept for the lines after.
-        bool placed[MaxPoints + 1] = {};
-        auto at = [&](int p) {
-            if (!placed[p]) {
-                placed[p] = true;
-                hs[p] = static_cast<int16_t>(w.Px(p));
-                vs[p] = static_cast<int16_t>(w.Py(p));
-            }
-        };
-        const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
-        const int selLineCount = std::clamp<int>(st.SelLineCount, 0, MaxLines);
-        for (int i = 1; i <= selCount; ++i) {
-            const int p = st.Sel[i];
-            if (!ValidPoint(p)) continue;
-            at(p);
-            *boxEnd++ = marker(hs[p], vs[p]);
+    int Find(const int16_t* coord, int offset)
+    {
+        for (int i = 0; i < count; ++i)
+            if (cols[i].coord == coord && cols[i].offset == offset) return i;
+        cols[count].coord = coord;
+        cols[count].offset = offset;
+        return count++;
+    }
+
+    // Rounds the listed points in every column; the axis is chosen once
+    // per column, not per point.
+    void Place(double s, const int16_t* points, const int16_t* pointsEnd)
+    {
+        for (int i = 0; i < count; ++i) {
+            Column& c = cols[i];
+            const int16_t* coord = c.coord;
+            const int offset = c.offset;
+            for (const int16_t* p = points; p != pointsEnd; ++p) c.at[*p] = Round16(s * coord[*p] + offset);
         }
-        for (int i = 1; i <= selLineCount; ++i) {
-            const int l = st.SelLines[i];
-            if (l < 1 || l > MaxLines) continue;
-            const TCrta& e = pic.Lines[l];
-            if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
-            at(e.A);
-            at(e.B);
-            *segEnd++ = Segment{hs[e.A], vs[e.A], hs[e.B], vs[e.B]};
-        }
-        c.Rectangles({boxes, boxEnd});
-        c.Segments({segments, segEnd});
-        return;
     }
-    // Every point is placed once and its place reused by each line that
-    // meets it; the same rounding, so the same pixels.
-    const int pointCount = std::clamp<int>(pic.PointCount, 0, MaxPoints);
-    const int lineCount = std::clamp<int>(pic.LineCount, 0, MaxLines);
-    for (int p = 0; p <= pointCount; ++p) {
-        hs[p] = static_cast<int16_t>(w.Px(p));
-        vs[p] = static_cast<int16_t>(w.Py(p));
-        *boxEnd++ = marker(hs[p], vs[p]);
-    }
-    for (int i = 1; i <= lineCount; ++i) {
-        const TCrta& e = pic.Lines[i];
-        if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
-        // A line may name a point past the count; that one is placed afresh.
-        const int x0 = e.A <= pointCount ? hs[e.A] : w.Px(e.A), y0 = e.A <= pointCount ? vs[e.A] : w.Py(e.A);
-        const int x1 = e.B <= pointCount ? hs[e.B] : w.Px(e.B), y1 = e.B <= pointCount ? vs[e.B] : w.Py(e.B);
-        *segEnd++ = Segment{x0, y0, x1, y1};
-    }
-    c.Rectangles({boxes, boxEnd});
-    c.Segments({segments, segEnd});
-}
+};
+
+Box Marker(int px, int py) { return Box{px - 1, py - 1, px + 1, py + 1}; }
 
 }  // namespace
 
 void DrawProjections(const EditorState& st, Env& env, const TSlika& pic)
 {
     const double s = st.OrthoScale;
-    for (const Mapping& m : Windows) {
-        Canvas& c = env.ProjCanvas(m.window);
-        const int ch = Round16((c.Width() / 2) - s * Centre(st, m.h));
-        const int cv = Round16((c.Height() / 2) - s * Centre(st, m.v));
-        DrawWindow(st, c, Placed{pic, m, s, ch, cv});
+    Canvas* canvas[3];
+    Columns cs;
+    for (int w = 0; w < 3; ++w) {
+        const Mapping& m = Windows[w];
+        canvas[w] = &env.ProjCanvas(m.window);
+        const int ch = Round16((canvas[w]->Width() / 2) - s * Centre(st, m.h));
+        const int cv = Round16((canvas[w]->Height() / 2) - s * Centre(st, m.v));
+        cs.h[w] = cs.Find(Coords(pic, m.h).data(), ch);
+        cs.v[w] = cs.Find(Coords(pic, m.v).data(), cv);
+    }
+
+    // The points to place, each once: a drag's selection and the far ends of
+    // its lines, or every point and any line end past the count.
+    int16_t touched[MaxPoints + 1];
+    int16_t* touchedEnd = touched;
+    bool placed[MaxPoints + 1] = {};
+    auto touch = [&](int p) {
+        if (!placed[p]) {
+            placed[p] = true;
+            *touchedEnd++ = static_cast<int16_t>(p);
+        }
+    };
+    const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
+    const int selLineCount = std::clamp<int>(st.SelLineCount, 0, MaxLines);
+    const int pointCount = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+    const int lineCount = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    const TCrta* lines[MaxLines];
+    const TCrta** linesEnd = lines;
+    if (st.PartialDraw) {
+        for (int i = 1; i <= selCount; ++i)
+            if (ValidPoint(st.Sel[i])) touch(st.Sel[i]);
+        for (int i = 1; i <= selLineCount; ++i) {
+            const int l = st.SelLines[i];
+            if (l < 1 || l > MaxLines) continue;
+            const TCrta& e = pic.Lines[l];
+            if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
+            touch(e.A);
+            touch(e.B);
+            *linesEnd++ = &e;
+        }
+    } else {
+        for (int p = 0; p <= pointCount; ++p) touch(p);
+        for (int i = 1; i <= lineCount; ++i) {
+            const TCrta& e = pic.Lines[i];
+            if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
+            touch(e.A);
+            touch(e.B);
+            *linesEnd++ = &e;
+        }
+    }
+    cs.Place(s, touched, touchedEnd);
+
+    // Markers first, then the lines, window by window: with a copying pen
+    // the order shows where they overlap.
+    Box boxes[MaxPoints + 1];
+    Segment segments[MaxLines];
+    for (int w = 0; w < 3; ++w) {
+        const int16_t* hs = cs.cols[cs.h[w]].at;
+        const int16_t* vs = cs.cols[cs.v[w]].at;
+        Box* boxEnd = boxes;
+        if (st.PartialDraw) {
+            for (int i = 1; i <= selCount; ++i) {
+                const int p = st.Sel[i];
+                if (ValidPoint(p)) *boxEnd++ = Marker(hs[p], vs[p]);
+            }
+        } else {
+            for (int p = 0; p <= pointCount; ++p) *boxEnd++ = Marker(hs[p], vs[p]);
+        }
+        Segment* segEnd = segments;
+        for (const TCrta* const* e = lines; e != linesEnd; ++e)
+            *segEnd++ = Segment{hs[(*e)->A], vs[(*e)->A], hs[(*e)->B], vs[(*e)->B]};
+        canvas[w]->Rectangles({boxes, boxEnd});
+        canvas[w]->Segments({segments, segEnd});
     }
 }

@@ -272,4 +272,82 @@ TEST_F(ProjectionsTest, PartialDrawPlacesEachEndAsTheRuleSays)
     }
 }
 
+// Windows of one size share their rounded columns, of other sizes not: the
+// same pixels as placing every end in its own window, whole or in a drag,
+// with a copying pen and in not-xor.
+TEST_F(ProjectionsTest, SharedPlacesGiveThePixelsOfEachWindowAlone)
+{
+    struct Size {
+        int w, h;
+    };
+    struct Sizes {
+        Size naris, stranski, tloris;
+    };
+    const Sizes cases[] = {
+        {{228, 200}, {228, 200}, {228, 200}},
+        {{228, 200}, {228, 201}, {229, 200}},
+        {{200, 200}, {200, 200}, {200, 200}},
+        {{229, 131}, {100, 131}, {229, 77}},
+    };
+    uint32_t seed = 11;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
+    TSlika& pic = st.Pic;
+    pic.PointCount = 500;
+    for (int p = 0; p <= MaxPoints; ++p) SetPoint(pic, p, next() % 801 - 400, next() % 801 - 400, next() % 801 - 400);
+    pic.LineCount = 1200;
+    for (int i = 1; i <= pic.LineCount; ++i)
+        pic.Lines[i] = {static_cast<int16_t>(next() % 801), static_cast<int16_t>(next() % 801)};
+    for (int i = 1; i <= 60; ++i) st.Sel[i] = static_cast<int16_t>(next() % 801);
+    st.SelCount = 60;
+    CollectSelLines(st);
+    for (const Sizes& z : cases)
+        for (double scale : {0.5, 0.25, 1.5})
+            for (bool partial : {false, true})
+                for (PenMode mode : {PenMode::Copy, PenMode::NotXor}) {
+                    env.naris.SetSize(z.naris.w, z.naris.h);
+                    env.stranski.SetSize(z.stranski.w, z.stranski.h);
+                    env.tloris.SetSize(z.tloris.w, z.tloris.h);
+                    st.OrthoScale = scale;
+                    st.CenterX = static_cast<int16_t>(next() % 41 - 20);
+                    st.CenterY = static_cast<int16_t>(next() % 41 - 20);
+                    st.CenterZ = static_cast<int16_t>(next() % 41 - 20);
+                    st.PartialDraw = partial;
+                    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) {
+                        c->Clear();
+                        c->pen = Pen{};
+                        c->pen.mode = mode;
+                    }
+                    Draw();
+                    struct Axes {
+                        Canvas* c;
+                        int h, v;
+                    };
+                    const Axes axes[] = {{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}};
+                    for (const Axes& a : axes) {
+                        Canvas ref(a.c->Width(), a.c->Height());
+                        ref.pen.mode = mode;
+                        auto coord = [&](int axis, int p) { return axis == 0 ? pic.X[p] : axis == 1 ? pic.Y[p] : pic.Z[p]; };
+                        auto centre = [&](int axis) { return axis == 0 ? st.CenterX : axis == 1 ? st.CenterY : st.CenterZ; };
+                        const int ch = Round16((ref.Width() / 2) - scale * centre(a.h));
+                        const int cv = Round16((ref.Height() / 2) - scale * centre(a.v));
+                        auto px = [&](int p) { return Round16(scale * coord(a.h, p) + ch); };
+                        auto py = [&](int p) { return Round16(scale * coord(a.v, p) + cv); };
+                        auto marker = [&](int p) { ref.Rectangle(px(p) - 1, py(p) - 1, px(p) + 1, py(p) + 1); };
+                        auto line = [&](const TCrta& l) {
+                            ref.MoveTo(px(l.A), py(l.A));
+                            ref.LineTo(px(l.B), py(l.B));
+                        };
+                        if (partial) {
+                            for (int i = 1; i <= st.SelCount; ++i) marker(st.Sel[i]);
+                            for (int i = 1; i <= st.SelLineCount; ++i) line(pic.Lines[st.SelLines[i]]);
+                        } else {
+                            for (int p = 0; p <= pic.PointCount; ++p) marker(p);
+                            for (int i = 1; i <= pic.LineCount; ++i) line(pic.Lines[i]);
+                        }
+                        ASSERT_TRUE(ref.Image() == a.c->Image())
+                            << "scale " << scale << " window " << a.h << a.v << " partial " << partial;
+                    }
+                }
+}
+
 }  // namespace
