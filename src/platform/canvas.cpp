@@ -315,6 +315,26 @@ void Canvas::Rectangles(std::span<const Box> boxes)
     };
     const bool solid = pen.style == PenStyle::Solid;
     WithPenOp([&](auto op) {
+        if (solid && pen.width <= 1) {
+            // The projection windows' markers: a 2 x 2 box in a thin pen is
+            // its four outline pixels and has no inside to fill.
+            const long long W = w_, H = h_;
+            for (Box b : boxes) {
+                if (b.x2 < b.x1) std::swap(b.x1, b.x2);
+                if (b.y2 < b.y1) std::swap(b.y1, b.y2);
+                if (static_cast<long long>(b.x2) - b.x1 == 2 && static_cast<long long>(b.y2) - b.y1 == 2 && b.x1 >= 0 &&
+                    b.y1 >= 0 && b.x1 + 1LL < W && b.y1 + 1LL < H) {
+                    uint32_t* const p = bits() + b.y1 * stride_ + b.x1;
+                    p[0] = op(p[0]);
+                    p[1] = op(p[1]);
+                    p[stride_] = op(p[stride_]);
+                    p[stride_ + 1] = op(p[stride_ + 1]);
+                } else if (!RectangleInside(op, bits, b.x1, b.y1, b.x2, b.y2)) {
+                    RectangleClipped(b.x1, b.y1, b.x2, b.y2);
+                }
+            }
+            return;
+        }
         for (Box b : boxes) {
             if (b.x2 < b.x1) std::swap(b.x1, b.x2);
             if (b.y2 < b.y1) std::swap(b.y1, b.y2);
