@@ -72,6 +72,27 @@ void WalkLine(LineRun r, Op op)
     }
 }
 
+// Lines of a mesh are a few pixels long.
+constexpr int ShortMajor = 8;
+
+// The minor offset of pixel i of a line n long in its major direction and d
+// in its minor one: floor((2 i d + n) / (2 n)), which the walk's remainder
+// reaches step by step. Entries past the line's end are never used.
+struct ShortOffsets {
+    uint8_t k[ShortMajor + 1][ShortMajor + 1][ShortMajor];
+};
+
+constexpr ShortOffsets MakeShortOffsets()
+{
+    ShortOffsets t{};
+    for (int n = 1; n <= ShortMajor; ++n)
+        for (int d = 0; d <= n; ++d)
+            for (int i = 0; i < ShortMajor; ++i) t.k[n][d][i] = static_cast<uint8_t>((2 * i * d + n) / (2 * n));
+    return t;
+}
+
+constexpr ShortOffsets Short = MakeShortOffsets();
+
 }  // namespace
 
 Canvas::Canvas() : Canvas(0, 0) {}
@@ -200,11 +221,41 @@ void Canvas::Segments(std::span<const Segment> segments)
         if (dashed)
             for (const Segment& s : segments) moved = LineWith<true>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
         else
-            for (const Segment& s : segments) moved = LineWith<false>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
+            for (const Segment& s : segments) {
+                moved = ShortLineInside(op, bits, s);
+                if (moved < 0) moved = LineWith<false>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
+            }
     });
     penX_ = segments.back().x1;
     penY_ = segments.back().y1;
     dashPhase_ = static_cast<int>(moved % DashPeriod);
+}
+
+template <class Op, class GetBits>
+long long Canvas::ShortLineInside(Op op, GetBits bits, const Segment& s)
+{
+    if (static_cast<unsigned>(s.x0) >= static_cast<unsigned>(w_) || static_cast<unsigned>(s.x1) >= static_cast<unsigned>(w_) ||
+        static_cast<unsigned>(s.y0) >= static_cast<unsigned>(h_) || static_cast<unsigned>(s.y1) >= static_cast<unsigned>(h_))
+        return -1;
+    // Inside, so the differences fit an int.
+    const int dx = std::abs(s.x1 - s.x0), dy = std::abs(s.y1 - s.y0);
+    const bool xMajor = dx >= dy;
+    const int n = xMajor ? dx : dy;
+    if (n > ShortMajor) return -1;
+    if (n == 0) return 0;
+    const qsizetype sx = s.x1 >= s.x0 ? 1 : -1;
+    const qsizetype sy = s.y1 >= s.y0 ? stride_ : -stride_;
+    const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+    const uint8_t* const k = Short.k[n][xMajor ? dy : dx];
+    uint32_t* const p = bits() + s.y0 * stride_ + s.x0;
+    // Always ShortMajor pixels: those past the end go to a spare, so the
+    // loop's end does not depend on the length.
+    uint32_t spare[ShortMajor] = {};
+    for (int i = 0; i < ShortMajor; ++i) {
+        uint32_t* const q = i < n ? p + i * stepMajor + k[i] * stepMinor : spare + i;
+        *q = op(*q);
+    }
+    return n;
 }
 
 // Pixel i (0 <= i < n, n the major length) lies at major0 + i * smajor and

@@ -84,6 +84,11 @@ private:
     template <bool Dashed, class Op, class GetBits>
     long long LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, int phase);
     // Calls f(op, dashed) with the pen's pixel operation.
+    // LineWith for a solid line of at most ShortMajor pixels with both ends
+    // inside: each pixel placed from a table, no remainder carried from one
+    // to the next. Returns -1, with nothing drawn, for any other line.
+    template <class Op, class GetBits>
+    long long ShortLineInside(Op op, GetBits bits, const Segment& s);
     template <class F>
     void WithPenOp(F f);
     // Rectangle() for a box with x1 <= x2, y1 <= y2 and its outline wholly

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <vector>
@@ -166,6 +167,43 @@ TEST(CanvasBatch, SmallMarkersAtTheEdgesDrawWhatRectangleDraws)
                 batch.Rectangles(boxes);
                 ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " width " << width;
             }
+}
+
+// Every short line, in each direction, inside and across the edges: the
+// table the batch places them from against the walk of LineTo.
+TEST(CanvasBatch, ShortSegmentsDrawWhatTheWalkDraws)
+{
+    for (auto [w, h] : {std::pair{40, 30}, std::pair{9, 9}, std::pair{1, 12}})
+        for (PenMode mode : {PenMode::Copy, PenMode::NotXor}) {
+            std::vector<Segment> segs;
+            for (int dy = -10; dy <= 10; ++dy)
+                for (int dx = -10; dx <= 10; ++dx)
+                    for (auto [x, y] : {std::pair{w / 2, h / 2}, std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{3, h - 2}})
+                        segs.push_back(Segment{x, y, x + dx, y + dy});
+            Canvas one(w, h), batch(w, h);
+            Scribble(one);
+            Scribble(batch);
+            for (Canvas* c : {&one, &batch}) {
+                c->pen.color = 0xC04010;
+                c->pen.mode = mode;
+            }
+            // A few at a time, so not-xor leaves something to compare.
+            for (size_t from = 0; from < segs.size(); from += 5) {
+                const size_t to = std::min(segs.size(), from + 5);
+                for (size_t i = from; i < to; ++i) {
+                    one.MoveTo(segs[i].x0, segs[i].y0);
+                    one.LineTo(segs[i].x1, segs[i].y1);
+                }
+                batch.Segments({segs.data() + from, to - from});
+                ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " segment " << from;
+                // The dash phase the batch leaves behind.
+                for (Canvas* c : {&one, &batch}) c->pen.style = PenStyle::Dash;
+                one.LineTo(w / 3, h / 3);
+                batch.LineTo(w / 3, h / 3);
+                ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " segment " << from << " after";
+                for (Canvas* c : {&one, &batch}) c->pen.style = PenStyle::Solid;
+            }
+        }
 }
 
 }  // namespace
