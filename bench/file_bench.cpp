@@ -41,14 +41,21 @@ TSlika FullPicture()
     return p;
 }
 
+// The full picture as a file in `dir`; "" (and the benchmark skipped) when
+// it cannot be written.
+std::string WriteFullPicture(const QTemporaryDir& dir, benchmark::State& state)
+{
+    const std::string path = dir.filePath("full.3dg").toStdString();
+    if (WritePicture(path, FullPicture()).empty()) return path;
+    state.SkipWithError("cannot write the picture file");
+    return "";
+}
+
 void BM_OpenAndRedraw(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const std::string path = dir.filePath("full.3dg").toStdString();
-    if (!WritePicture(path, FullPicture()).empty()) {
-        state.SkipWithError("cannot write the picture file");
-        return;
-    }
+    const std::string path = WriteFullPicture(dir, state);
+    if (path.empty()) return;
     BenchEnv env(W, H, true);
     PathDialogs dialogs;
     dialogs.path = path;
@@ -66,11 +73,8 @@ void BM_OpenAndRedraw(benchmark::State& state)
 void BM_BareReadAndFloorRedraw(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const std::string path = dir.filePath("full.3dg").toStdString();
-    if (!WritePicture(path, FullPicture()).empty()) {
-        state.SkipWithError("cannot write the picture file");
-        return;
-    }
+    const std::string path = WriteFullPicture(dir, state);
+    if (path.empty()) return;
     BenchEnv env(W, H, true);
     EditorState st;
     st.Pic = FullPicture();

@@ -31,6 +31,20 @@ std::vector<TCrta> LinesFrom(const TSlika& pic, int first)
 class ShapeTest : public EditTest {
 protected:
     void SetUp() override { PlaceOrigin(0, 0); }
+
+    // One line drawn, the line tool about to start a new chain in slot 3,
+    // whose reference copy holds stale coordinates.
+    void ChainAboutToStart()
+    {
+        AddPoint(5, 5);
+        AddPoint(40, 5);
+        AddLine(1, 2);
+        Settle();
+        st.PicRef.X[3] = 300;
+        st.PicRef.Y[3] = 200;
+        st.Tool = ToolLine;
+        st.FirstStep = true;
+    }
 };
 
 TEST_F(ShapeTest, SquareFromTwoCornersCommitsFivePointsFourLines)
@@ -291,14 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
 {
-    AddPoint(5, 5);
-    AddPoint(40, 5);
-    AddLine(1, 2);
-    Settle();
-    st.PicRef.X[3] = 300;  // a stale slot where the chain's first point goes
-    st.PicRef.Y[3] = 200;
-    st.Tool = ToolLine;
-    st.FirstStep = true;
+    ChainAboutToStart();
     Press(20, 30);
     MouseUp(st, env, MouseButton::Right, {}, 20, 30);
     Release(20, 30);
@@ -316,14 +323,7 @@ TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
 
 TEST_F(ShapeTest, ChainStartSurvivesARotationTickWhileTheButtonIsHeld)
 {
-    AddPoint(5, 5);
-    AddPoint(40, 5);
-    AddLine(1, 2);
-    Settle();
-    st.PicRef.X[3] = 300;  // a stale slot where the chain's first point goes
-    st.PicRef.Y[3] = 200;
-    st.Tool = ToolLine;
-    st.FirstStep = true;
+    ChainAboutToStart();
     Press(20, 30);
     RotatePicture(st, env, false);  // an animation tick, all angles 0
     Move(50, 60);

@@ -38,7 +38,8 @@ TEST(FileErrorText, OperatingSystemErrorsMapToTheBoxTexts)
 // Two saves of different pictures over a 20000-byte file, with one fault
 // plan over both: each save makes two opens (the old file, the new one),
 // two writes (record, tail), one read, one close, one flush, one commit.
-struct SaveCase {
+// A planned fault and whether each of two runs of the command fails by it.
+struct SeamCase {
     Op op;
     int nth;
     bool persistent;
@@ -47,11 +48,11 @@ struct SaveCase {
     bool firstFails, secondFails;
 };
 
-class SeamSave : public TempFolder, public ::testing::WithParamInterface<SaveCase> {};
+class SeamSave : public TempFolder, public ::testing::WithParamInterface<SeamCase> {};
 
 TEST_P(SeamSave, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
 {
-    const SaveCase& c = GetParam();
+    const SeamCase& c = GetParam();
     Bytes expected = Pattern(20000, 17);
     WriteAll(Path("a.3dg"), expected);
     FaultScope faults({Fault{c.op, c.nth, c.error, c.persistent}});
@@ -73,39 +74,30 @@ TEST_P(SeamSave, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, SeamSave,
-    ::testing::Values(SaveCase{Op::Open, 1, false, EMFILE, "Too many open files", true, false},
-                      SaveCase{Op::Open, 2, false, EACCES, "File access denied", true, false},  // read-only folder
-                      SaveCase{Op::Open, 3, false, ENFILE, "Too many open files", false, true},
-                      SaveCase{Op::Open, 2, true, EROFS, "File access denied", true, true},
-                      SaveCase{Op::Write, 1, false, ENOSPC, "Disk full", true, false},
-                      SaveCase{Op::Write, 2, false, ENOSPC, "Disk full", true, false},  // the tail
-                      SaveCase{Op::Write, 4, false, EDQUOT, "Disk full", false, true},
-                      SaveCase{Op::Write, 1, true, ENOSPC, "Disk full", true, true},
-                      SaveCase{Op::Read, 1, false, EIO, "I/O error 5", true, false},
-                      SaveCase{Op::Read, 2, false, EIO, "I/O error 5", false, true},
-                      SaveCase{Op::Read, 1, true, EIO, "I/O error 5", true, true},
-                      SaveCase{Op::Close, 1, false, EIO, "I/O error 5", true, false},
-                      SaveCase{Op::Close, 2, true, EIO, "I/O error 5", false, true},
-                      SaveCase{Op::Flush, 1, false, ENOSPC, "Disk full", true, false},
-                      SaveCase{Op::Flush, 1, true, ENOSPC, "Disk full", true, true},
-                      SaveCase{Op::Commit, 1, false, EXDEV, "I/O error 18", true, false},
-                      SaveCase{Op::Commit, 2, false, EACCES, "File access denied", false, true},
-                      SaveCase{Op::Commit, 1, true, EIO, "I/O error 5", true, true}));
+    ::testing::Values(SeamCase{Op::Open, 1, false, EMFILE, "Too many open files", true, false},
+                      SeamCase{Op::Open, 2, false, EACCES, "File access denied", true, false},  // read-only folder
+                      SeamCase{Op::Open, 3, false, ENFILE, "Too many open files", false, true},
+                      SeamCase{Op::Open, 2, true, EROFS, "File access denied", true, true},
+                      SeamCase{Op::Write, 1, false, ENOSPC, "Disk full", true, false},
+                      SeamCase{Op::Write, 2, false, ENOSPC, "Disk full", true, false},  // the tail
+                      SeamCase{Op::Write, 4, false, EDQUOT, "Disk full", false, true},
+                      SeamCase{Op::Write, 1, true, ENOSPC, "Disk full", true, true},
+                      SeamCase{Op::Read, 1, false, EIO, "I/O error 5", true, false},
+                      SeamCase{Op::Read, 2, false, EIO, "I/O error 5", false, true},
+                      SeamCase{Op::Read, 1, true, EIO, "I/O error 5", true, true},
+                      SeamCase{Op::Close, 1, false, EIO, "I/O error 5", true, false},
+                      SeamCase{Op::Close, 2, true, EIO, "I/O error 5", false, true},
+                      SeamCase{Op::Flush, 1, false, ENOSPC, "Disk full", true, false},
+                      SeamCase{Op::Flush, 1, true, ENOSPC, "Disk full", true, true},
+                      SeamCase{Op::Commit, 1, false, EXDEV, "I/O error 18", true, false},
+                      SeamCase{Op::Commit, 2, false, EACCES, "File access denied", false, true},
+                      SeamCase{Op::Commit, 1, true, EIO, "I/O error 5", true, true}));
 
-struct ReadCase {
-    Op op;
-    int nth;
-    bool persistent;
-    int error;
-    const char* text;
-    bool firstFails, secondFails;
-};
-
-class SeamRead : public TempFolder, public ::testing::WithParamInterface<ReadCase> {};
+class SeamRead : public TempFolder, public ::testing::WithParamInterface<SeamCase> {};
 
 TEST_P(SeamRead, FailedReadLeavesThePictureAlone)
 {
-    const ReadCase& c = GetParam();
+    const SeamCase& c = GetParam();
     const TSlika stored = TwoPointPicture();
     ASSERT_EQ(WritePicture(Path("a.3dg"), stored), "");
     FaultScope faults({Fault{c.op, c.nth, c.error, c.persistent}});
@@ -121,14 +113,14 @@ TEST_P(SeamRead, FailedReadLeavesThePictureAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SeamRead,
-                         ::testing::Values(ReadCase{Op::Open, 1, false, EMFILE, "Too many open files", true, false},
-                                           ReadCase{Op::Open, 2, false, EACCES, "File access denied", false, true},
-                                           ReadCase{Op::Open, 1, true, ENOENT, "File not found", true, true},
-                                           ReadCase{Op::Read, 1, false, EIO, "I/O error 5", true, false},
-                                           ReadCase{Op::Read, 2, false, EISDIR, "File access denied", false, true},
-                                           ReadCase{Op::Read, 1, true, EIO, "I/O error 5", true, true},
-                                           ReadCase{Op::Close, 1, false, EIO, "I/O error 5", true, false},
-                                           ReadCase{Op::Close, 1, true, EIO, "I/O error 5", true, true}));
+                         ::testing::Values(SeamCase{Op::Open, 1, false, EMFILE, "Too many open files", true, false},
+                                           SeamCase{Op::Open, 2, false, EACCES, "File access denied", false, true},
+                                           SeamCase{Op::Open, 1, true, ENOENT, "File not found", true, true},
+                                           SeamCase{Op::Read, 1, false, EIO, "I/O error 5", true, false},
+                                           SeamCase{Op::Read, 2, false, EISDIR, "File access denied", false, true},
+                                           SeamCase{Op::Read, 1, true, EIO, "I/O error 5", true, true},
+                                           SeamCase{Op::Close, 1, false, EIO, "I/O error 5", true, false},
+                                           SeamCase{Op::Close, 1, true, EIO, "I/O error 5", true, true}));
 
 TEST_F(TempFolder, ReadErrorIsReportedRatherThanTheCloseAfterIt)
 {

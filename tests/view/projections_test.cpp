@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "canvas_probe.h"
 #include "fake_env.h"
 #include "model/editor_state.h"
@@ -20,6 +22,57 @@ void SetPoint(TSlika& pic, int p, int x, int y, int z)
 class ProjectionsTest : public ::testing::Test {
 protected:
     void Draw() { DrawProjections(st, env, st.Pic); }
+
+    // A picture of random points and lines (every index valid) with
+    // `selected` random points selected and their lines collected.
+    void RandomPicture(uint32_t seed, int points, int lines, int selected)
+    {
+        auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
+        TSlika& pic = st.Pic;
+        pic.PointCount = static_cast<int16_t>(points);
+        for (int p = 0; p <= MaxPoints; ++p) SetPoint(pic, p, next() % 801 - 400, next() % 801 - 400, next() % 801 - 400);
+        pic.LineCount = static_cast<int16_t>(lines);
+        for (int i = 1; i <= lines; ++i)
+            pic.Lines[i] = {static_cast<int16_t>(next() % 801), static_cast<int16_t>(next() % 801)};
+        for (int i = 1; i <= selected; ++i) st.Sel[i] = static_cast<int16_t>(next() % 801);
+        st.SelCount = static_cast<int16_t>(selected);
+        CollectSelLines(st);
+    }
+
+    struct Window {
+        Canvas* canvas;
+        int h, v;  // picture axes on the window's two axes: 0 x, 1 y, 2 z
+    };
+    std::array<Window, 3> Windows() { return {{{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}}}; }
+
+    // The window as the rule draws it: every end placed on its own, markers
+    // then lines, the whole picture or, while dragging, the selection.
+    Canvas Plain(const Window& w, PenMode mode)
+    {
+        const TSlika& pic = st.Pic;
+        const double s = st.OrthoScale;
+        Canvas ref(w.canvas->Width(), w.canvas->Height());
+        ref.pen.mode = mode;
+        auto coord = [&](int axis, int p) { return axis == 0 ? pic.X[p] : axis == 1 ? pic.Y[p] : pic.Z[p]; };
+        auto centre = [&](int axis) { return axis == 0 ? st.CenterX : axis == 1 ? st.CenterY : st.CenterZ; };
+        const int ch = Round16((ref.Width() / 2) - s * centre(w.h));
+        const int cv = Round16((ref.Height() / 2) - s * centre(w.v));
+        auto px = [&](int p) { return Round16(s * coord(w.h, p) + ch); };
+        auto py = [&](int p) { return Round16(s * coord(w.v, p) + cv); };
+        auto marker = [&](int p) { ref.Rectangle(px(p) - 1, py(p) - 1, px(p) + 1, py(p) + 1); };
+        auto line = [&](const TCrta& l) {
+            ref.MoveTo(px(l.A), py(l.A));
+            ref.LineTo(px(l.B), py(l.B));
+        };
+        if (st.PartialDraw) {
+            for (int i = 1; i <= st.SelCount; ++i) marker(st.Sel[i]);
+            for (int i = 1; i <= st.SelLineCount; ++i) line(pic.Lines[st.SelLines[i]]);
+        } else {
+            for (int p = 0; p <= pic.PointCount; ++p) marker(p);
+            for (int i = 1; i <= pic.LineCount; ++i) line(pic.Lines[i]);
+        }
+        return ref;
+    }
 
     EditorState st;
     FakeEnv env;
@@ -230,46 +283,15 @@ TEST_F(ProjectionsTest, PlacingEachPointOnceGivesThePixelsOfPlacingEveryLineEnd)
 // selected and points that come up twice included.
 TEST_F(ProjectionsTest, PartialDrawPlacesEachEndAsTheRuleSays)
 {
-    uint32_t seed = 3;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
     st.OrthoScale = 0.33;
     st.CenterX = 5;
     st.CenterY = -3;
     st.CenterZ = 11;
-    TSlika& pic = st.Pic;
-    pic.PointCount = MaxPoints;
-    for (int p = 0; p <= MaxPoints; ++p) SetPoint(pic, p, next() % 801 - 400, next() % 801 - 400, next() % 801 - 400);
-    pic.LineCount = MaxLines;
-    for (int i = 1; i <= MaxLines; ++i)
-        pic.Lines[i] = {static_cast<int16_t>(next() % 801), static_cast<int16_t>(next() % 801)};
-    for (int i = 1; i <= 40; ++i) st.Sel[i] = static_cast<int16_t>(next() % 801);
-    st.SelCount = 40;
-    CollectSelLines(st);
+    RandomPicture(3, MaxPoints, MaxLines, 40);
     st.PartialDraw = true;
     Draw();
-
-    struct Axes {
-        Canvas* c;
-        int h, v;
-    };
-    const Axes axes[] = {{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}};
-    for (const Axes& a : axes) {
-        Canvas ref(a.c->Width(), a.c->Height());
-        auto coord = [&](int axis, int p) { return axis == 0 ? pic.X[p] : axis == 1 ? pic.Y[p] : pic.Z[p]; };
-        auto centre = [&](int axis) { return axis == 0 ? st.CenterX : axis == 1 ? st.CenterY : st.CenterZ; };
-        const int ch = Round16((ref.Width() / 2) - st.OrthoScale * centre(a.h));
-        const int cv = Round16((ref.Height() / 2) - st.OrthoScale * centre(a.v));
-        auto px = [&](int p) { return Round16(st.OrthoScale * coord(a.h, p) + ch); };
-        auto py = [&](int p) { return Round16(st.OrthoScale * coord(a.v, p) + cv); };
-        for (int i = 1; i <= st.SelCount; ++i)
-            ref.Rectangle(px(st.Sel[i]) - 1, py(st.Sel[i]) - 1, px(st.Sel[i]) + 1, py(st.Sel[i]) + 1);
-        for (int i = 1; i <= st.SelLineCount; ++i) {
-            const TCrta& l = pic.Lines[st.SelLines[i]];
-            ref.MoveTo(px(l.A), py(l.A));
-            ref.LineTo(px(l.B), py(l.B));
-        }
-        EXPECT_TRUE(ref.Image() == a.c->Image()) << "window " << a.h << a.v;
-    }
+    for (const Window& w : Windows())
+        EXPECT_TRUE(Plain(w, PenMode::Copy).Image() == w.canvas->Image()) << "window " << w.h << w.v;
 }
 
 // Windows of one size share their rounded columns, of other sizes not: the
@@ -289,17 +311,9 @@ TEST_F(ProjectionsTest, SharedPlacesGiveThePixelsOfEachWindowAlone)
         {{200, 200}, {200, 200}, {200, 200}},
         {{229, 131}, {100, 131}, {229, 77}},
     };
+    RandomPicture(11, 500, 1200, 60);
     uint32_t seed = 11;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
-    TSlika& pic = st.Pic;
-    pic.PointCount = 500;
-    for (int p = 0; p <= MaxPoints; ++p) SetPoint(pic, p, next() % 801 - 400, next() % 801 - 400, next() % 801 - 400);
-    pic.LineCount = 1200;
-    for (int i = 1; i <= pic.LineCount; ++i)
-        pic.Lines[i] = {static_cast<int16_t>(next() % 801), static_cast<int16_t>(next() % 801)};
-    for (int i = 1; i <= 60; ++i) st.Sel[i] = static_cast<int16_t>(next() % 801);
-    st.SelCount = 60;
-    CollectSelLines(st);
     for (const Sizes& z : cases)
         for (double scale : {0.5, 0.25, 1.5})
             for (bool partial : {false, true})
@@ -318,35 +332,9 @@ TEST_F(ProjectionsTest, SharedPlacesGiveThePixelsOfEachWindowAlone)
                         c->pen.mode = mode;
                     }
                     Draw();
-                    struct Axes {
-                        Canvas* c;
-                        int h, v;
-                    };
-                    const Axes axes[] = {{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}};
-                    for (const Axes& a : axes) {
-                        Canvas ref(a.c->Width(), a.c->Height());
-                        ref.pen.mode = mode;
-                        auto coord = [&](int axis, int p) { return axis == 0 ? pic.X[p] : axis == 1 ? pic.Y[p] : pic.Z[p]; };
-                        auto centre = [&](int axis) { return axis == 0 ? st.CenterX : axis == 1 ? st.CenterY : st.CenterZ; };
-                        const int ch = Round16((ref.Width() / 2) - scale * centre(a.h));
-                        const int cv = Round16((ref.Height() / 2) - scale * centre(a.v));
-                        auto px = [&](int p) { return Round16(scale * coord(a.h, p) + ch); };
-                        auto py = [&](int p) { return Round16(scale * coord(a.v, p) + cv); };
-                        auto marker = [&](int p) { ref.Rectangle(px(p) - 1, py(p) - 1, px(p) + 1, py(p) + 1); };
-                        auto line = [&](const TCrta& l) {
-                            ref.MoveTo(px(l.A), py(l.A));
-                            ref.LineTo(px(l.B), py(l.B));
-                        };
-                        if (partial) {
-                            for (int i = 1; i <= st.SelCount; ++i) marker(st.Sel[i]);
-                            for (int i = 1; i <= st.SelLineCount; ++i) line(pic.Lines[st.SelLines[i]]);
-                        } else {
-                            for (int p = 0; p <= pic.PointCount; ++p) marker(p);
-                            for (int i = 1; i <= pic.LineCount; ++i) line(pic.Lines[i]);
-                        }
-                        ASSERT_TRUE(ref.Image() == a.c->Image())
-                            << "scale " << scale << " window " << a.h << a.v << " partial " << partial;
-                    }
+                    for (const Window& w : Windows())
+                        ASSERT_TRUE(Plain(w, mode).Image() == w.canvas->Image())
+                            << "scale " << scale << " window " << w.h << w.v << " partial " << partial;
                 }
 }
 
