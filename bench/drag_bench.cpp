@@ -30,7 +30,7 @@ void PrepareDrag(EditorState& st, BenchEnv& env, Figure figure, int selected)
     for (int i = 0; i < selected; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(1 + i * MaxPoints / selected);
     CollectSelLines(st);
     st.PicShown = st.Pic;
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     st.Dragging = true;
     st.FirstStep = true;
     st.AnchorX = 300;

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "edit/feedback.h"
 #include "edit/mouse.h"
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
 #include "view/mainview.h"
@@ -19,10 +19,10 @@ namespace {
 std::vector<int> SelectedPoints(const EditorState& st)
 {
     std::vector<int> out;
-    const int n = edit::PointCountOf(st.Pic);
-    const int count = edit::SelCountOf(st);
+    const int n = PointCountOf(st.Pic);
+    const int count = SelCountOf(st);
     for (int i = 1; i <= count; ++i)
-        if (st.Sel[i] >= 0 && st.Sel[i] <= n) out.push_back(st.Sel[i]);
+        if (PointWithin(st.Sel[i], n)) out.push_back(st.Sel[i]);
     return out;
 }
 
@@ -49,10 +49,10 @@ void DeleteSelectedLines(EditorState& st, Env& env)
     if (st.SelCount < 2) return;
     std::array<bool, MaxPoints + 1> selected{};
     for (int p : SelectedPoints(st)) selected[p] = true;
-    auto isSelected = [&](int p) { return edit::ValidPoint(p) && selected[p]; };
+    auto isSelected = [&](int p) { return ValidPoint(p) && selected[p]; };
 
     TSlika& pic = st.Pic;
-    const int lines = edit::LineCountOf(pic);
+    const int lines = LineCountOf(pic);
     int kept = 0;
     for (int k = 1; k <= lines; ++k) {
         const TCrta l = pic.Lines[k];
@@ -68,8 +68,8 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
 {
     CollectSelLines(st);
     TSlika& pic = st.Pic;
-    const int n = edit::PointCountOf(pic);
-    const int lines = edit::LineCountOf(pic);
+    const int n = PointCountOf(pic);
+    const int lines = LineCountOf(pic);
 
     // Highest index first, so the indices still to go stay valid.
     std::vector<int> doomed;
@@ -95,7 +95,7 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     // The lines that touched a selected point go; the rest close up in order.
     std::array<bool, MaxLines + 1> gone{};
     for (int i = 1; i <= st.SelLineCount; ++i)
-        if (edit::ValidLine(st.SelLines[i])) gone[st.SelLines[i]] = true;
+        if (ValidLine(st.SelLines[i])) gone[st.SelLines[i]] = true;
     int kept = 0;
     for (int k = 1; k <= lines; ++k)
         if (!gone[k]) pic.Lines[++kept] = pic.Lines[k];

@@ -3,27 +3,15 @@
 
 #include <cstdlib>
 
-#include "edit/feedback.h"
 #include "edit/shapes.h"
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "view/mainview.h"
 #include "view/projections.h"
 
-namespace edit {
-
-void RefuseFull(EditorState& st, Env& env)
-{
-    st.Dragging = false;
-    env.Dlg().Information(PictureFullText);
-}
-
-}  // namespace edit
-
 namespace {
-
-using edit::ValidPoint;
 
 // Within 2 pixels on both axes of where the main view last drew it.
 bool UnderCursor(const TSlika& pic, int p, int x, int y)
@@ -88,7 +76,7 @@ private:
 
 void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
 {
-    st.SelCount = To16(edit::SelCountOf(st));
+    st.SelCount = To16(SelCountOf(st));
     bool onSelected = false;
     for (int j = 1; j <= st.SelCount; ++j) {
         if (!ValidPoint(st.Sel[j]) || !UnderCursor(st.Pic, st.Sel[j], x, y)) continue;
@@ -103,7 +91,7 @@ void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
     bool added = false;
     if (!onSelected) {
         if (!modifier) st.SelCount = 0;
-        const int n = edit::PointCountOf(st.Pic);
+        const int n = PointCountOf(st.Pic);
         for (int p = FirstSelectable(env); p <= n; ++p) {
             if (!UnderCursor(st.Pic, p, x, y)) continue;
             AddToSelection(st, p);
@@ -155,7 +143,7 @@ void DragMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
         DrawDragged(st, env);
     }
 
-    const int count = edit::SelCountOf(st);
+    const int count = SelCountOf(st);
     const int dy = y - st.AnchorY;
     const long mdx = RoundEven((x - st.AnchorX) / st.Zoom);
     const long mdy = RoundEven(dy / st.Zoom);
@@ -189,7 +177,7 @@ void Pan(EditorState& st, Env& env, int x, int y)
 void AxisPress(EditorState& st, Env& env, int16_t my)
 {
     st.Dragging = false;
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     st.AxisY = my;
     env.AxisPicked();
 }
@@ -244,7 +232,7 @@ void BoxCancel(EditorState& st, Env& env)
 void BoxRelease(EditorState& st, Env& env, int x, int y)
 {
     st.SelCount = 0;
-    const int n = edit::PointCountOf(st.Pic);
+    const int n = PointCountOf(st.Pic);
     for (int p = FirstSelectable(env); p <= n; ++p) {
         const int sx = st.Pic.ScreenX[p], sy = st.Pic.ScreenY[p];
         if (st.BandX < sx && sx < x && st.BandY < sy && sy < y) AddToSelection(st, p);
@@ -257,7 +245,7 @@ void BoxRelease(EditorState& st, Env& env, int x, int y)
 
 void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
 {
-    if (!HasRoom(st.Pic, 1, 0)) return edit::RefuseFull(st, env);
+    if (!HasRoom(st.Pic, 1, 0)) return RefuseFull(st, env);
     const int n = ++st.Pic.PointCount;
     st.Pic.X[n] = mx;
     st.Pic.Y[n] = my;
@@ -278,14 +266,15 @@ void FinishDrag(EditorState& st, Env& env)
 void CancelGesture(EditorState& st, Env& env)
 {
     switch (st.Tool) {
-    case ToolLine: LineCancel(st, env); break;
-    case ToolSquare: SquareCancel(st, env); break;
-    case ToolPolygon: PolygonCancel(st, env); break;
-    case ToolBoxSelect: BoxCancel(st, env); break;
-    case ToolSelect:
+    case Tool::Line: LineCancel(st, env); break;
+    case Tool::Square: SquareCancel(st, env); break;
+    case Tool::Polygon: PolygonCancel(st, env); break;
+    case Tool::BoxSelect: BoxCancel(st, env); break;
+    case Tool::Select:
         if (!st.FirstStep) FinishDrag(st, env);
         break;
-    default: break;
+    case Tool::Axis:
+    case Tool::NewPoint: break;
     }
 }
 
@@ -305,19 +294,18 @@ void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, 
     if (button == MouseButton::Left) {
         st.Dragging = true;
         switch (st.Tool) {
-        case ToolLine: LinePress(st, env, mx, my); break;
-        case ToolSquare: SquarePress(st, env, mx, my); break;
-        case ToolPolygon: PolygonPress(st, env, x, y); break;
-        case ToolSelect: SelectPress(st, env, shift, x, y); break;
-        case ToolAxis: AxisPress(st, env, my); break;
-        case ToolBoxSelect:
+        case Tool::Line: LinePress(st, env, mx, my); break;
+        case Tool::Square: SquarePress(st, env, mx, my); break;
+        case Tool::Polygon: PolygonPress(st, env, x, y); break;
+        case Tool::Select: SelectPress(st, env, shift, x, y); break;
+        case Tool::Axis: AxisPress(st, env, my); break;
+        case Tool::BoxSelect:
             st.BandX = st.AnchorX = To16(x);
             st.BandY = st.AnchorY = To16(y);
             break;
-        case ToolNewPoint: NewPointPress(st, env, mx, my); break;
-        default: break;
+        case Tool::NewPoint: NewPointPress(st, env, mx, my); break;
         }
-    } else if (button == MouseButton::Right && st.Tool == ToolSelect) {
+    } else if (button == MouseButton::Right && st.Tool == Tool::Select) {
         Pan(st, env, x, y);
     }
 }
@@ -329,13 +317,13 @@ void MouseMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
     if (env.CrossHair()) cross.MoveTo(x, y);
     if (!st.Dragging) return;
     switch (st.Tool) {
-    case ToolLine: LineMove(st, env, x, y); break;
-    case ToolSquare: SquareMove(st, env, x, y); break;
-    case ToolPolygon: PolygonMove(st, env, x, y); break;
-    case ToolSelect: DragMove(st, env, shift, x, y); break;
-    case ToolAxis: AxisMove(st, env, x, y); break;
-    case ToolBoxSelect: BoxMove(st, env, x, y); break;
-    default: break;
+    case Tool::Line: LineMove(st, env, x, y); break;
+    case Tool::Square: SquareMove(st, env, x, y); break;
+    case Tool::Polygon: PolygonMove(st, env, x, y); break;
+    case Tool::Select: DragMove(st, env, shift, x, y); break;
+    case Tool::Axis: AxisMove(st, env, x, y); break;
+    case Tool::BoxSelect: BoxMove(st, env, x, y); break;
+    case Tool::NewPoint: break;
     }
 }
 
@@ -346,27 +334,28 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/
     CrossAside cross(st, env);
     if (st.Dragging && button == MouseButton::Left) {
         switch (st.Tool) {
-        case ToolLine: LineRelease(st, env, mx, my); break;
-        case ToolSquare: SquareRelease(st, env, mx, my); break;
-        case ToolPolygon: PolygonRelease(st, env); break;
-        case ToolSelect: FinishDrag(st, env); break;
-        case ToolBoxSelect: BoxRelease(st, env, x, y); break;
-        default: break;
+        case Tool::Line: LineRelease(st, env, mx, my); break;
+        case Tool::Square: SquareRelease(st, env, mx, my); break;
+        case Tool::Polygon: PolygonRelease(st, env); break;
+        case Tool::Select: FinishDrag(st, env); break;
+        case Tool::BoxSelect: BoxRelease(st, env, x, y); break;
+        case Tool::Axis:  // ended by its press
+        case Tool::NewPoint: break;
         }
     } else if (st.Dragging) {
         CancelGesture(st, env);
     }
     // Axis picking is a mode, not a gesture: only its left press or its
     // button ends it, so the guide line keeps following after other clicks.
-    if (st.Tool != ToolAxis) st.Dragging = false;
+    if (st.Tool != Tool::Axis) st.Dragging = false;
 }
 
 void CollectSelLines(EditorState& st)
 {
     st.SelLineCount = 0;
     st.LineMarked.fill(false);
-    const int count = edit::SelCountOf(st);
-    const int lines = edit::LineCountOf(st.Pic);
+    const int count = SelCountOf(st);
+    const int lines = LineCountOf(st.Pic);
     for (int i = 1; i <= count; ++i) {
         const int16_t p = st.Sel[i];
         for (int k = 1; k <= lines; ++k) {

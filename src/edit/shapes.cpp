@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "edit/feedback.h"
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -51,7 +51,7 @@ void AppendLine(TSlika& pic, int a, int b)
 // Client position of the chain's last point, the start of the rubber line.
 Pixel ChainEnd(const EditorState& st)
 {
-    const int p = edit::PointCountOf(st.Pic);
+    const int p = PointCountOf(st.Pic);
     return {st.OriginX + static_cast<int>(RoundEven(st.Zoom * st.Pic.X[p])),
             st.OriginY + static_cast<int>(RoundEven(st.Zoom * st.Pic.Y[p]))};
 }
@@ -59,7 +59,7 @@ Pixel ChainEnd(const EditorState& st)
 // Client position of the square's stored first corner.
 Pixel SquareCorner(const EditorState& st)
 {
-    const int slot = std::min(edit::PointCountOf(st.Pic) + 1, MaxPoints);
+    const int slot = std::min(PointCountOf(st.Pic) + 1, MaxPoints);
     return {static_cast<int>(RoundEven(st.Zoom * st.Pic.X[slot] + st.OriginX)),
             static_cast<int>(RoundEven(st.Zoom * st.Pic.Y[slot] + st.OriginY))};
 }
@@ -72,13 +72,19 @@ void RubberLine(Canvas& c, Pixel from, int x, int y)
 
 }  // namespace
 
+void RefuseFull(EditorState& st, Env& env)
+{
+    st.Dragging = false;
+    env.Dlg().Information(PictureFullText);
+}
+
 // --- line chain ---------------------------------------------------------
 
 void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
 {
     if (st.FirstStep) {
         // The chain's first point and its first segment must both fit.
-        if (!HasRoom(st.Pic, 2, 1)) return edit::RefuseFull(st, env);
+        if (!HasRoom(st.Pic, 2, 1)) return RefuseFull(st, env);
         st.FirstStep = false;
         Append(st.Pic, mx, my);
         // The copies take the chain's first point at once: a rotation step or
@@ -88,7 +94,7 @@ void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
         env.SetStatus("Potegni crto in spusti gumb.");
         st.Modified = true;
     } else if (!HasRoom(st.Pic, 1, 1)) {
-        return edit::RefuseFull(st, env);
+        return RefuseFull(st, env);
     }
     SetAnchor(st, ChainEnd(st));
 }
@@ -116,7 +122,7 @@ void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
 {
     if (!HasRoom(st.Pic, 1, 1)) {
         LineCancel(st, env);
-        return edit::RefuseFull(st, env);
+        return RefuseFull(st, env);
     }
     Append(st.Pic, mx, my);
     const int n = st.Pic.PointCount;
@@ -131,8 +137,8 @@ void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
 
 void SquarePress(EditorState& st, Env& env, int16_t mx, int16_t my)
 {
-    if (!HasRoom(st.Pic, 5, 4)) return edit::RefuseFull(st, env);
-    const int slot = edit::PointCountOf(st.Pic) + 1;
+    if (!HasRoom(st.Pic, 5, 4)) return RefuseFull(st, env);
+    const int slot = PointCountOf(st.Pic) + 1;
     st.Pic.X[slot] = mx;
     st.Pic.Y[slot] = my;
     st.Pic.Z[slot] = 0;
@@ -165,7 +171,7 @@ void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
 {
     if (!HasRoom(st.Pic, 5, 4)) {
         SquareCancel(st, env);
-        return edit::RefuseFull(st, env);
+        return RefuseFull(st, env);
     }
     TSlika& pic = st.Pic;
     const int n = pic.PointCount;
@@ -189,7 +195,7 @@ void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
 void PolygonPress(EditorState& st, Env& env, int x, int y)
 {
     // The smallest polygon, one corner, needs two points and one line.
-    if (!HasRoom(st.Pic, 2, 1)) return edit::RefuseFull(st, env);
+    if (!HasRoom(st.Pic, 2, 1)) return RefuseFull(st, env);
     st.CircleX = To16(x);
     st.CircleY = To16(y);
     env.SetStatus("Potegni krog in spusti gumb.");
@@ -233,7 +239,7 @@ void PolygonRelease(EditorState& st, Env& env)
     const int n = *corners;
     if (n >= MaxPoints || !HasRoom(st.Pic, n + 1, n)) {
         PolygonCancel(st, env);
-        return edit::RefuseFull(st, env);
+        return RefuseFull(st, env);
     }
 
     TSlika& pic = st.Pic;

@@ -31,3 +31,6 @@ void PolygonRelease(EditorState& st, Env& env);
 void LineCancel(EditorState& st, Env& env);
 void SquareCancel(EditorState& st, Env& env);
 void PolygonCancel(EditorState& st, Env& env);
+
+// "Picture full": the gesture ends and nothing is added.
+void RefuseFull(EditorState& st, Env& env);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
 #include "view/mainview.h"
@@ -16,8 +17,8 @@ void Extrude(EditorState& st, Env& env, const std::string& depthText)
     const int16_t depth = To16(*parsed);
 
     TSlika& pic = st.Pic;
-    const int n = std::clamp<int>(pic.PointCount, 0, MaxPoints);
-    const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
+    const int n = PointCountOf(pic);
+    const int selCount = SelCountOf(st);
     const int m = selCount > 0 ? selCount : n;
     // m copies, m - 1 chain lines and m links.
     if (!HasRoom(pic, m, m > 0 ? 2 * m - 1 : 0)) {
@@ -39,7 +40,7 @@ void Extrude(EditorState& st, Env& env, const std::string& depthText)
     }
     pic.PointCount = static_cast<int16_t>(n + m);
 
-    int lines = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    int lines = LineCountOf(pic);
     auto append = [&](int a, int b) {
         ++lines;
         pic.Lines[lines] = TCrta{static_cast<int16_t>(a), static_cast<int16_t>(b)};

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
 #include "view/mainview.h"
@@ -118,8 +119,8 @@ void RevolveFigure(EditorState& st, Env& env, std::string& stepsText, bool paral
 
 void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool parallels)
 {
-    const int n = std::clamp<int>(st.Pic.PointCount, 0, MaxPoints);
-    const int k = std::clamp<int>(st.SelCount, 0, MaxPoints);
+    const int n = PointCountOf(st.Pic);
+    const int k = SelCountOf(st);
     if (k == 0) {
         // Nothing selected: the whole figure is the profile.
         RevolveFigure(st, env, stepsText, parallels);
@@ -139,7 +140,7 @@ void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool pa
     const auto& sel = st.Sel;
     AddCopies(st, n, k, s, [&sel](int i) { return sel[i]; });
     {
-        LineList out{st.Pic, std::clamp<int>(st.Pic.LineCount, 0, MaxLines)};
+        LineList out{st.Pic, LineCountOf(st.Pic)};
         auto copy = [&](int j, int i) { return n + (j - 1) * k + i; };
         for (int j = 1; j <= s - 1; ++j)
             for (int i = 1; i <= k - 1; ++i) out.Add(copy(j, i), copy(j, i) + 1);

@@ -129,7 +129,7 @@ TMain::TMain(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(dialogs))
     st.Zoom = 1.0;
     st.OrthoScale = 0.5;
     st.OriginX = st.OriginY = 0;
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     st.Modified = false;
     st.ComboDropped = false;
     st.SelCount = 0;
@@ -245,6 +245,10 @@ void TMain::BuildEffectsPage(QWidget* page)
     Label(GroupBox2, "St. korakov:", 36, 56);
     SpeedButton16 = Button(GroupBox2, 20, 76, "Vrtenina (os=poljubna)", GlyphKind::Revolve, 1, true);
     ComboBox5 = new ComboBox(GroupBox2, 56, 76, 77, 24, Items({"5", "10", "20", "40", "60", "100"}), "");
+
+    // Numbers typed into these two are used as typed: no completion from
+    // the list ("1" would become "10").
+    for (ComboBox* box : {ComboBox4, ComboBox5}) box->setCompleter(nullptr);
 
     GroupBox3 = Group(page, " Zbrisi efekt ", 12, 264, 149, 57);
     SpeedButton3 = Button(GroupBox3, 20, 24, "Iznici efekt", GlyphKind::RemoveEffect);
@@ -567,7 +571,7 @@ void TMain::TabSetClick(int index) { Notebook->setCurrentIndex(index); }
 
 void TMain::UpdateToolButtons()
 {
-    const bool select = st.Tool == ToolSelect;
+    const bool select = st.Tool == Tool::Select;
     for (SpeedButton* b : {SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton7, SpeedButton4}) b->setEnabled(select);
 }
 
@@ -606,7 +610,7 @@ void TMain::FormMouseUp(MouseButton button, ShiftState shift, int x, int y)
 void TMain::ShapeToolRaised()
 {
     CommitPicture(st);
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     ComputeCenter(st, OrientCentred());
     CenterView(st);
     UpdateToolButtons();
@@ -619,7 +623,7 @@ void TMain::SpeedButton9Click()
 {
     if (!SpeedButton9->Down()) return ShapeToolRaised();
     st.FirstStep = true;
-    st.Tool = ToolLine;
+    st.Tool = Tool::Line;
     SetStatus("Z levim miskinim gumbom izberi zacetek crte.");
     DrawArea->setCursor(Qt::CrossCursor);
 }
@@ -627,7 +631,7 @@ void TMain::SpeedButton9Click()
 void TMain::SpeedButton14Click()
 {
     if (!SpeedButton14->Down()) return ShapeToolRaised();
-    st.Tool = ToolSquare;
+    st.Tool = Tool::Square;
     SetStatus("Z levim miskinim gumbom izberi zacetek kvadrata.");
     DrawArea->setCursor(Qt::CrossCursor);
 }
@@ -635,25 +639,25 @@ void TMain::SpeedButton14Click()
 void TMain::SpeedButton15Click()
 {
     if (SpeedButton15->Down()) {
-        st.Tool = ToolPolygon;
+        st.Tool = Tool::Polygon;
         SetStatus("Z levim miskinim gumbom izberi zacetek kroga.");
         return;
     }
     SetStatus("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift");
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     CommitPicture(st);
     RedrawAll(st, *this);
 }
 
-void TMain::SpeedButton18Click() { st.Tool = SpeedButton18->Down() ? ToolBoxSelect : ToolSelect; }
+void TMain::SpeedButton18Click() { st.Tool = SpeedButton18->Down() ? Tool::BoxSelect : Tool::Select; }
 
 void TMain::SpeedButton19Click()
 {
     if (SpeedButton19->Down()) {
-        st.Tool = ToolNewPoint;
+        st.Tool = Tool::NewPoint;
         return;
     }
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     ComputeCenter(st, OrientCentred());
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, *this);
@@ -679,7 +683,7 @@ void TMain::SpeedButton16Click()
 {
     if (SpeedButton16->Down()) return EnterAxisPicking();
     st.Dragging = false;
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, *this);
     DrawArea->unsetCursor();
@@ -687,7 +691,7 @@ void TMain::SpeedButton16Click()
 
 void TMain::EnterAxisPicking()
 {
-    st.Tool = ToolAxis;
+    st.Tool = Tool::Axis;
     st.Dragging = true;
     st.AnchorY = -1;  // no guide line drawn yet
     RedrawAll(st, *this);

@@ -7,12 +7,13 @@
 
 #include <algorithm>
 
+#include "model/indices.h"
 #include "platform/canvas.h"
 
 BitmapExtent FindExtent(const TSlika& pic)
 {
     BitmapExtent e{pic.ScreenX[1], pic.ScreenY[1]};
-    const int n = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+    const int n = PointCountOf(pic);
     for (int p = 1; p <= n; ++p) {
         e.maxX = std::max<int>(e.maxX, pic.ScreenX[p]);
         e.maxY = std::max<int>(e.maxY, pic.ScreenY[p]);
@@ -27,10 +28,10 @@ QImage RenderBitmap(const TSlika& pic, BitmapExtent extent)
     if (width <= 0 || height <= 0) return {};
     Canvas canvas(width, height);
     canvas.pen = Pen{};  // black, solid, 1 pixel, copy
-    const int lines = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    const int lines = LineCountOf(pic);
     for (int i = 1; i <= lines; ++i) {
         const TCrta& l = pic.Lines[i];
-        if (l.A < 0 || l.A > MaxPoints || l.B < 0 || l.B > MaxPoints) continue;
+        if (!LineEndsWithin(l)) continue;
         canvas.MoveTo(pic.ScreenX[l.A], pic.ScreenY[l.A]);
         canvas.LineTo(pic.ScreenX[l.B], pic.ScreenY[l.B]);
     }

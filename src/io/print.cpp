@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/indices.h"
 #include "model/numeric.h"
 
 PrintProjection ProjectForPrint(const TSlika& pic)
@@ -24,10 +25,10 @@ std::string PrintPicture(const EditorState& st, Printer& printer)
     if (!printer.BeginDoc(error)) return error.empty() ? PrinterInvalidText : error;
     const PrintProjection p = ProjectForPrint(st.Pic);
     const auto at = [&](int16_t v, int16_t origin) { return origin + static_cast<int>(RoundEven(st.Zoom * v)); };
-    const int lines = std::clamp<int>(st.Pic.LineCount, 0, MaxLines);
+    const int lines = LineCountOf(st.Pic);
     for (int i = 1; i <= lines; ++i) {
         const TCrta& l = st.Pic.Lines[i];
-        if (l.A < 0 || l.A > MaxPoints || l.B < 0 || l.B > MaxPoints) continue;
+        if (!LineEndsWithin(l)) continue;
         printer.MoveTo(at(p.x[l.A], st.OriginX), at(p.y[l.A], st.OriginY));
         printer.LineTo(at(p.x[l.B], st.OriginX), at(p.y[l.B], st.OriginY));
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/indices.h"
 #include "model/numeric.h"
 
 void CommitPicture(EditorState& st)
@@ -29,7 +30,7 @@ int16_t Middle(const std::array<int16_t, MaxPoints + 1>& c, int n)
 void ComputeCenter(EditorState& st, bool orientCentred)
 {
     TSlika& p = st.Pic;
-    const int n = std::clamp<int>(p.PointCount, 0, MaxPoints);
+    const int n = PointCountOf(p);
     st.CenterX = Middle(p.X, n);
     st.CenterY = Middle(p.Y, n);
     st.CenterZ = Middle(p.Z, n);

@@ -7,13 +7,8 @@
 
 #include "model/slika.h"
 
-constexpr uint8_t ToolLine = 0;
-constexpr uint8_t ToolSquare = 1;
-constexpr uint8_t ToolPolygon = 2;
-constexpr uint8_t ToolSelect = 3;
-constexpr uint8_t ToolAxis = 4;
-constexpr uint8_t ToolBoxSelect = 5;
-constexpr uint8_t ToolNewPoint = 6;
+// What a left press in the main view does.
+enum class Tool : uint8_t { Line, Square, Polygon, Select, Axis, BoxSelect, NewPoint };
 
 constexpr double ObliqueFactor = 0.35355339059327376220;  // sqrt(2) / 4
 
@@ -24,7 +19,7 @@ struct EditorState {
 
     std::string FileName;
     bool Modified = false;
-    uint8_t Tool = ToolSelect;
+    ::Tool Tool = ::Tool::Select;
 
     int16_t SelCount = 0;
     std::array<int16_t, MaxPoints + 1> Sel{};  // entries 1..SelCount

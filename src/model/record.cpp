@@ -1,4 +1,5 @@
 // Explicit little-endian transfer of every field, reserved areas included.
+#include "model/indices.h"
 #include "model/record.h"
 
 #include <algorithm>
@@ -93,11 +94,9 @@ TSlika DecodeRecord(std::span<const uint8_t, RecordSize> b)
 
 bool IsUsablePicture(const TSlika& pic)
 {
-    if (pic.PointCount < 0 || pic.PointCount > MaxPoints) return false;
-    if (pic.LineCount < 0 || pic.LineCount > MaxLines) return false;
-    for (int i = 1; i <= pic.LineCount; ++i) {
-        const TCrta& l = pic.Lines[i];
-        if (l.A < 0 || l.A > MaxPoints || l.B < 0 || l.B > MaxPoints) return false;
-    }
+    if (PointsWithin(pic.PointCount) != pic.PointCount) return false;
+    if (LinesWithin(pic.LineCount) != pic.LineCount) return false;
+    for (int i = 1; i <= pic.LineCount; ++i)
+        if (!LineEndsWithin(pic.Lines[i])) return false;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/canvas.h"
 #include "view/mainview.h"
@@ -10,7 +11,7 @@
 
 void RotateFrom(const TSlika& ref, TSlika& pic, double angleXY, double angleXZ, double angleYZ)
 {
-    const int n = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+    const int n = PointCountOf(pic);
     const int cx = pic.X[0], cy = pic.Y[0], cz = pic.Z[0];
     const double s1 = std::sin(angleXY), c1 = std::cos(angleXY);
     const double s2 = std::sin(angleXZ), c2 = std::cos(angleXZ);

@@ -4,17 +4,12 @@
 
 #include <algorithm>
 
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/canvas.h"
 #include "view/projections.h"
 
 namespace {
-
-bool ValidPoint(int p) { return p >= 0 && p <= MaxPoints; }
-bool ValidLine(int i) { return i >= 1 && i <= MaxLines; }
-
-// Counts come from files and editing code; never trust them past the arrays.
-int ClampCount(int n, int cap) { return std::clamp(n, 0, cap); }
 
 void Project(const EditorState& st, TSlika& pic, int p)
 {
@@ -26,7 +21,7 @@ void Project(const EditorState& st, TSlika& pic, int p)
 // A stored line may name a point outside the record; it is skipped.
 void AddLine(Segment*& out, const TSlika& pic, const TCrta& line)
 {
-    if (!ValidPoint(line.A) || !ValidPoint(line.B)) return;
+    if (!LineEndsWithin(line)) return;
     *out++ = Segment{pic.ScreenX[line.A], pic.ScreenY[line.A], pic.ScreenX[line.B], pic.ScreenY[line.B]};
 }
 
@@ -54,10 +49,10 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     st.OriginX = To16(mx - dx);
     st.OriginY = To16(my - dy);
 
-    const int pointCount = ClampCount(pic.PointCount, MaxPoints);
-    const int lineCount = ClampCount(pic.LineCount, MaxLines);
-    const int selCount = ClampCount(st.SelCount, MaxPoints);
-    const int selLineCount = ClampCount(st.SelLineCount, MaxLines);
+    const int pointCount = PointCountOf(pic);
+    const int lineCount = LineCountOf(pic);
+    const int selCount = SelCountOf(st);
+    const int selLineCount = SelLineCountOf(st);
 
     if (st.PartialDraw) {
         for (int i = 1; i <= selCount; ++i)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/canvas.h"
 
@@ -33,8 +34,6 @@ int Centre(const EditorState& st, Axis a)
 {
     return a == Axis::X ? st.CenterX : a == Axis::Y ? st.CenterY : st.CenterZ;
 }
-
-bool ValidPoint(int p) { return p >= 0 && p <= MaxPoints; }
 
 // One picture axis of a window: s * coordinate + offset, rounded. Windows of
 // the same size share their x (front and top) and y (front and side)
@@ -102,10 +101,10 @@ void DrawProjections(const EditorState& st, Env& env, const TSlika& pic)
             *touchedEnd++ = static_cast<int16_t>(p);
         }
     };
-    const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
-    const int selLineCount = std::clamp<int>(st.SelLineCount, 0, MaxLines);
-    const int pointCount = std::clamp<int>(pic.PointCount, 0, MaxPoints);
-    const int lineCount = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    const int selCount = SelCountOf(st);
+    const int selLineCount = SelLineCountOf(st);
+    const int pointCount = PointCountOf(pic);
+    const int lineCount = LineCountOf(pic);
     const TCrta* lines[MaxLines];
     const TCrta** linesEnd = lines;
     if (st.PartialDraw) {
@@ -113,9 +112,9 @@ void DrawProjections(const EditorState& st, Env& env, const TSlika& pic)
             if (ValidPoint(st.Sel[i])) touch(st.Sel[i]);
         for (int i = 1; i <= selLineCount; ++i) {
             const int l = st.SelLines[i];
-            if (l < 1 || l > MaxLines) continue;
+            if (!ValidLine(l)) continue;
             const TCrta& e = pic.Lines[l];
-            if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
+            if (!LineEndsWithin(e)) continue;
             touch(e.A);
             touch(e.B);
             *linesEnd++ = &e;
@@ -124,7 +123,7 @@ void DrawProjections(const EditorState& st, Env& env, const TSlika& pic)
         for (int p = 0; p <= pointCount; ++p) touch(p);
         for (int i = 1; i <= lineCount; ++i) {
             const TCrta& e = pic.Lines[i];
-            if (!ValidPoint(e.A) || !ValidPoint(e.B)) continue;
+            if (!LineEndsWithin(e)) continue;
             touch(e.A);
             touch(e.B);
             *linesEnd++ = &e;

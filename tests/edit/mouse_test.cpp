@@ -1,5 +1,6 @@
 // Selection, dragging, the selection rectangle, panning, the cross-hair,
 // axis picking and new points.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,16 +242,16 @@ TEST_F(SelectTest, OrientationPointSelectableOnlyWhenFree)
     for (bool centred : {true, false}) {
         env.orientCentred = centred;
         Settle();
-        st.Tool = ToolSelect;
+        st.Tool = Tool::Select;
         Press(50, 50);
         Release(50, 50);
         EXPECT_EQ(Selection(st), (centred ? std::vector<int>{} : std::vector<int>{0})) << "press " << centred;
-        st.Tool = ToolBoxSelect;
+        st.Tool = Tool::BoxSelect;
         Drag({40, 40}, {110, 110});
         EXPECT_EQ(Selection(st), (centred ? std::vector<int>{1, 2, 3} : std::vector<int>{0, 1, 2, 3})) << "box " << centred;
     }
     // Once free, point 0 drags like any other.
-    st.Tool = ToolSelect;
+    st.Tool = Tool::Select;
     Press(50, 50);
     Move(60, 45);
     Release(60, 45);
@@ -275,7 +276,7 @@ TEST_F(SelectTest, RectangleSelection)
     };
     for (const Case& c : cases) {
         Select({5});
-        st.Tool = ToolBoxSelect;
+        st.Tool = Tool::BoxSelect;
         Press(c.x1, c.y1);
         Move((c.x1 + c.x2) / 2, c.y2);
         Move(c.x2, c.y2);
@@ -288,7 +289,7 @@ TEST_F(SelectTest, RectangleSelection)
 
 TEST_F(SelectTest, RectangleBandIsDashedAndErasedEachMove)
 {
-    st.Tool = ToolBoxSelect;
+    st.Tool = Tool::BoxSelect;
     const Shot before = Snap();
     Press(300, 200);
     Move(400, 300);
@@ -320,7 +321,7 @@ TEST_F(SelectTest, RightPressPansSpotUnderCursorToTheMiddle)
         MouseUp(st, env, MouseButton::Right, {}, x, y);
     }
     // Another tool ignores the right button.
-    st.Tool = ToolSquare;
+    st.Tool = Tool::Square;
     const int16_t panX = st.PanX;
     const Shot before = Snap();
     MouseDown(st, env, MouseButton::Right, {}, 10, 10);
@@ -379,7 +380,7 @@ TEST_F(SelectTest, CrossHairFollowsTheMouseInEveryTool)
     env.crossHair = true;
     st.CrossX = st.CrossY = -1;
     const Shot before = Snap();
-    for (uint8_t tool : {ToolSelect, ToolSquare, ToolNewPoint}) {
+    for (Tool tool : {Tool::Select, Tool::Square, Tool::NewPoint}) {
         st.Tool = tool;
         Move(400, 300);
         EXPECT_EQ(env.main.Pixel(10, 300), clBlue);
@@ -439,7 +440,7 @@ TEST_F(SelectTest, CrossHairLeavesNothingBehindEditsDrawnOverIt)
     Move(150, 110);
     Move(120, 105);
     Release(120, 105);
-    st.Tool = ToolAxis;
+    st.Tool = Tool::Axis;
     st.Dragging = true;
     st.AnchorY = -1;
     env.onAxisPicked = [&] { RedrawAll(st, env); };
@@ -457,7 +458,7 @@ TEST_F(SelectTest, AxisGuideLineAndPick)
 {
     st.Zoom = 2.0;
     PlaceOrigin(0, 0);
-    st.Tool = ToolAxis;  // as the revolution button leaves it
+    st.Tool = Tool::Axis;  // as the revolution button leaves it
     st.Dragging = true;
     st.AnchorY = -1;
     const Shot before = Snap();
@@ -477,12 +478,12 @@ TEST_F(SelectTest, AxisGuideLineAndPick)
     Move(100, -1);  // off the window: the guide is gone
     EXPECT_EQ(Snap(), before);
 
-    int toolDuringPick = -1;
+    std::optional<Tool> toolDuringPick;
     env.onAxisPicked = [&] { toolDuringPick = st.Tool; };
     Press(100, 81);
     EXPECT_EQ(env.axisPicked, 1);
     EXPECT_EQ(st.AxisY, 40);  // 40.5 rounds to even
-    EXPECT_EQ(toolDuringPick, ToolSelect);
+    EXPECT_EQ(toolDuringPick, std::optional<Tool>(Tool::Select));
     EXPECT_FALSE(st.Dragging);
     Release(100, 81);
     EXPECT_EQ(env.axisPicked, 1);
@@ -492,7 +493,7 @@ TEST_F(SelectTest, NewPointToolAppendsAtEachPress)
 {
     env.showPoints = true;
     Settle();
-    st.Tool = ToolNewPoint;
+    st.Tool = Tool::NewPoint;
     Press(300, 200);
     Release(300, 200);
     Press(310, 205);

@@ -42,14 +42,14 @@ protected:
         Settle();
         st.PicRef.X[3] = 300;
         st.PicRef.Y[3] = 200;
-        st.Tool = ToolLine;
+        st.Tool = Tool::Line;
         st.FirstStep = true;
     }
 };
 
 TEST_F(ShapeTest, SquareFromTwoCornersCommitsFivePointsFourLines)
 {
-    st.Tool = ToolSquare;
+    st.Tool = Tool::Square;
     Press(10, 10);
     EXPECT_EQ(env.status, "Potegni kvadrat in spusti gumb.");
     EXPECT_TRUE(st.Modified);
@@ -75,7 +75,7 @@ TEST_F(ShapeTest, SquareAppendsAfterExistingFigure)
     AddPoint(2, 2);
     AddLine(1, 2);
     Settle();
-    st.Tool = ToolSquare;
+    st.Tool = Tool::Square;
     Drag({40, 40}, {60, 70});
     EXPECT_EQ(st.Pic.PointCount, 7);
     EXPECT_EQ(LinesFrom(st.Pic, 2), (std::vector<TCrta>{{3, 4}, {4, 5}, {5, 6}, {6, 7}}));
@@ -95,7 +95,7 @@ class PolygonCorners : public ShapeTest, public ::testing::WithParamInterface<Po
 TEST_P(PolygonCorners, BuildsClosedChainOnTheCircle)
 {
     const PolygonCase& c = GetParam();
-    st.Tool = ToolPolygon;
+    st.Tool = Tool::Polygon;
     env.dialogs.ExpectInput(c.answer);
     Press(-10, -10);
     EXPECT_EQ(env.status, "Potegni krog in spusti gumb.");
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, PolygonCorners,
 
 TEST_F(ShapeTest, FourCornerPolygonMatchesTheExample)
 {
-    st.Tool = ToolPolygon;
+    st.Tool = Tool::Polygon;
     env.dialogs.ExpectInput("4");
     Press(-10, -10);
     Move(10, 10);
@@ -138,7 +138,7 @@ TEST_F(ShapeTest, FourCornerPolygonMatchesTheExample)
 
 TEST_F(ShapeTest, PolygonDraggedLeftLiesAboveLeftOfPress)
 {
-    st.Tool = ToolPolygon;
+    st.Tool = Tool::Polygon;
     env.dialogs.ExpectInput("4");
     Press(100, 100);
     Move(60, 180);  // the vertical position does not matter
@@ -171,7 +171,7 @@ TEST_P(PolygonRefused, ReportsAndAddsNothing)
     Settle();
     const Shot before = Snap();
     const TSlika ref = st.PicRef;
-    st.Tool = ToolPolygon;
+    st.Tool = Tool::Polygon;
     env.dialogs.ExpectInput(std::string(GetParam().text));
     env.dialogs.ExpectInformation("Vnos v polju ST KOTOV je nepravilen.");
     Press(50, 50);
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PolygonRefused,
 
 TEST_F(ShapeTest, LineChainWithZeroLengthSegmentThenNewChain)
 {
-    st.Tool = ToolLine;
+    st.Tool = Tool::Line;
     st.FirstStep = true;  // the line button was pressed down
     Press(20, 20);
     EXPECT_EQ(env.status, "Potegni crto in spusti gumb.");
@@ -229,7 +229,7 @@ TEST_F(ShapeTest, LineAtZoomTwoUsesPictureUnits)
 {
     st.Zoom = 2.0;
     PlaceOrigin(100, 100);
-    st.Tool = ToolLine;
+    st.Tool = Tool::Line;
     st.FirstStep = true;
     Press(105, 107);  // (2.5, 3.5) rounds to even: (2, 4)
     Move(140, 100);
@@ -242,7 +242,7 @@ TEST_F(ShapeTest, LineAtZoomTwoUsesPictureUnits)
 // screen is as before and nothing is committed.
 struct CancelCase {
     const char* name;
-    uint8_t tool;
+    Tool tool;
     bool firstStep;
     double zoom;
 };
@@ -276,7 +276,7 @@ TEST_P(CancelledGesture, LeavesCanvasPixelIdentical)
     EXPECT_EQ(Snap(), before);
     EXPECT_EQ(st.Pic.LineCount, lines);
     // Only a chain start has placed its first point, and the copies hold it.
-    const bool chainStart = c.tool == ToolLine && c.firstStep;
+    const bool chainStart = c.tool == Tool::Line && c.firstStep;
     EXPECT_EQ(st.Pic.PointCount, points + (chainStart ? 1 : 0));
     if (chainStart) {
         EXPECT_EQ(st.PicRef, st.Pic);
@@ -294,13 +294,13 @@ TEST_P(CancelledGesture, LeavesCanvasPixelIdentical)
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, CancelledGesture,
-    ::testing::Values(CancelCase{"square", ToolSquare, false, 1.0}, CancelCase{"square_zoom2", ToolSquare, false, 2.0},
-                      CancelCase{"square_zoom_half", ToolSquare, false, 0.5},
-                      CancelCase{"polygon", ToolPolygon, false, 1.0}, CancelCase{"polygon_zoom2", ToolPolygon, false, 2.0},
-                      CancelCase{"chain_start", ToolLine, true, 1.0}, CancelCase{"chain_start_zoom2", ToolLine, true, 2.0},
-                      CancelCase{"chain_running", ToolLine, false, 1.0},
-                      CancelCase{"chain_running_zoom_half", ToolLine, false, 0.5},
-                      CancelCase{"box_select", ToolBoxSelect, false, 1.0}),
+    ::testing::Values(CancelCase{"square", Tool::Square, false, 1.0}, CancelCase{"square_zoom2", Tool::Square, false, 2.0},
+                      CancelCase{"square_zoom_half", Tool::Square, false, 0.5},
+                      CancelCase{"polygon", Tool::Polygon, false, 1.0}, CancelCase{"polygon_zoom2", Tool::Polygon, false, 2.0},
+                      CancelCase{"chain_start", Tool::Line, true, 1.0}, CancelCase{"chain_start_zoom2", Tool::Line, true, 2.0},
+                      CancelCase{"chain_running", Tool::Line, false, 1.0},
+                      CancelCase{"chain_running_zoom_half", Tool::Line, false, 0.5},
+                      CancelCase{"box_select", Tool::BoxSelect, false, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
@@ -341,7 +341,7 @@ struct Fill {
 
 struct CapacityCase {
     const char* name;
-    uint8_t tool;
+    Tool tool;
     bool firstStep;
     Fill fill;
     const char* corners;  // polygon answer, or null
@@ -391,31 +391,31 @@ TEST_P(Capacity, RefusesWhatWouldNotFit)
 INSTANTIATE_TEST_SUITE_P(
     Limits, Capacity,
     ::testing::Values(
-        CapacityCase{"chain_start_points_fit", ToolLine, true, {798, 0}, nullptr, true, 2, 1},
-        CapacityCase{"chain_start_points_full", ToolLine, true, {799, 0}, nullptr, false, 0, 0},
-        CapacityCase{"chain_start_lines_fit", ToolLine, true, {0, 1599}, nullptr, true, 2, 1},
-        CapacityCase{"chain_start_lines_full", ToolLine, true, {0, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"chain_points_fit", ToolLine, false, {799, 0}, nullptr, true, 1, 1},
-        CapacityCase{"chain_points_full", ToolLine, false, {800, 0}, nullptr, false, 0, 0},
-        CapacityCase{"chain_lines_full", ToolLine, false, {5, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"chain_lines_fit", ToolLine, false, {5, 1599}, nullptr, true, 1, 1},
-        CapacityCase{"square_points_fit", ToolSquare, false, {795, 0}, nullptr, true, 5, 4},
-        CapacityCase{"square_points_full", ToolSquare, false, {796, 0}, nullptr, false, 0, 0},
-        CapacityCase{"square_lines_fit", ToolSquare, false, {0, 1596}, nullptr, true, 5, 4},
-        CapacityCase{"square_lines_full", ToolSquare, false, {0, 1597}, nullptr, false, 0, 0},
-        CapacityCase{"square_at_800", ToolSquare, false, {800, 0}, nullptr, false, 0, 0},
-        CapacityCase{"square_at_1600_lines", ToolSquare, false, {0, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_press_points_full", ToolPolygon, false, {799, 0}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_press_lines_full", ToolPolygon, false, {0, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_press_at_800", ToolPolygon, false, {800, 0}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_points_fit", ToolPolygon, false, {795, 0}, "4", true, 5, 4},
-        CapacityCase{"polygon_points_full", ToolPolygon, false, {795, 0}, "5", false, 0, 0},
-        CapacityCase{"polygon_lines_fit", ToolPolygon, false, {0, 1596}, "4", true, 5, 4},
-        CapacityCase{"polygon_lines_full", ToolPolygon, false, {0, 1596}, "5", false, 0, 0},
-        CapacityCase{"polygon_huge_count", ToolPolygon, false, {0, 0}, "2147483647", false, 0, 0},
-        CapacityCase{"new_point_fit", ToolNewPoint, false, {799, 0}, nullptr, true, 1, 0},
-        CapacityCase{"new_point_full", ToolNewPoint, false, {800, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"new_point_lines_full_fits", ToolNewPoint, false, {10, 1600}, nullptr, true, 1, 0}),
+        CapacityCase{"chain_start_points_fit", Tool::Line, true, {798, 0}, nullptr, true, 2, 1},
+        CapacityCase{"chain_start_points_full", Tool::Line, true, {799, 0}, nullptr, false, 0, 0},
+        CapacityCase{"chain_start_lines_fit", Tool::Line, true, {0, 1599}, nullptr, true, 2, 1},
+        CapacityCase{"chain_start_lines_full", Tool::Line, true, {0, 1600}, nullptr, false, 0, 0},
+        CapacityCase{"chain_points_fit", Tool::Line, false, {799, 0}, nullptr, true, 1, 1},
+        CapacityCase{"chain_points_full", Tool::Line, false, {800, 0}, nullptr, false, 0, 0},
+        CapacityCase{"chain_lines_full", Tool::Line, false, {5, 1600}, nullptr, false, 0, 0},
+        CapacityCase{"chain_lines_fit", Tool::Line, false, {5, 1599}, nullptr, true, 1, 1},
+        CapacityCase{"square_points_fit", Tool::Square, false, {795, 0}, nullptr, true, 5, 4},
+        CapacityCase{"square_points_full", Tool::Square, false, {796, 0}, nullptr, false, 0, 0},
+        CapacityCase{"square_lines_fit", Tool::Square, false, {0, 1596}, nullptr, true, 5, 4},
+        CapacityCase{"square_lines_full", Tool::Square, false, {0, 1597}, nullptr, false, 0, 0},
+        CapacityCase{"square_at_800", Tool::Square, false, {800, 0}, nullptr, false, 0, 0},
+        CapacityCase{"square_at_1600_lines", Tool::Square, false, {0, 1600}, nullptr, false, 0, 0},
+        CapacityCase{"polygon_press_points_full", Tool::Polygon, false, {799, 0}, nullptr, false, 0, 0},
+        CapacityCase{"polygon_press_lines_full", Tool::Polygon, false, {0, 1600}, nullptr, false, 0, 0},
+        CapacityCase{"polygon_press_at_800", Tool::Polygon, false, {800, 0}, nullptr, false, 0, 0},
+        CapacityCase{"polygon_points_fit", Tool::Polygon, false, {795, 0}, "4", true, 5, 4},
+        CapacityCase{"polygon_points_full", Tool::Polygon, false, {795, 0}, "5", false, 0, 0},
+        CapacityCase{"polygon_lines_fit", Tool::Polygon, false, {0, 1596}, "4", true, 5, 4},
+        CapacityCase{"polygon_lines_full", Tool::Polygon, false, {0, 1596}, "5", false, 0, 0},
+        CapacityCase{"polygon_huge_count", Tool::Polygon, false, {0, 0}, "2147483647", false, 0, 0},
+        CapacityCase{"new_point_fit", Tool::NewPoint, false, {799, 0}, nullptr, true, 1, 0},
+        CapacityCase{"new_point_full", Tool::NewPoint, false, {800, 1600}, nullptr, false, 0, 0},
+        CapacityCase{"new_point_lines_full_fits", Tool::NewPoint, false, {10, 1600}, nullptr, true, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

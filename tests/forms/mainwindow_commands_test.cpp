@@ -85,7 +85,7 @@ TEST_F(CommandsTest, StepListEnterStartsAxisPickingAndAClickBuildsTheSolid)
     main->ComboBox5->SetText("4");
     QTest::keyClick(main->ComboBox5, Qt::Key_Return);
     EXPECT_TRUE(main->SpeedButton16->Down());
-    EXPECT_EQ(main->st.Tool, ToolAxis);
+    EXPECT_EQ(main->st.Tool, Tool::Axis);
     const int axisY = main->st.OriginY + 20;  // picture y = 20
     QTest::mouseMove(main->DrawArea, QPoint(50, axisY));
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, QPoint(50, axisY));
@@ -93,7 +93,7 @@ TEST_F(CommandsTest, StepListEnterStartsAxisPickingAndAClickBuildsTheSolid)
     EXPECT_EQ(main->st.Pic.LineCount, 8 + 12);
     EXPECT_EQ(main->st.Pic.Y[5], 20) << "the point on the axis stays";
     EXPECT_FALSE(main->SpeedButton16->Down());
-    EXPECT_EQ(main->st.Tool, ToolSelect);
+    EXPECT_EQ(main->st.Tool, Tool::Select);
     EXPECT_TRUE(main->st.Modified);
 }
 
@@ -104,7 +104,7 @@ TEST_F(CommandsTest, RevolutionMenuOffersTheListTextAndTheClampIsWrittenBack)
     dialogs->ExpectInput(std::string("1000"));
     main->Vrtina1->trigger();
     EXPECT_EQ(dialogs->log.back(), "input:Vrtenje|St.korakov:|60");
-    EXPECT_EQ(main->st.Tool, ToolAxis);
+    EXPECT_EQ(main->st.Tool, Tool::Axis);
     EXPECT_FALSE(main->SpeedButton16->Down());
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, QPoint(50, main->st.OriginY));
     EXPECT_EQ(main->ComboBox5->Text(), "266");  // 800 div 3

@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, PicturePointsLandAtTheirObliquePixels)
 TEST_F(MainWindowTest, SquareDrawnWithTheMouseThenExtrudedFromTheButton)
 {
     Click(main->SpeedButton14);
-    EXPECT_EQ(main->st.Tool, ToolSquare);
+    EXPECT_EQ(main->st.Tool, Tool::Square);
     EXPECT_EQ(main->Label3->text(), "Z levim miskinim gumbom izberi zacetek kvadrata.");
     const QPoint m = Middle();
     Drag(m + QPoint(10, 10), m + QPoint(30, 50));
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, SquareDrawnWithTheMouseThenExtrudedFromTheButton)
     EXPECT_EQ(At(m.x() + 20, m.y() + 10), clBlack);
 
     Click(main->SpeedButton14);  // raised by its own click
-    EXPECT_EQ(main->st.Tool, ToolSelect);
+    EXPECT_EQ(main->st.Tool, Tool::Select);
     EXPECT_EQ(main->Label3->text(), "");
     EXPECT_TRUE(main->st.AutoCenter);
     EXPECT_EQ(main->st.Pic.X[0], 20);
@@ -171,14 +171,14 @@ TEST_F(MainWindowTest, SquareDrawnWithTheMouseThenExtrudedFromTheButton)
 TEST_F(MainWindowTest, ShapeToolsExcludeEachOtherButNotTheRevolutionButton)
 {
     Click(main->SpeedButton9);
-    EXPECT_EQ(main->st.Tool, ToolLine);
+    EXPECT_EQ(main->st.Tool, Tool::Line);
     Click(main->SpeedButton16);
-    EXPECT_EQ(main->st.Tool, ToolAxis);
+    EXPECT_EQ(main->st.Tool, Tool::Axis);
     EXPECT_TRUE(main->SpeedButton9->Down()) << "another parent: no exclusion";
     Click(main->SpeedButton14);
     EXPECT_FALSE(main->SpeedButton9->Down());
     EXPECT_TRUE(main->SpeedButton16->Down());
-    EXPECT_EQ(main->st.Tool, ToolSquare);
+    EXPECT_EQ(main->st.Tool, Tool::Square);
 }
 
 TEST_F(MainWindowTest, ProjectionWindowsFollowTheMenuAndShowPointZero)

@@ -253,7 +253,7 @@ std::string Round::Check()
             out << "SelLines[" << i << "] = " << st.SelLines[i] << "; ";
             break;
         }
-    if (st.Tool > ToolNewPoint) out << "Tool = " << int(st.Tool) << "; ";
+    if (st.Tool > Tool::NewPoint) out << "Tool = " << int(st.Tool) << "; ";
     const double zooms[] = {8, 4, 2, 1, 0.5, 0.25, 0.125};
     if (std::find(std::begin(zooms), std::end(zooms), st.Zoom) == std::end(zooms)) out << "Zoom = " << st.Zoom << "; ";
     Canvas& canvas = main_->DrawArea->canvas();
