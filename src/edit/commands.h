@@ -1,4 +1,5 @@
-// Tool-bar commands on the selected points.
+// Tool-bar commands on the selected points. Each one that changes the
+// picture marks it unsaved.
 #pragma once
 
 #include "model/editor_state.h"

@@ -250,6 +250,7 @@ void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
     st.Pic.X[n] = mx;
     st.Pic.Y[n] = my;
     st.Pic.Z[n] = 0;
+    st.Modified = true;
     CommitPicture(st);
     DrawMainView(st, env, st.Pic);
 }

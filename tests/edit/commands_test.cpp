@@ -35,7 +35,6 @@ protected:
         EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
         EXPECT_EQ(Figure(st.PicShown), Figure(st.Pic));
         EXPECT_EQ(Snap(), Reference());
-        EXPECT_FALSE(st.Modified);
     }
     // A mark on the screen shows whether anything redrew.
     void Mark() { env.main.Rectangle(600, 300, 604, 304); }
@@ -190,6 +189,39 @@ TEST_F(CommandTest, DeletePointsSkipsEntriesOutsideThePicture)
     EXPECT_EQ(Xs(st.Pic), (std::vector<int>{10, 30}));
     EXPECT_EQ(st.Pic.LineCount, 0);  // (900, 1) touched point 900 of the list
     ExpectCommitted();
+}
+
+// An edit the user would lose must make the close, open and new-picture
+// guard ask; a command that changes nothing leaves the mark as it was.
+TEST_F(CommandTest, CommandsThatChangeThePictureMarkItUnsaved)
+{
+    struct Case {
+        const char* name;
+        void (*command)(EditorState&, Env&);
+        std::vector<int> sel;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"join", JoinSelected, {1, 3}, true},
+        {"join one point", JoinSelected, {2}, false},
+        {"delete a line", DeleteSelectedLines, {1, 2}, true},
+        {"delete no line", DeleteSelectedLines, {1, 3}, false},
+        {"delete a point", DeleteSelectedPoints, {3}, true},
+        {"delete nothing selected", DeleteSelectedPoints, {}, false},
+        {"delete only the orientation point's lines", DeleteSelectedPoints, {0}, true},
+    };
+    for (const Case& c : cases) {
+        st = EditorState{};
+        Points(3);
+        Lines({{1, 2}, {2, 3}, {0, 2}});
+        Settle();
+        st.SelCount = 0;
+        for (int p : c.sel) st.Sel[++st.SelCount] = static_cast<int16_t>(p);
+        const TSlika before = st.Pic;
+        c.command(st, env);
+        EXPECT_EQ(st.Modified, c.changes) << c.name;
+        EXPECT_EQ(Figure(st.Pic) != Figure(before), c.changes) << c.name;
+    }
 }
 
 TEST_F(CommandTest, DeleteEverything)

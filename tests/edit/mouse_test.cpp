@@ -504,7 +504,7 @@ TEST_F(SelectTest, NewPointToolAppendsAtEachPress)
     EXPECT_EQ(st.Pic.X[7], 310);
     EXPECT_EQ(st.Pic.Z[7], 0);
     EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
-    EXPECT_FALSE(st.Modified);
+    EXPECT_TRUE(st.Modified) << "a placed point is an edit";
     // The marker appears without a full redraw.
     EXPECT_EQ(env.main.Pixel(308, 203), clBlack);
     EXPECT_EQ(Snap(), Reference());

@@ -103,7 +103,7 @@ TEST_F(EditTest, NewPointsGoWhereClickedAndTheToolRecentresOnRelease)
     EXPECT_EQ(main->st.Pic.PointCount, 2);
     EXPECT_EQ(main->st.Pic.X[1], 12);
     EXPECT_EQ(main->st.Pic.Y[2], 30);
-    EXPECT_FALSE(main->st.Modified) << "placing points does not mark the picture";
+    EXPECT_TRUE(main->st.Modified) << "placed points are unsaved";
     Click(main->SpeedButton19);
     EXPECT_EQ(main->st.Pic.X[0], 4);
     EXPECT_EQ(main->st.Pic.Y[0], 11);

@@ -71,4 +71,48 @@ TEST_F(UserTest, AChoiceFromTheOpenedListStillExtrudes)
     EXPECT_EQ(main->st.Pic.Z[4] - main->st.Pic.Z[1], 150);
 }
 
+// Each tool-bar edit makes the picture unsaved, so "Nova slika" asks
+// before throwing it away.
+TEST_F(UserTest, ToolBarEditsAskBeforeANewPicture)
+{
+    auto clickPoint = [&](int p, Qt::KeyboardModifiers mods = {}) {
+        const TSlika& pic = main->st.Pic;
+        QTest::mouseClick(main->DrawArea, Qt::LeftButton, mods, QPoint(pic.ScreenX[p], pic.ScreenY[p]));
+    };
+    auto expectAsked = [&](const char* what) {
+        EXPECT_TRUE(main->st.Modified) << what;
+        const int points = Points();
+        dialogs->ExpectModal("lost", 2);  // "&Opusti"
+        Click(main->SpeedButton10);
+        EXPECT_TRUE(dialogs->Done()) << what;
+        EXPECT_EQ(Points(), points) << what;
+        main->st.Modified = false;
+    };
+
+    const QPoint m = Middle();
+    Click(main->SpeedButton19);
+    for (int dx : {0, 40, 80}) QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, m + QPoint(dx, 0));
+    Click(main->SpeedButton19);
+    ASSERT_EQ(Points(), 3);
+    expectAsked("new points");
+
+    clickPoint(1);
+    clickPoint(3, Qt::ShiftModifier);
+    ASSERT_EQ(main->st.SelCount, 2);
+    Click(main->SpeedButton21);
+    ASSERT_EQ(main->st.Pic.LineCount, 1);
+    expectAsked("join");
+
+    Click(main->SpeedButton22);
+    ASSERT_EQ(main->st.Pic.LineCount, 0);
+    expectAsked("delete lines");
+
+    Click(main->SpeedButton20);
+    ASSERT_EQ(Points(), 1);
+    expectAsked("delete points");
+
+    QTest::mouseClick(main->SpeedButton25, Qt::LeftButton);  // a rotation step is no edit
+    EXPECT_FALSE(main->st.Modified);
+}
+
 }  // namespace
