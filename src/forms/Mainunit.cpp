@@ -133,8 +133,8 @@ TMain::TMain(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(dialogs))
     st.Modified = false;
     st.ComboDropped = false;
     st.SelCount = 0;
-    ComboBox1->SetItemIndex(3);
-    st.AngleStep = 3.14159265358979323846 / 6;
+    ComboBox1->SetItemIndex(ZoomNormalIndex);
+    st.AngleStep = DefaultAngleStep;
     SetStatus(StartStatus);
 
     Connect();
@@ -406,7 +406,7 @@ void TMain::Connect()
         ComboBox1Change();
     });
     menu(Normal1, [this] {
-        ComboBox1->SetItemIndex(3);
+        ComboBox1->SetItemIndex(NormalIndex(ComboBox1->ItemIndex()));
         ComboBox1Change();
     });
     on(SpeedButton11, [this] { SpeedButton11Click(SpeedButton11); });
@@ -433,15 +433,21 @@ void TMain::Connect()
     menu(Zbrisief1, [this] { RemoveEffect(st, *this); });
 
     // Rotation.
-    on(SpeedButton24, [this] { st.AngleXY -= st.AngleStep; Rotate(); });
-    on(SpeedButton25, [this] { st.AngleXY += st.AngleStep; Rotate(); });
-    on(SpeedButton26, [this] { st.AngleXZ -= st.AngleStep; Rotate(); });
-    on(SpeedButton27, [this] { st.AngleXZ += st.AngleStep; Rotate(); });
-    on(SpeedButton28, [this] { st.AngleYZ += st.AngleStep; Rotate(); });
-    on(SpeedButton29, [this] { st.AngleYZ -= st.AngleStep; Rotate(); });
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) { ScrollBarChange(0, v); });
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, [this](int v) { ScrollBarChange(1, v); });
-    connect(ScrollBar3, &QScrollBar::valueChanged, this, [this](int v) { ScrollBarChange(2, v); });
+    const struct {
+        SpeedButton* button;
+        Plane plane;
+        bool up;
+    } steps[] = {{SpeedButton24, Plane::XY, false}, {SpeedButton25, Plane::XY, true},
+                 {SpeedButton26, Plane::XZ, false}, {SpeedButton27, Plane::XZ, true},
+                 {SpeedButton28, Plane::YZ, true},  {SpeedButton29, Plane::YZ, false}};
+    for (const auto& s : steps)
+        on(s.button, [this, plane = s.plane, up = s.up] {
+            StepPlane(st, plane, up);
+            Rotate();
+        });
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) { ScrollBarChange(Plane::XY, v); });
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, [this](int v) { ScrollBarChange(Plane::XZ, v); });
+    connect(ScrollBar3, &QScrollBar::valueChanged, this, [this](int v) { ScrollBarChange(Plane::YZ, v); });
     for (QCheckBox* c : {CheckBox3, CheckBox4, CheckBox5}) connect(c, &QCheckBox::clicked, this, &TMain::CheckBoxClick);
     on(SpeedButton30, [this] { ScrollBar1->setValue(0); });
     on(SpeedButton31, [this] { ScrollBar2->setValue(0); });
@@ -776,13 +782,12 @@ bool TMain::RefreshProjections() const { return nastavitve->RadioGroup2()->ItemI
 
 void TMain::Rotate() { RotatePicture(st, *this, RefreshProjections()); }
 
-void TMain::ScrollBarChange(int plane, int position)
+void TMain::ScrollBarChange(Plane plane, int position)
 {
-    double* angles[] = {&st.AngleXY, &st.AngleXZ, &st.AngleYZ};
-    QLabel* labels[] = {Label4, Label5, Label6};
-    *angles[plane] = PositionToAngle(position);
+    SetPlanePosition(st, plane, position);
     Rotate();
-    labels[plane]->setText(QString::number(position));
+    QLabel* labels[] = {Label4, Label5, Label6};
+    labels[static_cast<int>(plane)]->setText(QString::number(position));
 }
 
 void TMain::Timer1Timer()

@@ -12,6 +12,7 @@
 #include "model/env.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
+#include "rotation/animation.h"
 
 class QAction;
 class QCheckBox;
@@ -158,7 +159,7 @@ private:
     void N121Click(QObject* sender);
     void Tloris1Click();
     void Nastavitve2Click();
-    void ScrollBarChange(int plane, int position);
+    void ScrollBarChange(Plane plane, int position);
     void CheckBoxClick();
     bool RefreshProjections() const;
     void Rotate();

@@ -11,6 +11,9 @@
 enum class Tool : uint8_t { Line, Square, Polygon, Select, Axis, BoxSelect, NewPoint };
 
 constexpr double ObliqueFactor = 0.35355339059327376220;  // sqrt(2) / 4
+// The rotation step at start and of the "30" entry of the step list: the
+// nearest double to pi / 6 (pi / 6 worked out in doubles is one bit lower).
+constexpr double DefaultAngleStep = 0.52359877559829887308;
 
 struct EditorState {
     TSlika Pic;       // the current picture
@@ -46,7 +49,7 @@ struct EditorState {
     double OrthoScale = 0.5;
 
     double AngleXY = 0.0, AngleXZ = 0.0, AngleYZ = 0.0;
-    double AngleStep = 0.52359877559829887308;  // pi / 6
+    double AngleStep = DefaultAngleStep;
 };
 
 // PicRef := Pic, then PicShown := Pic.

@@ -17,6 +17,16 @@ std::optional<double> StepAngle(int itemIndex);
 // Scroll position in degrees to radians.
 double PositionToAngle(int degrees);
 
+// The three planes of the rotation page, in the order of its groups and
+// scroll bars.
+enum class Plane { XY = 0, XZ = 1, YZ = 2 };
+double& PlaneAngle(EditorState& st, Plane plane);
+
+// A rotation button: the plane's angle one step (AngleStep) up or down.
+void StepPlane(EditorState& st, Plane plane, bool up);
+// A scroll bar: the plane's angle at the bar's position in degrees.
+void SetPlanePosition(EditorState& st, Plane plane, int degrees);
+
 // One plane group: its "Ohranjaj" box and its scroll position.
 struct PlaneDrive {
     bool keep;

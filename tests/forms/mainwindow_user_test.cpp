@@ -8,6 +8,7 @@
 
 #include "main_fixture.h"
 #include "platform/combobox.h"
+#include "rotation/animation.h"
 
 namespace {
 
@@ -113,6 +114,15 @@ TEST_F(UserTest, ToolBarEditsAskBeforeANewPicture)
 
     QTest::mouseClick(main->SpeedButton25, Qt::LeftButton);  // a rotation step is no edit
     EXPECT_FALSE(main->st.Modified);
+}
+
+// The window starts with exactly the step its "30" entry gives, so a turn
+// by the buttons is the same before and after choosing "30".
+TEST_F(UserTest, StartingRotationStepIsTheThirtyEntrysStep)
+{
+    EXPECT_EQ(main->st.AngleStep, StepAngle(1).value());
+    EXPECT_EQ(main->ComboBox3->Text(), "30");
+    EXPECT_EQ(main->ComboBox1->Text(), "1:1");
 }
 
 }  // namespace

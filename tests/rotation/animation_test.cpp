@@ -52,6 +52,31 @@ TEST(AnimationTick, OnlyKeptPlanesTurnByTheirPositions)
     EXPECT_EQ(st.AngleYZ, 0.3 + -5 * pi / 180 + -5 * pi / 180);
 }
 
+TEST(StepPlane, EachButtonTurnsOnlyItsPlaneByTheStep)
+{
+    struct Case {
+        Plane plane;
+        bool up;
+        double xy, xz, yz;
+    };
+    const double s = pi / 4;
+    for (const Case& c : {Case{Plane::XY, true, 0.1 + s, 0.2, 0.3}, Case{Plane::XY, false, 0.1 - s, 0.2, 0.3},
+                          Case{Plane::XZ, true, 0.1, 0.2 + s, 0.3}, Case{Plane::XZ, false, 0.1, 0.2 - s, 0.3},
+                          Case{Plane::YZ, true, 0.1, 0.2, 0.3 + s}, Case{Plane::YZ, false, 0.1, 0.2, 0.3 - s}}) {
+        EditorState st;
+        st.AngleXY = 0.1;
+        st.AngleXZ = 0.2;
+        st.AngleYZ = 0.3;
+        st.AngleStep = s;
+        StepPlane(st, c.plane, c.up);
+        EXPECT_EQ(st.AngleXY, c.xy);
+        EXPECT_EQ(st.AngleXZ, c.xz);
+        EXPECT_EQ(st.AngleYZ, c.yz);
+        SetPlanePosition(st, c.plane, -178);
+        EXPECT_EQ(PlaneAngle(st, c.plane), -178 * pi / 180);
+    }
+}
+
 TEST(AnimationTick, AnglesGrowWithoutBound)
 {
     EditorState st;
