@@ -25,7 +25,7 @@ QImage RenderBitmap(const TSlika& pic, BitmapExtent extent)
 {
     const int width = extent.maxX + 10;
     const int height = extent.maxY + 10;
-    if (width <= 0 || height <= 0) return {};
+    if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide) return {};
     Canvas canvas(width, height);
     canvas.pen = Pen{};  // black, solid, 1 pixel, copy
     const int lines = LineCountOf(pic);
@@ -40,13 +40,13 @@ QImage RenderBitmap(const TSlika& pic, BitmapExtent extent)
 
 std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::string& path)
 {
+    const int width = extent.maxX + 10;
+    const int height = extent.maxY + 10;
+    if (width <= 0 || height <= 0) return BitmapOutsideText;
+    if (width > MaxBitmapSide || height > MaxBitmapSide) return BitmapTooLargeText;
     const QImage image = RenderBitmap(pic, extent);
-    if (image.isNull()) {
-        // Either nothing of the figure is inside the window, or the image
-        // was too large to allocate.
-        if (extent.maxX + 10 <= 0 || extent.maxY + 10 <= 0) return BitmapOutsideText;
-        return "Cannot create file " + path;
-    }
+    // Within the limit only a failed allocation leaves the image null.
+    if (image.isNull()) return "Cannot create file " + path;
     QSaveFile file(QString::fromStdString(path));
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) return "Cannot create file " + path;

@@ -16,12 +16,17 @@ struct BitmapExtent {
 BitmapExtent FindExtent(const TSlika& pic);
 
 inline constexpr const char* BitmapOutsideText = "Slika je izven okna: bitne slike ni mogoce narediti.";
+// Stored screen positions can be anything up to 32767: without a limit an
+// export could ask for gigabytes.
+constexpr int MaxBitmapSide = 8192;
+inline constexpr const char* BitmapTooLargeText =
+    "Slika je prevelika za bitno sliko: najvec 8192 x 8192 slikovnih pik.";
 
 // A white (maxX + 10) x (maxY + 10) image with the picture's lines drawn in
 // black at their stored screen positions; a null image when either size is
-// 0 or less.
+// 0 or less or above MaxBitmapSide.
 QImage RenderBitmap(const TSlika& pic, BitmapExtent extent);
 
-// Renders and writes the image as a 24-bit BMP file; a failure leaves an
-// existing file as it was. Returns "" or the text for the error box.
+// Renders and writes the image as a 24-bit BMP file; a failure, or a size
+// outside 1..MaxBitmapSide, leaves an existing file as it was. Returns "" or the text for the error box.
 [[nodiscard]] std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::string& path);

@@ -91,6 +91,49 @@ TEST_F(Bitmap, NothingInsideTheWindowIsReportedAndWritesNothing)
     }
 }
 
+TEST_F(Bitmap, SidesAbove8192PixelsAreRefusedAndWriteNothing)
+{
+    const struct {
+        int maxX, maxY;
+        bool written;
+    } cases[] = {{8182, 0, true}, {0, 8182, true}, {8183, 0, false}, {0, 8183, false},
+                 {32767, 32767, false}, {32767, -9, false}, {-10, 32767, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxX << "," << c.maxY);
+        const std::string path = Path("big.bmp");
+        QFile::remove(QString::fromStdString(path));
+        const std::string expected = c.written ? "" : c.maxX + 10 <= 0 ? BitmapOutsideText : BitmapTooLargeText;
+        EXPECT_EQ(ExportBitmap(Spread(), {c.maxX, c.maxY}, path), expected);
+        EXPECT_EQ(QFile::exists(QString::fromStdString(path)), c.written);
+        EXPECT_EQ(RenderBitmap(Spread(), {c.maxX, c.maxY}).isNull(), !c.written);
+        if (c.written) {
+            EXPECT_EQ(QImage(QString::fromStdString(path), "BMP").size(), QSize(c.maxX + 10, c.maxY + 10));
+        }
+    }
+    EXPECT_STREQ(BitmapTooLargeText, "Slika je prevelika za bitno sliko: najvec 8192 x 8192 slikovnih pik.");
+}
+
+// A picture file whose stored screen position is 32767, 32767 (no points
+// needed: the extent starts from slot 1): the export refuses, the old file
+// stays, and the exit guard still keeps the picture.
+TEST_F(Bitmap, SaveCommandRefusesAHugeBitmapAndTheGuardStillAsks)
+{
+    FakeEnv env;
+    EditorState st;
+    st.Pic.ScreenX[1] = st.Pic.ScreenY[1] = 32767;
+    st.Modified = true;
+    const std::string path = Path("huge.bmp");
+    ASSERT_EQ(ExportBitmap(Spread(), FindExtent(Spread()), path), "");
+    const Bytes old = ReadAll(path);
+    env.lostAnswers = {1};  // save first: the refusal ends the close
+    env.dialogs.ExpectSave(path, true);
+    env.dialogs.ExpectError(BitmapTooLargeText);
+    EXPECT_FALSE(CloseQuery(st, env));
+    EXPECT_TRUE(st.Modified);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(Listing().size(), 1u);
+}
+
 TEST_F(Bitmap, LinesOffTheImageAreCutOff)
 {
     TSlika p;
