@@ -2,6 +2,9 @@
 // first; a failed save inside the guard ends the command that asked.
 #include "io/commands.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cctype>
 
@@ -36,15 +39,39 @@ void ShowFileName(EditorState& st, Env& env)
     env.SetCaption("Ploskvar: " + NameWithoutPath(st.FileName));
 }
 
+// The name the picture itself goes by: after a bitmap export FileName is
+// the bitmap's, and saving again should offer the picture file.
+std::string PictureName(const EditorState& st)
+{
+    if (!IsBmpName(st.FileName)) return st.FileName;
+    if (!st.PictureFileName.empty()) return st.PictureFileName;
+    return st.FileName.substr(0, st.FileName.size() - 4) + ".3dg";
+}
+
+// The folder of `path` made absolute, or "" when it does not exist.
+std::string ExistingFolderOf(const std::string& path)
+{
+    if (path.empty()) return {};
+    const QFileInfo folder(QFileInfo(QString::fromStdString(path)).absolutePath());
+    return folder.isDir() ? folder.absoluteFilePath().toStdString() : std::string{};
+}
+
+// Remembers the folder of a file chosen in a dialog.
+void Chose(EditorState& st, const std::string& path)
+{
+    if (const std::string folder = ExistingFolderOf(path); !folder.empty()) st.LastFolder = folder;
+}
+
 SaveOutcome RunSave(EditorState& st, Env& env)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
     const BitmapExtent extent = FindExtent(st.Pic);
-    const FileDialogSpec request{"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg",
-                                 NameWithoutPath(st.FileName)};
+    const FileDialogSpec request{"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st),
+                                 DialogFolder(st)};
     const auto chosen = env.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
     st.FileName = chosen->path;
+    Chose(st, chosen->path);
 
     if (chosen->extDiffers && IsBmpName(chosen->path)) {
         const std::string error = ExportBitmap(st.Pic, extent, st.FileName);
@@ -61,6 +88,7 @@ SaveOutcome RunSave(EditorState& st, Env& env)
         return SaveOutcome::Failed;
     }
     ShowFileName(st, env);
+    st.PictureFileName = st.FileName;
     st.Modified = false;
     return SaveOutcome::Saved;
 }
@@ -86,10 +114,26 @@ std::string NameWithoutPath(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string DialogFolder(const EditorState& st)
+{
+    if (std::string f = ExistingFolderOf(PictureName(st)); !f.empty()) return f;
+    if (!st.LastFolder.empty() && QFileInfo(QString::fromStdString(st.LastFolder)).isDir()) return st.LastFolder;
+    return QDir::homePath().toStdString();
+}
+
+std::string SavePreset(const EditorState& st)
+{
+    const std::string name = NameWithoutPath(PictureName(st));
+    if (name.empty()) return {};
+    const std::string folder = DialogFolder(st);
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 void OpenCommand(EditorState& st, Env& env)
 {
-    const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", ""});
+    const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
     if (!chosen) return;
+    Chose(st, chosen->path);
     if (!PassGuard(st, env, "&Odpri")) return;
     st.FileName = chosen->path;
 
@@ -110,6 +154,7 @@ void OpenCommand(EditorState& st, Env& env)
     CenterView(st);
     RedrawAll(st, env);
     ShowFileName(st, env);
+    st.PictureFileName = st.FileName;
     st.Modified = false;
     st.FirstStep = true;
 }

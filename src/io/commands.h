@@ -15,5 +15,13 @@ void PrintCommand(EditorState& st, Env& env);       // SpeedButton7Click
 
 inline constexpr const char* InvalidPictureText = "Datoteka ne vsebuje veljavne slike.";
 
-// The name after the last "/", as the caption and the save dialog show it.
+// The name after the last "/", as the caption shows it.
 std::string NameWithoutPath(const std::string& path);
+
+// Where the file dialogs start: the folder of the current file, else the
+// folder last used in a file dialog, else the home folder; only folders
+// that exist count.
+std::string DialogFolder(const EditorState& st);
+// The save dialog's preset: the picture's name (its .3dg name after a
+// bitmap export) in DialogFolder.
+std::string SavePreset(const EditorState& st);

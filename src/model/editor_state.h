@@ -21,6 +21,11 @@ struct EditorState {
     TSlika PicShown;  // as last drawn
 
     std::string FileName;
+    // The file the picture was last opened from or saved to (FileName may
+    // name an exported bitmap since), and the folder of the last file
+    // chosen in a file dialog.
+    std::string PictureFileName;
+    std::string LastFolder;
     bool Modified = false;
     ::Tool Tool = ::Tool::Select;
 

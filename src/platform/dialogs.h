@@ -14,7 +14,8 @@ struct FileDialogSpec {
     std::string title;
     std::string filter;      // "Name|*.ext|Name|*.ext"
     std::string defaultExt;  // without the dot
-    std::string fileName;    // preset name
+    std::string fileName;    // preset name, a full path in `folder` (or empty)
+    std::string folder;      // where the dialog starts
 };
 
 struct ChosenFile {

@@ -45,6 +45,7 @@ std::optional<ChosenFile> RunFileDialog(QWidget* parent, const FileDialogSpec& r
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QString filter = QtFileFilter(request.filter);
     if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
+    if (!request.folder.empty()) dialog.setDirectory(Q(request.folder));
     if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -263,7 +263,9 @@ TEST_F(Commands, SaveWritesThePictureAndClearsModified)
     EXPECT_EQ(env.dialogs.lastFileSpec.title, "Shrani sliko");
     EXPECT_EQ(env.dialogs.lastFileSpec.filter, "Ploskvar |*.3dg|Windows bitmap|*.bmp");
     EXPECT_EQ(env.dialogs.lastFileSpec.defaultExt, "3dg");
-    EXPECT_EQ(env.dialogs.lastFileSpec.fileName, "old.3dg");
+    // "/some/where" does not exist and no dialog was used yet: home.
+    EXPECT_EQ(env.dialogs.lastFileSpec.folder, QDir::homePath().toStdString());
+    EXPECT_EQ(env.dialogs.lastFileSpec.fileName, QDir::homePath().toStdString() + "/old.3dg");
     const Bytes b = ReadAll(Path("two.3dg"));
     ASSERT_EQ(b.size(), 14448u);
     EXPECT_EQ(Bytes(b.begin() + 8027, b.begin() + 8031), (Bytes{2, 0, 1, 0}));
@@ -526,7 +528,7 @@ TEST_F(Commands, NewPictureDropsTheCountsOnly)
     env.lostAnswers = {1};
     env.dialogs.ExpectSave(std::nullopt);
     EXPECT_FALSE(CloseQuery(st, env));
-    EXPECT_EQ(env.dialogs.lastFileSpec.fileName, "old.3dg");
+    EXPECT_EQ(env.dialogs.lastFileSpec.fileName, Path("old.3dg"));
 }
 
 TEST_F(Commands, NewPictureGivenUpChangesNothing)
@@ -547,6 +549,69 @@ TEST_F(Commands, NewPictureWithNothingUnsavedDoesNotWarn)
     EXPECT_TRUE(env.lostCaptions.empty());
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_FALSE(st.Modified);
+}
+
+// ---- where the file dialogs start ----
+
+// Opening or saving /x/files/vaza.3dg, then saving with the preset, must
+// write /x/files/vaza.3dg again, whatever the working folder is.
+TEST_F(Commands, DialogsStartInTheFolderOfTheCurrentFileWithTheNameThere)
+{
+    ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkpath("files"));
+    ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkpath("other"));
+    StoreFile("files/vaza.3dg", TwoPointPicture());
+
+    env.dialogs.ExpectOpen(Path("files/vaza.3dg"));
+    OpenCommand(st, env);
+    EXPECT_EQ(env.dialogs.lastFileSpec.folder, QDir::homePath().toStdString()) << "nothing used yet";
+    EXPECT_EQ(env.dialogs.lastFileSpec.fileName, "");
+
+    env.dialogs.ExpectSave(std::nullopt);
+    SaveCommand(st, env);
+    EXPECT_EQ(env.dialogs.lastFileSpec.folder, Path("files"));
+    EXPECT_EQ(env.dialogs.lastFileSpec.fileName, Path("files/vaza.3dg"));
+    env.dialogs.ExpectOpen(std::nullopt);
+    OpenCommand(st, env);
+    EXPECT_EQ(env.dialogs.lastFileSpec.folder, Path("files"));
+
+    // A bitmap elsewhere: the next save offers the picture's own file.
+    env.dialogs.ExpectSave(Path("other/vaza.bmp"), true);
+    SaveCommand(st, env);
+    ASSERT_EQ(st.FileName, Path("other/vaza.bmp"));
+    env.dialogs.ExpectSave(std::nullopt);
+    SaveCommand(st, env);
+    EXPECT_EQ(env.dialogs.lastFileSpec.fileName, Path("files/vaza.3dg"));
+    EXPECT_EQ(env.dialogs.lastFileSpec.folder, Path("files"));
+}
+
+TEST_F(Commands, DialogFolderFallsBackToTheLastUsedThenHome)
+{
+    ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkpath("used"));
+    const std::string home = QDir::homePath().toStdString();
+    const struct {
+        const char* name;
+        std::string fileName, pictureFileName, lastFolder;
+        std::string folder, preset;
+    } cases[] = {
+        {"fresh picture", "", "", "", home, ""},
+        {"fresh picture after a dialog", "", "", Path("used"), Path("used"), ""},
+        {"file in a folder that is gone", Path("gone/a.3dg"), "", Path("used"), Path("used"), Path("used/a.3dg")},
+        {"gone and nothing used", Path("gone/a.3dg"), "", "", home, home + "/a.3dg"},
+        {"last folder gone too", Path("gone/a.3dg"), "", Path("gone2"), home, home + "/a.3dg"},
+        {"bitmap of an unsaved picture", Path("used/b.bmp"), "", "", Path("used"), Path("used/b.3dg")},
+        {"bitmap in capitals", Path("used/B.BMP"), "", "", Path("used"), Path("used/B.3dg")},
+        {"bitmap of a saved picture", Path("used/b.bmp"), Path("c.3dg"), "", Folder(), Path("c.3dg")},
+        {"relative name", "a.3dg", "", "", QDir::currentPath().toStdString(),
+         QDir::currentPath().toStdString() + "/a.3dg"},
+    };
+    for (const auto& c : cases) {
+        EditorState s;
+        s.FileName = c.fileName;
+        s.PictureFileName = c.pictureFileName;
+        s.LastFolder = c.lastFolder;
+        EXPECT_EQ(DialogFolder(s), c.folder) << c.name;
+        EXPECT_EQ(SavePreset(s), c.preset) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "platform/qtdialogs.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/qtprinter.h"
@@ -54,6 +59,47 @@ TEST(QtDialogsHelpers, DefaultExtensionAndDifference)
     }
     EXPECT_EQ(FileExtension("/x/y.z/w"), "");
     EXPECT_EQ(FileExtension("w.Bmp"), "Bmp");
+}
+
+// The real dialog, answered with Enter as soon as it is up, while the
+// process works in another folder: the answer is the preset file in the
+// requested folder, not a name in the working folder.
+TEST(QtDialogsFiles, EnterTakesThePresetInTheRequestedFolder)
+{
+    QTemporaryDir pictures, elsewhere;
+    ASSERT_TRUE(QDir(pictures.path()).mkdir("files"));
+    const QString folder = pictures.filePath("files");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+
+    auto pressEnter = [] {
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClick(focus, Qt::Key_Return);
+        });
+    };
+    QtDialogs dialogs(nullptr);
+    const std::string preset = (folder + "/vaza.3dg").toStdString();
+    pressEnter();
+    const auto saved = dialogs.SaveFile({"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", preset,
+                                         folder.toStdString()});
+    QString openedIn;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            openedIn = d->directory().absolutePath();
+            d->reject();
+        }
+    });
+    const auto opened = dialogs.OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", "", folder.toStdString()});
+    QDir::setCurrent(before);
+
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->path, preset);
+    EXPECT_FALSE(saved->extDiffers);
+    EXPECT_EQ(openedIn, QDir(folder).absolutePath());
+    EXPECT_FALSE(opened.has_value());
 }
 
 TEST(QtPrinter, PdfPrinterWritesAFileAndChecksItsOrder)
