@@ -155,7 +155,8 @@ TMain::~TMain()
 
 void TMain::CreateForms()
 {
-    // Each projection window places itself from the main window as it is now.
+    // Each projection window places itself from the main window as it is
+    // now; PlaceProjectionWindows corrects that once the frame is known.
     const QRect frame = frameGeometry();
     Naris = new TNaris(frame);
     Stranski = new TStranski(frame);
@@ -536,9 +537,27 @@ void TMain::SetOrientCentred(bool checked) { Orientvsred->setChecked(checked); }
 
 // ---- Window ----
 
+// The frame the window system adds is known only once the window is on
+// the screen, and it may move the window then: until a projection window
+// is first shown it follows, so it never covers the status line.
+void TMain::PlaceProjectionWindows()
+{
+    if (!Naris || !Stranski) return;
+    const QRect frame = frameGeometry();
+    if (!Naris->EverShown()) Naris->PlaceBelow(frame);
+    if (!Stranski->EverShown()) Stranski->PlaceBelow(frame);
+}
+
+void TMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    PlaceProjectionWindows();
+}
+
 void TMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    PlaceProjectionWindows();
     if (shownOnce_) return;
     shownOnce_ = true;
     // The title picture comes once the window is on the screen.

@@ -128,6 +128,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -138,6 +139,7 @@ private:
     void BuildSurfacePage(QWidget* page);
     void BuildMenus();
     void CreateForms();
+    void PlaceProjectionWindows();
     void Connect();
     void BindDropList(ComboBox* box, std::function<void()> act);
 

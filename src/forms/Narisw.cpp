@@ -4,5 +4,12 @@ TNaris::TNaris(const QRect& mainFrame, QWidget* parent)
     : ProjectionWindow("Naris", QSize(mainFrame.width() / 3, 200), parent)
 {
     setObjectName("Naris");
+    PlaceBelow(mainFrame);
+}
+
+void TNaris::PlaceBelow(const QRect& mainFrame)
+{
+    const QSize size(mainFrame.width() / 3, 200);
+    if (size != QSize(width(), height())) SetClientSize(size);
     move(mainFrame.left(), mainFrame.top() + mainFrame.height());
 }

@@ -9,4 +9,7 @@ public:
     // `mainFrame` is the main window's outer geometry at this moment: the
     // window opens right below it, a third of its width wide.
     explicit TNaris(const QRect& mainFrame, QWidget* parent = nullptr);
+
+    // The same placement from the main window's frame as it is now.
+    void PlaceBelow(const QRect& mainFrame);
 };

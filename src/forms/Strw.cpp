@@ -4,5 +4,12 @@ TStranski::TStranski(const QRect& mainFrame, QWidget* parent)
     : ProjectionWindow("Stranski ris", QSize(mainFrame.width() / 3, 200), parent)
 {
     setObjectName("Stranski");
+    PlaceBelow(mainFrame);
+}
+
+void TStranski::PlaceBelow(const QRect& mainFrame)
+{
+    const QSize size(mainFrame.width() / 3, 200);
+    if (size != QSize(width(), height())) SetClientSize(size);
     move(mainFrame.left() + mainFrame.width() / 3, mainFrame.top() + mainFrame.height());
 }

@@ -8,4 +8,7 @@ class TStranski : public ProjectionWindow {
 public:
     // Below the main window, in the middle third of its width.
     explicit TStranski(const QRect& mainFrame, QWidget* parent = nullptr);
+
+    // The same placement from the main window's frame as it is now.
+    void PlaceBelow(const QRect& mainFrame);
 };

@@ -20,12 +20,23 @@ ProjectionWindow::ProjectionWindow(const QString& caption, QSize clientSize, QWi
     layout->setSpacing(0);
     layout->addWidget(view_);
 
+    SetClientSize(clientSize);
+}
+
+void ProjectionWindow::SetClientSize(QSize clientSize)
+{
     resize(clientSize);
     // The main window may draw before the window is ever shown (rotation
     // draws into hidden windows), so the canvas gets the client size now
     // rather than at the first resize event.
     view_->resize(clientSize);
     view_->canvas().SetSize(clientSize.width(), clientSize.height());
+}
+
+void ProjectionWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    everShown_ = true;
 }
 
 Canvas& ProjectionWindow::canvas() { return view_->canvas(); }

@@ -18,6 +18,15 @@ public:
     Canvas& canvas();
     CanvasWidget* view() const { return view_; }
 
+    // The client size, the canvas's too at once (also while hidden).
+    void SetClientSize(QSize clientSize);
+    // Until it is first shown, the main window may still place it.
+    bool EverShown() const { return everShown_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     CanvasWidget* view_;
+    bool everShown_ = false;
 };

@@ -6,6 +6,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "forms/Narisw.h"
+#include "forms/Strw.h"
+#include "forms/Tlorisw.h"
 #include "main_fixture.h"
 #include "platform/combobox.h"
 #include "rotation/animation.h"
@@ -123,6 +126,47 @@ TEST_F(UserTest, StartingRotationStepIsTheThirtyEntrysStep)
     EXPECT_EQ(main->st.AngleStep, StepAngle(1).value());
     EXPECT_EQ(main->ComboBox3->Text(), "30");
     EXPECT_EQ(main->ComboBox1->Text(), "1:1");
+}
+
+// Front and side view open right below the main window's outer frame, a
+// third of its width each, wherever the main window is by the time it is
+// on the screen and as long as they have not been shown.
+TEST(ProjectionPlacement, WindowsFollowTheMainFrameUntilFirstShown)
+{
+    auto d = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* dialogs = d.get();
+    TMain main(std::move(d));
+    const QPoint tloris = main.Tloris->pos();
+    auto expectBelow = [&](const char* when) {
+        const QRect f = main.frameGeometry();
+        EXPECT_EQ(main.Naris->pos(), QPoint(f.left(), f.top() + f.height())) << when;
+        EXPECT_EQ(main.Stranski->pos(), QPoint(f.left() + f.width() / 3, f.top() + f.height())) << when;
+        EXPECT_EQ(main.Naris->width(), f.width() / 3) << when;
+        EXPECT_EQ(main.Naris->canvas().Width(), f.width() / 3) << when;
+        EXPECT_EQ(main.Naris->height(), 200) << when;
+    };
+
+    main.setGeometry(321, 123, 690, 420);  // as a restored or managed window might be
+    dialogs->ExpectModal("aboutprog", 1);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QCoreApplication::processEvents();
+    expectBelow("shown");
+
+    main.move(150, 60);
+    QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(150, 60));
+    QCoreApplication::processEvents();
+    expectBelow("moved");
+    EXPECT_EQ(main.Tloris->pos(), tloris) << "the top view keeps the window system's place";
+
+    main.Tloris1->trigger();
+    ASSERT_TRUE(main.Naris->isVisible());
+    const QPoint naris = main.Naris->pos();
+    main.move(400, 200);
+    QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(400, 200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.Naris->pos(), naris) << "once shown, the user places it";
+    EXPECT_TRUE(dialogs->Done());
 }
 
 }  // namespace
