@@ -87,16 +87,11 @@ void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
         onSelected = true;
         break;
     }
-    const bool modifier = shift.shift || shift.ctrl;
-    bool added = false;
     if (!onSelected) {
-        if (!modifier) st.SelCount = 0;
+        if (!shift.shift && !shift.ctrl) st.SelCount = 0;
         const int n = PointCountOf(st.Pic);
-        for (int p = FirstSelectable(env); p <= n; ++p) {
-            if (!UnderCursor(st.Pic, p, x, y)) continue;
-            AddToSelection(st, p);
-            added = true;
-        }
+        for (int p = FirstSelectable(env); p <= n; ++p)
+            if (UnderCursor(st.Pic, p, x, y)) AddToSelection(st, p);
         Canvas& c = env.MainCanvas();
         c.pen.color = clBlack;
         c.pen.mode = PenMode::Copy;
@@ -105,7 +100,6 @@ void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
     // Also after a press on a selected point: lines may have been joined or
     // deleted since the list was built, and the drag draws exactly this list.
     CollectSelLines(st);
-    st.PointHit = onSelected || added || modifier;
     st.AnchorX = To16(x);
     st.AnchorY = To16(y);
     st.FirstStep = true;

@@ -72,6 +72,16 @@ void RubberLine(Canvas& c, Pixel from, int x, int y)
 
 }  // namespace
 
+void RaiseShapeTool(EditorState& st, Env& env)
+{
+    CommitPicture(st);
+    st.Tool = Tool::Select;
+    ComputeCenter(st, env.OrientCentred());
+    CenterView(st);
+    RedrawAll(st, env);
+    env.SetStatus("");
+}
+
 void RefuseFull(EditorState& st, Env& env)
 {
     st.Dragging = false;

@@ -32,5 +32,9 @@ void LineCancel(EditorState& st, Env& env);
 void SquareCancel(EditorState& st, Env& env);
 void PolygonCancel(EditorState& st, Env& env);
 
+// A shape tool's button raised: the drawn shapes are committed, the select
+// tool returns and the view is centred on the figure again.
+void RaiseShapeTool(EditorState& st, Env& env);
+
 // "Picture full": the gesture ends and nothing is added.
 void RefuseFull(EditorState& st, Env& env);

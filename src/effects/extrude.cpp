@@ -7,14 +7,18 @@
 #include "platform/dialogs.h"
 #include "view/mainview.h"
 
-void Extrude(EditorState& st, Env& env, const std::string& depthText)
+std::optional<int16_t> DepthFromText(Env& env, const std::string& depthText)
 {
     const auto parsed = ParseInt32(depthText);
     if (!parsed) {
         env.Dlg().Information(DepthInvalidText);
-        return;
+        return std::nullopt;
     }
-    const int16_t depth = To16(*parsed);
+    return To16(*parsed);
+}
+
+void Extrude(EditorState& st, Env& env, int16_t depth)
+{
 
     TSlika& pic = st.Pic;
     const int n = PointCountOf(pic);

@@ -2,6 +2,8 @@
 // point to its copy.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/editor_state.h"
@@ -9,8 +11,11 @@
 
 inline constexpr const char* DepthInvalidText = "Vnos v polju GLOBINA je nepravilen.";
 
+// The depth list's text as a depth (kept to 16 bits); nullopt after the
+// message when it is not a whole number.
+std::optional<int16_t> DepthFromText(Env& env, const std::string& depthText);
+
 // Copies the selected points (in selection order), or all points when none
 // is selected, at z + depth; chains the copies and links every source point
-// to its copy. Refuses a bad depth text or a picture without room, changing
-// nothing.
-void Extrude(EditorState& st, Env& env, const std::string& depthText);
+// to its copy. Refuses a picture without room, changing nothing.
+void Extrude(EditorState& st, Env& env, int16_t depth);

@@ -6,33 +6,31 @@
 #include <optional>
 
 #include "model/indices.h"
+#include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
 #include "view/mainview.h"
 
 namespace {
 
-// The typed step count as an unsigned 16-bit number, reduced to `limit`
-// (written back into the text); nullopt after the message when it is not
-// a number or leaves fewer than two copies.
-std::optional<int> StepCount(Env& env, std::string& stepsText, int limit)
+// Most steps that fit: the figure's copies fill the point table; a
+// selection gets one copy fewer than would fit, as the step list has
+// always allowed. 0 for an empty or impossible figure.
+int StepLimit(const EditorState& st, RevolveProfile profile)
 {
-    const auto parsed = ParseInt32(stepsText);
-    if (!parsed) {
-        env.Dlg().Information(StepsInvalidText);
-        return std::nullopt;
-    }
-    int s = static_cast<uint16_t>(To16(*parsed));
-    if (s > limit) {
-        s = limit;
-        stepsText = std::to_string(limit);
-    }
-    // One copy has no ring to build and no angle to divide into.
-    if (s < 2) {
-        env.Dlg().Information(StepsInvalidText);
-        return std::nullopt;
-    }
-    return s;
+    const int n = PointCountOf(st.Pic);
+    if (profile == RevolveProfile::Selection && SelCountOf(st) > 0) return (MaxPoints - n) / SelCountOf(st);
+    if (st.Pic.PointCount <= 0 || st.Pic.PointCount > MaxPoints) return 0;
+    return MaxPoints / st.Pic.PointCount;
+}
+
+// A step count the effect can build: one copy has no ring to build and no
+// angle to divide into.
+bool UsableSteps(const EditorState& st, Env& env, RevolveProfile profile, int steps)
+{
+    if (steps >= 2 && steps <= StepLimit(st, profile)) return true;
+    env.Dlg().Information(StepsInvalidText);
+    return false;
 }
 
 // Appends the turned copies j = 1..s-1 of the profile `profile(i)`,
@@ -85,16 +83,56 @@ void SaveCounts(EditorState& st)
 
 }  // namespace
 
-void RevolveFigure(EditorState& st, Env& env, std::string& stepsText, bool parallels)
+void StartAxisPicking(EditorState& st, Env& env)
 {
-    const int n = st.Pic.PointCount;
-    if (n <= 0 || n > MaxPoints) {
-        env.Dlg().Information(StepsInvalidText);
-        return;
+    st.Tool = Tool::Axis;
+    st.Dragging = true;
+    st.AnchorY = -1;  // no guide line drawn yet
+    RedrawAll(st, env);
+}
+
+void StopAxisPicking(EditorState& st, Env& env)
+{
+    st.Dragging = false;
+    st.Tool = Tool::Select;
+    if (st.AutoCenter) CenterView(st);
+    RedrawAll(st, env);
+}
+
+RevolveProfile ProfileOf(const EditorState& st) { return SelCountOf(st) == 0 ? RevolveProfile::Figure : RevolveProfile::Selection; }
+
+std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile profile, std::string& stepsText)
+{
+    // An empty figure is refused before its text is looked at.
+    if (profile == RevolveProfile::Figure || SelCountOf(st) == 0) {
+        if (st.Pic.PointCount <= 0 || st.Pic.PointCount > MaxPoints) {
+            env.Dlg().Information(StepsInvalidText);
+            return std::nullopt;
+        }
     }
-    const auto steps = StepCount(env, stepsText, MaxPoints / n);
-    if (!steps) return;
-    const int s = *steps;
+    const auto parsed = ParseInt32(stepsText);
+    if (!parsed) {
+        env.Dlg().Information(StepsInvalidText);
+        return std::nullopt;
+    }
+    // The count is taken as an unsigned 16-bit number.
+    int s = static_cast<uint16_t>(To16(*parsed));
+    const int limit = StepLimit(st, profile);
+    if (s > limit) {
+        s = limit;
+        stepsText = std::to_string(limit);
+    }
+    if (s < 2) {
+        env.Dlg().Information(StepsInvalidText);
+        return std::nullopt;
+    }
+    return s;
+}
+
+void RevolveFigure(EditorState& st, Env& env, int s, bool parallels)
+{
+    if (!UsableSteps(st, env, RevolveProfile::Figure, s)) return;
+    const int n = st.Pic.PointCount;
     // The clamp keeps (2n - 1) * s below the line capacity; kept as a guard.
     const int lines = (n - 1) * s + (parallels ? n * s : 0);
     if (lines > MaxLines) {
@@ -117,19 +155,16 @@ void RevolveFigure(EditorState& st, Env& env, std::string& stepsText, bool paral
     Finish(st, env);
 }
 
-void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool parallels)
+void RevolveSelection(EditorState& st, Env& env, int s, bool parallels)
 {
     const int n = PointCountOf(st.Pic);
     const int k = SelCountOf(st);
     if (k == 0) {
         // Nothing selected: the whole figure is the profile.
-        RevolveFigure(st, env, stepsText, parallels);
+        RevolveFigure(st, env, s, parallels);
         return;
     }
-    // One copy fewer than would fit, as the step list has always allowed.
-    const auto steps = StepCount(env, stepsText, (MaxPoints - n) / k);
-    if (!steps) return;
-    const int s = *steps;
+    if (!UsableSteps(st, env, RevolveProfile::Selection, s)) return;
     const int added = (k - 1) * (s - 1) + (parallels ? k * s : 0);
     if (!HasRoom(st.Pic, 0, added)) {
         env.Dlg().Information(PictureFullText);
@@ -154,4 +189,12 @@ void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool pa
         }
     }
     Finish(st, env);
+}
+
+void Revolve(EditorState& st, Env& env, RevolveProfile profile, int steps, bool parallels)
+{
+    switch (profile) {
+    case RevolveProfile::Figure: return RevolveFigure(st, env, steps, parallels);
+    case RevolveProfile::Selection: return RevolveSelection(st, env, steps, parallels);
+    }
 }

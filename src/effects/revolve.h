@@ -2,6 +2,7 @@
 // horizontal axis y = AxisY, z = 0, with meridians and optional parallels.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/editor_state.h"
@@ -9,11 +10,31 @@
 
 inline constexpr const char* StepsInvalidText = "Vnos v polju ST KORAKOV je nepravilen.";
 
+// The revolution button and menu: the axis is picked with the next left
+// press in the main view (the mouse code then calls Env::AxisPicked).
+void StartAxisPicking(EditorState& st, Env& env);
+// The revolution button raised without a pick.
+void StopAxisPicking(EditorState& st, Env& env);
+
+// What is turned: the whole figure when nothing is selected, else the
+// selected points.
+enum class RevolveProfile { Figure, Selection };
+RevolveProfile ProfileOf(const EditorState& st);
+
+// The step list's text as a step count for `profile`: a count above what
+// fits is reduced, and `stepsText` then names the reduced count. Not a
+// number, fewer than two steps, or an empty figure: nullopt after the
+// message.
+std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile profile, std::string& stepsText);
+
 // The profile is the whole figure; its own lines are replaced by the
-// meridians (and parallels). `stepsText` is the step list's text; a step
-// count above what fits is reduced and written back into it.
-void RevolveFigure(EditorState& st, Env& env, std::string& stepsText, bool parallels);
+// meridians (and parallels). `steps` from 2 to what fits (StepsFromText).
+void RevolveFigure(EditorState& st, Env& env, int steps, bool parallels);
 
 // The profile is the selected points in selection order; the picture's
-// lines stay and the new ones are appended.
-void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool parallels);
+// lines stay and the new ones are appended. With nothing selected, as
+// RevolveFigure.
+void RevolveSelection(EditorState& st, Env& env, int steps, bool parallels);
+
+// RevolveFigure or RevolveSelection, as `profile` says.
+void Revolve(EditorState& st, Env& env, RevolveProfile profile, int steps, bool parallels);

@@ -16,8 +16,11 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "edit/commands.h"
 #include "edit/mouse.h"
+#include "edit/shapes.h"
 #include "effects/extrude.h"
 #include "effects/removal.h"
 #include "effects/revolve.h"
@@ -39,13 +42,11 @@
 #include "rotation/animation.h"
 #include "rotation/rotate.h"
 #include "view/mainview.h"
+#include "view/projections.h"
 #include "view/zoom.h"
 
 namespace {
 
-constexpr int Panel1Width = 175;
-constexpr int StatusHeight = 21;
-constexpr int ButtonPanelHeight = 33;
 constexpr int TabSetHeight = 20;
 
 const char* const StartStatus = "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.";
@@ -516,12 +517,11 @@ void TMain::SetStatus(const std::string& text)
 
 void TMain::AxisPicked()
 {
-    std::string steps = ComboBox5->Text().toStdString();
-    if (st.SelCount == 0)
-        RevolveFigure(st, *this, steps, CheckBox1->isChecked());
-    else
-        RevolveSelection(st, *this, steps, CheckBox1->isChecked());
-    ComboBox5->SetText(QString::fromStdString(steps));
+    std::string text = ComboBox5->Text().toStdString();
+    const RevolveProfile profile = ProfileOf(st);
+    const auto steps = StepsFromText(st, *this, profile, text);
+    ComboBox5->SetText(QString::fromStdString(text));  // a reduced count shows
+    if (steps) Revolve(st, *this, profile, *steps, CheckBox1->isChecked());
     SpeedButton16->SetDown(false);
     SpeedButton16Click();
 }
@@ -634,13 +634,8 @@ void TMain::FormMouseUp(MouseButton button, ShiftState shift, int x, int y)
 
 void TMain::ShapeToolRaised()
 {
-    CommitPicture(st);
-    st.Tool = Tool::Select;
-    ComputeCenter(st, OrientCentred());
-    CenterView(st);
+    RaiseShapeTool(st, *this);
     UpdateToolButtons();
-    RedrawAll(st, *this);
-    SetStatus("");
     DrawArea->unsetCursor();
 }
 
@@ -696,7 +691,10 @@ void TMain::SpeedButton23Click()
 
 // ---- 3D effects ----
 
-void TMain::SpeedButton1Click() { Extrude(st, *this, ComboBox4->Text().toStdString()); }
+void TMain::SpeedButton1Click()
+{
+    if (const auto depth = DepthFromText(*this, ComboBox4->Text().toStdString())) Extrude(st, *this, *depth);
+}
 
 void TMain::Globina1Click()
 {
@@ -706,27 +704,16 @@ void TMain::Globina1Click()
 
 void TMain::SpeedButton16Click()
 {
-    if (SpeedButton16->Down()) return EnterAxisPicking();
-    st.Dragging = false;
-    st.Tool = Tool::Select;
-    if (st.AutoCenter) CenterView(st);
-    RedrawAll(st, *this);
+    if (SpeedButton16->Down()) return StartAxisPicking(st, *this);
+    StopAxisPicking(st, *this);
     DrawArea->unsetCursor();
-}
-
-void TMain::EnterAxisPicking()
-{
-    st.Tool = Tool::Axis;
-    st.Dragging = true;
-    st.AnchorY = -1;  // no guide line drawn yet
-    RedrawAll(st, *this);
 }
 
 void TMain::Vrtina1Click()
 {
     const std::string preset = ComboBox5->Text().toStdString();
     ComboBox5->SetText(QString::fromStdString(dialogs_->InputBox("Vrtenje", "St.korakov:", preset)));
-    EnterAxisPicking();
+    StartAxisPicking(st, *this);
 }
 
 // ---- Zoom ----
@@ -758,9 +745,9 @@ void TMain::ShowZoomLabel()
 
 void TMain::N121Click(QObject* sender)
 {
-    if (sender == N121) st.OrthoScale = 0.5;
-    if (sender == N131) st.OrthoScale = 0.33;
-    if (sender == N141) st.OrthoScale = 0.25;
+    const QObject* items[] = {N121, N131, N141};
+    const auto item = std::find(std::begin(items), std::end(items), sender) - std::begin(items);
+    st.OrthoScale = ProjectionScale(static_cast<int>(item), st.OrthoScale);
     RedrawAll(st, *this);
 }
 

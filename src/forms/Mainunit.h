@@ -154,7 +154,6 @@ private:
     void SpeedButton1Click();
     void Globina1Click();
     void Vrtina1Click();
-    void EnterAxisPicking();
     void ComboBox1Change();
     void SpeedButton11Click(QObject* sender);
     void ShowZoomLabel();

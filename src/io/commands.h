@@ -13,8 +13,6 @@ void NewPictureCommand(EditorState& st, Env& env);  // SpeedButton10Click
 bool CloseQuery(EditorState& st, Env& env);         // FormCloseQuery: may the window close
 void PrintCommand(EditorState& st, Env& env);       // SpeedButton7Click
 
-inline constexpr const char* InvalidPictureText = "Datoteka ne vsebuje veljavne slike.";
-
 // The name after the last "/", as the caption shows it.
 std::string NameWithoutPath(const std::string& path);
 

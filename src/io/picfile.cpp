@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "io/commands.h"
 #include "io/fileops.h"
 #include "model/record.h"
 

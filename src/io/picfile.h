@@ -7,6 +7,8 @@
 
 #include "model/slika.h"
 
+inline constexpr const char* InvalidPictureText = "Datoteka ne vsebuje veljavne slike.";
+
 // The picture held by the bytes of a file: its first record, refused when
 // the file is shorter than one record or when the record's counts or
 // counted line ends would lead the editor outside its arrays. `into` is

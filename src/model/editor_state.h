@@ -38,7 +38,6 @@ struct EditorState {
     bool PartialDraw = false;
     bool Dragging = false;
     bool FirstStep = false;
-    bool PointHit = false;
     int16_t AnchorX = 0, AnchorY = 0;
     int16_t BandX = 0, BandY = 0;
     int16_t CircleX = 0, CircleY = 0;

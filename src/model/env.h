@@ -9,13 +9,18 @@ class Dialogs;
 
 enum class ProjWindow { Naris = 0, Stranski = 1, Tloris = 2 };
 
+// The designed sizes of the side panel, the status line and the tool bar.
+constexpr int Panel1Width = 175;
+constexpr int StatusHeight = 21;
+constexpr int ButtonPanelHeight = 33;
+
 // Sizes that place the main view in the drawing area.
 struct DrawingLayout {
     int clientWidth = 0;
     int clientHeight = 0;
-    int panel1Width = 175;
-    int statusHeight = 21;
-    int buttonPanelHeight = 33;
+    int panel1Width = Panel1Width;
+    int statusHeight = StatusHeight;
+    int buttonPanelHeight = ButtonPanelHeight;
 };
 
 class Env {

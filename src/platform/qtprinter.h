@@ -22,8 +22,6 @@ public:
     void LineTo(int x, int y) override;
     bool EndDoc(std::string& error) override;
 
-    QPrinter& printer() { return *printer_; }
-
 private:
     std::shared_ptr<QPrinter> printer_;
     QPainter painter_;

@@ -154,3 +154,9 @@ void DrawProjections(const EditorState& st, Env& env, const TSlika& pic)
         canvas[w]->Segments({segments, segEnd});
     }
 }
+
+double ProjectionScale(int item, double current)
+{
+    constexpr double Scales[] = {0.5, 0.33, 0.25};
+    return item >= 0 && item < static_cast<int>(std::size(Scales)) ? Scales[item] : current;
+}

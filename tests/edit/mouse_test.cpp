@@ -70,7 +70,6 @@ TEST_F(SelectTest, PressSelectsEveryPointWithinTwoPixels)
     EXPECT_EQ(SelLineList(st), (std::vector<int>{1, 4, 3}));  // by selection, then line order
     EXPECT_TRUE(st.Dragging);
     EXPECT_TRUE(st.FirstStep);
-    EXPECT_TRUE(st.PointHit);
     Release(100, 100);
     EXPECT_FALSE(st.Dragging);
     EXPECT_EQ(Selection(st), (std::vector<int>{1, 2}));

@@ -40,9 +40,9 @@ TEST_P(EffectCapacity, FillsExactlyOrRefusesUnchanged)
     if (c.refusal) env.dialogs.ExpectInformation(c.refusal);
     std::string steps = c.steps ? c.steps : "";
     switch (c.effect) {
-    case Effect::Extrude: Extrude(st, env, "5"); break;
-    case Effect::RevolveFigure: RevolveFigure(st, env, steps, true); break;
-    case Effect::RevolveSelection: RevolveSelection(st, env, steps, true); break;
+    case Effect::Extrude: ExtrudeTyped(st, env, "5"); break;
+    case Effect::RevolveFigure: RevolveTyped(st, env, RevolveProfile::Figure, steps, true); break;
+    case Effect::RevolveSelection: RevolveTyped(st, env, RevolveProfile::Selection, steps, true); break;
     }
     EXPECT_TRUE(env.dialogs.Done());
     if (c.refusal) {

@@ -1,5 +1,7 @@
 #include "effects/extrude.h"
 
+#include <optional>
+
 #include "picture_builders.h"
 #include "platform/canvas.h"
 
@@ -19,7 +21,7 @@ protected:
 TEST_F(ExtrudeTest, SquareBecomesBox)
 {
     Square();
-    Extrude(st, env, "100");
+    ExtrudeTyped(st, env, "100");
 
     EXPECT_EQ(st.Pic.PointCount, 10);
     for (int k = 1; k <= 5; ++k) {
@@ -44,7 +46,7 @@ TEST_F(ExtrudeTest, EmptyPictureOnlyRecordsCounts)
     st.Pic.SavedPointCount = 7;
     st.Pic.SavedLineCount = 9;
     Commit();
-    Extrude(st, env, "100");
+    ExtrudeTyped(st, env, "100");
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_EQ(st.Pic.LineCount, 0);
     EXPECT_EQ(st.Pic.SavedPointCount, 0);
@@ -56,7 +58,7 @@ TEST_F(ExtrudeTest, OnePointGetsOneLink)
 {
     AddPoint(st.Pic, 3, 4, 5);
     Commit();
-    Extrude(st, env, "10");
+    ExtrudeTyped(st, env, "10");
     EXPECT_EQ(st.Pic.PointCount, 2);
     EXPECT_EQ(PointOf(st.Pic, 2), (P3{3, 4, 15}));
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}}));
@@ -74,7 +76,7 @@ TEST_P(ExtrudeDepth, CopyLiesAtZPlusLow16BitsOfDepth)
 {
     AddPoint(st.Pic, 1, 2, GetParam().z);
     Commit();
-    Extrude(st, env, GetParam().text);
+    ExtrudeTyped(st, env, GetParam().text);
     ASSERT_EQ(st.Pic.PointCount, 2);
     EXPECT_EQ(PointOf(st.Pic, 2), (P3{1, 2, GetParam().expected}));
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}}));  // a zero-length link is still a link
@@ -86,6 +88,21 @@ INSTANTIATE_TEST_SUITE_P(Depths, ExtrudeDepth,
                                            DepthCase{"-70000", 0, -4464},
                                            DepthCase{"1000", 32000, -32536}));  // 16-bit sum
 
+TEST(DepthFromText, WholeNumbersKeepTheirLow16BitsAndAnythingElseIsRefused)
+{
+    FakeEnv env;
+    const struct {
+        const char* text;
+        std::optional<int16_t> depth;
+    } cases[] = {{"15", 15}, {"1", 1}, {" -7", -7}, {"70000", 4464}, {"abc", std::nullopt}, {"", std::nullopt},
+                 {"1.5", std::nullopt}, {"2147483648", std::nullopt}};
+    for (const auto& c : cases) {
+        if (!c.depth) env.dialogs.ExpectInformation(DepthInvalidText);
+        EXPECT_EQ(DepthFromText(env, c.text), c.depth) << c.text;
+        EXPECT_TRUE(env.dialogs.Done()) << c.text;
+    }
+}
+
 TEST_F(ExtrudeTest, SelectionIsCopiedInSelectionOrder)
 {
     for (int i = 1; i <= 4; ++i) AddPoint(st.Pic, 10 * i, i, 0);
@@ -95,7 +112,7 @@ TEST_F(ExtrudeTest, SelectionIsCopiedInSelectionOrder)
     st.Sel[1] = 3;
     st.Sel[2] = 1;
     st.Sel[3] = 4;
-    Extrude(st, env, "-20");
+    ExtrudeTyped(st, env, "-20");
 
     EXPECT_EQ(st.Pic.PointCount, 7);
     EXPECT_EQ(PointOf(st.Pic, 5), (P3{30, 3, -20}));
@@ -116,7 +133,7 @@ TEST_F(ExtrudeTest, BadDepthTextChangesNothing)
         SCOPED_TRACE(text);
         const EditorState before = st;
         env.dialogs.ExpectInformation(DepthInvalidText);
-        Extrude(st, env, text);
+        ExtrudeTyped(st, env, text);
         ExpectUnchanged(before);
         EXPECT_TRUE(env.dialogs.Done());
     }
@@ -143,7 +160,7 @@ TEST_P(ExtrudeCapacity, RefusedWhenCopiesOrLinksWouldNotFit)
     const int m = c.selected > 0 ? c.selected : c.points;
 
     if (!c.fits) env.dialogs.ExpectInformation(PictureFullText);
-    Extrude(st, env, "5");
+    ExtrudeTyped(st, env, "5");
     if (c.fits) {
         EXPECT_EQ(st.Pic.PointCount, c.points + m);
         EXPECT_EQ(st.Pic.LineCount, c.lines + 2 * m - 1);

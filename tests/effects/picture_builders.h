@@ -5,9 +5,12 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "effects/extrude.h"
+#include "effects/revolve.h"
 #include "fake_env.h"
 #include "model/editor_state.h"
 
@@ -59,6 +62,20 @@ inline void AddChain(TSlika& pic, int n, int y = 0)
 inline void FillLines(TSlika& pic, int count)
 {
     while (pic.LineCount < count) AddLine(pic, 1, 1);
+}
+
+// The window's path from a list's text to an effect: the parse step (with
+// its message), then the effect with the number.
+inline void ExtrudeTyped(EditorState& st, Env& env, const std::string& depthText)
+{
+    if (const auto depth = DepthFromText(env, depthText)) Extrude(st, env, *depth);
+}
+inline void RevolveTyped(EditorState& st, Env& env, RevolveProfile profile, std::string& stepsText, bool parallels)
+{
+    const auto steps = StepsFromText(st, env, profile, stepsText);
+    if (!steps) return;
+    if (profile == RevolveProfile::Figure) RevolveFigure(st, env, *steps, parallels);
+    else RevolveSelection(st, env, *steps, parallels);
 }
 
 class EffectTest : public ::testing::Test {

@@ -31,7 +31,7 @@ TEST_F(RemovalTest, TakesBackAnExtrusion)
 {
     Chain();
     const TSlika before = st.Pic;
-    Extrude(st, env, "30");
+    ExtrudeTyped(st, env, "30");
     st.Modified = false;
     RemoveEffect(st, env);
     ExpectRestored(before);
@@ -47,7 +47,7 @@ TEST_F(RemovalTest, TakesBackARevolvedSelection)
     st.Sel[1] = 4;
     st.Sel[2] = 2;
     text = "5";
-    RevolveSelection(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, true);
     ASSERT_GT(st.Pic.PointCount, 4);
     RemoveEffect(st, env);
     ExpectRestored(before);
@@ -58,7 +58,7 @@ TEST_F(RemovalTest, TakesBackARevolvedChainExactly)
     Chain();
     const TSlika before = st.Pic;
     text = "6";
-    RevolveFigure(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, true);
     RemoveEffect(st, env);
     ExpectRestored(before);
 }
@@ -69,7 +69,7 @@ TEST_F(RemovalTest, SelectedCopiesLeaveTheSelectionWithTheEffect)
     st.SelCount = 2;
     st.Sel[1] = 2;
     st.Sel[2] = 4;
-    Extrude(st, env, "30");  // copies 5 and 6
+    ExtrudeTyped(st, env, "30");  // copies 5 and 6
     st.Sel[++st.SelCount] = 6;
     st.Sel[++st.SelCount] = 3;
     RemoveEffect(st, env);
@@ -77,14 +77,14 @@ TEST_F(RemovalTest, SelectedCopiesLeaveTheSelectionWithTheEffect)
     EXPECT_EQ(st.Sel[1], 2);
     EXPECT_EQ(st.Sel[2], 4);
     EXPECT_EQ(st.Sel[3], 3);
-    Extrude(st, env, "10");
+    ExtrudeTyped(st, env, "10");
     EXPECT_EQ(PointOf(st.Pic, 7), (P3{2, 10, 10})) << "the third copy is of point 3, not of a stale slot";
 }
 
 TEST_F(RemovalTest, SecondRemovalChangesNothingMore)
 {
     Chain();
-    Extrude(st, env, "30");
+    ExtrudeTyped(st, env, "30");
     AddPoint(st.Pic, 1, 2, 3);  // added after the effect: removed with it
     AddLine(st.Pic, 9, 2);
     Commit();
@@ -99,9 +99,9 @@ TEST_F(RemovalTest, SecondRemovalChangesNothingMore)
 TEST_F(RemovalTest, OnlyTheLastOfTwoEffectsIsTakenBack)
 {
     Chain();
-    Extrude(st, env, "30");
+    ExtrudeTyped(st, env, "30");
     const TSlika afterFirst = st.Pic;
-    Extrude(st, env, "60");
+    ExtrudeTyped(st, env, "60");
     RemoveEffect(st, env);
     ExpectRestored(afterFirst);
 }
@@ -159,7 +159,7 @@ TEST_F(RemovalTest, DropsTheGhostLineOfARevolvedClosedFigure)
     AddLine(st.Pic, 4, 1);  // closed afterwards with the new-line command
     Commit();
     text = "3";
-    RevolveFigure(st, env, text, false);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, false);
     RemoveEffect(st, env);
     // The rebuilt list began (1,2), (2,3), (3,4), (5,6): the last joins two
     // points that are no longer counted.

@@ -1,5 +1,7 @@
 #include "effects/revolve.h"
 
+#include <optional>
+
 #include "picture_builders.h"
 
 namespace {
@@ -25,7 +27,7 @@ TEST_F(RevolveTest, FigureOfThreePointsInFourSteps)
     AddLine(st.Pic, 3, 1);  // dropped: the meridians replace the figure's lines
     Commit();
     text = "4";
-    RevolveFigure(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, true);
 
     EXPECT_EQ(text, "4");
     ASSERT_EQ(st.Pic.PointCount, 12);
@@ -47,7 +49,7 @@ TEST_F(RevolveTest, FigureWithoutParallelsHasOnlyMeridians)
     AddChain(st.Pic, 3, 10);
     Commit();
     text = "3";
-    RevolveFigure(st, env, text, false);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, false);
     EXPECT_EQ(st.Pic.PointCount, 9);
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {2, 3}, {4, 5}, {5, 6}, {7, 8}, {8, 9}}));
 }
@@ -58,7 +60,7 @@ TEST_F(RevolveTest, TwoStepsDoubleTheRingLinesOfBothBuilders)
     AddPoint(st.Pic, 5, 20);
     Commit();
     text = "2";
-    RevolveFigure(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, true);
     EXPECT_EQ(PointOf(st.Pic, 3), (P3{0, -10, 0}));
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {3, 4}, {1, 3}, {2, 4}, {1, 3}, {2, 4}}));
 
@@ -66,7 +68,7 @@ TEST_F(RevolveTest, TwoStepsDoubleTheRingLinesOfBothBuilders)
     AddChain(st.Pic, 3, 10);
     Commit();
     Select({1, 3});
-    RevolveSelection(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, true);
     EXPECT_EQ(st.Pic.PointCount, 5);
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {2, 3}, {4, 5}, {1, 4}, {4, 1}, {3, 5}, {5, 3}}));
 }
@@ -79,7 +81,7 @@ TEST_F(RevolveTest, OneSelectedPointMakesAClosedRing)
     Commit();
     Select({2});
     text = "4";
-    RevolveSelection(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, true);
 
     EXPECT_EQ(st.Pic.PointCount, 5);
     EXPECT_EQ(PointOf(st.Pic, 3), (P3{7, 0, -10}));
@@ -97,7 +99,7 @@ TEST_F(RevolveTest, SelectionCopiesFollowSelectionOrderWithMeridians)
     Commit();
     Select({4, 2, 3});
     text = "4";
-    RevolveSelection(st, env, text, false);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, false);
     ASSERT_EQ(st.Pic.PointCount, 4 + 3 * 3);
     EXPECT_EQ(PointOf(st.Pic, 5), (P3{4, 0, -40}));   // copy 1 of point 4
     EXPECT_EQ(PointOf(st.Pic, 6), (P3{2, 0, -20}));   // copy 1 of point 2
@@ -112,7 +114,7 @@ TEST_F(RevolveTest, ProfileOffTheAxisPlaneTurnsWithItsDepth)
     AddPoint(st.Pic, 1, 25, 0);  // 20 below the axis
     Commit();
     text = "4";
-    RevolveFigure(st, env, text, false);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, false);
     const P3 expected[] = {{7, 5, 10}, {1, 25, 0}, {7, 15, 0}, {1, 5, -20},
                            {7, 5, -10}, {1, -15, 0}, {7, -5, 0}, {1, 5, 20}};
     for (int p = 1; p <= 8; ++p) EXPECT_EQ(PointOf(st.Pic, p), expected[p - 1]) << "point " << p;
@@ -125,7 +127,7 @@ TEST_F(RevolveTest, PointOnTheAxisStaysInEveryCopy)
     AddPoint(st.Pic, 9, 12, 4);
     Commit();
     text = "7";
-    RevolveFigure(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, true);
     ASSERT_EQ(st.Pic.PointCount, 14);
     for (int j = 0; j < 7; ++j) EXPECT_EQ(PointOf(st.Pic, 2 * j + 1), (P3{3, -37, 0})) << "copy " << j;
 }
@@ -144,7 +146,7 @@ TEST_P(RevolveClamp, FigureStepsAreLimitedToTheRecord)
     AddChain(st.Pic, 3, 10);
     Commit();
     text = GetParam().text;
-    RevolveFigure(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, true);
     EXPECT_EQ(text, GetParam().shown);
     EXPECT_EQ(st.Pic.PointCount, 3 * GetParam().steps);
     EXPECT_EQ(st.Pic.LineCount, 5 * GetParam().steps);
@@ -162,7 +164,7 @@ TEST_F(RevolveTest, SelectionStepsStayOneCopyBelowTheRecord)
     Commit();
     Select({2, 4, 6});
     text = "1000";
-    RevolveSelection(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, true);
     EXPECT_EQ(text, "263");  // (800 - 10) / 3
     EXPECT_EQ(st.Pic.PointCount, 10 + 3 * 262);
     EXPECT_EQ(st.Pic.LineCount, 9 + 2 * 262 + 3 * 263);
@@ -175,7 +177,7 @@ TEST_F(RevolveTest, FullFigureClampAlwaysLeavesRoomForTheLines)
         AddChain(st.Pic, n, 10);
         Commit();
         text = "65535";
-        RevolveFigure(st, env, text, true);
+        RevolveTyped(st, env, RevolveProfile::Figure, text, true);
         const int s = MaxPoints / n;
         ASSERT_EQ(st.Pic.PointCount, n * s) << n;
         ASSERT_EQ(st.Pic.LineCount, (2 * n - 1) * s) << n;
@@ -197,9 +199,9 @@ TEST_P(RevolveRefused, StepCountBelowTwoOrNotANumberChangesNothing)
         text = GetParam();
         env.dialogs.ExpectInformation(StepsInvalidText);
         if (selection)
-            RevolveSelection(st, env, text, true);
+            RevolveTyped(st, env, RevolveProfile::Selection, text, true);
         else
-            RevolveFigure(st, env, text, true);
+            RevolveTyped(st, env, RevolveProfile::Figure, text, true);
         ExpectUnchanged(before);
         EXPECT_EQ(text, GetParam());
         EXPECT_TRUE(env.dialogs.Done());
@@ -216,7 +218,7 @@ TEST_F(RevolveTest, PictureTooFullForTwoCopiesIsRefused)
     EditorState before = st;
     text = "5";
     env.dialogs.ExpectInformation(StepsInvalidText);
-    RevolveFigure(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, true);
     ExpectUnchanged(before);
     EXPECT_EQ(text, "1");  // the clamp is shown
 
@@ -227,7 +229,7 @@ TEST_F(RevolveTest, PictureTooFullForTwoCopiesIsRefused)
     before = st;
     text = "5";
     env.dialogs.ExpectInformation(StepsInvalidText);
-    RevolveSelection(st, env, text, false);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, false);
     ExpectUnchanged(before);
 }
 
@@ -237,7 +239,7 @@ TEST_F(RevolveTest, EmptyPictureIsRefused)
     const EditorState before = st;
     text = "10";
     env.dialogs.ExpectInformation(StepsInvalidText);
-    RevolveFigure(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Figure, text, true);
     ExpectUnchanged(before);
 }
 
@@ -254,7 +256,7 @@ TEST_P(RevolveLineCapacity, SelectionRefusedWhenItsLinesWouldNotFit)
     const EditorState before = st;
     text = "4";
     if (!fits) env.dialogs.ExpectInformation(PictureFullText);
-    RevolveSelection(st, env, text, true);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, true);
     if (fits) {
         EXPECT_EQ(st.Pic.LineCount, MaxLines);
         EXPECT_EQ(st.Pic.PointCount, 12);
@@ -273,9 +275,86 @@ TEST_F(RevolveTest, NothingSelectedRevolvesTheWholeFigure)
     AddChain(st.Pic, 2, 10);
     Commit();
     text = "3";
-    RevolveSelection(st, env, text, false);
+    RevolveTyped(st, env, RevolveProfile::Selection, text, false);
     EXPECT_EQ(st.Pic.PointCount, 6);
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {3, 4}, {5, 6}}));
+}
+
+// The effects take numbers; a number the step list could never give (the
+// parse step reduces and refuses before) is refused the same way, so a
+// caller that skips the parse step cannot build outside the record.
+TEST_F(RevolveTest, NumbersOutsideWhatFitsAreRefusedByTheEffects)
+{
+    AddChain(st.Pic, 100);
+    const TSlika base = st.Pic;
+    const struct {
+        RevolveProfile profile;
+        int sel;
+        int steps;
+        bool built;
+    } cases[] = {
+        {RevolveProfile::Figure, 0, 8, true},     {RevolveProfile::Figure, 0, 9, false},
+        {RevolveProfile::Figure, 0, 1, false},    {RevolveProfile::Figure, 0, -3, false},
+        {RevolveProfile::Selection, 2, 350, true}, {RevolveProfile::Selection, 2, 351, false},
+        {RevolveProfile::Selection, 2, 0, false}, {RevolveProfile::Selection, 0, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.profile) << " sel " << c.sel << " steps " << c.steps);
+        st.Pic = base;
+        CommitPicture(st);
+        st.Modified = false;
+        Select({});
+        if (c.sel == 2) Select({1, 2});
+        const EditorState before = st;
+        if (!c.built) env.dialogs.ExpectInformation(StepsInvalidText);
+        Revolve(st, env, c.profile, c.steps, false);
+        EXPECT_TRUE(env.dialogs.Done());
+        if (c.built) {
+            EXPECT_EQ(st.Pic.PointCount, c.sel == 2 ? 100 + 2 * (c.steps - 1) : 100 * c.steps);
+        } else {
+            ExpectUnchanged(before);
+        }
+    }
+}
+
+// The parse step: which profile, the limit it reduces to (written back),
+// and the refusals with the message, exactly as the step list behaves.
+TEST_F(RevolveTest, StepTextIsParsedReducedAndRefusedForTheProfile)
+{
+    const struct {
+        const char* name;
+        int points;
+        int sel;
+        const char* text;
+        std::optional<int> steps;
+        const char* after;
+    } cases[] = {
+        {"figure", 10, 0, "20", 20, "20"},
+        {"figure reduced", 10, 0, "100", 80, "80"},
+        {"figure 16 bits", 10, 0, "65538", 2, "65538"},
+        {"figure negative wraps", 10, 0, "-65534", 2, "-65534"},
+        {"figure one step", 10, 0, "1", std::nullopt, "1"},
+        {"figure not a number", 10, 0, "x", std::nullopt, "x"},
+        {"figure empty picture", 0, 0, "x", std::nullopt, "x"},
+        {"figure reduced below two", 500, 0, "5", std::nullopt, "1"},
+        {"selection", 10, 3, "300", 263, "263"},
+        {"selection blank", 10, 3, "", std::nullopt, ""},
+        {"selection nothing selected", 10, 0, "100", 80, "80"},
+    };
+    for (const auto& c : cases) {
+        st = EditorState{};
+        AddChain(st.Pic, c.points);
+        Commit();
+        for (int i = 1; i <= c.sel; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(i);
+        const RevolveProfile profile = ProfileOf(st);
+        EXPECT_EQ(profile, c.sel > 0 ? RevolveProfile::Selection : RevolveProfile::Figure) << c.name;
+        if (!c.steps) env.dialogs.ExpectInformation(StepsInvalidText);
+        std::string text = c.text;
+        EXPECT_EQ(StepsFromText(st, env, profile, text), c.steps) << c.name;
+        EXPECT_EQ(text, c.after) << c.name;
+        EXPECT_TRUE(env.dialogs.Done()) << c.name;
+        EXPECT_EQ(st.Pic.PointCount, c.points) << "parsing builds nothing";
+    }
 }
 
 }  // namespace

@@ -338,4 +338,12 @@ TEST_F(ProjectionsTest, SharedPlacesGiveThePixelsOfEachWindowAlone)
                 }
 }
 
+TEST(ProjectionScale, TheThreeItemsAndNothingElse)
+{
+    EXPECT_EQ(ProjectionScale(0, 7.0), 0.5);
+    EXPECT_EQ(ProjectionScale(1, 7.0), 0.33);
+    EXPECT_EQ(ProjectionScale(2, 7.0), 0.25);
+    for (int item : {-1, 3, 100}) EXPECT_EQ(ProjectionScale(item, 7.0), 7.0) << item;
+}
+
 }  // namespace
