@@ -7,7 +7,6 @@
 #include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/canvas.h"
-#include "platform/dialogs.h"
 #include "view/mainview.h"
 #include "view/projections.h"
 
