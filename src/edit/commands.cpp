@@ -40,7 +40,7 @@ void JoinSelected(EditorState& st, Env& env)
     }
     TSlika& pic = st.Pic;
     for (int i = 0; i < lines; ++i) pic.Lines[++pic.LineCount] = TCrta{To16(points[i]), To16(points[i + 1])};
-    CommitPicture(st);
+    CommitStep(st, StepKind::Join);
     RedrawAll(st, env);
 }
 
@@ -60,7 +60,7 @@ void DeleteSelectedLines(EditorState& st, Env& env)
         pic.Lines[++kept] = l;
     }
     pic.LineCount = To16(kept);
-    CommitPicture(st);
+    CommitStep(st, StepKind::DeleteLines);
     RedrawAll(st, env);
 }
 
@@ -102,6 +102,6 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 
-    CommitPicture(st);
+    CommitStep(st, StepKind::DeletePoints);
     RedrawAll(st, env);
 }

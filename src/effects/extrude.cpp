@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/finish.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
 #include "view/mainview.h"
@@ -48,10 +49,5 @@ void Extrude(EditorState& st, Env& env, const std::string& depthText)
     for (int k = 1; k <= m; ++k) append(source(k), n + k);
     pic.LineCount = static_cast<int16_t>(lines);
 
-    ComputeCenter(st, env.OrientCentred());
-    CenterView(st);
-    RedrawAll(st, env);
-    st.PicShown = st.Pic;
-    st.PicRef = st.Pic;
-    st.Modified = true;
+    FinishEffect(st, env, StepKind::Extrude);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "view/mainview.h"
+#include "effects/finish.h"
 
 void RemoveEffect(EditorState& st, Env& env)
 {
@@ -23,16 +23,7 @@ void RemoveEffect(EditorState& st, Env& env)
 
     // Selected points above the count are no longer part of the picture;
     // an extrusion would otherwise copy from their stale slots.
-    const int selCount = std::clamp<int>(st.SelCount, 0, MaxPoints);
-    const auto selBegin = st.Sel.begin() + 1;
-    const auto selKept = std::stable_partition(selBegin, selBegin + selCount, [points](int16_t p) { return p >= 0 && p <= points; });
-    st.SelCount = static_cast<int16_t>(selKept - selBegin);
-    st.SelLineCount = 0;
+    DropStaleSelection(st);
 
-    ComputeCenter(st, env.OrientCentred());
-    CenterView(st);
-    RedrawAll(st, env);
-    st.PicRef = st.Pic;
-    st.PicShown = st.Pic;
-    st.Modified = true;
+    FinishEffect(st, env, StepKind::RemoveEffect);
 }

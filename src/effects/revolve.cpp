@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "effects/finish.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
 #include "view/mainview.h"
@@ -65,21 +66,11 @@ struct LineList {
     ~LineList() { pic.LineCount = static_cast<int16_t>(count); }
 };
 
-void Finish(EditorState& st, Env& env)
-{
-    ComputeCenter(st, env.OrientCentred());
-    CenterView(st);
-    RedrawAll(st, env);
-    st.Modified = true;
-    st.PicShown = st.Pic;
-    st.PicRef = st.Pic;
-}
-
 void SaveCounts(EditorState& st)
 {
     st.Pic.SavedPointCount = st.Pic.PointCount;
     st.Pic.SavedLineCount = st.Pic.LineCount;
-    st.PicRef = st.Pic;
+    CommitReference(st);
 }
 
 }  // namespace
@@ -113,7 +104,7 @@ void RevolveFigure(EditorState& st, Env& env, std::string& stepsText, bool paral
             for (int i = 1; i <= n; ++i) out.Add(i, (s - 1) * n + i);
         }
     }
-    Finish(st, env);
+    FinishEffect(st, env, StepKind::Revolve);
 }
 
 void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool parallels)
@@ -152,5 +143,5 @@ void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool pa
                 for (int i = 1; i <= k; ++i) out.Add(copy(j, i), copy(j + 1, i));
         }
     }
-    Finish(st, env);
+    FinishEffect(st, env, StepKind::Revolve);
 }

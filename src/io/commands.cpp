@@ -112,6 +112,8 @@ void OpenCommand(EditorState& st, Env& env)
     ShowFileName(st, env);
     st.Modified = false;
     st.FirstStep = true;
+    // An opened file cannot be undone: its history starts here.
+    st.history.Reset(st.PicRef);
 }
 
 void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
@@ -129,7 +131,7 @@ void NewPictureCommand(EditorState& st, Env& env)
     st.Pic.LineCount = 0;
     st.Pic.PointCount = 0;
     st.SelCount = 0;
-    CommitPicture(st);
+    CommitStep(st, StepKind::NewPicture);
 }
 
 bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, "&Izhod"); }

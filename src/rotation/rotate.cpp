@@ -76,5 +76,5 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
         DrawProjections(st, env, st.Pic);
     }
 
-    st.PicShown = st.Pic;
+    CommitShown(st);
 }
