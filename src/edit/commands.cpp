@@ -30,6 +30,7 @@ std::vector<int> SelectedPoints(const EditorState& st)
 
 void JoinSelected(EditorState& st, Env& env)
 {
+    BeginStep(st);
     if (st.SelCount < 2) return;
     const std::vector<int> points = SelectedPoints(st);
     if (points.size() < 2) return;
@@ -46,6 +47,7 @@ void JoinSelected(EditorState& st, Env& env)
 
 void DeleteSelectedLines(EditorState& st, Env& env)
 {
+    BeginStep(st);
     if (st.SelCount < 2) return;
     std::array<bool, MaxPoints + 1> selected{};
     for (int p : SelectedPoints(st)) selected[p] = true;
@@ -66,6 +68,7 @@ void DeleteSelectedLines(EditorState& st, Env& env)
 
 void DeleteSelectedPoints(EditorState& st, Env& env)
 {
+    BeginStep(st);
     CollectSelLines(st);
     TSlika& pic = st.Pic;
     const int n = edit::PointCountOf(pic);

@@ -303,6 +303,7 @@ void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, 
     ScreenToModel(st, x, y, mx, my);
     CrossAside cross(st, env);
     if (button == MouseButton::Left) {
+        BeginStep(st);
         st.Dragging = true;
         switch (st.Tool) {
         case ToolLine: LinePress(st, env, mx, my); break;

@@ -31,7 +31,7 @@ bool InGesture(const EditorState& st) { return st.Dragging || st.Tool == ToolAxi
 void UndoCommand(EditorState& st, Env& env)
 {
     if (InGesture(st)) return;
-    st.history.Sync(st.PicRef);
+    BeginStep(st);
     if (!st.history.CanUndo()) return;
     Restore(st, env, st.history.Undo());
 }
@@ -39,7 +39,7 @@ void UndoCommand(EditorState& st, Env& env)
 void RedoCommand(EditorState& st, Env& env)
 {
     if (InGesture(st)) return;
-    st.history.Sync(st.PicRef);
+    BeginStep(st);
     if (!st.history.CanRedo()) return;
     Restore(st, env, st.history.Redo());
 }

@@ -9,6 +9,7 @@
 
 void Extrude(EditorState& st, Env& env, const std::string& depthText)
 {
+    BeginStep(st);
     const auto parsed = ParseInt32(depthText);
     if (!parsed) {
         env.Dlg().Information(DepthInvalidText);

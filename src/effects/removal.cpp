@@ -6,6 +6,7 @@
 
 void RemoveEffect(EditorState& st, Env& env)
 {
+    BeginStep(st);
     TSlika& pic = st.Pic;
     // The saved counts may come from a file: never count past the arrays.
     const int points = std::clamp<int>(pic.SavedPointCount, 0, MaxPoints);

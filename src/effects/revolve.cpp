@@ -77,6 +77,7 @@ void SaveCounts(EditorState& st)
 
 void RevolveFigure(EditorState& st, Env& env, std::string& stepsText, bool parallels)
 {
+    BeginStep(st);
     const int n = st.Pic.PointCount;
     if (n <= 0 || n > MaxPoints) {
         env.Dlg().Information(StepsInvalidText);
@@ -109,6 +110,7 @@ void RevolveFigure(EditorState& st, Env& env, std::string& stepsText, bool paral
 
 void RevolveSelection(EditorState& st, Env& env, std::string& stepsText, bool parallels)
 {
+    BeginStep(st);
     const int n = std::clamp<int>(st.Pic.PointCount, 0, MaxPoints);
     const int k = std::clamp<int>(st.SelCount, 0, MaxPoints);
     if (k == 0) {

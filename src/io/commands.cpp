@@ -121,6 +121,7 @@ void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
 void NewPictureCommand(EditorState& st, Env& env)
 {
     if (!PassGuard(st, env, "&Nova sl.")) return;
+    BeginStep(st);
     Canvas& canvas = env.MainCanvas();
     const Pen callers = canvas.pen;
     canvas.pen.color = clWhite;

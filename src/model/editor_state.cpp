@@ -15,6 +15,8 @@ void CommitReference(EditorState& st) { st.PicRef = st.Pic; }
 
 void CommitShown(EditorState& st) { st.PicShown = st.Pic; }
 
+void BeginStep(EditorState& st) { st.history.Sync(st.PicRef); }
+
 void CommitStep(EditorState& st, StepKind kind)
 {
     CommitPicture(st);

@@ -65,7 +65,11 @@ void CommitReference(EditorState& st);
 // PicShown := Pic alone: the picture as drawn, the base of a drag and the
 // frame a rotation step erases.
 void CommitShown(EditorState& st);
-// CommitPicture, and the change since the last step becomes step `kind`.
+// Where a gesture or command begins: what was committed since the last
+// step without being a step (a tool button raised, the orientation option)
+// joins that step, so the new one holds only its own change.
+void BeginStep(EditorState& st);
+// CommitPicture, and the change since BeginStep becomes step `kind`.
 void CommitStep(EditorState& st, StepKind kind);
 
 // Rebuilds SelLines: every line touching a selected point, once, in
