@@ -381,7 +381,7 @@ void TMain::Connect()
     menu(Izhod1, &TMain::SpeedButton8Click);
     menu(Razveljavi1, [this] { UndoCommand(st, *this); });
     menu(Ponovi1, [this] { RedoCommand(st, *this); });
-    st.history.changed = [this] { UpdateUndoActions(); };
+    st.history.OnChange([this] { UpdateUndoActions(); });
 
     // Tools and commands.
     on(SpeedButton9, &TMain::SpeedButton9Click);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "model/record.h"
 #include "model/slika.h"
@@ -73,10 +74,18 @@ public:
     std::size_t Ceiling() const { return ceiling_; }
     void SetCeiling(std::size_t bytes);
 
-    // Called after every change of what can be undone or redone.
-    std::function<void()> changed;
+    // `f` is called after every change of what can be undone or redone.
+    // A copy of the history does not call it.
+    void OnChange(std::function<void()> f) { changed_.call = std::move(f); }
 
 private:
+    struct Listener {
+        std::function<void()> call;
+        Listener() = default;
+        Listener(const Listener&) {}
+        Listener& operator=(const Listener&) { return *this; }
+    };
+
     // Runs: offset (2 bytes), length (2 bytes), then that many XOR bytes.
     struct Step {
         std::unique_ptr<uint8_t[]> runs;
@@ -100,7 +109,7 @@ private:
     void Trim();
     void Notify()
     {
-        if (changed) changed();
+        if (changed_.call) changed_.call();
     }
 
     RecordBytes base_{};  // the committed record after the applied steps
@@ -109,4 +118,5 @@ private:
     std::optional<StepKind> open_;
     std::size_t bytes_ = 0;
     std::size_t ceiling_ = DefaultCeiling;
+    Listener changed_;
 };

@@ -214,7 +214,7 @@ TEST(History, ChangedIsCalledWhenWhatCanBeUndoneChanges)
 {
     History h;
     int calls = 0;
-    h.changed = [&] { ++calls; };
+    h.OnChange([&] { ++calls; });
     TSlika p;
     p.PointCount = 1;
     h.Record(p, StepKind::NewPoint);
@@ -225,6 +225,10 @@ TEST(History, ChangedIsCalledWhenWhatCanBeUndoneChanges)
     h.Redo();
     h.Reset(p);
     EXPECT_EQ(calls, 4);
+    History copy = h;
+    p.PointCount = 2;
+    copy.Record(p, StepKind::NewPoint);
+    EXPECT_EQ(calls, 4) << "a copy tells nobody";
 }
 
 }  // namespace
