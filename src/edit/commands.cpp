@@ -30,6 +30,7 @@ std::vector<int> SelectedPoints(const EditorState& st)
 
 void JoinSelected(EditorState& st, Env& env)
 {
+    BeginStep(st);
     if (st.SelCount < 2) return;
     const std::vector<int> points = SelectedPoints(st);
     if (points.size() < 2) return;
@@ -41,12 +42,13 @@ void JoinSelected(EditorState& st, Env& env)
     TSlika& pic = st.Pic;
     for (int i = 0; i < lines; ++i) pic.Lines[++pic.LineCount] = TCrta{To16(points[i]), To16(points[i + 1])};
     st.Modified = true;
-    CommitPicture(st);
+    CommitStep(st, StepKind::Join);
     RedrawAll(st, env);
 }
 
 void DeleteSelectedLines(EditorState& st, Env& env)
 {
+    BeginStep(st);
     if (st.SelCount < 2) return;
     std::array<bool, MaxPoints + 1> selected{};
     for (int p : SelectedPoints(st)) selected[p] = true;
@@ -62,12 +64,13 @@ void DeleteSelectedLines(EditorState& st, Env& env)
     }
     if (kept != lines) st.Modified = true;
     pic.LineCount = To16(kept);
-    CommitPicture(st);
+    CommitStep(st, StepKind::DeleteLines);
     RedrawAll(st, env);
 }
 
 void DeleteSelectedPoints(EditorState& st, Env& env)
 {
+    BeginStep(st);
     CollectSelLines(st);
     TSlika& pic = st.Pic;
     const int n = PointCountOf(pic);
@@ -105,6 +108,6 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 
-    CommitPicture(st);
+    CommitStep(st, StepKind::DeletePoints);
     RedrawAll(st, env);
 }

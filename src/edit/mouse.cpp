@@ -102,7 +102,7 @@ void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
     st.AnchorX = To16(x);
     st.AnchorY = To16(y);
     st.FirstStep = true;
-    st.PicShown = st.Pic;
+    CommitShown(st);
 }
 
 void SetDragPens(Env& env, Color colour, PenMode mode)
@@ -244,13 +244,13 @@ void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
     st.Pic.Y[n] = my;
     st.Pic.Z[n] = 0;
     st.Modified = true;
-    CommitPicture(st);
+    CommitStep(st, StepKind::NewPoint);
     DrawMainView(st, env, st.Pic);
 }
 
 void FinishDrag(EditorState& st, Env& env)
 {
-    CommitPicture(st);
+    CommitStep(st, StepKind::Drag);
     RedrawAll(st, env);
 }
 
@@ -286,6 +286,7 @@ void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, 
     ScreenToModel(st, x, y, mx, my);
     CrossAside cross(st, env);
     if (button == MouseButton::Left) {
+        BeginStep(st);
         st.Dragging = true;
         switch (st.Tool) {
         case Tool::Line: LinePress(st, env, mx, my); break;
@@ -342,22 +343,4 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/
     // Axis picking is a mode, not a gesture: only its left press or its
     // button ends it, so the guide line keeps following after other clicks.
     if (st.Tool != Tool::Axis) st.Dragging = false;
-}
-
-void CollectSelLines(EditorState& st)
-{
-    st.SelLineCount = 0;
-    st.LineMarked.fill(false);
-    const int count = SelCountOf(st);
-    const int lines = LineCountOf(st.Pic);
-    for (int i = 1; i <= count; ++i) {
-        const int16_t p = st.Sel[i];
-        for (int k = 1; k <= lines; ++k) {
-            const TCrta& l = st.Pic.Lines[k];
-            if ((l.A == p || l.B == p) && !st.LineMarked[k]) {
-                st.SelLines[++st.SelLineCount] = To16(k);
-                st.LineMarked[k] = true;
-            }
-        }
-    }
 }

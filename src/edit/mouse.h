@@ -14,7 +14,3 @@ void ScreenToModel(const EditorState& st, int x, int y, int16_t& mx, int16_t& my
 void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y);
 void MouseMove(EditorState& st, Env& env, ShiftState shift, int x, int y);
 void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y);
-
-// Rebuilds SelLines: every line touching a selected point, once, in
-// selection order and then line order.
-void CollectSelLines(EditorState& st);

@@ -101,6 +101,8 @@ void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
         // a change of tool before the release must not lose it or rebuild it
         // from a stale slot.
         CommitPicture(st);
+        // ... and the release closes the step this press opens.
+        st.history.Open(StepKind::Line);
         env.SetStatus("Potegni crto in spusti gumb.");
         st.Modified = true;
     } else if (!HasRoom(st.Pic, 1, 1)) {
@@ -137,7 +139,7 @@ void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     Append(st.Pic, mx, my);
     const int n = st.Pic.PointCount;
     AppendLine(st.Pic, n - 1, n);
-    CommitPicture(st);
+    CommitStep(st, StepKind::Line);
     env.SetStatus("Potegni naslednjo crto.");
     st.Modified = true;
     RedrawAll(st, env);
@@ -195,7 +197,7 @@ void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     for (int i = 1; i <= 4; ++i) pic.Lines[pic.LineCount + i] = TCrta{To16(n + i), To16(n + i + 1)};
     pic.LineCount = To16(pic.LineCount + 4);
     pic.PointCount = To16(n + 5);
-    CommitPicture(st);
+    CommitStep(st, StepKind::Square);
     RedrawAll(st, env);
     st.Modified = true;
 }
@@ -269,7 +271,7 @@ void PolygonRelease(EditorState& st, Env& env)
     for (int i = 0; i < n; ++i) pic.Lines[pic.LineCount + 1 + i] = TCrta{To16(c + i), To16(c + i + 1)};
     pic.PointCount = To16(pic.PointCount + n + 1);
     pic.LineCount = To16(pic.LineCount + n);
-    CommitPicture(st);
+    CommitStep(st, StepKind::Polygon);
     RedrawAll(st, env);
     st.Modified = true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/finish.h"
 #include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
@@ -19,7 +20,7 @@ std::optional<int16_t> DepthFromText(Env& env, const std::string& depthText)
 
 void Extrude(EditorState& st, Env& env, int16_t depth)
 {
-
+    BeginStep(st);
     TSlika& pic = st.Pic;
     const int n = PointCountOf(pic);
     const int selCount = SelCountOf(st);
@@ -53,10 +54,5 @@ void Extrude(EditorState& st, Env& env, int16_t depth)
     for (int k = 1; k <= m; ++k) append(source(k), n + k);
     pic.LineCount = static_cast<int16_t>(lines);
 
-    ComputeCenter(st, env.OrientCentred());
-    CenterView(st);
-    RedrawAll(st, env);
-    st.PicShown = st.Pic;
-    st.PicRef = st.Pic;
-    st.Modified = true;
+    FinishEffect(st, env, StepKind::Extrude);
 }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "effects/finish.h"
 #include "model/indices.h"
-#include "view/mainview.h"
 
 void RemoveEffect(EditorState& st, Env& env)
 {
+    BeginStep(st);
     TSlika& pic = st.Pic;
     // The saved counts may come from a file: never count past the arrays.
     const int points = PointsWithin(pic.SavedPointCount);
@@ -22,16 +23,7 @@ void RemoveEffect(EditorState& st, Env& env)
 
     // Selected points above the count are no longer part of the picture;
     // an extrusion would otherwise copy from their stale slots.
-    const int selCount = SelCountOf(st);
-    const auto selBegin = st.Sel.begin() + 1;
-    const auto selKept = std::stable_partition(selBegin, selBegin + selCount, [points](int16_t p) { return PointWithin(p, points); });
-    st.SelCount = static_cast<int16_t>(selKept - selBegin);
-    st.SelLineCount = 0;
+    DropStaleSelection(st);
 
-    ComputeCenter(st, env.OrientCentred());
-    CenterView(st);
-    RedrawAll(st, env);
-    st.PicRef = st.Pic;
-    st.PicShown = st.Pic;
-    st.Modified = true;
+    FinishEffect(st, env, StepKind::RemoveEffect);
 }

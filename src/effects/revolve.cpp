@@ -5,7 +5,7 @@
 #include <numbers>
 #include <optional>
 
-#include "model/indices.h"
+#include "effects/finish.h"
 #include "model/indices.h"
 #include "model/numeric.h"
 #include "platform/dialogs.h"
@@ -64,21 +64,11 @@ struct LineList {
     ~LineList() { pic.LineCount = static_cast<int16_t>(count); }
 };
 
-void Finish(EditorState& st, Env& env)
-{
-    ComputeCenter(st, env.OrientCentred());
-    CenterView(st);
-    RedrawAll(st, env);
-    st.Modified = true;
-    st.PicShown = st.Pic;
-    st.PicRef = st.Pic;
-}
-
 void SaveCounts(EditorState& st)
 {
     st.Pic.SavedPointCount = st.Pic.PointCount;
     st.Pic.SavedLineCount = st.Pic.LineCount;
-    st.PicRef = st.Pic;
+    CommitReference(st);
 }
 
 }  // namespace
@@ -131,6 +121,7 @@ std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile
 
 void RevolveFigure(EditorState& st, Env& env, int s, bool parallels)
 {
+    BeginStep(st);
     if (!UsableSteps(st, env, RevolveProfile::Figure, s)) return;
     const int n = st.Pic.PointCount;
     // The clamp keeps (2n - 1) * s below the line capacity; kept as a guard.
@@ -152,11 +143,12 @@ void RevolveFigure(EditorState& st, Env& env, int s, bool parallels)
             for (int i = 1; i <= n; ++i) out.Add(i, (s - 1) * n + i);
         }
     }
-    Finish(st, env);
+    FinishEffect(st, env, StepKind::Revolve);
 }
 
 void RevolveSelection(EditorState& st, Env& env, int s, bool parallels)
 {
+    BeginStep(st);
     const int n = PointCountOf(st.Pic);
     const int k = SelCountOf(st);
     if (k == 0) {
@@ -188,7 +180,7 @@ void RevolveSelection(EditorState& st, Env& env, int s, bool parallels)
                 for (int i = 1; i <= k; ++i) out.Add(copy(j, i), copy(j + 1, i));
         }
     }
-    Finish(st, env);
+    FinishEffect(st, env, StepKind::Revolve);
 }
 
 void Revolve(EditorState& st, Env& env, RevolveProfile profile, int steps, bool parallels)

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "edit/commands.h"
 #include "edit/mouse.h"
 #include "edit/shapes.h"
+#include "edit/undo.h"
 #include "effects/extrude.h"
 #include "effects/removal.h"
 #include "effects/revolve.h"
@@ -325,6 +327,13 @@ void TMain::BuildMenus()
     Datoteka1->addSeparator();
     Izhod1 = item(Datoteka1, "&Izhod");
 
+    Urejanje1 = bar->addMenu("&Urejanje");
+    Razveljavi1 = item(Urejanje1, "&Razveljavi");
+    Razveljavi1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Ponovi1 = item(Urejanje1, "&Ponovi");
+    Ponovi1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    UpdateUndoActions();
+
     Pogled1 = bar->addMenu("&Pogled");
     Povecaj1 = item(Pogled1, "&Povecaj");
     Pomanjsaj1 = item(Pogled1, "P&omanjsaj");
@@ -376,6 +385,9 @@ void TMain::Connect()
     menu(Spravi1, [this] { SaveCommand(st, *this); });
     menu(Tisk1, [this] { PrintCommand(st, *this); });
     menu(Izhod1, &TMain::SpeedButton8Click);
+    menu(Razveljavi1, [this] { UndoCommand(st, *this); });
+    menu(Ponovi1, [this] { RedoCommand(st, *this); });
+    st.history.OnChange([this] { UpdateUndoActions(); });
 
     // Tools and commands.
     on(SpeedButton9, &TMain::SpeedButton9Click);
@@ -598,6 +610,14 @@ void TMain::UpdateToolButtons()
 {
     const bool select = st.Tool == Tool::Select;
     for (SpeedButton* b : {SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton7, SpeedButton4}) b->setEnabled(select);
+}
+
+void TMain::UpdateUndoActions()
+{
+    Razveljavi1->setText(QString::fromStdString(UndoText(st.history)));
+    Razveljavi1->setEnabled(st.history.CanUndo());
+    Ponovi1->setText(QString::fromStdString(RedoText(st.history)));
+    Ponovi1->setEnabled(st.history.CanRedo());
 }
 
 void TMain::SpeedButton8Click()

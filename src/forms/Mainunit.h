@@ -104,8 +104,9 @@ public:
     ComboBox* ComboBox6 = nullptr;
     QPushButton *Button1, *Button2;
 
-    QMenu *Datoteka1, *Pogled1, *Efekti1, *Nastavitve1, *Pomoc1, *Velikost1;
+    QMenu *Datoteka1, *Urejanje1, *Pogled1, *Efekti1, *Nastavitve1, *Pomoc1, *Velikost1;
     QAction *Nov1, *Odpri1, *Spravi1, *Tisk1, *Izhod1;
+    QAction *Razveljavi1, *Ponovi1;
     QAction *Povecaj1, *Pomanjsaj1, *Normal1, *Tloris1, *N121, *N131, *N141;
     QAction *Globina1, *Vrtina1, *Zbrisief1;
     QAction *Orientvsred, *Nastavitve2;
@@ -121,6 +122,8 @@ public:
     void Vsebina1Click();
     void Oprogramu1Click();
     void Timer1Timer();
+    // "&Razveljavi" and "&Ponovi" name the next step and are disabled without one.
+    void UpdateUndoActions();
 
     void FormMouseDown(MouseButton button, ShiftState shift, int x, int y);
     void FormMouseMove(ShiftState shift, int x, int y);

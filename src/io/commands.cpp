@@ -157,6 +157,8 @@ void OpenCommand(EditorState& st, Env& env)
     st.PictureFileName = st.FileName;
     st.Modified = false;
     st.FirstStep = true;
+    // An opened file cannot be undone: its history starts here.
+    st.history.Reset(st.PicRef);
 }
 
 void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
@@ -164,6 +166,7 @@ void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
 void NewPictureCommand(EditorState& st, Env& env)
 {
     if (!PassGuard(st, env, "&Nova sl.")) return;
+    BeginStep(st);
     Canvas& canvas = env.MainCanvas();
     const Pen callers = canvas.pen;
     canvas.pen.color = clWhite;
@@ -174,7 +177,7 @@ void NewPictureCommand(EditorState& st, Env& env)
     st.Pic.LineCount = 0;
     st.Pic.PointCount = 0;
     st.SelCount = 0;
-    CommitPicture(st);
+    CommitStep(st, StepKind::NewPicture);
 }
 
 bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, "&Izhod"); }

@@ -12,6 +12,46 @@ void CommitPicture(EditorState& st)
     st.PicShown = st.Pic;
 }
 
+void CommitReference(EditorState& st) { st.PicRef = st.Pic; }
+
+void CommitShown(EditorState& st) { st.PicShown = st.Pic; }
+
+void BeginStep(EditorState& st) { st.history.Sync(st.PicRef); }
+
+void CommitStep(EditorState& st, StepKind kind)
+{
+    CommitPicture(st);
+    st.history.Record(st.PicRef, kind);
+}
+
+void CollectSelLines(EditorState& st)
+{
+    st.SelLineCount = 0;
+    st.LineMarked.fill(false);
+    const int count = SelCountOf(st);
+    const int lines = LineCountOf(st.Pic);
+    for (int i = 1; i <= count; ++i) {
+        const int16_t p = st.Sel[i];
+        for (int k = 1; k <= lines; ++k) {
+            const TCrta& l = st.Pic.Lines[k];
+            if ((l.A == p || l.B == p) && !st.LineMarked[k]) {
+                st.SelLines[++st.SelLineCount] = To16(k);
+                st.LineMarked[k] = true;
+            }
+        }
+    }
+}
+
+void DropStaleSelection(EditorState& st)
+{
+    const int points = PointCountOf(st.Pic);
+    const int count = SelCountOf(st);
+    const auto begin = st.Sel.begin() + 1;
+    const auto kept = std::stable_partition(begin, begin + count, [points](int16_t p) { return p >= 0 && p <= points; });
+    st.SelCount = static_cast<int16_t>(kept - begin);
+    CollectSelLines(st);
+}
+
 namespace {
 
 int16_t Middle(const std::array<int16_t, MaxPoints + 1>& c, int n)
@@ -27,13 +67,19 @@ int16_t Middle(const std::array<int16_t, MaxPoints + 1>& c, int n)
 
 }  // namespace
 
-void ComputeCenter(EditorState& st, bool orientCentred)
+void FindCenter(EditorState& st)
 {
-    TSlika& p = st.Pic;
+    const TSlika& p = st.Pic;
     const int n = PointCountOf(p);
     st.CenterX = Middle(p.X, n);
     st.CenterY = Middle(p.Y, n);
     st.CenterZ = Middle(p.Z, n);
+}
+
+void ComputeCenter(EditorState& st, bool orientCentred)
+{
+    TSlika& p = st.Pic;
+    FindCenter(st);
     if (orientCentred) {
         p.X[0] = st.CenterX;
         p.Y[0] = st.CenterY;

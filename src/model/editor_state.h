@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/history.h"
 #include "model/slika.h"
 
 // What a left press in the main view does.
@@ -54,14 +55,38 @@ struct EditorState {
 
     double AngleXY = 0.0, AngleXZ = 0.0, AngleYZ = 0.0;
     double AngleStep = DefaultAngleStep;
+
+    History history;  // steps of the committed picture (PicRef)
 };
 
+// The only writers of PicRef and PicShown.
 // PicRef := Pic, then PicShown := Pic.
 void CommitPicture(EditorState& st);
+// PicRef := Pic alone: the solid of revolution reads its profile from it.
+void CommitReference(EditorState& st);
+// PicShown := Pic alone: the picture as drawn, the base of a drag and the
+// frame a rotation step erases.
+void CommitShown(EditorState& st);
+// Where a gesture or command begins: what was committed since the last
+// step without being a step (a tool button raised, the orientation option)
+// joins that step, so the new one holds only its own change.
+void BeginStep(EditorState& st);
+// CommitPicture, and the change since BeginStep becomes step `kind`.
+void CommitStep(EditorState& st, StepKind kind);
+
+// Rebuilds SelLines: every line touching a selected point, once, in
+// selection order and then line order.
+void CollectSelLines(EditorState& st);
+// After the point count changed: selected entries that no longer name a
+// point of the picture go (the others keep their order), and SelLines is
+// rebuilt.
+void DropStaleSelection(EditorState& st);
 
 // Centre of the bounding box of points 1..PointCount; with the orientation
 // option on, point 0 moves there and the picture is committed.
 void ComputeCenter(EditorState& st, bool orientCentred);
+// The centre alone: point 0, OrientCentred and the copies stay.
+void FindCenter(EditorState& st);
 
 // Room for `points` more points and `lines` more lines.
 bool HasRoom(const TSlika& pic, int points, int lines);

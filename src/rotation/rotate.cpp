@@ -77,5 +77,5 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
         DrawProjections(st, env, st.Pic);
     }
 
-    st.PicShown = st.Pic;
+    CommitShown(st);
 }

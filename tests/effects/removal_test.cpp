@@ -57,7 +57,7 @@ TEST_F(RemovalTest, TakesBackARevolvedChainExactly)
 {
     Chain();
     const TSlika before = st.Pic;
-    text = "6";
+    text = std::string("6");  // GCC 12 -O3 warns (-Wrestrict) about assigning the literal here
     RevolveTyped(st, env, RevolveProfile::Figure, text, true);
     RemoveEffect(st, env);
     ExpectRestored(before);

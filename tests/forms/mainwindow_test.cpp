@@ -96,7 +96,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndCheckMarks)
     TMain& m = *main;
     const std::pair<QAction*, const char*> items[] = {
         {m.Nov1, "&Nova slika"},   {m.Odpri1, "&Odpri"},       {m.Spravi1, "&Shrani"},
-        {m.Tisk1, "&Izpis"},       {m.Izhod1, "&Izhod"},       {m.Povecaj1, "&Povecaj"},
+        {m.Tisk1, "&Izpis"},       {m.Izhod1, "&Izhod"},       {m.Razveljavi1, "&Razveljavi"},
+        {m.Ponovi1, "&Ponovi"},    {m.Povecaj1, "&Povecaj"},
         {m.Pomanjsaj1, "P&omanjsaj"}, {m.Normal1, "&1:1"},     {m.Tloris1, "P&rv. proj."},
         {m.N121, "1:2"},           {m.N131, "1:3"},            {m.N141, "1:4"},
         {m.Globina1, "&Globina"},  {m.Vrtina1, "&Vrtina"},     {m.Zbrisief1, "&Zbrisi ef."},
@@ -107,7 +108,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndCheckMarks)
     const QList<QAction*> menus = m.menuBar()->actions();
     QStringList titles;
     for (QAction* a : menus) titles << a->text();
-    EXPECT_EQ(titles, QStringList({"&Datoteka", "&Pogled", "&3D efekti", "&Nastavitve", "Po&moc"}));
+    EXPECT_EQ(titles, QStringList({"&Datoteka", "&Urejanje", "&Pogled", "&3D efekti", "&Nastavitve", "Po&moc"}));
     EXPECT_TRUE(m.Orientvsred->isChecked());
     EXPECT_FALSE(m.Tloris1->isChecked());
 }

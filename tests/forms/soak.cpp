@@ -166,6 +166,7 @@ private:
     void MoveScrollBar();
     void UseComboBox();
     void TimerEvent();
+    void UndoRedoKey();
     void Resize();
     void SwitchPage(int page);
     void ReshowIfClosed();
@@ -261,6 +262,10 @@ std::string Round::Check()
         out << "canvas " << canvas.Width() << "x" << canvas.Height() << " but drawing area "
             << main_->DrawArea->width() << "x" << main_->DrawArea->height() << "; ";
 
+    const History& h = st.history;
+    if (main_->Razveljavi1->isEnabled() != h.CanUndo() || main_->Ponovi1->isEnabled() != h.CanRedo())
+        out << "undo items enabled " << main_->Razveljavi1->isEnabled() << "/" << main_->Ponovi1->isEnabled()
+            << " but the history can " << h.CanUndo() << "/" << h.CanRedo() << "; ";
     if (!Held() && !st.Dragging) {
         const bool unrotated = st.AngleXY == 0 && st.AngleXZ == 0 && st.AngleYZ == 0;
         out << CompareCopy("PicRef", st.PicRef, st.Pic, unrotated)
@@ -343,7 +348,8 @@ void Round::Event()
     if (roll < 80) return ClickCheckBox();
     if (roll < 84) return MoveScrollBar();
     if (roll < 92) return UseComboBox();
-    if (roll < 97) return TimerEvent();
+    if (roll < 95) return TimerEvent();
+    if (roll < 97) return UndoRedoKey();
     if (roll < 98) {
         if (Held()) return MouseRelease();
         return Resize();
@@ -514,7 +520,8 @@ void Round::TriggerMenu()
     };
     const Entry entries[] = {
         {m.Nov1, "Nov1", 2},       {m.Odpri1, "Odpri1", 4},       {m.Spravi1, "Spravi1", 3},
-        {m.Tisk1, "Tisk1", 2},     {m.Izhod1, "Izhod1", 1},       {m.Povecaj1, "Povecaj1", 3},
+        {m.Tisk1, "Tisk1", 2},     {m.Izhod1, "Izhod1", 1},       {m.Razveljavi1, "Razveljavi1", 3},
+        {m.Ponovi1, "Ponovi1", 2},       {m.Povecaj1, "Povecaj1", 3},
         {m.Pomanjsaj1, "Pomanjsaj1", 3}, {m.Normal1, "Normal1", 2}, {m.Tloris1, "Tloris1", 4},
         {m.N121, "N121", 2},       {m.N131, "N131", 2},           {m.N141, "N141", 2},
         {m.Globina1, "Globina1", 4}, {m.Vrtina1, "Vrtina1", 4},   {m.Zbrisief1, "Zbrisief1", 3},
@@ -657,6 +664,28 @@ void Round::TimerEvent()
     ticking_ = true;
     QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
     ticking_ = false;
+}
+
+// Also with a button held: undo and redo then wait for the gesture.
+void Round::UndoRedoKey()
+{
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key keys[] = {{"ctrl+z", Qt::Key_Z, Qt::ControlModifier},
+                        {"ctrl+shift+z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+                        {"ctrl+y", Qt::Key_Y, Qt::ControlModifier}};
+    const Key& k = keys[Pick(Chance(0.6) ? 1 : 3)];
+    Log(std::string("key ") + k.name);
+    // Shortcuts go to the active window only.
+    if (!main_->isActiveWindow()) {
+        main_->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == main_.get() ? focus : main_.get(), k.key, k.mods);
 }
 
 void Round::Resize()

@@ -1,0 +1,13 @@
+#include "effects/finish.h"
+
+#include "view/mainview.h"
+
+void FinishEffect(EditorState& st, Env& env, StepKind kind)
+{
+    ComputeCenter(st, env.OrientCentred());
+    CenterView(st);
+    RedrawAll(st, env);
+    // The copies take the positions of this redraw, as the effect drew them.
+    CommitStep(st, kind);
+    st.Modified = true;
+}

@@ -1,0 +1,9 @@
+// The end every 3D effect shares: centre, view, redraw, commit, one step.
+#pragma once
+
+#include "model/editor_state.h"
+#include "model/env.h"
+
+// ComputeCenter, CenterView and RedrawAll, then the picture is committed as
+// step `kind` and marked modified.
+void FinishEffect(EditorState& st, Env& env, StepKind kind);
