@@ -361,6 +361,14 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/
     if (st.Tool != ToolAxis) st.Dragging = false;
 }
 
+void EscapeGesture(EditorState& st, Env& env)
+{
+    if (!st.Dragging || st.Tool == ToolAxis || st.Tool == ToolSelect) return;
+    CrossAside cross(st, env);
+    CancelGesture(st, env);
+    st.Dragging = false;
+}
+
 void CollectSelLines(EditorState& st)
 {
     st.SelLineCount = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "io/recent.h"
 #include "model/editor_state.h"
 #include "model/env.h"
 #include "platform/dialogs.h"
@@ -36,6 +37,7 @@ class TAboutBox;
 class Taboutprog;
 class Tlost;
 class THelp;
+class Settings;
 
 class TMain : public QMainWindow, public Env {
     Q_OBJECT
@@ -60,6 +62,7 @@ public:
     int AskLost(const std::string& goOnCaption) override;
     void SetCaption(const std::string& text) override;
     void SetOrientCentred(bool checked) override;
+    void PictureFileUsed(const std::string& path) override;
 
     // The other forms, created after this one in the order of the program.
     TNaris* Naris = nullptr;
@@ -111,6 +114,21 @@ public:
     QAction *Vsebina1, *Oprogramu1;
     QTimer* Timer1 = nullptr;
 
+    // Added around the design: "&Zadnje slike" and "Shrani &kot..." in
+    // "&Datoteka", and keys that are not a menu item's.
+    QMenu* Zadnje1 = nullptr;
+    QAction* Shranikot1 = nullptr;
+    QAction *QuickSave1, *DeletePointsKey, *CancelKey;
+
+    // The remembered settings (the user's file unless the tests point
+    // XDG_CONFIG_HOME elsewhere) and the recent pictures.
+    Settings& Remembered() { return *settings_; }
+    const RecentPictures& Recent() const { return recent_; }
+    // Writes what is remembered between runs; done when the window closes.
+    void RememberSettings();
+    // The picture last opened or saved, which Ctrl+S writes at once.
+    const std::string& PictureFile() const { return pictureFile_; }
+
     // Handlers.
     void FormShow();
     void FormResize();
@@ -128,6 +146,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolBar();
@@ -139,6 +160,17 @@ private:
     void CreateForms();
     void Connect();
     void BindDropList(ComboBox* box, std::function<void()> act);
+
+    // Desktop conventions, kept apart from the designed window.
+    void BuildDesktopMenus();
+    void BuildShortcuts();
+    void FillRecentMenu();
+    void OpenRecent(const std::string& path);
+    void RestorePosition();
+    void RestoreSettings();
+    void ScheduleModifiedMark();
+    void SyncModifiedMark();
+    void EscapePressed();
 
     void ShapeToolRaised();
     void SpeedButton9Click();
@@ -158,6 +190,7 @@ private:
     void N121Click(QObject* sender);
     void Tloris1Click();
     void Nastavitve2Click();
+    void ApplyZoomChoice();
     void ScrollBarChange(int plane, int position);
     void CheckBoxClick();
     bool RefreshProjections() const;
@@ -166,4 +199,9 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<THelp> help_;
     bool shownOnce_ = false;
+    std::unique_ptr<Settings> settings_;
+    RecentPictures recent_;
+    std::string pictureFile_;
+    bool markPending_ = false;
+    bool projectionsAtStart_ = false;
 };

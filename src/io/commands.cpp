@@ -36,6 +36,20 @@ void ShowFileName(EditorState& st, Env& env)
     env.SetCaption("Ploskvar: " + NameWithoutPath(st.FileName));
 }
 
+SaveOutcome WritePictureFile(EditorState& st, Env& env)
+{
+    const std::string error = WritePicture(st.FileName, st.Pic);
+    if (!error.empty()) {
+        env.Dlg().Error(error);
+        return SaveOutcome::Failed;
+    }
+    // Cleared first: the caption shows the unsaved mark as it stands.
+    st.Modified = false;
+    ShowFileName(st, env);
+    env.PictureFileUsed(st.FileName);
+    return SaveOutcome::Saved;
+}
+
 SaveOutcome RunSave(EditorState& st, Env& env)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
@@ -55,14 +69,7 @@ SaveOutcome RunSave(EditorState& st, Env& env)
         return SaveOutcome::Bitmap;
     }
 
-    const std::string error = WritePicture(st.FileName, st.Pic);
-    if (!error.empty()) {
-        env.Dlg().Error(error);
-        return SaveOutcome::Failed;
-    }
-    ShowFileName(st, env);
-    st.Modified = false;
-    return SaveOutcome::Saved;
+    return WritePictureFile(st, env);
 }
 
 // True when the command may go on. Saving from here repeats the warning
@@ -90,8 +97,13 @@ void OpenCommand(EditorState& st, Env& env)
 {
     const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", ""});
     if (!chosen) return;
+    OpenFileGuarded(st, env, chosen->path);
+}
+
+void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
+{
     if (!PassGuard(st, env, "&Odpri")) return;
-    st.FileName = chosen->path;
+    st.FileName = path;
 
     // Read into a record of its own: a failed or refused open changes nothing.
     TSlika loaded;
@@ -109,12 +121,23 @@ void OpenCommand(EditorState& st, Env& env)
     ComputeCenter(st, env.OrientCentred());
     CenterView(st);
     RedrawAll(st, env);
-    ShowFileName(st, env);
     st.Modified = false;
+    ShowFileName(st, env);
     st.FirstStep = true;
+    env.PictureFileUsed(st.FileName);
 }
 
 void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
+
+void QuickSaveCommand(EditorState& st, Env& env, const std::string& pictureFile)
+{
+    if (pictureFile.empty()) {
+        RunSave(st, env);
+        return;
+    }
+    st.FileName = pictureFile;
+    WritePictureFile(st, env);
+}
 
 void NewPictureCommand(EditorState& st, Env& env)
 {
