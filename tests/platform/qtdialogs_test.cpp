@@ -111,7 +111,7 @@ namespace {
 template <class T>
 void WhenShown(std::function<void(T&)> act)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp);  // gone with the application at the latest
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
