@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_DIR:-$root/build-bench}"
 min_time="${BENCH_MIN_TIME:-0.3}"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLOSKVAR_BENCH=ON >/dev/null
 # Only what is timed: the tests are built and run by scripts/test.sh.
 cmake --build "$build" -j "$(nproc)" --target rotation_bench drag_bench file_bench startup_probe >/dev/null

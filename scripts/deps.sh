@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages that are missing.
+#   scripts/deps.sh run    what building and running the program needs
+#   scripts/deps.sh test   that and the tools of the tests, benchmarks, fuzzing
+#                          and the install check (the default)
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-          libbenchmark-dev xvfb x11-utils xdotool imagemagick poppler-utils
-          clang libclang-rt-14-dev)
+# Building the program.
+run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
+# Tests, benchmarks, fuzzing, soak and the checks of the installed files.
+test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick poppler-utils
+               clang libclang-rt-14-dev
+               desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
+               librsvg2-bin file man-db)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

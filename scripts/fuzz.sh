@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test
 
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null

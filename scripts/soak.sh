@@ -16,7 +16,7 @@ if [ $# -ne 2 ]; then
   exit 2
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test
 
 if [ "${SOAK_SANITIZE:-1}" = "0" ]; then
   build="${BUILD_DIR:-$root/build-soak}"

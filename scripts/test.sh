@@ -5,7 +5,7 @@
 # BUILD_DIR chooses another build folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test
 
 opts=()
 build="${BUILD_DIR:-$root/build}"

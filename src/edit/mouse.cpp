@@ -344,3 +344,11 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/
     // button ends it, so the guide line keeps following after other clicks.
     if (st.Tool != Tool::Axis) st.Dragging = false;
 }
+
+void EscapeGesture(EditorState& st, Env& env)
+{
+    if (!st.Dragging || st.Tool == Tool::Axis || st.Tool == Tool::Select) return;
+    CrossAside cross(st, env);
+    CancelGesture(st, env);
+    st.Dragging = false;
+}

@@ -14,3 +14,8 @@ void ScreenToModel(const EditorState& st, int x, int y, int16_t& mx, int16_t& my
 void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y);
 void MouseMove(EditorState& st, Env& env, ShiftState shift, int x, int y);
 void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y);
+// Esc during a left-button gesture of the rubber band or a shape tool: the
+// gesture ends as a release of another button ends it, nothing committed.
+// A drag of points and axis picking are left alone.
+void EscapeGesture(EditorState& st, Env& env);
+

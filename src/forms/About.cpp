@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,6 +121,12 @@ Taboutprog::Taboutprog(QWidget* parent)
 }
 
 void Taboutprog::Image1Click() { accept(); }
+
+void Taboutprog::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    Image1Click();
+}
 
 QImage Taboutprog::TitlePicture()
 {

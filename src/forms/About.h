@@ -37,6 +37,10 @@ public:
     // The title picture itself, drawn by code.
     static QImage TitlePicture();
 
+protected:
+    // Any key closes the picture as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Image1Click();
     ClickableImage* image1_;

@@ -1,6 +1,7 @@
 #include "forms/Helpwin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -21,7 +22,27 @@ THelp::THelp(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextB
     resize(640, 560);
 }
 
-QString THelp::HelpFilePath() { return QCoreApplication::applicationDirPath() + "/ploskvar.html"; }
+#ifndef PLOSKVAR_HELP_FROM_BIN
+#define PLOSKVAR_HELP_FROM_BIN "../share/ploskvar"
+#endif
+#ifndef PLOSKVAR_HELP_DIR
+#define PLOSKVAR_HELP_DIR "/usr/share/ploskvar"
+#endif
+
+QString THelp::HelpFilePath() { return FindHelpFile(QCoreApplication::applicationDirPath()); }
+
+QString THelp::FindHelpFile(const QString& programDir)
+{
+    // Relative to the program first, so a moved or DESTDIR tree finds its own page.
+    const QString places[] = {
+        programDir + "/ploskvar.html",
+        QDir::cleanPath(programDir + "/" PLOSKVAR_HELP_FROM_BIN "/ploskvar.html"),
+        QStringLiteral(PLOSKVAR_HELP_DIR "/ploskvar.html"),
+    };
+    for (const QString& p : places)
+        if (QFileInfo(p).isFile()) return p;
+    return places[0];
+}
 
 QString THelp::MissingFileMessage(const QString& path)
 {

@@ -13,8 +13,12 @@ class THelp : public QWidget {
 public:
     explicit THelp(QWidget* parent = nullptr);
 
-    // The help page beside the program.
+    // The help page of this program: beside it in the build tree, else in
+    // share/ploskvar of the tree it is installed in.
     static QString HelpFilePath();
+    // The same search from a given program folder; when no page exists the
+    // first place looked at, for the message.
+    static QString FindHelpFile(const QString& programDir);
     // The text the main window reports when the page is missing.
     static QString MissingFileMessage(const QString& path);
 

@@ -5,6 +5,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QScreen>
+#include <QToolTip>
+#include <QUrl>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -40,6 +50,7 @@
 #include "platform/glyphs.h"
 #include "platform/qtdialogs.h"
 #include "platform/radiogroup.h"
+#include "platform/settings.h"
 #include "platform/speedbutton.h"
 #include "rotation/animation.h"
 #include "rotation/rotate.h"
@@ -107,7 +118,7 @@ TMain::TMain(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(dialogs))
 {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     setObjectName("Main");
-    setWindowTitle("Ploskvar");
+    setWindowTitle("Ploskvar[*]");
     move(200, 97);
     resize(684, 407);
 
@@ -122,6 +133,7 @@ TMain::TMain(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(dialogs))
     Label3 = new QLabel(StatusPanel);
     Label3->move(4, 1);
     BuildMenus();
+    BuildDesktopMenus();
     Timer1 = new QTimer(this);
     Timer1->setInterval(40);
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -141,7 +153,11 @@ TMain::TMain(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(dialogs))
     SetStatus(StartStatus);
 
     Connect();
+    BuildShortcuts();
+    settings_ = std::make_unique<Settings>();
+    RestorePosition();
     CreateForms();
+    RestoreSettings();
     FormResize();
 }
 
@@ -544,7 +560,12 @@ int TMain::AskLost(const std::string& goOnCaption)
     return dialogs_->ShowModal(*lost);
 }
 
-void TMain::SetCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+void TMain::SetCaption(const std::string& text)
+{
+    // The unsaved mark goes where "[*]" stands, as the desktop shows it.
+    setWindowTitle(QString::fromStdString(text) + "[*]");
+    SyncModifiedMark();
+}
 void TMain::SetOrientCentred(bool checked) { Orientvsred->setChecked(checked); }
 
 // ---- Window ----
@@ -572,6 +593,10 @@ void TMain::showEvent(QShowEvent* event)
     PlaceProjectionWindows();
     if (shownOnce_) return;
     shownOnce_ = true;
+    if (projectionsAtStart_) {
+        Tloris1->setChecked(true);
+        Tloris1Click();
+    }
     // The title picture comes once the window is on the screen.
     QTimer::singleShot(0, this, &TMain::FormShow);
 }
@@ -582,6 +607,7 @@ void TMain::closeEvent(QCloseEvent* event)
 {
     if (CloseQuery(st, *this)) {
         event->accept();
+        RememberSettings();
         for (QWidget* w : {static_cast<QWidget*>(Naris), static_cast<QWidget*>(Stranski),
                            static_cast<QWidget*>(Tloris)})
             w->hide();
@@ -783,6 +809,11 @@ void TMain::Tloris1Click()
 void TMain::Nastavitve2Click()
 {
     dialogs_->ShowModal(*nastavitve);
+    ApplyZoomChoice();
+}
+
+void TMain::ApplyZoomChoice()
+{
     switch (nastavitve->RadioGroup1()->ItemIndex()) {
     case 0:
         ComboBox1->setVisible(true);
@@ -829,4 +860,267 @@ void TMain::CheckBoxClick()
     const bool on = CheckBox3->isChecked() || CheckBox4->isChecked() || CheckBox5->isChecked();
     if (on && !Timer1->isActive()) Timer1->start();
     if (!on) Timer1->stop();
+}
+
+// ---- Desktop conventions ----
+// Everything below is added around the designed window: remembered
+// settings, recent pictures, drops, shortcuts and the unsaved mark.
+
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace {
+
+// Keys of the settings file.
+constexpr const char* KeyZoomChoice = "nastavitve/velikost";
+constexpr const char* KeyProjectionChoice = "nastavitve/projekcije";
+constexpr const char* KeyProjectionsShown = "pogled/projekcije";
+constexpr const char* KeyProjectionScale = "pogled/merilo";
+constexpr const char* KeyShowPoints = "orodja/tocke";
+constexpr const char* KeyCrossHair = "orodja/kriz";
+constexpr const char* KeyRate = "rotacija/hitrost";
+constexpr const char* KeyStep = "rotacija/korak";
+constexpr const char* KeyPosition = "okno/polozaj";
+constexpr const char* KeyRecent = "slike/zadnje";
+
+const char* const ShortcutProperty = "shortcutText";
+
+QIcon ProgramIcon()
+{
+    InitIconResources();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ploskvar-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// The one local .3dg file a drag carries, if that is what it carries.
+QString DroppedPicture(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    if (!path.endsWith(".3dg", Qt::CaseInsensitive) || !QFileInfo(path).isFile()) return {};
+    return path;
+}
+
+}  // namespace
+
+void TMain::BuildDesktopMenus()
+{
+    setWindowIcon(ProgramIcon());
+    QGuiApplication::setWindowIcon(windowIcon());
+    QGuiApplication::setDesktopFileName("ploskvar");
+    setAcceptDrops(true);
+
+    Zadnje1 = new QMenu("&Zadnje slike", this);
+    Datoteka1->insertMenu(Spravi1, Zadnje1);
+    Shranikot1 = new QAction("Shrani &kot...", this);
+    Datoteka1->insertAction(Tisk1, Shranikot1);
+    connect(Shranikot1, &QAction::triggered, this, [this] { SaveCommand(st, *this); });
+}
+
+void TMain::BuildShortcuts()
+{
+    // Menu items keep their own commands; their keys only reach them faster.
+    const std::pair<QAction*, QKeySequence> menuKeys[] = {
+        {Nov1, QKeySequence(Qt::CTRL | Qt::Key_N)},       {Odpri1, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {Shranikot1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {Tisk1, QKeySequence(Qt::CTRL | Qt::Key_P)},      {Izhod1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {Vsebina1, QKeySequence(Qt::Key_F1)},             {Normal1, QKeySequence(Qt::CTRL | Qt::Key_0)},
+    };
+    for (const auto& [action, key] : menuKeys) action->setShortcut(key);
+    Povecaj1->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    Pomanjsaj1->setShortcuts({QKeySequence(Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+
+    // Ctrl+S saves at once when the picture has a file, which "&Shrani"
+    // (always the dialog) does not: the menu shows the key, a window action
+    // of its own takes it.
+    Spravi1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Spravi1->setShortcutContext(Qt::WidgetShortcut);
+    auto windowKey = [this](QKeySequence key, auto handler) {
+        auto* a = new QAction(this);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QuickSave1 = windowKey(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { QuickSaveCommand(st, *this); });
+    // Kept from reaching edit fields by their own handling of these keys.
+    DeletePointsKey = windowKey(QKeySequence(Qt::Key_Delete), [this] { DeleteSelectedPoints(st, *this); });
+    CancelKey = windowKey(QKeySequence(Qt::Key_Escape), &TMain::EscapePressed);
+
+    // The tool-bar hints name the key of the same command; the hint itself
+    // stays as designed.
+    const std::pair<SpeedButton*, QKeySequence> buttonKeys[] = {
+        {SpeedButton10, Nov1->shortcut()},  {SpeedButton4, Odpri1->shortcut()},
+        {SpeedButton5, Spravi1->shortcut()}, {SpeedButton7, Tisk1->shortcut()},
+        {SpeedButton8, Izhod1->shortcut()}, {SpeedButton20, QKeySequence(Qt::Key_Delete)},
+    };
+    for (const auto& [button, key] : buttonKeys) {
+        button->setProperty(ShortcutProperty, key.toString(QKeySequence::NativeText));
+        button->installEventFilter(this);
+    }
+
+    // The unsaved mark follows Modified after each user action; a slow
+    // check catches changes made inside modal dialogs.
+    qApp->installEventFilter(this);
+    auto* markTimer = new QTimer(this);
+    markTimer->setInterval(250);
+    connect(markTimer, &QTimer::timeout, this, &TMain::SyncModifiedMark);
+    markTimer->start();
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const QVariant key = watched->property(ShortcutProperty);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!key.isValid() || !widget || widget->toolTip().isEmpty()) break;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), widget->toolTip() + " (" + key.toString() + ")", widget);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Drop: ScheduleModifiedMark(); break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::ScheduleModifiedMark()
+{
+    if (markPending_) return;
+    markPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        markPending_ = false;
+        SyncModifiedMark();
+    });
+}
+
+void TMain::SyncModifiedMark()
+{
+    if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
+}
+
+void TMain::EscapePressed()
+{
+    if (st.Tool == Tool::Axis) {
+        // As a click that raises the revolution button: no solid is made.
+        SpeedButton16->SetDown(false);
+        SpeedButton16Click();
+        return;
+    }
+    EscapeGesture(st, *this);
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedPicture(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedPicture(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // The guard may ask first: not while the file manager waits for the drop.
+    QTimer::singleShot(0, this, [this, path] { OpenFileGuarded(st, *this, path.toStdString()); });
+}
+
+void TMain::PictureFileUsed(const std::string& path)
+{
+    recent_.Use(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
+    FillRecentMenu();
+    settings_->SetPaths(KeyRecent, recent_.Paths());
+    settings_->Sync();
+}
+
+void TMain::FillRecentMenu()
+{
+    Zadnje1->clear();
+    int n = 0;
+    for (const std::string& path : recent_.Paths()) {
+        QString shown = QString::fromStdString(path);
+        shown.replace("&", "&&");
+        QAction* a = Zadnje1->addAction(QString("&%1 %2").arg(++n).arg(shown));
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+    Zadnje1->setEnabled(n > 0);
+}
+
+void TMain::OpenRecent(const std::string& path)
+{
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        recent_.Remove(path);
+        FillRecentMenu();
+        settings_->SetPaths(KeyRecent, recent_.Paths());
+        settings_->Sync();
+        dialogs_->Information("Datoteke ni vec: " + path + "\nOdstranjena je s seznama zadnjih slik.");
+        return;
+    }
+    OpenFileGuarded(st, *this, path);
+}
+
+void TMain::RestorePosition()
+{
+    // Only a place where the title bar can still be reached.
+    if (const auto pos = settings_->Point(KeyPosition))
+        if (QGuiApplication::screenAt(*pos + QPoint(40, 10))) move(*pos);
+}
+
+void TMain::RestoreSettings()
+{
+    if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get())) qt->SetFolderMemory(settings_.get());
+    // The picture dialogs fall back to the last folder used; across runs that
+    // is the one they were last used in.
+    for (const char* dialog : {"Odpri sliko", "Shrani sliko"})
+        if (st.LastFolder.empty()) st.LastFolder = settings_->LastFolder(dialog);
+    if (const auto i = settings_->Int(KeyZoomChoice, 0, 1)) {
+        nastavitve->RadioGroup1()->SetItemIndex(*i);
+        ApplyZoomChoice();
+    }
+    if (const auto i = settings_->Int(KeyProjectionChoice, 0, 1)) nastavitve->RadioGroup2()->SetItemIndex(*i);
+    if (const auto i = settings_->Int(KeyProjectionScale, 0, 2)) {
+        QAction* const scales[] = {N121, N131, N141};
+        N121Click(scales[*i]);
+    }
+    projectionsAtStart_ = settings_->Bool(KeyProjectionsShown).value_or(false);
+    if (const auto b = settings_->Bool(KeyShowPoints)) SpeedButton17->SetDown(*b);
+    if (const auto b = settings_->Bool(KeyCrossHair)) SpeedButton23->SetDown(*b);
+    // The lists' own change handlers set the timer and the step.
+    if (const auto i = settings_->Int(KeyRate, 0, ComboBox2->count() - 1)) {
+        ComboBox2->SetItemIndex(*i);
+        emit ComboBox2->Change();
+    }
+    if (const auto i = settings_->Int(KeyStep, 0, ComboBox3->count() - 1)) {
+        ComboBox3->SetItemIndex(*i);
+        emit ComboBox3->Change();
+    }
+    recent_ = RecentPictures(settings_->Paths(KeyRecent));
+    FillRecentMenu();
+}
+
+void TMain::RememberSettings()
+{
+    Settings& s = *settings_;
+    auto setIndex = [&s](const char* key, int index) {
+        if (index >= 0) s.SetInt(key, index);
+    };
+    setIndex(KeyZoomChoice, nastavitve->RadioGroup1()->ItemIndex());
+    setIndex(KeyProjectionChoice, nastavitve->RadioGroup2()->ItemIndex());
+    setIndex(KeyProjectionScale, st.OrthoScale == 0.5 ? 0 : st.OrthoScale == 0.33 ? 1 : st.OrthoScale == 0.25 ? 2 : -1);
+    s.SetBool(KeyProjectionsShown, Naris->isVisible() || Stranski->isVisible() || Tloris->isVisible());
+    s.SetBool(KeyShowPoints, SpeedButton17->Down());
+    s.SetBool(KeyCrossHair, SpeedButton23->Down());
+    setIndex(KeyRate, ComboBox2->ItemIndex());
+    setIndex(KeyStep, ComboBox3->ItemIndex());
+    s.SetPoint(KeyPosition, pos());
+    s.SetPaths(KeyRecent, recent_.Paths());
+    s.Sync();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "io/recent.h"
 #include "model/editor_state.h"
 #include "model/env.h"
 #include "platform/dialogs.h"
@@ -37,6 +38,7 @@ class TAboutBox;
 class Taboutprog;
 class Tlost;
 class THelp;
+class Settings;
 
 class TMain : public QMainWindow, public Env {
     Q_OBJECT
@@ -61,6 +63,7 @@ public:
     int AskLost(const std::string& goOnCaption) override;
     void SetCaption(const std::string& text) override;
     void SetOrientCentred(bool checked) override;
+    void PictureFileUsed(const std::string& path) override;
 
     // The other forms, created after this one in the order of the program.
     TNaris* Naris = nullptr;
@@ -113,6 +116,20 @@ public:
     QAction *Vsebina1, *Oprogramu1;
     QTimer* Timer1 = nullptr;
 
+    // Added around the design: "&Zadnje slike" and "Shrani &kot..." in
+    // "&Datoteka", and keys that are not a menu item's.
+    QMenu* Zadnje1 = nullptr;
+    QAction* Shranikot1 = nullptr;
+    QAction *QuickSave1, *DeletePointsKey, *CancelKey;
+
+    // The remembered settings (the user's file unless the tests point
+    // XDG_CONFIG_HOME elsewhere) and the recent pictures.
+    Settings& Remembered() { return *settings_; }
+    const RecentPictures& Recent() const { return recent_; }
+    // Writes what is remembered between runs; done when the window closes.
+    void RememberSettings();
+    // The picture last opened or saved, which Ctrl+S writes at once.
+
     // Handlers.
     void FormShow();
     void FormResize();
@@ -133,6 +150,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolBar();
@@ -145,6 +165,17 @@ private:
     void PlaceProjectionWindows();
     void Connect();
     void BindDropList(ComboBox* box, std::function<void()> act);
+
+    // Desktop conventions, kept apart from the designed window.
+    void BuildDesktopMenus();
+    void BuildShortcuts();
+    void FillRecentMenu();
+    void OpenRecent(const std::string& path);
+    void RestorePosition();
+    void RestoreSettings();
+    void ScheduleModifiedMark();
+    void SyncModifiedMark();
+    void EscapePressed();
 
     void ShapeToolRaised();
     void SpeedButton9Click();
@@ -163,6 +194,7 @@ private:
     void N121Click(QObject* sender);
     void Tloris1Click();
     void Nastavitve2Click();
+    void ApplyZoomChoice();
     void ScrollBarChange(Plane plane, int position);
     void CheckBoxClick();
     bool RefreshProjections() const;
@@ -171,4 +203,8 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<THelp> help_;
     bool shownOnce_ = false;
+    std::unique_ptr<Settings> settings_;
+    RecentPictures recent_;
+    bool markPending_ = false;
+    bool projectionsAtStart_ = false;
 };

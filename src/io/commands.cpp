@@ -62,6 +62,21 @@ void Chose(EditorState& st, const std::string& path)
     if (const std::string folder = ExistingFolderOf(path); !folder.empty()) st.LastFolder = folder;
 }
 
+SaveOutcome WritePictureFile(EditorState& st, Env& env)
+{
+    const std::string error = WritePicture(st.FileName, st.Pic);
+    if (!error.empty()) {
+        env.Dlg().Error(error);
+        return SaveOutcome::Failed;
+    }
+    // Cleared first: the caption shows the unsaved mark as it stands.
+    st.Modified = false;
+    ShowFileName(st, env);
+    st.PictureFileName = st.FileName;
+    env.PictureFileUsed(st.FileName);
+    return SaveOutcome::Saved;
+}
+
 SaveOutcome RunSave(EditorState& st, Env& env)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
@@ -82,15 +97,7 @@ SaveOutcome RunSave(EditorState& st, Env& env)
         return SaveOutcome::Bitmap;
     }
 
-    const std::string error = WritePicture(st.FileName, st.Pic);
-    if (!error.empty()) {
-        env.Dlg().Error(error);
-        return SaveOutcome::Failed;
-    }
-    ShowFileName(st, env);
-    st.PictureFileName = st.FileName;
-    st.Modified = false;
-    return SaveOutcome::Saved;
+    return WritePictureFile(st, env);
 }
 
 // True when the command may go on. Saving from here repeats the warning
@@ -134,8 +141,13 @@ void OpenCommand(EditorState& st, Env& env)
     const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
     if (!chosen) return;
     Chose(st, chosen->path);
+    OpenFileGuarded(st, env, chosen->path);
+}
+
+void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
+{
     if (!PassGuard(st, env, "&Odpri")) return;
-    st.FileName = chosen->path;
+    st.FileName = path;
 
     // Read into a record of its own: a failed or refused open changes nothing.
     TSlika loaded;
@@ -153,15 +165,26 @@ void OpenCommand(EditorState& st, Env& env)
     ComputeCenter(st, env.OrientCentred());
     CenterView(st);
     RedrawAll(st, env);
+    st.Modified = false;
     ShowFileName(st, env);
     st.PictureFileName = st.FileName;
-    st.Modified = false;
     st.FirstStep = true;
     // An opened file cannot be undone: its history starts here.
     st.history.Reset(st.PicRef);
+    env.PictureFileUsed(st.FileName);
 }
 
 void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
+
+void QuickSaveCommand(EditorState& st, Env& env)
+{
+    if (st.PictureFileName.empty()) {
+        RunSave(st, env);
+        return;
+    }
+    st.FileName = st.PictureFileName;
+    WritePictureFile(st, env);
+}
 
 void NewPictureCommand(EditorState& st, Env& env)
 {

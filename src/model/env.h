@@ -47,4 +47,8 @@ public:
     virtual int AskLost(const std::string& goOnCaption) = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void SetOrientCentred(bool checked) = 0;
+
+    // A picture file was opened or saved under `path` (for the list of
+    // recent pictures and the quick save).
+    virtual void PictureFileUsed(const std::string& /*path*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -11,12 +12,14 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStringList>
 
 #include <algorithm>
 #include <cctype>
 
 #include "platform/qtprinter.h"
+#include "platform/sltexts.h"
 
 namespace {
 
@@ -37,26 +40,6 @@ std::string Lower(std::string s)
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Title() { return QGuiApplication::applicationDisplayName(); }
-
-std::optional<ChosenFile> RunFileDialog(QWidget* parent, const FileDialogSpec& request, bool save)
-{
-    QFileDialog dialog(parent, Q(request.title));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QString filter = QtFileFilter(request.filter);
-    if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
-    if (!request.folder.empty()) dialog.setDirectory(Q(request.folder));
-    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return std::nullopt;
-    const std::string chosen = files.front().toStdString();
-    ChosenFile file = WithDefaultExt(chosen, request.defaultExt);
-    // An existing file without extension is opened as it is.
-    if (!save && file.path != chosen && !QFileInfo::exists(Q(file.path)) && QFileInfo::exists(Q(chosen)))
-        file = ChosenFile{chosen, !Lower(request.defaultExt).empty()};
-    return file;
-}
 
 // Ends a local event loop when the watched form is hidden.
 class HideWatcher : public QObject {
@@ -118,24 +101,86 @@ ChosenFile WithDefaultExt(const std::string& path, const std::string& defaultExt
     return file;
 }
 
-QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+void SetSlovenianTexts(QFileDialog& dialog, bool save)
+{
+    dialog.setLabelText(QFileDialog::LookIn, "Poglej v:");
+    dialog.setLabelText(QFileDialog::FileName, "&Ime datoteke:");
+    dialog.setLabelText(QFileDialog::FileType, "&Vrsta datotek:");
+    dialog.setLabelText(QFileDialog::Accept, save ? "&Shrani" : "&Odpri");
+    dialog.setLabelText(QFileDialog::Reject, "Preklici");
+}
+
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) { InstallSlovenianTexts(); }
+
+std::optional<ChosenFile> QtDialogs::RunFileDialog(const FileDialogSpec& request, bool save)
+{
+    QFileDialog dialog(parent_, Q(request.title));
+    // Qt's own dialog, so that its texts are ours and the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The default extension is added after the dialog; the question about
+    // replacing a file comes then, for the name that will really be written.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    SetSlovenianTexts(dialog, save);
+    const QString filter = QtFileFilter(request.filter);
+    if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
+    // The caller's folder first (the current picture's); else the one this
+    // dialog was last used in, also in an earlier run.
+    if (!request.folder.empty()) {
+        dialog.setDirectory(Q(request.folder));
+    } else if (folders_) {
+        const std::string last = folders_->LastFolder(request.title);
+        if (!last.empty()) dialog.setDirectory(Q(last));
+    }
+    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+    while (true) {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty()) return std::nullopt;
+        const std::string chosen = files.front().toStdString();
+        ChosenFile file = WithDefaultExt(chosen, request.defaultExt);
+        // An existing file without extension is opened as it is.
+        if (!save && file.path != chosen && !QFileInfo::exists(Q(file.path)) && QFileInfo::exists(Q(chosen)))
+            file = ChosenFile{chosen, !Lower(request.defaultExt).empty()};
+        if (save && QFileInfo::exists(Q(file.path)) && !AskReplace(file.path, request.title)) continue;
+        if (folders_) folders_->RememberFolder(request.title, QFileInfo(Q(file.path)).absolutePath().toStdString());
+        return file;
+    }
+}
+
+bool QtDialogs::AskReplace(const std::string& path, const std::string& title)
+{
+    QMessageBox box(QMessageBox::Warning, Q(title), QString(ReplaceQuestion).arg(QFileInfo(Q(path)).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setObjectName("ReplaceQuestion");
+    box.button(QMessageBox::Yes)->setText("&Da");
+    box.button(QMessageBox::No)->setText("&Ne");
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 
 QtDialogs::~QtDialogs() = default;
 
 std::optional<ChosenFile> QtDialogs::OpenFile(const FileDialogSpec& request)
 {
-    return RunFileDialog(parent_, request, false);
+    return RunFileDialog(request, false);
 }
 
 std::optional<ChosenFile> QtDialogs::SaveFile(const FileDialogSpec& request)
 {
-    return RunFileDialog(parent_, request, true);
+    return RunFileDialog(request, true);
 }
 
 std::unique_ptr<Printer> QtDialogs::Print()
 {
     if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::ScreenResolution);
     QPrintDialog dialog(printer_.get(), parent_);
+    dialog.setWindowTitle("Izpis");
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("&Natisni");
+        if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText("Preklici");
+    }
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return std::make_unique<QtPrinter>(printer_);
 }
@@ -143,20 +188,27 @@ std::unique_ptr<Printer> QtDialogs::Print()
 std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt,
                                 const std::string& preset)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(preset), &ok);
-    return ok ? text.toStdString() : preset;
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(Q(caption));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(preset));
+    dialog.setOkButtonText("V redu");
+    dialog.setCancelButtonText("Preklici");
+    if (dialog.exec() != QDialog::Accepted) return preset;
+    return dialog.textValue().toStdString();
 }
 
 void QtDialogs::Information(const std::string& text)
 {
     QMessageBox box(QMessageBox::Information, Title(), Q(text), QMessageBox::Ok, parent_);
+    box.button(QMessageBox::Ok)->setText("V redu");
     box.exec();
 }
 
 void QtDialogs::Error(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, Title(), Q(text), QMessageBox::Ok, parent_);
+    box.button(QMessageBox::Ok)->setText("V redu");
     box.exec();
 }
 

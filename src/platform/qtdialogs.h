@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -24,6 +26,12 @@ std::string FileExtension(const std::string& path);
 // whether the final extension differs from defaultExt, ignoring case.
 ChosenFile WithDefaultExt(const std::string& path, const std::string& defaultExt);
 
+// The Slovenian texts of a file dialog's labels and buttons.
+void SetSlovenianTexts(QFileDialog& dialog, bool save);
+// The question before a file is written over: "&Da" replaces, "&Ne" goes
+// back to the file dialog.
+inline constexpr const char* ReplaceQuestion = "Datoteka %1 ze obstaja.\nJo zelite zamenjati?";
+
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent);
@@ -38,7 +46,14 @@ public:
     void Error(const std::string& text) override;
     int ShowModal(QWidget& form) override;
 
+    // Where each file dialog starts and what it remembers; none by default.
+    void SetFolderMemory(FolderMemory* folders) { folders_ = folders; }
+
 private:
+    std::optional<ChosenFile> RunFileDialog(const FileDialogSpec& request, bool save);
+    bool AskReplace(const std::string& path, const std::string& title);
+
     QWidget* parent_;
+    FolderMemory* folders_ = nullptr;
     std::shared_ptr<QPrinter> printer_;  // kept so settings last between jobs
 };

@@ -20,6 +20,8 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY="$display"
 unset QT_QPA_PLATFORM
+# Nothing remembered from the user's runs, nothing left behind.
+export XDG_CONFIG_HOME="$work/config"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$program" >"$work/app.log" 2>&1 &

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "forms/Mainunit.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
+#include "platform/settings.h"
 #include "platform/speedbutton.h"
 #include "scripted_dialogs.h"
 
@@ -18,6 +21,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Each window starts as designed, with nothing remembered.
+        QFile::remove(Settings::DefaultFile());
         auto d = std::make_unique<ScriptedDialogs>();
         dialogs = d.get();
         main = std::make_unique<TMain>(std::move(d));
@@ -34,6 +39,8 @@ protected:
         const int w = main->DrawArea->width(), h = main->DrawArea->height();
         return {(w - 175) / 2, (h - 21 + 33) / 2};
     }
+    // The caption as the window system shows it, the unsaved mark included.
+    QString Caption() const { return main->windowHandle()->title(); }
     Color At(int x, int y) const { return main->DrawArea->canvas().Pixel(x, y); }
     void Click(SpeedButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // A move with the button held and modifier keys down, as the window

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, ToolBarButtonsSitWhereDesignedWithTheirHintsAndGroups)
     EXPECT_EQ(m.ComboBox1->ItemIndex(), 3);
     EXPECT_EQ(m.Label7->text(), "1x");
     EXPECT_EQ(m.Label3->text(), "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
-    EXPECT_EQ(m.windowTitle(), "Ploskvar");
+    EXPECT_EQ(Caption(), "Ploskvar");
 }
 
 TEST_F(MainWindowTest, SidePanelPagesHoldTheirControls)
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, SavedPictureOpensAgainWithCaption)
     dialogs->ExpectSave(path);
     Click(main->SpeedButton5);
     EXPECT_FALSE(main->st.Modified);
-    EXPECT_EQ(main->windowTitle(), "Ploskvar: box.3dg");
+    EXPECT_EQ(Caption(), "Ploskvar: box.3dg");
     const TSlika saved = main->st.Pic;
 
     Click(main->SpeedButton10);  // nothing unsaved: no warning
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, SavedPictureOpensAgainWithCaption)
     EXPECT_EQ(main->st.Pic.PointCount, saved.PointCount);
     EXPECT_EQ(main->st.Pic.X, saved.X);
     EXPECT_FALSE(main->st.Modified);
-    EXPECT_EQ(main->windowTitle(), "Ploskvar: box.3dg");
+    EXPECT_EQ(Caption(), "Ploskvar: box.3dg");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
+#include "platform/settings.h"
 #include "platform/speedbutton.h"
 #include "random_dialogs.h"
 
@@ -193,6 +195,8 @@ SoakResult Round::Run()
     auto dialogs = std::make_unique<RandomDialogs>(rng_(), dir_->path().toStdString());
     dialogs_ = dialogs.get();
     dialogs_->onAnswer = [this](const std::string& a) { Note("dialog " + a); };
+    // Every round starts as designed, whatever an earlier round remembered.
+    QFile::remove(Settings::DefaultFile());
     main_ = std::make_unique<TMain>(std::move(dialogs));
     QObject::connect(main_->Timer1, &QTimer::timeout, [this] {
         if (!ticking_) Note("timer tick");

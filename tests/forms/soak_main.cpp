@@ -3,6 +3,7 @@
 //   ploskvar_soak --round ROUND_SEED EVENTS    one round, as a failure report names it
 // Prints the rate and the result; exits 1 on a failure, 2 on bad arguments.
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,9 @@ int Usage()
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows remember nothing of the user's, nor leave anything there.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
 
     SoakResult result;

@@ -615,3 +615,88 @@ TEST_F(Commands, DialogFolderFallsBackToTheLastUsedThenHome)
 }
 
 }  // namespace
+
+// ---- opening a given file, quick save ----
+
+namespace {
+
+TEST_F(Commands, OpenFileGuardedAsksFirstThenOpensLikeTheOpenCommand)
+{
+    StoreFile("given.3dg", TwoPointPicture());
+    Drawn(TSlika{});
+    env.lostAnswers = {2};  // give up: nothing changes
+    const Snapshot before = Take();
+    OpenFileGuarded(st, env, Path("given.3dg"));
+    EXPECT_EQ(env.lostCaptions, std::vector<std::string>{"&Odpri"});
+    ExpectUnchanged(before);
+    EXPECT_TRUE(env.usedFiles.empty());
+    EXPECT_TRUE(env.dialogs.log.empty()) << "no file dialog for a given file";
+
+    env.lostAnswers = {5};
+    OpenFileGuarded(st, env, Path("given.3dg"));
+    EXPECT_EQ(st.Pic.PointCount, 2);
+    EXPECT_EQ(st.Pic.X, TwoPointPicture().X);
+    EXPECT_EQ(st.PicRef.X, TwoPointPicture().X);
+    EXPECT_FALSE(st.Modified);
+    EXPECT_EQ(env.caption, "Ploskvar: given.3dg");
+    EXPECT_EQ(env.usedFiles, std::vector<std::string>{Path("given.3dg")});
+}
+
+TEST_F(Commands, OpenFileGuardedRefusesAsTheOpenCommandDoes)
+{
+    WriteAll(Path("short.3dg"), Pattern(100, 3));
+    Drawn();
+    env.lostAnswers = {5};
+    const Snapshot before = Take();
+    env.dialogs.ExpectError("Read beyond end of file");
+    OpenFileGuarded(st, env, Path("short.3dg"));
+    EXPECT_TRUE(env.dialogs.Done());
+    ExpectUnchanged(before);
+    EXPECT_TRUE(env.usedFiles.empty()) << "a refused file is not a recent picture";
+}
+
+TEST_F(Commands, QuickSaveWritesTheKnownFileAtOnceOrAsksWithoutOne)
+{
+    Drawn();
+    // Without a picture file: the save dialog, exactly as the save command.
+    env.dialogs.ExpectSave(Path("first.3dg"));
+    QuickSaveCommand(st, env);
+    EXPECT_EQ(env.dialogs.lastFileSpec.title, "Shrani sliko");
+    EXPECT_EQ(ReadAll(Path("first.3dg")), AsBytes(EncodeRecord(st.Pic)));
+    EXPECT_FALSE(st.Modified);
+
+    // With one: written at once, no dialog.
+    st.Pic.X[1] = 77;
+    st.Modified = true;
+    const std::size_t asked = env.dialogs.log.size();
+    QuickSaveCommand(st, env);
+    EXPECT_EQ(env.dialogs.log.size(), asked);
+    EXPECT_EQ(ReadAll(Path("first.3dg")), AsBytes(EncodeRecord(st.Pic)));
+    EXPECT_FALSE(st.Modified);
+    EXPECT_EQ(env.caption, "Ploskvar: first.3dg");
+    EXPECT_EQ(st.FileName, Path("first.3dg"));
+    EXPECT_EQ(env.usedFiles, (std::vector<std::string>{Path("first.3dg"), Path("first.3dg")}));
+}
+
+TEST_F(Commands, QuickSaveThatFailsReportsAndKeepsModified)
+{
+    Drawn();
+    env.caption = "Ploskvar: old.3dg";
+    env.dialogs.ExpectError("File not found");
+    st.PictureFileName = Path("no-such-folder/a.3dg");
+    QuickSaveCommand(st, env);
+    EXPECT_TRUE(env.dialogs.Done());
+    EXPECT_TRUE(st.Modified);
+    EXPECT_EQ(env.caption, "Ploskvar: old.3dg");
+    EXPECT_TRUE(env.usedFiles.empty());
+}
+
+TEST_F(Commands, ABitmapIsNoRecentPicture)
+{
+    Drawn();
+    env.dialogs.ExpectSave(Path("a.bmp"), true);
+    SaveCommand(st, env);
+    EXPECT_TRUE(env.usedFiles.empty());
+}
+
+}  // namespace

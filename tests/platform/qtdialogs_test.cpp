@@ -1,13 +1,22 @@
 #include "platform/qtdialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/qtprinter.h"
 
@@ -132,6 +141,185 @@ TEST(QtPrinter, UnwritablePdfIsReportedAsInvalidPrinter)
     EXPECT_EQ(error, "Printer selected is not valid");
     printer->MoveTo(0, 0);
     printer->LineTo(5, 5);  // ignored, no job
+}
+
+}  // namespace
+
+// ---- the real dialogs speak Slovenian ----
+
+namespace {
+
+// Runs `act` once a modal dialog of type T is on the screen.
+template <class T>
+void WhenShown(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer(qApp);  // gone with the application at the latest
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(*w);
+    });
+    timer->start();
+}
+
+QStringList ButtonTexts(QWidget& dialog)
+{
+    QStringList out;
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (qobject_cast<QPushButton*>(b) && b->isVisible()) out << b->text();
+    out.sort();
+    return out;
+}
+
+class RecordedFolders : public FolderMemory {
+public:
+    std::string LastFolder(const std::string& dialog) const override
+    {
+        asked.push_back(dialog);
+        return last;
+    }
+    void RememberFolder(const std::string& dialog, const std::string& folder) override
+    {
+        remembered.emplace_back(dialog, folder);
+    }
+    std::string last;
+    mutable std::vector<std::string> asked;
+    std::vector<std::pair<std::string, std::string>> remembered;
+};
+
+TEST(QtDialogsSlovenian, SaveDialogSpeaksSlovenianStartsInTheLastFolderAndAsksBeforeReplacing)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("old.3dg");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    RecordedFolders folders;
+    folders.last = dir.path().toStdString();
+    QtDialogs dialogs(nullptr);
+    dialogs.SetFolderMemory(&folders);
+
+    QStringList seen;
+    // Typing "old" means old.3dg: the question names the file really written.
+    auto chooseOld = [&seen](QFileDialog& d, std::function<void(QMessageBox&)> answer) {
+        seen << d.labelText(QFileDialog::LookIn) << d.labelText(QFileDialog::FileName)
+             << d.labelText(QFileDialog::FileType) << d.labelText(QFileDialog::Accept)
+             << d.labelText(QFileDialog::Reject) << QDir(d.directory()).absolutePath();
+        if (auto* view = d.findChild<QTreeView*>()) seen << view->model()->headerData(0, Qt::Horizontal).toString();
+        WhenShown<QMessageBox>(answer);
+        d.selectFile("old");
+        QMetaObject::invokeMethod(&d, "accept");
+    };
+    QString question;
+    QStringList questionButtons;
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
+        chooseOld(d, [&](QMessageBox& box) {
+            question = box.text();
+            questionButtons = ButtonTexts(box);
+            // "&Ne": back to the file dialog, which is taken this time.
+            WhenShown<QFileDialog>([&](QFileDialog& again) {
+                chooseOld(again, [](QMessageBox& box2) { box2.button(QMessageBox::Yes)->click(); });
+            });
+            box.button(QMessageBox::No)->click();
+        });
+    });
+    const auto chosen = dialogs.SaveFile({"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", "", ""});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->path, QDir(dir.path()).absoluteFilePath("old.3dg").toStdString());
+    EXPECT_EQ(question, "Datoteka old.3dg ze obstaja.\nJo zelite zamenjati?");
+    EXPECT_EQ(questionButtons, QStringList({"&Da", "&Ne"}));
+    ASSERT_EQ(seen.size(), 14) << seen.join("|").toStdString();
+    const QStringList expected = {"Poglej v:", "&Ime datoteke:", "&Vrsta datotek:", "&Shrani", "Preklici",
+                                  QDir(dir.path()).absolutePath(), "Ime"};
+    EXPECT_EQ(seen.mid(0, 7), expected);
+    EXPECT_EQ(seen.mid(7, 7), expected) << "the dialog shown again is the same";
+    EXPECT_EQ(folders.asked, std::vector<std::string>{"Shrani sliko"});
+    EXPECT_EQ(folders.remembered,
+              (std::vector<std::pair<std::string, std::string>>{{"Shrani sliko", QDir(dir.path()).absolutePath().toStdString()}}));
+}
+
+TEST(QtDialogsSlovenian, OpenDialogCancelledRemembersNothing)
+{
+    RecordedFolders folders;
+    QtDialogs dialogs(nullptr);
+    dialogs.SetFolderMemory(&folders);
+    QString accept;
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
+        accept = d.labelText(QFileDialog::Accept);
+        d.reject();
+    });
+    EXPECT_FALSE(dialogs.OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", "", ""}).has_value());
+    EXPECT_EQ(accept, "&Odpri");
+    EXPECT_TRUE(folders.remembered.empty());
+}
+
+TEST(QtDialogsSlovenian, InputBoxAndMessagesHaveSlovenianButtons)
+{
+    QtDialogs dialogs(nullptr);
+    QStringList input, info, error;
+    WhenShown<QInputDialog>([&](QInputDialog& d) {
+        input = ButtonTexts(d);
+        d.setTextValue("42");
+        d.accept();
+    });
+    EXPECT_EQ(dialogs.InputBox("Dodajanje globine", "Globina:", "100"), "42");
+    WhenShown<QInputDialog>([](QInputDialog& d) { d.reject(); });
+    EXPECT_EQ(dialogs.InputBox("Dodajanje globine", "Globina:", "100"), "100");
+    WhenShown<QMessageBox>([&](QMessageBox& b) {
+        info = ButtonTexts(b);
+        b.accept();
+    });
+    dialogs.Information("Sporocilo");
+    WhenShown<QMessageBox>([&](QMessageBox& b) {
+        error = ButtonTexts(b);
+        b.accept();
+    });
+    dialogs.Error("Napaka");
+    EXPECT_EQ(input, QStringList({"Preklici", "V redu"}));
+    EXPECT_EQ(info, QStringList{"V redu"});
+    EXPECT_EQ(error, QStringList{"V redu"});
+}
+
+TEST(QtDialogsSlovenian, QtsOwnTextsComeInSlovenian)
+{
+    QtDialogs dialogs(nullptr);  // installs the texts
+    const struct {
+        const char* context;
+        const char* source;
+        const char* slovenian;
+    } cases[] = {
+        {"QPlatformTheme", "OK", "V redu"},
+        {"QPlatformTheme", "Cancel", "Preklici"},
+        {"QPlatformTheme", "&Yes", "&Da"},
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "Datoteka %1 ze obstaja.\nJo zelite zamenjati?"},
+        {"QFileSystemModel", "Date Modified", "Spremenjeno"},
+        {"QFileDialog", "Not a Qt text", "Not a Qt text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString(c.slovenian)) << c.source;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtDialogsSlovenian, PrintDialogButtonsAreSlovenian)
+{
+    QtDialogs dialogs(nullptr);
+    QString title;
+    QStringList buttons;
+    WhenShown<QDialog>([&](QDialog& d) {
+        title = d.windowTitle();
+        buttons = ButtonTexts(d);
+        d.reject();
+    });
+    EXPECT_EQ(dialogs.Print(), nullptr);
+    EXPECT_EQ(title, "Izpis");
+    EXPECT_TRUE(buttons.contains("&Natisni")) << buttons.join("|").toStdString();
+    EXPECT_TRUE(buttons.contains("Preklici")) << buttons.join("|").toStdString();
 }
 
 }  // namespace

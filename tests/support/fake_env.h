@@ -43,6 +43,7 @@ public:
     }
     void SetCaption(const std::string& text) override { caption = text; }
     void SetOrientCentred(bool checked) override { orientCentred = checked; }
+    void PictureFileUsed(const std::string& path) override { usedFiles.push_back(path); }
 
     Canvas main, naris, stranski, tloris;
     DrawingLayout layout;
@@ -57,6 +58,7 @@ public:
     std::function<void()> onAxisPicked;
     std::vector<int> lostAnswers;  // consumed from the front
     std::vector<std::string> lostCaptions;
+    std::vector<std::string> usedFiles;  // pictures opened or saved, in order
 
 private:
     int TakeLost()

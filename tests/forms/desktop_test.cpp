@@ -1,0 +1,495 @@
+// The desktop conventions around the designed window: shortcuts, the
+// unsaved mark, drops, recent pictures, remembered settings, the help page.
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+#include <cmath>
+#include <functional>
+
+#include "forms/About.h"
+#include "forms/Helpwin.h"
+#include "forms/Lostworn.h"
+#include "forms/Narisw.h"
+#include "forms/Nastunit.h"
+#include "forms/Strw.h"
+#include "forms/Tlorisw.h"
+#include "io/picfile.h"
+#include "main_fixture.h"
+#include "platform/combobox.h"
+#include "platform/radiogroup.h"
+#include "platform/settings.h"
+
+namespace {
+
+class DesktopTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Activate();
+    }
+    void Activate()
+    {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(main.get(), static_cast<Qt::Key>(key), mods);
+        QCoreApplication::processEvents();
+    }
+    // A square drawn with the real tool, unsaved.
+    void Square()
+    {
+        Click(main->SpeedButton14);
+        const QPoint m = Middle();
+        Drag(m + QPoint(-30, -30), m + QPoint(30, 30));
+        Click(main->SpeedButton14);
+        QCoreApplication::processEvents();
+    }
+    std::string Stored(const char* name, const TSlika& pic)
+    {
+        const std::string path = dir.filePath(name).toStdString();
+        EXPECT_EQ(WritePicture(path, pic), "");
+        return path;
+    }
+    // Closes the window with nothing unsaved and makes it anew, as a new
+    // run of the program does; `between` runs while no window is there.
+    void Restart(const std::function<void()>& between = {})
+    {
+        main->st.Modified = false;
+        ASSERT_TRUE(main->close());
+        main.reset();
+        if (between) between();
+        auto d = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs* fresh = d.get();
+        main = std::make_unique<TMain>(std::move(d));
+        dialogs = fresh;
+        dialogs->ExpectModal("aboutprog", 1);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs->Done());
+    }
+    QStringList MenuTexts(QMenu* menu) const
+    {
+        QStringList out;
+        for (QAction* a : menu->actions()) out << (a->isSeparator() ? "-" : a->text());
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DesktopTest, MenuKeysRunTheirItemsAndAreShownBesideThem)
+{
+    TMain& m = *main;
+    const struct {
+        QAction* item;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* shown;
+        std::function<void()> script;  // the dialog the item brings, cancelled
+    } cases[] = {
+        {m.Nov1, Qt::Key_N, Qt::ControlModifier, "Ctrl+N", [] {}},
+        {m.Odpri1, Qt::Key_O, Qt::ControlModifier, "Ctrl+O", [this] { dialogs->ExpectOpen(std::nullopt); }},
+        {m.Shranikot1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+S",
+         [this] { dialogs->ExpectSave(std::nullopt); }},
+        {m.Tisk1, Qt::Key_P, Qt::ControlModifier, "Ctrl+P", [this] { dialogs->ExpectPrint(nullptr); }},
+        {m.Povecaj1, Qt::Key_Plus, Qt::NoModifier, "+", [] {}},
+        {m.Pomanjsaj1, Qt::Key_Minus, Qt::NoModifier, "-", [] {}},
+        {m.Normal1, Qt::Key_0, Qt::ControlModifier, "Ctrl+0", [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(c.item->shortcut().toString(), QString(c.shown));
+        QSignalSpy spy(c.item, &QAction::triggered);
+        c.script();
+        Key(c.key, c.mods);
+        EXPECT_EQ(spy.count(), 1);
+        EXPECT_TRUE(dialogs->Done());
+    }
+    EXPECT_EQ(m.Spravi1->shortcut().toString(), "Ctrl+S");
+    EXPECT_EQ(m.Izhod1->shortcut().toString(), "Ctrl+Q");
+    EXPECT_EQ(m.Vsebina1->shortcut().toString(), "F1");
+}
+
+TEST_F(DesktopTest, ZoomKeysStepLikeTheMenuAndLeaveEditFieldsTheirKeys)
+{
+    Key(Qt::Key_Plus);
+    EXPECT_EQ(main->st.Zoom, 2.0);
+    EXPECT_EQ(main->ComboBox1->ItemIndex(), 2);
+    Key(Qt::Key_Plus);
+    Key(Qt::Key_Minus);
+    Key(Qt::Key_Minus);
+    Key(Qt::Key_Minus);
+    EXPECT_EQ(main->st.Zoom, 0.5);
+    Key(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(main->st.Zoom, 1.0);
+    EXPECT_EQ(main->ComboBox1->ItemIndex(), 3);
+
+    // In the depth list's edit field "-", "+" and Delete are text.
+    QLineEdit* edit = main->ComboBox4->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->setText("50");
+    edit->setCursorPosition(0);
+    Square();
+    edit->setFocus();
+    const int points = main->st.Pic.PointCount;
+    main->st.SelCount = 1;
+    main->st.Sel[1] = 1;
+    QTest::keyClick(edit, Qt::Key_Minus);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Plus);
+    EXPECT_EQ(edit->text(), "-+0");
+    EXPECT_EQ(main->st.Zoom, 1.0);
+    EXPECT_EQ(main->st.Pic.PointCount, points);
+}
+
+TEST_F(DesktopTest, CtrlSSavesAtOnceWithAFileWhileTheMenuItemKeepsItsDialog)
+{
+    const std::string path = dir.filePath("quick.3dg").toStdString();
+    Square();
+    dialogs->ExpectSave(path);  // no file yet: the dialog
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(dialogs->Done());
+    EXPECT_FALSE(main->st.Modified);
+
+    main->st.Pic.X[1] += 5;  // changed again
+    main->st.Modified = true;
+    const std::size_t asked = dialogs->log.size();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->log.size(), asked) << "saved without a dialog";
+    EXPECT_FALSE(main->st.Modified);
+    TSlika back;
+    ASSERT_EQ(ReadPicture(path, back), "");
+    EXPECT_EQ(back.X, main->st.Pic.X);
+
+    // "&Shrani" and its button still show the dialog, as designed.
+    dialogs->ExpectSave(std::nullopt);
+    main->Spravi1->trigger();
+    dialogs->ExpectSave(std::nullopt);
+    Click(main->SpeedButton5);
+    EXPECT_TRUE(dialogs->Done());
+}
+
+TEST_F(DesktopTest, DeleteKeyDeletesTheSelectedPointsAsItsButtonDoes)
+{
+    Square();
+    Click(main->SpeedButton18);  // select all four with a rectangle
+    const QPoint m = Middle();
+    Drag(m + QPoint(-60, -60), m + QPoint(60, 60));
+    Click(main->SpeedButton18);
+    ASSERT_GT(main->st.SelCount, 0);
+    ASSERT_EQ(main->st.SelCount, main->st.Pic.PointCount);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(main->st.Pic.PointCount, 0);
+    EXPECT_EQ(main->st.SelCount, 0);
+}
+
+TEST_F(DesktopTest, EscapeEndsTheRubberBandWithoutSelecting)
+{
+    Square();
+    Click(main->SpeedButton18);
+    const QPoint m = Middle();
+    QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, m + QPoint(100, 100));  // nothing there
+    QCoreApplication::processEvents();
+    const QImage before = main->DrawArea->canvas().Image().copy();
+    QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, m + QPoint(-60, -60));
+    QTest::mouseMove(main->DrawArea, m + QPoint(60, 60));
+    EXPECT_NE(main->DrawArea->canvas().Image(), before) << "the band is drawn";
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(main->DrawArea->canvas().Image(), before) << "the band is gone";
+    QTest::mouseRelease(main->DrawArea, Qt::LeftButton, {}, m + QPoint(60, 60));
+    EXPECT_EQ(main->st.SelCount, 0) << "the release after Esc selects nothing";
+}
+
+TEST_F(DesktopTest, EscapeEndsAxisPickingWithoutASolid)
+{
+    Square();
+    const int points = main->st.Pic.PointCount;
+    main->ComboBox5->SetText("10");
+    Click(main->SpeedButton16);
+    ASSERT_TRUE(main->SpeedButton16->Down());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(main->SpeedButton16->Down());
+    EXPECT_EQ(main->st.Tool, Tool::Select);
+    QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, Middle());
+    EXPECT_EQ(main->st.Pic.PointCount, points) << "a click after Esc makes no solid";
+}
+
+TEST_F(DesktopTest, CaptionCarriesTheUnsavedMark)
+{
+    EXPECT_EQ(Caption(), "Ploskvar");
+    EXPECT_FALSE(main->isWindowModified());
+    Square();
+    EXPECT_TRUE(main->isWindowModified());
+    EXPECT_EQ(Caption(), "Ploskvar*");
+    dialogs->ExpectSave(dir.filePath("mark.3dg").toStdString());
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(Caption(), "Ploskvar: mark.3dg");
+    EXPECT_EQ(main->windowTitle(), "Ploskvar: mark.3dg[*]");
+}
+
+TEST_F(DesktopTest, ToolBarHintsNameTheKeyAndKeepTheirDesignedText)
+{
+    const struct {
+        SpeedButton* button;
+        const char* hint;
+        const char* shown;
+    } cases[] = {
+        {main->SpeedButton10, "Nova slika", "Nova slika (Ctrl+N)"},
+        {main->SpeedButton4, "Odpiranje", "Odpiranje (Ctrl+O)"},
+        {main->SpeedButton5, "Shranjevanje", "Shranjevanje (Ctrl+S)"},
+        {main->SpeedButton7, "Izpis", "Izpis (Ctrl+P)"},
+        {main->SpeedButton8, "Izhod", "Izhod (Ctrl+Q)"},
+        {main->SpeedButton20, "Zbrisi tocko", "Zbrisi tocko (Del)"},
+    };
+    for (const auto& c : cases) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), c.button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(c.button, &help);
+        EXPECT_EQ(QToolTip::text(), QString(c.shown));
+        EXPECT_EQ(c.button->toolTip(), QString(c.hint));
+        QToolTip::hideText();
+    }
+}
+
+TEST_F(DesktopTest, DatotekaHoldsTheNewItemsInTheirPlaces)
+{
+    const QStringList texts = MenuTexts(main->Datoteka1);
+    const int open = texts.indexOf("&Odpri");
+    ASSERT_GE(open, 0);
+    EXPECT_EQ(texts.value(open + 1), "&Zadnje slike");
+    EXPECT_EQ(texts.value(open + 2), "&Shrani");
+    EXPECT_EQ(texts.value(open + 3), "Shrani &kot...");
+    EXPECT_EQ(texts.value(open + 4), "&Izpis");
+    EXPECT_EQ(texts.first(), "&Nova slika");
+    EXPECT_EQ(texts.last(), "&Izhod");
+    EXPECT_FALSE(main->Zadnje1->isEnabled()) << "nothing to offer at first";
+}
+
+TEST_F(DesktopTest, DroppedPictureOpensThroughTheGuard)
+{
+    TSlika pic;
+    pic.PointCount = 3;
+    pic.X[3] = 40;
+    const std::string path = Stored("dropped.3dg", pic);
+    Square();
+    const int drawn = main->st.Pic.PointCount;
+    auto drop = [this](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at = Middle();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(main.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(main.get(), &dropped);
+        QCoreApplication::processEvents();
+        return true;
+    };
+    EXPECT_FALSE(drop(dir.filePath("other.txt"))) << "only pictures are taken";
+
+    dialogs->ExpectModal("lost", 2);  // "&Opusti": the picture stays
+    ASSERT_TRUE(drop(QString::fromStdString(path)));
+    EXPECT_EQ(main->lost->Button2()->text(), "&Odpri");
+    EXPECT_EQ(main->st.Pic.PointCount, drawn);
+
+    dialogs->ExpectModal("lost", 5);
+    ASSERT_TRUE(drop(QString::fromStdString(path)));
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(main->st.Pic.PointCount, 3);
+    EXPECT_EQ(main->st.Pic.X[3], 40);
+    EXPECT_EQ(Caption(), "Ploskvar: dropped.3dg");
+}
+
+TEST_F(DesktopTest, RecentPicturesAreListedKeptAcrossRunsAndAMissingOneGoes)
+{
+    const std::string a = Stored("a.3dg", TSlika{});
+    const std::string b = dir.filePath("b.3dg").toStdString();
+    dialogs->ExpectOpen(a);
+    Click(main->SpeedButton4);
+    Square();
+    dialogs->ExpectSave(b);
+    Click(main->SpeedButton5);
+    dialogs->ExpectSave(dir.filePath("c.bmp").toStdString(), true);  // a bitmap is no picture
+    Click(main->SpeedButton5);
+    ASSERT_TRUE(dialogs->Done());
+    const QStringList expected = {"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)};
+    EXPECT_EQ(MenuTexts(main->Zadnje1), expected);
+
+    Restart();
+    EXPECT_EQ(MenuTexts(main->Zadnje1), expected);
+    // Choosing one opens it as the open command does.
+    main->Zadnje1->actions().at(1)->trigger();
+    EXPECT_EQ(Caption(), "Ploskvar: a.3dg");
+    EXPECT_EQ(MenuTexts(main->Zadnje1).first(), "&1 " + QString::fromStdString(a));
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(b)));
+    dialogs->ExpectInformation("Datoteke ni vec: " + b + "\nOdstranjena je s seznama zadnjih slik.");
+    main->Zadnje1->actions().at(1)->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(MenuTexts(main->Zadnje1), QStringList{"&1 " + QString::fromStdString(a)});
+    Restart();
+    EXPECT_EQ(MenuTexts(main->Zadnje1), QStringList{"&1 " + QString::fromStdString(a)});
+}
+
+TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
+{
+    dialogs->ExpectModal("nastavitve", [](QWidget& w) {
+        static_cast<Tnastavitve&>(w).RadioGroup1()->SetItemIndex(0);
+        static_cast<Tnastavitve&>(w).RadioGroup2()->SetItemIndex(0);
+        return 1;
+    });
+    main->Nastavitve2->trigger();
+    main->Tloris1->trigger();
+    main->N141->trigger();
+    Click(main->SpeedButton17);
+    Click(main->SpeedButton23);
+    main->ComboBox2->SetItemIndex(2);  // "10 Hz"
+    emit main->ComboBox2->Change();
+    main->ComboBox3->SetItemIndex(4);  // "90"
+    emit main->ComboBox3->Change();
+    main->move(260, 130);
+    QCoreApplication::processEvents();
+    const QPoint pos = main->pos();
+
+    Restart();
+    TMain& m = *main;
+    EXPECT_EQ(m.nastavitve->RadioGroup1()->ItemIndex(), 0);
+    EXPECT_TRUE(m.ComboBox1->isVisible()) << "the zoom list, as chosen";
+    EXPECT_FALSE(m.SpeedButton11->isVisible());
+    EXPECT_EQ(m.nastavitve->RadioGroup2()->ItemIndex(), 0);
+    EXPECT_TRUE(m.Tloris1->isChecked());
+    EXPECT_TRUE(m.Naris->isVisible());
+    EXPECT_TRUE(m.Stranski->isVisible());
+    EXPECT_TRUE(m.Tloris->isVisible());
+    EXPECT_EQ(m.st.OrthoScale, 0.25);
+    EXPECT_TRUE(m.SpeedButton17->Down());
+    EXPECT_TRUE(m.SpeedButton23->Down());
+    EXPECT_EQ(m.ComboBox2->ItemIndex(), 2);
+    EXPECT_EQ(m.Timer1->interval(), 100);
+    EXPECT_EQ(m.ComboBox3->ItemIndex(), 4);
+    EXPECT_DOUBLE_EQ(m.st.AngleStep, std::acos(-1.0) / 2);
+    EXPECT_EQ(m.pos(), pos);
+    EXPECT_EQ(m.size(), QSize(684, 407)) << "the designed size is not remembered";
+
+    // Hiding them again is remembered too; the exit button clears the mark
+    // as designed, but the windows it leaves on the screen count.
+    m.Tloris1->trigger();
+    Restart();
+    EXPECT_FALSE(main->Tloris1->isChecked());
+    EXPECT_FALSE(main->Naris->isVisible());
+}
+
+TEST_F(DesktopTest, PictureDialogsStartInTheFolderTheyUsedInAnEarlierRun)
+{
+    const std::string folder = dir.path().toStdString();
+    Restart([&] {
+        Settings earlier;
+        earlier.RememberFolder("Shrani sliko", folder);
+        earlier.Sync();
+    });
+    dialogs->ExpectOpen(std::nullopt);
+    main->Odpri1->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(dialogs->lastFileSpec.folder, folder) << "no picture yet: the last folder used, not home";
+}
+
+TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
+{
+    main.reset();
+    const QString file = Settings::DefaultFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[ploskvar]\nformat=1\n[okno]\npolozaj=junk\n[orodja]\ntocke=maybe\n[rotacija]\nhitrost=99\n"
+            "[nastavitve]\nvelikost=-4\n[slike]\nzadnje=relative.3dg\n");
+    f.close();
+    auto d = std::make_unique<ScriptedDialogs>();
+    dialogs = d.get();
+    main = std::make_unique<TMain>(std::move(d));
+    dialogs->ExpectModal("aboutprog", 1);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->pos(), QPoint(200, 97));
+    EXPECT_FALSE(main->SpeedButton17->Down());
+    EXPECT_EQ(main->ComboBox2->ItemIndex(), 0);
+    EXPECT_EQ(main->Timer1->interval(), 40);
+    EXPECT_EQ(main->nastavitve->RadioGroup1()->ItemIndex(), 1);
+    EXPECT_FALSE(main->Zadnje1->isEnabled());
+}
+
+TEST_F(DesktopTest, CtrlQExitsThroughTheGuard)
+{
+    Square();
+    dialogs->ExpectModal("lost", 2);  // "&Opusti": stays
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->lost->Button2()->text(), "&Izhod");
+    dialogs->ExpectModal("lost", 5);
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(DesktopTest, F1ShowsTheHelpPage)
+{
+    QSignalSpy spy(main->Vsebina1, &QAction::triggered);
+    const QString path = THelp::HelpFilePath();
+    if (!QFileInfo(path).isFile()) dialogs->ExpectError(THelp::MissingFileMessage(path).toStdString());
+    Key(Qt::Key_F1);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(dialogs->Done());
+}
+
+TEST(TitlePicture, AnyKeyClosesItAsAClickDoes)
+{
+    for (int key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5}) {
+        Taboutprog title;
+        title.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&title));
+        QTest::keyClick(&title, static_cast<Qt::Key>(key));
+        EXPECT_FALSE(title.isVisible()) << key;
+        EXPECT_EQ(title.result(), QDialog::Accepted) << key;
+    }
+}
+
+TEST(HelpPage, FoundBesideTheProgramInTheBuildTreeAndInAnInstalledTree)
+{
+    // The build tree: the page is copied beside the program.
+    const QString built = THelp::FindHelpFile(PLOSKVAR_PROGRAM_DIR);
+    EXPECT_EQ(built, QString(PLOSKVAR_PROGRAM_DIR "/ploskvar.html"));
+    EXPECT_TRUE(QFileInfo(built).isFile());
+
+    // An installed tree anywhere: bin/ploskvar finds share/ploskvar/ploskvar.html.
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("usr/bin");
+    QDir(root.path()).mkpath("usr/share/ploskvar");
+    const QString page = root.filePath("usr/share/ploskvar/ploskvar.html");
+    ASSERT_TRUE(QFile::copy(built, page));
+    EXPECT_EQ(THelp::FindHelpFile(root.filePath("usr/bin")), page);
+
+    THelp help;
+    EXPECT_TRUE(help.ShowContents(THelp::FindHelpFile(root.filePath("usr/bin"))));
+    EXPECT_FALSE(help.Browser()->toPlainText().isEmpty());
+}
+
+}  // namespace
