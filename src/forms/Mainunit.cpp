@@ -29,7 +29,9 @@
 #include "forms/Oprog.h"
 #include "forms/Strw.h"
 #include "forms/Tlorisw.h"
+#include "forms/Uvozunit.h"
 #include "io/commands.h"
+#include "io/import_command.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/glyphs.h"
@@ -151,6 +153,7 @@ TMain::~TMain()
     delete AboutBox;
     delete aboutprog;
     delete lost;
+    delete uvoz;
 }
 
 void TMain::CreateForms()
@@ -164,6 +167,7 @@ void TMain::CreateForms()
     AboutBox = new TAboutBox();
     aboutprog = new Taboutprog();
     lost = new Tlost();
+    uvoz = new Tuvoz();
 }
 
 void TMain::BuildToolBar()
@@ -315,6 +319,7 @@ void TMain::BuildMenus()
     Nov1 = item(Datoteka1, "&Nova slika");
     Odpri1 = item(Datoteka1, "&Odpri");
     Spravi1 = item(Datoteka1, "&Shrani");
+    Uvozi1 = item(Datoteka1, "&Uvozi...");
     Tisk1 = item(Datoteka1, "&Izpis");
     Datoteka1->addSeparator();
     Izhod1 = item(Datoteka1, "&Izhod");
@@ -368,6 +373,7 @@ void TMain::Connect()
     menu(Nov1, [this] { NewPictureCommand(st, *this); });
     menu(Odpri1, [this] { OpenCommand(st, *this); });
     menu(Spravi1, [this] { SaveCommand(st, *this); });
+    menu(Uvozi1, [this] { ImportCommand(st, *this, [this] { return AskImportOptions(); }); });
     menu(Tisk1, [this] { PrintCommand(st, *this); });
     menu(Izhod1, &TMain::SpeedButton8Click);
 
@@ -742,6 +748,12 @@ void TMain::Tloris1Click()
     for (QWidget* w : {static_cast<QWidget*>(Tloris), static_cast<QWidget*>(Naris), static_cast<QWidget*>(Stranski)})
         w->setVisible(show);
     RedrawAll(st, *this);
+}
+
+std::optional<ImportOptions> TMain::AskImportOptions()
+{
+    if (dialogs_->ShowModal(*uvoz) != QDialog::Accepted) return std::nullopt;
+    return uvoz->Options();
 }
 
 void TMain::Nastavitve2Click()

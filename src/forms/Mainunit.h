@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/editor_state.h"
+#include "io/import_command.h"
 #include "model/env.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
@@ -35,6 +37,7 @@ class Tnastavitve;
 class TAboutBox;
 class Taboutprog;
 class Tlost;
+class Tuvoz;
 class THelp;
 
 class TMain : public QMainWindow, public Env {
@@ -69,6 +72,7 @@ public:
     TAboutBox* AboutBox = nullptr;
     Taboutprog* aboutprog = nullptr;
     Tlost* lost = nullptr;
+    Tuvoz* uvoz = nullptr;
 
     // Controls, named as in the form design.
     CanvasWidget* DrawArea = nullptr;
@@ -105,6 +109,7 @@ public:
 
     QMenu *Datoteka1, *Pogled1, *Efekti1, *Nastavitve1, *Pomoc1, *Velikost1;
     QAction *Nov1, *Odpri1, *Spravi1, *Tisk1, *Izhod1;
+    QAction* Uvozi1 = nullptr;
     QAction *Povecaj1, *Pomanjsaj1, *Normal1, *Tloris1, *N121, *N131, *N141;
     QAction *Globina1, *Vrtina1, *Zbrisief1;
     QAction *Orientvsred, *Nastavitve2;
@@ -120,6 +125,8 @@ public:
     void Vsebina1Click();
     void Oprogramu1Click();
     void Timer1Timer();
+    // The import dialog's choices, or nothing when it was cancelled.
+    std::optional<ImportOptions> AskImportOptions();
 
     void FormMouseDown(MouseButton button, ShiftState shift, int x, int y);
     void FormMouseMove(ShiftState shift, int x, int y);

@@ -17,3 +17,7 @@ inline constexpr const char* InvalidPictureText = "Datoteka ne vsebuje veljavne 
 
 // The name after the last "/", as the caption and the save dialog show it.
 std::string NameWithoutPath(const std::string& path);
+
+// The unsaved-changes guard on its own, for commands beyond this file
+// (import): true when the command may go on.
+bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption);
