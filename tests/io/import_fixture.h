@@ -45,7 +45,7 @@ inline std::string ObjOf(const TSlika& pic)
 }
 
 using Place = std::array<int, 3>;
-using Segment = std::pair<Place, Place>;
+using EndPlaces = std::pair<Place, Place>;
 
 inline Place PlaceOf(const TSlika& pic, int i)
 {
@@ -54,9 +54,9 @@ inline Place PlaceOf(const TSlika& pic, int i)
 }
 
 // The lines as sets of end places, each line's ends in a fixed order.
-inline std::multiset<Segment> SegmentsOf(const TSlika& pic)
+inline std::multiset<EndPlaces> SegmentsOf(const TSlika& pic)
 {
-    std::multiset<Segment> s;
+    std::multiset<EndPlaces> s;
     for (int i = 1; i <= pic.LineCount; ++i) {
         const TCrta l = pic.Lines[static_cast<std::size_t>(i)];
         Place a = PlaceOf(pic, l.A), b = PlaceOf(pic, l.B);

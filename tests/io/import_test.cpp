@@ -272,7 +272,7 @@ TEST_F(ImportDxf, LinesReadBackToThePicture)
 struct DxfCase {
     const char* name;
     const char* json;
-    std::multiset<Segment> segments;
+    std::multiset<EndPlaces> segments;
     int points;
 };
 
@@ -283,8 +283,8 @@ TEST_P(DxfEntities, GiveTheirSegments)
     const DxfCase& c = GetParam();
     const ImportResult r = Read(c.json);
     ASSERT_TRUE(r.Ok()) << r.error;
-    std::multiset<Segment> expected;
-    for (auto [a, b] : c.segments) expected.insert(a < b ? Segment{a, b} : Segment{b, a});
+    std::multiset<EndPlaces> expected;
+    for (auto [a, b] : c.segments) expected.insert(a < b ? EndPlaces{a, b} : EndPlaces{b, a});
     EXPECT_EQ(SegmentsOf(r.picture), expected);
     EXPECT_EQ(r.picture.PointCount, c.points);
 }
@@ -327,7 +327,7 @@ TEST_F(ImportDxf, FittedAndNothingToImport)
 {
     const ImportResult r = Read(R"({"lines": [[[0,0,0],[0.5,0.25,0]]]})", true);
     ASSERT_TRUE(r.Ok()) << r.error;
-    EXPECT_EQ(SegmentsOf(r.picture), (std::multiset<Segment>{{{-200, 100, 0}, {200, -100, 0}}}));
+    EXPECT_EQ(SegmentsOf(r.picture), (std::multiset<EndPlaces>{{{-200, 100, 0}, {200, -100, 0}}}));
     EXPECT_EQ(Read(R"({"circles": [[0,0,5]]})").error, DrawingEmptyText);
 }
 
@@ -386,7 +386,7 @@ TEST_F(ImportDxf, FilesByNameAndContent)
         SCOPED_TRACE(name);
         const ImportResult r = ImportDrawing(Path(name), false);
         ASSERT_TRUE(r.Ok()) << r.error;
-        EXPECT_EQ(SegmentsOf(r.picture), (std::multiset<Segment>{{{1, -2, -3}, {4, -5, -6}}}));
+        EXPECT_EQ(SegmentsOf(r.picture), (std::multiset<EndPlaces>{{{1, -2, -3}, {4, -5, -6}}}));
     }
     EXPECT_EQ(ImportDrawing(Path("missing.obj"), false).error, "File not found");
     EXPECT_EQ(ImportDrawing(Folder(), false).error, "File access denied");
