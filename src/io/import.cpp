@@ -36,11 +36,13 @@ ImportResult Failed(std::string text)
     return r;
 }
 
-// The uniform scale and centre of a fitted drawing in the turned axes;
-// halves are taken first so that no sum or difference can overflow.
+// The centre and the largest half extent of a fitted drawing in the turned
+// axes. Everything is halved before it is added or subtracted, so no step
+// can overflow, and the scale is a division by the half extent, so a tiny
+// drawing does not need a scale factor beyond the doubles.
 struct Fit {
-    double scale = 1;
     std::array<double, 3> centre{};
+    double half = 0;
 };
 
 Fit FitOf(const std::vector<std::array<double, 3>>& points)
@@ -53,12 +55,10 @@ Fit FitOf(const std::vector<std::array<double, 3>>& points)
         }
     }
     Fit f;
-    double half = 0;
     for (int i = 0; i < 3; ++i) {
         f.centre[i] = lo[i] * 0.5 + hi[i] * 0.5;
-        half = std::max(half, hi[i] * 0.5 - lo[i] * 0.5);
+        f.half = std::max(f.half, hi[i] * 0.5 - lo[i] * 0.5);
     }
-    if (half > 0) f.scale = FittedExtent / 2 / half;
     return f;
 }
 
@@ -68,7 +68,11 @@ std::array<double, 3> Turned(const DrawingVertex& v) { return {v.x, -v.y, -v.z};
 bool ToUnits(const std::array<double, 3>& p, const Fit* fit, std::array<int16_t, 3>& out)
 {
     for (int i = 0; i < 3; ++i) {
-        const double v = fit ? p[i] * fit->scale - fit->centre[i] * fit->scale : p[i];
+        double v = p[i];
+        if (fit) {
+            // (p - centre) / (2 half) lies within -1/2..1/2 for the drawing's own points.
+            v = fit->half > 0 ? (p[i] * 0.5 - fit->centre[i] * 0.5) / fit->half * FittedExtent : p[i] - fit->centre[i];
+        }
         const long r = RoundEven(v);
         if (!std::isfinite(v) || r < -32768 || r > 32767) return false;
         out[i] = static_cast<int16_t>(r);

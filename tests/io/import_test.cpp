@@ -165,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"Box", "v 0 0 0\nv 10 5 2\n", {{-200, 100, 40}, {200, -100, -40}}, {0, 0, 0}},
         FitCase{"Tiny", "v 0.000001 0 0\nv 0.000002 0 0.0000005\n", {{-200, 0, 100}, {200, 0, -100}}, {0, 0, 0}},
         FitCase{"Huge", "v -1e300 0 0\nv 1e300 1e300 0\n", {{-200, 100, 0}, {200, -100, 0}}, {0, 0, 0}},
+        FitCase{"BelowTheNormalDoubles", "v 0 0 0\nv 1e-320 0 -1e-321\n", {{-200, 0, -20}, {200, 0, 20}}, {0, 0, 0}},
         FitCase{"OnePlace", "v 7 7 7\nv 7 7 7\n", {{0, 0, 0}}, {0, 0, 0}},
         FitCase{"MarkerScaledAlong", "# orientation point\nv 20 0 0\nv 0 0 0\nv 10 0 0\n",
                 {{-200, 0, 0}, {200, 0, 0}}, {600, 0, 0}}),
