@@ -21,9 +21,11 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-std::vector<std::string_view> Tokens(std::string_view s)
+// The blank-separated pieces of `s`, into `out` (kept between records, so
+// its storage is reused).
+void Tokens(std::string_view s, std::vector<std::string_view>& out)
 {
-    std::vector<std::string_view> out;
+    out.clear();
     std::size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && IsBlank(s[i])) ++i;
@@ -31,7 +33,6 @@ std::vector<std::string_view> Tokens(std::string_view s)
         while (i < s.size() && !IsBlank(s[i])) ++i;
         if (i > start) out.push_back(s.substr(start, i - start));
     }
-    return out;
 }
 
 // A quoted piece of the file for a message, cut short when long.
@@ -119,7 +120,8 @@ private:
         markerPending_ = marker && !out_.orientation && !markerUsed_;
         if (trimmed.empty() || trimmed.front() == '#') return {};
 
-        const std::vector<std::string_view> t = Tokens(trimmed);
+        std::vector<std::string_view>& t = tokens_;
+        Tokens(trimmed, t);
         const std::string_view kind = t.front();
         if (kind == "v") return Vertex(t, lineNo, markerBefore);
         if (kind == "l") return Chain(t, lineNo, 2, false);
@@ -153,8 +155,8 @@ private:
     {
         if (t.size() < least + 1)
             return Error(lineNo, closed ? "ploskev (f) mora imeti vsaj tri tocke." : "crta (l) mora imeti vsaj dve tocki.");
-        std::vector<long long> ends;
-        ends.reserve(t.size() - 1);
+        std::vector<long long>& ends = ends_;
+        ends.clear();
         const auto defined = static_cast<long long>(objToVertex_.size());
         for (std::size_t i = 1; i < t.size(); ++i) {
             const auto n = VertexNumber(t[i]);
@@ -193,6 +195,8 @@ private:
     RawDrawing& out_;
     std::vector<int> objToVertex_;  // OBJ vertex number - 1 -> vertex, or OrientEnd
     std::vector<PendingEdge> edges_;
+    std::vector<std::string_view> tokens_;
+    std::vector<long long> ends_;
     bool markerPending_ = false;
     bool markerUsed_ = false;
 };
