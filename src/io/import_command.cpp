@@ -30,22 +30,24 @@ bool ImportPath(EditorState& st, Env& env, const std::string& path, ImportOption
             return false;
         }
         st.Pic = combined;
-        CommitPicture(st);
         ComputeCenter(st, env.OrientCentred());
         RedrawAll(st, env);
+        // The whole import is one commit of the picture.
+        CommitPicture(st);
         st.Modified = true;
         return true;
     }
 
     if (!PassUnsavedGuard(st, env, "&Uvozi")) return false;
     st.Pic = imported.picture;
-    CommitPicture(st);
     // Selected indices would refer to the old picture.
     st.SelCount = 0;
     st.SelLineCount = 0;
     ComputeCenter(st, env.OrientCentred());
     CenterView(st);
     RedrawAll(st, env);
+    // The whole import is one commit of the picture.
+    CommitPicture(st);
     // The drawing's file is never written: the next save asks for a name.
     st.FileName.clear();
     env.SetCaption("Ploskvar");
