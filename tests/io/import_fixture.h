@@ -94,24 +94,29 @@ inline void WriteDxf(const std::string& path, const std::string& json)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
-inline std::string Json(const Place& p)
-{
-    return "[" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "]";
-}
+// Streams rather than string sums: GCC 12 warns falsely about the sums in
+// Release.
+inline void Json(std::ostream& o, const Place& p) { o << '[' << p[0] << ',' << p[1] << ',' << p[2] << ']'; }
 
 // The picture's lines as DXF LINE entities in the export's axes.
 inline std::string DxfLinesJson(const TSlika& pic)
 {
-    std::string s = "{\"lines\": [";
+    std::ostringstream o;
+    o << "{\"lines\": [";
     for (int i = 1; i <= pic.LineCount; ++i) {
         const TCrta l = pic.Lines[static_cast<std::size_t>(i)];
         auto turned = [&](int e) {
             const Place p = PlaceOf(pic, e);
             return Place{p[0], -p[1], -p[2]};
         };
-        s += (i > 1 ? "," : "") + std::string("[") + Json(turned(l.A)) + "," + Json(turned(l.B)) + "]";
+        o << (i > 1 ? "," : "") << '[';
+        Json(o, turned(l.A));
+        o << ',';
+        Json(o, turned(l.B));
+        o << ']';
     }
-    return s + "]}";
+    o << "]}";
+    return o.str();
 }
 
 // A solid made of distinct points: a box of 8 corners, its 12 edges, a line
