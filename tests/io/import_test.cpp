@@ -445,3 +445,24 @@ TEST_F(ImportDxf, ConvertWritesAPictureFile)
               "Napaka v datoteki OBJ, vrstica 1: tocka (v) mora imeti tri koordinate.");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("bad.3dg"))));
 }
+
+// Files written on Windows end their lines with CR LF; both readers take them.
+TEST_F(ImportDxf, WindowsLineEnds)
+{
+    WriteDxf(Path("d.dxf"), R"({"lwpolylines": [{"points": [[0,0],[10,0],[10,10]], "closed": true}]})");
+    const Bytes bytes = ReadAll(Path("d.dxf"));
+    std::string crlf;
+    for (const uint8_t b : bytes) {
+        if (b == '\n') crlf += '\r';
+        crlf += static_cast<char>(b);
+    }
+    const ImportResult dxf = ImportDrawingText(crlf, DrawingFormat::Dxf, false);
+    ASSERT_TRUE(dxf.Ok()) << dxf.error;
+    EXPECT_EQ(SegmentsOf(dxf.picture), SegmentsOf(ImportDrawing(Path("d.dxf"), false).picture));
+    EXPECT_EQ(dxf.picture.LineCount, 3);
+
+    const ImportResult obj = Obj("# orientation point\r\nv 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nl 2 \\\r\n 3\r\n");
+    ASSERT_TRUE(obj.Ok()) << obj.error;
+    EXPECT_EQ(PlaceOf(obj.picture, 0), (Place{1, -2, -3}));
+    EXPECT_EQ(LinePairs(obj.picture), Pairs({{1, 2}}));
+}
