@@ -121,7 +121,8 @@ private:
         if (trimmed.empty() || trimmed.front() == '#') return {};
 
         std::vector<std::string_view>& t = tokens_;
-        Tokens(trimmed, t);
+        // Some writers end a record with a comment.
+        Tokens(trimmed.substr(0, trimmed.find('#')), t);
         const std::string_view kind = t.front();
         if (kind == "v") return Vertex(t, lineNo, markerBefore);
         if (kind == "l") return Chain(t, lineNo, 2, false);

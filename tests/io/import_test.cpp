@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ObjCase{"OtherRecordsIgnored",
                 "mtllib a.mtl\no thing\ng part\ns 1\nusemtl red\nv 1 1 1\nv 2 2 2\np 1\ncurv 0 1 1 2\nl 1 2\n",
                 {{1, -1, -1}, {2, -2, -2}}, {{1, 2}}},
+        ObjCase{"CommentAfterARecord", "v 1 0 0 # first\nv 2 0 0\nl 1 2 # joined\n", {{1, 0, 0}, {2, 0, 0}},
+                {{1, 2}}},
         ObjCase{"PointsOnNoLineKept", "v 1 0 0\nv 2 0 0\n", {{1, 0, 0}, {2, 0, 0}}, {}},
         ObjCase{"MarkerNotDirectlyBeforeAVertexIsAComment", "# orientation point\n\nv 3 0 0\nv 4 0 0\nl 1 2\n",
                 {{3, 0, 0}, {4, 0, 0}}, {{1, 2}}}),
