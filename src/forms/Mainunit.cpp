@@ -44,7 +44,9 @@
 #include "forms/Oprog.h"
 #include "forms/Strw.h"
 #include "forms/Tlorisw.h"
+#include "forms/Uvozunit.h"
 #include "io/commands.h"
+#include "io/import_command.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/glyphs.h"
@@ -170,6 +172,7 @@ TMain::~TMain()
     delete AboutBox;
     delete aboutprog;
     delete lost;
+    delete uvoz;
 }
 
 void TMain::CreateForms()
@@ -184,6 +187,7 @@ void TMain::CreateForms()
     AboutBox = new TAboutBox();
     aboutprog = new Taboutprog();
     lost = new Tlost();
+    uvoz = new Tuvoz();
 }
 
 void TMain::BuildToolBar()
@@ -339,6 +343,7 @@ void TMain::BuildMenus()
     Nov1 = item(Datoteka1, "&Nova slika");
     Odpri1 = item(Datoteka1, "&Odpri");
     Spravi1 = item(Datoteka1, "&Shrani");
+    Uvozi1 = item(Datoteka1, "&Uvozi...");
     Tisk1 = item(Datoteka1, "&Izpis");
     Datoteka1->addSeparator();
     Izhod1 = item(Datoteka1, "&Izhod");
@@ -399,6 +404,7 @@ void TMain::Connect()
     menu(Nov1, [this] { NewPictureCommand(st, *this); });
     menu(Odpri1, [this] { OpenCommand(st, *this); });
     menu(Spravi1, [this] { SaveCommand(st, *this); });
+    menu(Uvozi1, [this] { ImportCommand(st, *this, [this] { return AskImportOptions(); }); });
     menu(Tisk1, [this] { PrintCommand(st, *this); });
     menu(Izhod1, &TMain::SpeedButton8Click);
     menu(Razveljavi1, [this] { UndoCommand(st, *this); });
@@ -806,6 +812,12 @@ void TMain::Tloris1Click()
     RedrawAll(st, *this);
 }
 
+std::optional<ImportOptions> TMain::AskImportOptions()
+{
+    if (dialogs_->ShowModal(*uvoz) != QDialog::Accepted) return std::nullopt;
+    return uvoz->Options();
+}
+
 void TMain::Nastavitve2Click()
 {
     dialogs_->ShowModal(*nastavitve);
@@ -916,7 +928,7 @@ void TMain::BuildDesktopMenus()
     Zadnje1 = new QMenu("&Zadnje slike", this);
     Datoteka1->insertMenu(Spravi1, Zadnje1);
     Shranikot1 = new QAction("Shrani &kot...", this);
-    Datoteka1->insertAction(Tisk1, Shranikot1);
+    Datoteka1->insertAction(Uvozi1, Shranikot1);
     connect(Shranikot1, &QAction::triggered, this, [this] { SaveCommand(st, *this); });
 }
 

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "io/recent.h"
 #include "model/editor_state.h"
+#include "io/import_command.h"
 #include "model/env.h"
 #include "platform/dialogs.h"
 #include "platform/input.h"
@@ -37,6 +39,7 @@ class Tnastavitve;
 class TAboutBox;
 class Taboutprog;
 class Tlost;
+class Tuvoz;
 class THelp;
 class Settings;
 
@@ -73,6 +76,7 @@ public:
     TAboutBox* AboutBox = nullptr;
     Taboutprog* aboutprog = nullptr;
     Tlost* lost = nullptr;
+    Tuvoz* uvoz = nullptr;
 
     // Controls, named as in the form design.
     CanvasWidget* DrawArea = nullptr;
@@ -110,6 +114,7 @@ public:
     QMenu *Datoteka1, *Urejanje1, *Pogled1, *Efekti1, *Nastavitve1, *Pomoc1, *Velikost1;
     QAction *Nov1, *Odpri1, *Spravi1, *Tisk1, *Izhod1;
     QAction *Razveljavi1, *Ponovi1;
+    QAction* Uvozi1 = nullptr;
     QAction *Povecaj1, *Pomanjsaj1, *Normal1, *Tloris1, *N121, *N131, *N141;
     QAction *Globina1, *Vrtina1, *Zbrisief1;
     QAction *Orientvsred, *Nastavitve2;
@@ -141,6 +146,8 @@ public:
     void Timer1Timer();
     // "&Razveljavi" and "&Ponovi" name the next step and are disabled without one.
     void UpdateUndoActions();
+    // The import dialog's choices, or nothing when it was cancelled.
+    std::optional<ImportOptions> AskImportOptions();
 
     void FormMouseDown(MouseButton button, ShiftState shift, int x, int y);
     void FormMouseMove(ShiftState shift, int x, int y);

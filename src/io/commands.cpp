@@ -211,3 +211,8 @@ void PrintCommand(EditorState& st, Env& env)
     if (!printer) return;
     if (const std::string error = PrintPicture(st, *printer); !error.empty()) env.Dlg().Error(error);
 }
+
+bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption)
+{
+    return PassGuard(st, env, goOnCaption);
+}

@@ -29,3 +29,6 @@ std::string DialogFolder(const EditorState& st);
 // The save dialog's preset: the picture's name (its .3dg name after a
 // bitmap export) in DialogFolder.
 std::string SavePreset(const EditorState& st);
+// The unsaved-changes guard on its own, for commands beyond this file
+// (import): true when the command may go on.
+bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption);

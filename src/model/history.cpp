@@ -48,6 +48,7 @@ const char* StepName(StepKind kind)
     case StepKind::Revolve: return "vrtenina";
     case StepKind::RemoveEffect: return "brisanje efekta";
     case StepKind::NewPicture: return "nova slika";
+    case StepKind::Import: return "uvoz";
     }
     return "";
 }

@@ -28,6 +28,7 @@ enum class StepKind : uint8_t {
     Revolve,
     RemoveEffect,
     NewPicture,
+    Import,
 };
 
 // The step as the menu names it ("globina" in "Razveljavi: globina").

@@ -278,7 +278,8 @@ TEST_F(DesktopTest, DatotekaHoldsTheNewItemsInTheirPlaces)
     EXPECT_EQ(texts.value(open + 1), "&Zadnje slike");
     EXPECT_EQ(texts.value(open + 2), "&Shrani");
     EXPECT_EQ(texts.value(open + 3), "Shrani &kot...");
-    EXPECT_EQ(texts.value(open + 4), "&Izpis");
+    EXPECT_EQ(texts.value(open + 4), "&Uvozi...");
+    EXPECT_EQ(texts.value(open + 5), "&Izpis");
     EXPECT_EQ(texts.first(), "&Nova slika");
     EXPECT_EQ(texts.last(), "&Izhod");
     EXPECT_FALSE(main->Zadnje1->isEnabled()) << "nothing to offer at first";

@@ -1,0 +1,192 @@
+// The import dialog and "&Uvozi..." in the real window, with the file and
+// warning dialogs scripted and the import dialog's own controls clicked.
+#include <QCheckBox>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "forms/Uvozunit.h"
+#include "main_fixture.h"
+#include "platform/radiogroup.h"
+
+namespace {
+
+TEST(Uvoz, LaidOutWithItsChoicesAndButtons)
+{
+    Tuvoz dlg;
+    EXPECT_EQ(dlg.objectName(), "uvoz");
+    EXPECT_EQ(dlg.windowTitle(), "Uvoz risbe");
+    EXPECT_EQ(dlg.size(), QSize(297, 173));
+    RadioGroup* g = dlg.RadioGroup1();
+    EXPECT_EQ(g->title(), " Velikost ");
+    ASSERT_EQ(g->Count(), 2);
+    EXPECT_EQ(g->Item(0)->text(), "Kot v datoteki");
+    EXPECT_EQ(g->Item(1)->text(), "Prilagodi velikosti");
+    EXPECT_EQ(g->ItemIndex(), 0);
+    EXPECT_EQ(dlg.CheckBox1()->text(), "Dodaj k sliki");
+    EXPECT_FALSE(dlg.CheckBox1()->isChecked());
+    EXPECT_EQ(dlg.BitBtn1()->text(), "OK");
+    EXPECT_EQ(dlg.BitBtn2()->text(), "Preklici");
+    // Every control inside the dialog.
+    for (QWidget* w : {static_cast<QWidget*>(g), static_cast<QWidget*>(dlg.CheckBox1()),
+                       static_cast<QWidget*>(dlg.BitBtn1()), static_cast<QWidget*>(dlg.BitBtn2())})
+        EXPECT_TRUE(QRect(QPoint(0, 0), dlg.size()).contains(w->geometry())) << w->objectName().toStdString();
+}
+
+TEST(Uvoz, ClickedChoicesAreTheOptionsAndStay)
+{
+    Tuvoz dlg;
+    dlg.open();
+    QTest::mouseClick(dlg.RadioGroup1()->Item(1), Qt::LeftButton);
+    QTest::mouseClick(dlg.CheckBox1(), Qt::LeftButton, {}, QPoint(4, dlg.CheckBox1()->height() / 2));
+    QTest::mouseClick(dlg.BitBtn1(), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.Options().fit);
+    EXPECT_TRUE(dlg.Options().add);
+
+    dlg.open();
+    EXPECT_EQ(dlg.RadioGroup1()->ItemIndex(), 1);
+    QTest::mouseClick(dlg.BitBtn2(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    dlg.open();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+class ImportWindowTest : public MainWindowTest {
+protected:
+    std::string Store(const std::string& name, const std::string& text)
+    {
+        const QString path = dir.filePath(QString::fromStdString(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        return path.toStdString();
+    }
+
+    // The import dialog answered by clicking its controls.
+    void ExpectImportDialog(int sizeIndex, bool add, bool ok = true)
+    {
+        dialogs->ExpectModal("uvoz", [=](QWidget& form) {
+            auto& dlg = static_cast<Tuvoz&>(form);
+            dlg.open();
+            QTest::mouseClick(dlg.RadioGroup1()->Item(sizeIndex), Qt::LeftButton);
+            if (dlg.CheckBox1()->isChecked() != add)
+                QTest::mouseClick(dlg.CheckBox1(), Qt::LeftButton, {}, QPoint(4, dlg.CheckBox1()->height() / 2));
+            QTest::mouseClick(ok ? dlg.BitBtn1() : dlg.BitBtn2(), Qt::LeftButton);
+            return dlg.result();
+        });
+    }
+
+    int InkPixels() const
+    {
+        int n = 0;
+        const Canvas& c = main->DrawArea->canvas();
+        for (int y = 40; y < c.Height() - 30; ++y)
+            for (int x = 0; x < c.Width() - 180; ++x) n += c.Pixel(x, y) != clWhite;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    const std::string square = "v -50 -50 0\nv 50 -50 0\nv 50 50 0\nv -50 50 0\nl 1 2 3 4 1\n";
+};
+
+TEST_F(ImportWindowTest, ItemStandsAfterSaveInTheFileMenu)
+{
+    QStringList items;
+    for (QAction* a : main->Datoteka1->actions()) items << a->text();
+    const auto at = items.indexOf("&Uvozi...");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(items.indexOf("Shrani &kot..."), at - 1);
+    EXPECT_EQ(items.indexOf("&Izpis"), at + 1);
+    EXPECT_EQ(main->Uvozi1->text(), "&Uvozi...");
+}
+
+TEST_F(ImportWindowTest, ImportedDrawingIsShownAsANewUnsavedPicture)
+{
+    main->setWindowTitle("Ploskvar: old.3dg");
+    main->st.FileName = "old.3dg";
+    const int before = InkPixels();
+    dialogs->ExpectOpen(Store("square.obj", square));
+    ExpectImportDialog(1, false);
+    main->Uvozi1->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(dialogs->lastFileSpec.filter, "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf");
+
+    const TSlika& pic = main->st.Pic;
+    EXPECT_EQ(pic.PointCount, 4);
+    EXPECT_EQ(pic.LineCount, 4);
+    EXPECT_EQ(pic.X[2], 200);  // fitted: 100 units wide become 400
+    EXPECT_EQ(pic.Y[2], 200);
+    EXPECT_TRUE(main->st.Modified);
+    EXPECT_EQ(main->st.FileName, "");
+    EXPECT_EQ(main->windowTitle(), "Ploskvar[*]");
+    QCoreApplication::processEvents();
+    EXPECT_GT(InkPixels(), before + 400);  // four sides of about 200 pixels
+}
+
+// With unsaved changes the warning names the import; "&Opusti" keeps the
+// picture, a cancelled import dialog asks nothing more, a damaged file only
+// reports.
+TEST_F(ImportWindowTest, GuardCancelAndDamagedFileLeaveThePicture)
+{
+    EditorState& st = main->st;
+    st.Pic = TSlika{};
+    st.Pic.PointCount = 2;
+    st.Pic.X[2] = 30;
+    st.Pic.LineCount = 1;
+    st.Pic.Lines[1] = {1, 2};
+    CommitPicture(st);
+    st.Modified = true;
+    const TSlika kept = st.Pic;
+    const std::string path = Store("square.obj", square);
+
+    dialogs->ExpectOpen(path);
+    ExpectImportDialog(0, false);
+    dialogs->ExpectModal("lost", [](QWidget& form) {
+        EXPECT_EQ(form.findChild<QPushButton*>("Button2")->text(), "&Uvozi");
+        return 2;
+    });
+    main->Uvozi1->trigger();
+
+    dialogs->ExpectOpen(path);
+    ExpectImportDialog(0, false, false);
+    main->Uvozi1->trigger();
+
+    dialogs->ExpectOpen(Store("bad.obj", "v 1 2\n"));
+    ExpectImportDialog(0, false);
+    dialogs->ExpectError("Napaka v datoteki OBJ, vrstica 1: tocka (v) mora imeti tri koordinate.");
+    main->Uvozi1->trigger();
+
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(st.Pic, kept);
+    EXPECT_TRUE(st.Modified);
+}
+
+TEST_F(ImportWindowTest, AddedDrawingJoinsThePictureWithoutAWarning)
+{
+    EditorState& st = main->st;
+    st.Pic.PointCount = 2;
+    st.Pic.X[2] = 30;
+    st.Pic.LineCount = 1;
+    st.Pic.Lines[1] = {1, 2};
+    CommitPicture(st);
+    st.Modified = true;
+    st.FileName = "/tmp/mine.3dg";
+
+    dialogs->ExpectOpen(Store("square.obj", square));
+    ExpectImportDialog(0, true);
+    main->Uvozi1->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(st.Pic.PointCount, 6);
+    EXPECT_EQ(st.Pic.LineCount, 5);
+    EXPECT_EQ(st.Pic.X[4], 50);
+    EXPECT_EQ(st.Pic.Y[4], 50);  // the file's y up is the picture's y down
+    EXPECT_EQ(st.FileName, "/tmp/mine.3dg");
+}
+
+}  // namespace

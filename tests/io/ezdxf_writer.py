@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""Writes a DXF file with ezdxf for the import tests.
+
+    ezdxf_writer.py OUT.dxf JSON
+
+JSON lists what goes into model space (and a little into paper space):
+  {"version": "R2000",
+   "lines": [[[x,y,z],[x,y,z]], ...],
+   "lwpolylines": [{"points": [[x,y],...], "closed": false, "elevation": 0,
+                    "extrusion": [0,0,1]}],
+   "polylines3d": [{"points": [[x,y,z],...], "closed": false}],
+   "polylines2d": [{"points": [[x,y],...], "closed": false, "elevation": 0}],
+   "polyfaces": [{"faces": [[[x,y,z],...], ...]}],
+   "polymeshes": [{"m": 2, "n": 3, "points": [[x,y,z],... m*n]}],
+   "circles": [[x,y,r]],
+   "paper_lines": [[[x,y,z],[x,y,z]], ...],
+   "block_lines": [[[x,y,z],[x,y,z]], ...]}
+"""
+import json
+import sys
+
+import ezdxf
+
+
+def main():
+    out, spec = sys.argv[1], json.loads(sys.argv[2])
+    doc = ezdxf.new(spec.get("version", "R2000"))
+    msp = doc.modelspace()
+    for a, b in spec.get("lines", []):
+        msp.add_line(a, b)
+    for p in spec.get("lwpolylines", []):
+        attribs = {"elevation": p.get("elevation", 0)}
+        if "extrusion" in p:
+            attribs["extrusion"] = p["extrusion"]
+        msp.add_lwpolyline(p["points"], format="xy", close=p.get("closed", False), dxfattribs=attribs)
+    for p in spec.get("polylines3d", []):
+        msp.add_polyline3d(p["points"], close=p.get("closed", False))
+    for p in spec.get("polylines2d", []):
+        pl = msp.add_polyline2d(p["points"], close=p.get("closed", False))
+        pl.dxf.elevation = (0, 0, p.get("elevation", 0))
+    for p in spec.get("polyfaces", []):
+        mesh = msp.add_polyface()
+        for face in p["faces"]:
+            mesh.append_face(face)
+        mesh.optimize()
+    for p in spec.get("polymeshes", []):
+        mesh = msp.add_polymesh(size=(p["m"], p["n"]))
+        k = 0
+        for i in range(p["m"]):
+            for j in range(p["n"]):
+                mesh.set_mesh_vertex((i, j), p["points"][k])
+                k += 1
+    for x, y, r in spec.get("circles", []):
+        msp.add_circle((x, y), r)
+    psp = doc.layout("Layout1")
+    for a, b in spec.get("paper_lines", []):
+        psp.add_line(a, b)
+    if spec.get("block_lines"):
+        block = doc.blocks.new(name="PART")
+        for a, b in spec["block_lines"]:
+            block.add_line(a, b)
+        msp.add_blockref("PART", (500, 500))
+    doc.saveas(out)
+
+
+if __name__ == "__main__":
+    main()
