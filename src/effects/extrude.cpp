@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/numeric.h"
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 void Extrude(EditorState& st, Env& env, const std::string& depthText)

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "model/numeric.h"
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "model/editor_state.h"
 #include "model/env.h"
-#include "platform/dialogs.h"
-#include "platform/input.h"
+#include "ports/dialogs.h"
+#include "ports/input.h"
 
 class QAction;
 class QCheckBox;

@@ -9,8 +9,8 @@
 #include "io/picfile.h"
 #include "io/print.h"
 #include "model/record.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
+#include "ports/canvas.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 namespace {

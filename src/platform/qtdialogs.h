@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 
 class QPrinter;
 class QWidget;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/numeric.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "view/mainview.h"
 #include "view/projections.h"
 

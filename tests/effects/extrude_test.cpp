@@ -1,7 +1,7 @@
 #include "effects/extrude.h"
 
 #include "picture_builders.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 
 namespace {
 

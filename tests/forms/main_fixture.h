@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "forms/Mainunit.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/speedbutton.h"
 #include "scripted_dialogs.h"

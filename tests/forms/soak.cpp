@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "forms/Mainunit.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/speedbutton.h"

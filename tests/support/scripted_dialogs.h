@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
 public:

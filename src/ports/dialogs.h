@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/printer.h"
+#include "ports/printer.h"
 
 class QWidget;
 
