@@ -315,7 +315,9 @@ void TMain::BuildMenus()
     Nov1 = item(Datoteka1, "&Nova slika");
     Odpri1 = item(Datoteka1, "&Odpri");
     Spravi1 = item(Datoteka1, "&Shrani");
+    Izvozi1 = item(Datoteka1, "Iz&vozi...");
     Tisk1 = item(Datoteka1, "&Izpis");
+    Predogled1 = item(Datoteka1, "Pre&dogled tiskanja...");
     Datoteka1->addSeparator();
     Izhod1 = item(Datoteka1, "&Izhod");
 
@@ -369,6 +371,8 @@ void TMain::Connect()
     menu(Odpri1, [this] { OpenCommand(st, *this); });
     menu(Spravi1, [this] { SaveCommand(st, *this); });
     menu(Tisk1, [this] { PrintCommand(st, *this); });
+    menu(Izvozi1, [this] { ExportCommand(st, *this); });
+    menu(Predogled1, [this] { PrintPreviewCommand(st, *this); });
     menu(Izhod1, &TMain::SpeedButton8Click);
 
     // Tools and commands.

@@ -105,6 +105,7 @@ public:
 
     QMenu *Datoteka1, *Pogled1, *Efekti1, *Nastavitve1, *Pomoc1, *Velikost1;
     QAction *Nov1, *Odpri1, *Spravi1, *Tisk1, *Izhod1;
+    QAction *Izvozi1 = nullptr, *Predogled1 = nullptr;  // export and print preview
     QAction *Povecaj1, *Pomanjsaj1, *Normal1, *Tloris1, *N121, *N131, *N141;
     QAction *Globina1, *Vrtina1, *Zbrisief1;
     QAction *Orientvsred, *Nastavitve2;

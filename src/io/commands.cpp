@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "io/bitmap.h"
+#include "io/export.h"
 #include "io/picfile.h"
 #include "io/print.h"
 #include "model/record.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int LostSave = 1;
 constexpr int LostGiveUp = 2;
-
-enum class SaveOutcome { Cancelled, Bitmap, Saved, Failed };
 
 bool IsBmpName(const std::string& path)
 {
@@ -44,25 +43,9 @@ SaveOutcome RunSave(EditorState& st, Env& env)
                                  NameWithoutPath(st.FileName)};
     const auto chosen = env.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
-    st.FileName = chosen->path;
-
-    if (chosen->extDiffers && IsBmpName(chosen->path)) {
-        const std::string error = ExportBitmap(st.Pic, extent, st.FileName);
-        if (!error.empty()) {
-            env.Dlg().Error(error);
-            return SaveOutcome::Failed;
-        }
-        return SaveOutcome::Bitmap;
-    }
-
-    const std::string error = WritePicture(st.FileName, st.Pic);
-    if (!error.empty()) {
-        env.Dlg().Error(error);
-        return SaveOutcome::Failed;
-    }
-    ShowFileName(st, env);
-    st.Modified = false;
-    return SaveOutcome::Saved;
+    const SaveResult done = SavePath(st, env, chosen->path, chosen->extDiffers ? &extent : nullptr);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(done.error);
+    return done.outcome;
 }
 
 // True when the command may go on. Saving from here repeats the warning
@@ -86,19 +69,45 @@ std::string NameWithoutPath(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const BitmapExtent* bitmapExtent)
+{
+    st.FileName = path;
+    if (bitmapExtent && IsBmpName(path)) {
+        std::string error = ExportBitmap(st.Pic, *bitmapExtent, st.FileName);
+        if (!error.empty()) return {SaveOutcome::Failed, std::move(error)};
+        return {SaveOutcome::Bitmap, {}};
+    }
+    if (std::string error = WritePicture(st.FileName, st.Pic); !error.empty())
+        return {SaveOutcome::Failed, std::move(error)};
+    ShowFileName(st, env);
+    st.Modified = false;
+    return {SaveOutcome::Saved, {}};
+}
+
 void OpenCommand(EditorState& st, Env& env)
 {
     const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", ""});
     if (!chosen) return;
     if (!PassGuard(st, env, "&Odpri")) return;
-    st.FileName = chosen->path;
+    OpenFileCommand(st, env, chosen->path);
+}
 
-    // Read into a record of its own: a failed or refused open changes nothing.
-    TSlika loaded;
-    if (const std::string error = ReadPicture(st.FileName, loaded); !error.empty()) {
+void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read)
+{
+    if (const std::string error = OpenPath(st, env, path, read); !error.empty()) {
         env.Dlg().Error(error);
         return;
     }
+    RedrawAll(st, env);
+}
+
+std::string OpenPath(EditorState& st, Env& env, const std::string& path, PictureReader read)
+{
+    st.FileName = path;
+
+    // Read into a record of its own: a failed or refused open changes nothing.
+    TSlika loaded;
+    if (std::string error = read(st.FileName, loaded); !error.empty()) return error;
 
     st.Pic = loaded;
     CommitPicture(st);
@@ -108,10 +117,10 @@ void OpenCommand(EditorState& st, Env& env)
     env.SetOrientCentred(st.Pic.OrientCentred == 1);
     ComputeCenter(st, env.OrientCentred());
     CenterView(st);
-    RedrawAll(st, env);
     ShowFileName(st, env);
     st.Modified = false;
     st.FirstStep = true;
+    return {};
 }
 
 void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
@@ -139,4 +148,46 @@ void PrintCommand(EditorState& st, Env& env)
     const std::unique_ptr<Printer> printer = env.Dlg().Print();
     if (!printer) return;
     if (const std::string error = PrintPicture(st, *printer); !error.empty()) env.Dlg().Error(error);
+}
+
+namespace {
+
+constexpr const char* ExportFilter = "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png";
+
+std::string WithoutExtension(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+void ExportCommand(EditorState& st, Env& env)
+{
+    const FileDialogSpec request{"Izvozi sliko", ExportFilter, "obj", WithoutExtension(NameWithoutPath(st.FileName))};
+    const auto choice = env.Dlg().ExportFile(request);
+    if (!choice) return;
+    const std::string& path = choice->file.path;
+    const auto format = FormatOfPath(path);
+    if (!format || *format == ExportFormat::Bmp) {
+        env.Dlg().Error(UnknownExportText + NameWithoutPath(path));
+        return;
+    }
+    ExportOptions options;
+    options.view = static_cast<ViewKind>(std::clamp(choice->view, 0, 3));
+    // Each view as its window shows it: the main view at its zoom, with
+    // the window's pixels for a PNG; the projections at their scale.
+    options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
+    options.screen = &env.MainCanvas().Image();
+    options.crop = choice->crop;
+    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty())
+        env.Dlg().Error(error);
+}
+
+void PrintPreviewCommand(EditorState& st, Env& env)
+{
+    // The preview draws the page through the very routine printing uses.
+    std::string error;
+    env.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer); });
+    if (!error.empty()) env.Dlg().Error(error);
 }

@@ -36,6 +36,8 @@ public:
                          const std::string& preset) override;
     void Information(const std::string& text) override;
     void Error(const std::string& text) override;
+    std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
+    void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
     int ShowModal(QWidget& form) override;
 
 private:
