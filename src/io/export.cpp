@@ -206,8 +206,8 @@ std::string SvgText(const TSlika& pic, ViewKind view, double zoom)
     // runs through the middle of the pixels the screen would set.
     Append(out,
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
-           "viewBox=\"%d.5 %d.5 %d %d\">\n",
-           f.width, f.height, f.left - 1, f.top - 1, f.width, f.height);
+           "viewBox=\"%.1f %.1f %d %d\">\n",
+           f.width, f.height, f.left - 0.5, f.top - 0.5, f.width, f.height);
     Append(out, "<title>Ploskvar: %s</title>\n", ViewTitle(view));
     out += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n";
     for (const Segment& s : lines.segments)
