@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
           libbenchmark-dev xvfb x11-utils xdotool imagemagick poppler-utils
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev assimp-utils python3-ezdxf librsvg2-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

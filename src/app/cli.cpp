@@ -3,7 +3,6 @@
 #include "app/cli.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <unistd.h>
 
@@ -153,16 +152,15 @@ Box3 BoundingBox(const TSlika& pic)
     return b;
 }
 
-// Gui only where the export draws text (PDF), on a platform that needs no
-// display; everything else runs without an application object.
-std::unique_ptr<QCoreApplication> MakeApplication(bool needsGui, int argc, char** argv)
+// Every batch mode runs on Qt Core alone: the exports draw with our own
+// rasteriser and write their own text, so no platform plugin is loaded.
+std::unique_ptr<QCoreApplication> MakeApplication(int argc, char** argv)
 {
-    static int fakeArgc = 3;
-    static char name[] = "ploskvar", platformOpt[] = "-platform", platform[] = "offscreen";
-    static char* fakeArgv[] = {name, platformOpt, platform, nullptr};
+    static int fakeArgc = 1;
+    static char name[] = "ploskvar";
+    static char* fakeArgv[] = {name, nullptr};
     (void)argc;
     (void)argv;
-    if (needsGui) return std::make_unique<QGuiApplication>(fakeArgc, fakeArgv);
     return std::make_unique<QCoreApplication>(fakeArgc, fakeArgv);
 }
 
@@ -462,7 +460,7 @@ int RunCommandLine(const CliRequest& r, int argc, char** argv)
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "ploskvar: %s\n", qPrintable(text));
     });
-    const auto app = MakeApplication(r.format == ExportFormat::Pdf, argc, argv);
+    const auto app = MakeApplication(argc, argv);
     if (r.mode == CliMode::Export) return RunExport(r);
     if (r.mode == CliMode::ExportDir) return RunExportDir(r);
     return RunInfo(r);

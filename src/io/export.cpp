@@ -2,16 +2,9 @@
 // never leaves half a file.
 #include "io/export.h"
 
-#include <QBuffer>
-#include <QFont>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
-
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 #include "io/bitmap.h"
@@ -33,6 +26,14 @@ void Append(std::string& out, const char* format, auto... values)
     char buffer[160];
     const int n = std::snprintf(buffer, sizeof buffer, format, values...);
     if (n > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+}
+
+// A real number without the locale's decimal comma.
+std::string Fixed(double v, int digits)
+{
+    char buffer[40];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, digits);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -204,10 +205,10 @@ std::string SvgText(const TSlika& pic, ViewKind view, double zoom)
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     // The viewBox starts half a pixel early, so a line at whole coordinates
     // runs through the middle of the pixels the screen would set.
-    Append(out,
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
-           "viewBox=\"%.1f %.1f %d %d\">\n",
-           f.width, f.height, f.left - 0.5, f.top - 0.5, f.width, f.height);
+    Append(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" ", f.width,
+           f.height);
+    out += "viewBox=\"" + Fixed(f.left - 0.5, 1) + " " + Fixed(f.top - 0.5, 1) + " " + std::to_string(f.width) + " " +
+           std::to_string(f.height) + "\">\n";
     Append(out, "<title>Ploskvar: %s</title>\n", ViewTitle(view));
     out += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n";
     for (const Segment& s : lines.segments)
@@ -231,6 +232,19 @@ QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
     EmitLines(pic, shifted, sink);
     return canvas.Image();
 }
+
+namespace {
+
+// A number in a PDF content stream: two decimals, no exponent.
+void AppendNumber(std::string& out, double v)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
+    if (ec == std::errc{}) out.append(buffer, end);
+    out += ' ';
+}
+
+}  // namespace
 
 std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
 {
@@ -271,45 +285,104 @@ std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
         segs.push_back({h0, v0, h1, v1});
     }
 
-    QByteArray data;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly)) return {};
-    {
-        QPdfWriter writer(&buffer);
-        writer.setCreator("Ploskvar");
-        writer.setTitle(QStringLiteral("Ploskvar: %1").arg(QString::fromLatin1(ViewTitle(view))));
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setResolution(1200);
-        QPainter painter;
-        if (!painter.begin(&writer)) return {};
-        const QRect area = painter.viewport();
-        const double dotsPerMm = writer.resolution() / 25.4;
-        const double textRoom = 12 * dotsPerMm;
-        const double w = std::max(hi[0] - lo[0], 1.0), h = std::max(hi[1] - lo[1], 1.0);
-        const double availW = area.width(), availH = std::max(area.height() - textRoom, 1.0);
-        const double scale = any ? std::min(availW / w, availH / h) : dotsPerMm;
-        const double offX = (availW - (hi[0] - lo[0]) * scale) / 2 - lo[0] * scale;
-        const double offY = (availH - (hi[1] - lo[1]) * scale) / 2 - lo[1] * scale;
-        QPen pen(Qt::black);
-        pen.setWidthF(0.25 * dotsPerMm);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        for (const LineF& s : segs)
-            painter.drawLine(QPointF(offX + s.x0 * scale, offY + s.y0 * scale),
-                             QPointF(offX + s.x1 * scale, offY + s.y1 * scale));
-        QFont font;
-        font.setPointSizeF(10);
-        painter.setFont(font);
-        char text[160];
-        std::snprintf(text, sizeof text, "Ploskvar, %s. Merilo: 1 enota slike = %.4g mm.", ViewTitle(view),
-                      scale / dotsPerMm);
-        painter.drawText(QRectF(0, area.height() - textRoom, area.width(), textRoom),
-                         Qt::AlignLeft | Qt::AlignBottom, QString::fromLatin1(text));
-        if (!painter.end()) return {};
+    // A4 in points, 15 mm margins, 12 mm at the foot for the scale.
+    constexpr double pageW = 595.276, pageH = 841.890, mm = 72 / 25.4;
+    constexpr double margin = 15 * mm, textRoom = 12 * mm;
+    const double availW = pageW - 2 * margin, availH = pageH - 2 * margin - textRoom;
+    const double w = std::max(hi[0] - lo[0], 1.0), h = std::max(hi[1] - lo[1], 1.0);
+    const double scale = any ? std::min(availW / w, availH / h) : mm;  // points per picture unit
+    // Picture y grows downward, the page's upward.
+    const double offX = margin + (availW - (hi[0] - lo[0]) * scale) / 2 - lo[0] * scale;
+    const double offY = pageH - margin - (availH - (hi[1] - lo[1]) * scale) / 2 + lo[1] * scale;
+
+    std::string content;
+    content.reserve(64 + 48 * segs.size());
+    content += "0 0 0 RG 0.71 w 1 J 1 j\n";
+    for (const LineF& s : segs) {
+        AppendNumber(content, offX + s.x0 * scale);
+        AppendNumber(content, offY - s.y0 * scale);
+        content += "m ";
+        AppendNumber(content, offX + s.x1 * scale);
+        AppendNumber(content, offY - s.y1 * scale);
+        content += "l\n";
     }
-    return std::vector<uint8_t>(data.begin(), data.end());
+    if (!segs.empty()) content += "S\n";
+    // Four significant digits of the millimetres per unit.
+    const double perUnit = scale / mm;
+    const int digits = perUnit >= 100 ? 1 : perUnit >= 10 ? 2 : perUnit >= 1 ? 3 : 4;
+    content += "BT /F1 10 Tf " + Fixed(margin, 2) + " " + Fixed(margin, 2) + " Td (Ploskvar, " + ViewTitle(view) +
+               ". Merilo: 1 enota slike = " + Fixed(perUnit, digits) + " mm.) Tj ET\n";
+
+    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        Append(pdf, "%d 0 obj\n", static_cast<int>(offsets.size()));
+        pdf += body;
+        pdf += "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R >> >> >>");
+    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    object(std::string("<< /Title (Ploskvar: ") + ViewTitle(view) + ") /Creator (Ploskvar) >>");
+    const std::size_t xref = pdf.size();
+    Append(pdf, "xref\n0 %d\n0000000000 65535 f \n", static_cast<int>(offsets.size() + 1));
+    for (std::size_t o : offsets) Append(pdf, "%010zu 00000 n \n", o);
+    Append(pdf, "trailer\n<< /Size %d /Root 1 0 R /Info 6 0 R >>\nstartxref\n%zu\n%%EOF\n",
+           static_cast<int>(offsets.size() + 1), xref);
+    return Bytes(pdf);
 }
+
+namespace {
+
+// The same pixels with a palette when they use at most 256 colours, as the
+// screen and the rendered views do: PNG then packs them into a few bits
+// each and compresses ten times faster than 32-bit pixels.
+QImage WithPalette(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    if (out.isNull()) return image;
+    QList<QRgb> table;
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* px = out.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = in[x] | 0xFF000000u;
+            if (lastIndex < 0 || c != last) {
+                lastIndex = static_cast<int>(table.indexOf(c));
+                if (lastIndex < 0) {
+                    if (table.size() == 256) return image;
+                    table.push_back(c);
+                    lastIndex = static_cast<int>(table.size() - 1);
+                }
+                last = c;
+            }
+            px[x] = static_cast<uchar>(lastIndex);
+        }
+    }
+    out.setColorTable(table);
+    if (table.size() > 2) return out;
+    // Two colours (the rendered views): one bit a pixel.
+    QImage mono(out.size(), QImage::Format_Mono);
+    if (mono.isNull()) return out;
+    mono.setColorTable(table.size() == 2 ? table : QList<QRgb>{table.front(), table.front()});
+    for (int y = 0; y < out.height(); ++y) {
+        const uchar* in = out.constScanLine(y);
+        uchar* bits = mono.scanLine(y);
+        std::fill(bits, bits + mono.bytesPerLine(), uchar{0});
+        for (int x = 0; x < out.width(); ++x)
+            if (in[x]) bits[x >> 3] = static_cast<uchar>(bits[x >> 3] | (0x80 >> (x & 7)));
+    }
+    return mono;
+}
+
+}  // namespace
 
 QImage CropToFigure(const QImage& screen, const TSlika& pic)
 {
@@ -323,34 +396,41 @@ QImage CropToFigure(const QImage& screen, const TSlika& pic)
     return screen.copy(wanted);
 }
 
+std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const ExportOptions& o, std::string& error)
+{
+    error.clear();
+    switch (f) {
+    case ExportFormat::Obj: return Bytes(ObjText(pic));
+    case ExportFormat::Dxf: return Bytes(DxfText(pic));
+    case ExportFormat::Svg: return Bytes(SvgText(pic, o.view, o.zoom));
+    case ExportFormat::Pdf: return PdfBytes(pic, o.view);
+    case ExportFormat::Png:
+    case ExportFormat::Bmp: break;
+    }
+    QImage image;
+    if (o.screen && o.view == ViewKind::Main)
+        image = o.crop ? CropToFigure(*o.screen, pic) : *o.screen;
+    else
+        image = RenderView(pic, o.view, o.zoom);
+    if (image.isNull() && !(o.screen && o.view == ViewKind::Main)) {
+        error = TooLargeText;
+        return {};
+    }
+    // A screen with nothing on it cropped away: one white pixel.
+    if (image.isNull() || image.width() == 0 || image.height() == 0) {
+        image = QImage(1, 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
+    std::vector<uint8_t> bytes =
+        f == ExportFormat::Png ? EncodeImage(WithPalette(image), "png") : EncodeImage(image, "bmp");
+    if (bytes.empty()) error = "Slike ni mogoce zapisati.";
+    return bytes;
+}
+
 std::string ExportPicture(const TSlika& pic, ExportFormat f, const ExportOptions& o, const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    switch (f) {
-    case ExportFormat::Obj: bytes = Bytes(ObjText(pic)); break;
-    case ExportFormat::Dxf: bytes = Bytes(DxfText(pic)); break;
-    case ExportFormat::Svg: bytes = Bytes(SvgText(pic, o.view, o.zoom)); break;
-    case ExportFormat::Pdf:
-        bytes = PdfBytes(pic, o.view);
-        if (bytes.empty()) return "Cannot create file " + path;
-        break;
-    case ExportFormat::Png:
-    case ExportFormat::Bmp: {
-        QImage image;
-        if (o.screen && o.view == ViewKind::Main)
-            image = o.crop ? CropToFigure(*o.screen, pic) : *o.screen;
-        else
-            image = RenderView(pic, o.view, o.zoom);
-        if (image.isNull() && !o.screen) return TooLargeText;
-        // A screen with nothing on it cropped away: one white pixel.
-        if (image.isNull() || image.width() == 0 || image.height() == 0) {
-            image = QImage(1, 1, QImage::Format_RGB32);
-            image.fill(Qt::white);
-        }
-        bytes = EncodeImage(image, f == ExportFormat::Png ? "png" : "bmp");
-        if (bytes.empty()) return "Cannot create file " + path;
-        break;
-    }
-    }
+    std::string error;
+    const std::vector<uint8_t> bytes = ExportBytes(pic, f, o, error);
+    if (!error.empty()) return error;
     return WriteFileAtomically(path, bytes);
 }

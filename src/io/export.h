@@ -62,8 +62,8 @@ std::string SvgText(const TSlika& pic, ViewKind view, double zoom);
 inline constexpr int MaxImageSide = 8192;
 inline constexpr const char* TooLargeText = "Slika je prevelika za bitno sliko (najvec 8192 x 8192 pik).";
 QImage RenderView(const TSlika& pic, ViewKind view, double zoom);
-// A4 page with the view's lines fitted inside the margins and the scale
-// written below. Needs a QGuiApplication (the text). Empty on failure.
+// One A4 page with the view's lines fitted inside the margins and the
+// scale written below, in the standard Helvetica (nothing embedded).
 std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view);
 
 // The image cut to the screen figure (the picture's stored ScreenX and
@@ -78,6 +78,9 @@ struct ExportOptions {
     const QImage* screen = nullptr;
     bool crop = false;
 };
+
+// The file's bytes, built in memory; empty with `error` set on failure.
+std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const ExportOptions& options, std::string& error);
 
 // Writes `pic` at `path` in format `f`. Returns "" or the text for the
 // error box; a failed export leaves an existing file as it was.
