@@ -349,10 +349,11 @@ QImage WithPalette(const QImage& image)
     QList<QRgb> table;
     QRgb last = 0;
     int lastIndex = -1;
-    for (int y = 0; y < rgb.height(); ++y) {
+    const int w = rgb.width(), h = rgb.height();
+    for (int y = 0; y < h; ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* px = out.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const QRgb c = in[x] | 0xFF000000u;
             if (lastIndex < 0 || c != last) {
                 lastIndex = static_cast<int>(table.indexOf(c));
@@ -372,12 +373,12 @@ QImage WithPalette(const QImage& image)
     QImage mono(out.size(), QImage::Format_Mono);
     if (mono.isNull()) return out;
     mono.setColorTable(table.size() == 2 ? table : QList<QRgb>{table.front(), table.front()});
-    for (int y = 0; y < out.height(); ++y) {
+    const qsizetype rowBytes = mono.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
         const uchar* in = out.constScanLine(y);
         uchar* bits = mono.scanLine(y);
-        std::fill(bits, bits + mono.bytesPerLine(), uchar{0});
-        for (int x = 0; x < out.width(); ++x)
-            if (in[x]) bits[x >> 3] = static_cast<uchar>(bits[x >> 3] | (0x80 >> (x & 7)));
+        std::fill(bits, bits + rowBytes, uchar{0});
+        for (int x = 0; x < w; ++x) bits[x >> 3] = static_cast<uchar>(bits[x >> 3] | ((in[x] & 1) << (7 - (x & 7))));
     }
     return mono;
 }
