@@ -26,13 +26,15 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
     TMain main;  // creates the other forms after itself
-    main.show();
+    // Read before the window shows, so its first frame has the picture; a
+    // refusal is shown once the window is up and leaves the empty picture.
+    std::string error;
     if (!request.inputs.empty()) {
-        // Opened as by the open command, once the window is up, so a refusal
-        // shows its message over it and leaves the empty picture.
-        const std::string path = request.inputs.front();
-        QTimer::singleShot(0, &main, [&main, path] { OpenFileCommand(main.st, main, path, ReaderFor(path)); });
+        const std::string& path = request.inputs.front();
+        error = OpenPath(main.st, main, path, ReaderFor(path));
     }
+    main.show();
+    if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Dlg().Error(error); });
     return QApplication::exec();
 }
 
