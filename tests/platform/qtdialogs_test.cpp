@@ -89,3 +89,67 @@ TEST(QtPrinter, UnwritablePdfIsReportedAsInvalidPrinter)
 }
 
 }  // namespace
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// Runs `act` on the modal dialog once it is up.
+void WhenModal(std::function<void(QWidget&)> act)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            act(*w);
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(10, *poll);
+}
+
+TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
+{
+    QtDialogs dialogs(nullptr);
+    int pages = 0;
+    std::string failure;
+    WhenModal([](QWidget& w) { QTimer::singleShot(200, &w, [&w] { w.close(); }); });
+    dialogs.PrintPreview([&](Printer& p) {
+        std::string error;
+        if (!p.BeginDoc(error)) failure = "begin: " + error;
+        p.MoveTo(10, 10);
+        p.LineTo(200, 120);
+        if (!p.EndDoc(error)) failure = "end: " + error;
+        ++pages;
+    });
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(failure, "");
+}
+
+TEST(QtDialogsExport, TheFileDialogCarriesTheViewAndTheCrop)
+{
+    QTemporaryDir dir;
+    QtDialogs dialogs(nullptr);
+    const QString name = dir.filePath("front");
+    WhenModal([name](QWidget& w) {
+        auto* dialog = qobject_cast<QFileDialog*>(&w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectNameFilter("SVG (*.svg)");
+        dialog->findChild<QComboBox*>("ExportView")->setCurrentIndex(1);
+        dialog->findChild<QCheckBox*>("ExportCrop")->setChecked(true);
+        dialog->selectFile(name);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    const auto choice = dialogs.ExportFile({"Izvozi sliko", "PNG|*.png|SVG|*.svg", "png", ""});
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->file.path, (name + ".svg").toStdString()) << "the chosen filter's extension";
+    EXPECT_EQ(choice->view, 1);
+    EXPECT_TRUE(choice->crop);
+}
+
+}  // namespace
