@@ -300,8 +300,12 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
             r.json = true;
         } else if (QtWindowOption(arg) != QtOption::None) {
             // Qt's own window options: QApplication takes them from argv.
-            r.qtPlatformGiven = r.qtPlatformGiven || arg == "-platform";
-            if (QtWindowOption(arg) == QtOption::WithValue && !value()) return Usage(arg + " needs a value");
+            if (QtWindowOption(arg) == QtOption::WithValue) {
+                const auto v = value();
+                if (!v) return Usage(arg + " needs a value");
+                if (arg == "-platform") r.qtPlatform = *v;
+                if (arg == "-display") r.qtDisplayGiven = true;
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage("unknown option " + arg);
         } else {
@@ -436,10 +440,30 @@ std::string HelpText()
 
 bool HasDisplay(const CliRequest& request)
 {
-    if (request.qtPlatformGiven) return true;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    auto set = [](const char* name) {
         const char* v = std::getenv(name);
-        if (v && *v) return true;
+        return v && *v;
+    };
+    std::string platform = request.qtPlatform;
+    if (platform.empty() && set("QT_QPA_PLATFORM")) platform = std::getenv("QT_QPA_PLATFORM");
+    const bool x11 = set("DISPLAY") || request.qtDisplayGiven, wayland = set("WAYLAND_DISPLAY");
+    // No platform named: Qt tries the desktop's, which needs one of the two.
+    if (platform.empty()) return x11 || wayland;
+    // Platforms that draw into a display server need theirs; the others
+    // (offscreen, minimal, vnc, a frame buffer) need none. A list such as
+    // "wayland;xcb" is fine when any entry is.
+    std::size_t start = 0;
+    while (start <= platform.size()) {
+        const std::size_t end = std::min(platform.find(';', start), platform.size());
+        const std::string one = platform.substr(start, end - start);
+        if (one.rfind("xcb", 0) == 0) {
+            if (x11) return true;
+        } else if (one.rfind("wayland", 0) == 0) {
+            if (wayland) return true;
+        } else if (!one.empty()) {
+            return true;
+        }
+        start = end + 1;
     }
     return false;
 }

@@ -19,7 +19,8 @@ struct CliRequest {
     ExportOptions options;
     bool json = false;
     std::string usageError;  // set for CliMode::Usage
-    bool qtPlatformGiven = false;  // "-platform NAME" for the window
+    std::string qtPlatform;        // "-platform NAME" for the window
+    bool qtDisplayGiven = false;   // "-display NAME"
 };
 
 CliRequest ParseCommandLine(const std::vector<std::string>& args);  // args without the program name
@@ -56,5 +57,6 @@ std::string VersionText();
 int RunCommandLine(const CliRequest& request, int argc, char** argv);
 
 inline constexpr const char* NoDisplayText = "ploskvar: no display; set DISPLAY or use --export";
-// True when a window can be shown: a display or a Qt platform is named.
+// True when a window can be shown: the display server the Qt platform
+// needs is named, or the platform needs none (offscreen, minimal, ...).
 bool HasDisplay(const CliRequest& request);

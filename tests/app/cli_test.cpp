@@ -90,6 +90,29 @@ TEST_F(Cli, TheWindowWithoutADisplaySaysSoAndEnds)
     }
 }
 
+TEST_F(Cli, APlatformThatNeedsAMissingDisplayCountsAsNoDisplay)
+{
+    struct Case {
+        const char* variable;  // set in the environment, or null
+        const char* value;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"QT_QPA_PLATFORM", "xcb", {}},
+        {"QT_QPA_PLATFORM", "wayland", {"cube.3dg"}},
+        {"QT_QPA_PLATFORM", "wayland;xcb", {}},
+        {nullptr, nullptr, {"-platform", "xcb"}},
+        {"WAYLAND_DISPLAY", "wayland-0", {"-platform", "xcb"}},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env = NoDisplay();
+        if (c.variable) env.insert(c.variable, c.value);
+        const ToolRun r = RunTool(PLOSKVAR_EXE, c.args, env, dir_.path());
+        EXPECT_EQ(r.exitCode, 1) << (c.variable ? c.value : "") << " " << c.args.join(" ").toStdString();
+        EXPECT_EQ(r.err, "ploskvar: no display; set DISPLAY or use --export\n");
+    }
+}
+
 TEST_F(Cli, ExportWritesEveryFormatByItsExtension)
 {
     // The first bytes each format starts with.
