@@ -102,15 +102,16 @@ namespace {
 // Runs `act` on the modal dialog once it is up.
 void WhenModal(std::function<void(QWidget&)> act)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            act(*w);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        timer->stop();
+        timer->deleteLater();
+        act(*w);
+    });
+    timer->start();
 }
 
 TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
