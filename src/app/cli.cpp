@@ -154,13 +154,12 @@ Box3 BoundingBox(const TSlika& pic)
 
 // Every batch mode runs on Qt Core alone: the exports draw with our own
 // rasteriser and write their own text, so no platform plugin is loaded.
-std::unique_ptr<QCoreApplication> MakeApplication(int argc, char** argv)
+std::unique_ptr<QCoreApplication> MakeApplication()
 {
+    // Our own arguments are not Qt's to interpret.
     static int fakeArgc = 1;
     static char name[] = "ploskvar";
     static char* fakeArgv[] = {name, nullptr};
-    (void)argc;
-    (void)argv;
     return std::make_unique<QCoreApplication>(fakeArgc, fakeArgv);
 }
 
@@ -468,7 +467,7 @@ bool HasDisplay(const CliRequest& request)
     return false;
 }
 
-int RunCommandLine(const CliRequest& r, int argc, char** argv)
+int RunCommandLine(const CliRequest& r)
 {
     switch (r.mode) {
     case CliMode::Help: std::fputs(HelpText().c_str(), stdout); return ExitOk;
@@ -484,7 +483,7 @@ int RunCommandLine(const CliRequest& r, int argc, char** argv)
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "ploskvar: %s\n", qPrintable(text));
     });
-    const auto app = MakeApplication(argc, argv);
+    const auto app = MakeApplication();
     if (r.mode == CliMode::Export) return RunExport(r);
     if (r.mode == CliMode::ExportDir) return RunExportDir(r);
     return RunInfo(r);

@@ -52,9 +52,9 @@ std::string InfoJson(const std::string& path, const TSlika& pic);
 std::string HelpText();
 std::string VersionText();
 
-// Runs a batch mode (not Window) and returns the exit status. Needs no
-// application object: a PDF export makes its own offscreen one.
-int RunCommandLine(const CliRequest& request, int argc, char** argv);
+// Runs a batch mode (not Window) and returns the exit status, on a
+// QCoreApplication of its own: no display and no platform plugin.
+int RunCommandLine(const CliRequest& request);
 
 inline constexpr const char* NoDisplayText = "ploskvar: no display; set DISPLAY or use --export";
 // True when a window can be shown: the display server the Qt platform

@@ -45,5 +45,5 @@ int main(int argc, char** argv)
     RegisterInputKinds();
     const CliRequest request = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (request.mode == CliMode::Window) return RunWindow(argc, argv, request);
-    return RunCommandLine(request, argc, argv);
+    return RunCommandLine(request);
 }
