@@ -20,8 +20,8 @@
 #include "model/editor_state.h"
 #include "model/env.h"
 #include "model/numeric.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
+#include "ports/canvas.h"
+#include "ports/dialogs.h"
 #include "rotation/rotate.h"
 #include "view/mainview.h"
 

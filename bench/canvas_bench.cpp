@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 
 namespace {
 

@@ -1,13 +1,56 @@
 // Ploskvar: a small interactive 3D wire-frame modeller.
 #include <QApplication>
+#include <QTimer>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
 #include "forms/Mainunit.h"
+#include "io/commands.h"
+#include "io/import.h"
+#include "io/import_command.h"
 
-int main(int argc, char** argv)
+namespace {
+
+// Input kinds beside the picture file: one AddInputKind call each. The
+// batch modes pick the reader by the file's extension.
+void RegisterInputKinds(bool fit)
 {
+    for (const char* ext : {"obj", "dxf"}) AddInputKind(ext, fit ? ReadDrawingFitted : ReadDrawing);
+}
+
+int RunWindow(int argc, char** argv, const CliRequest& request)
+{
+    if (!HasDisplay(request)) {
+        std::fprintf(stderr, "%s\n", NoDisplayText);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
     TMain main;  // creates the other forms after itself
+    // Read before the window shows, so its first frame has the picture; a
+    // refusal is shown once the window is up and leaves the empty picture.
+    std::string error;
+    const std::string path = request.inputs.empty() ? std::string{} : request.inputs.front();
+    // A drawing is imported as a new unsaved picture, never opened as a
+    // file that a save would write over.
+    const bool drawing = IsDrawingPath(path);
+    if (!path.empty() && !drawing) error = OpenPath(main.st, main, path);
     main.show();
+    if (drawing)
+        QTimer::singleShot(0, &main, [&main, path, fit = request.fit] { ImportPath(main.st, main, path, {fit, false}); });
+    if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Dlg().Error(error); });
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const CliRequest request = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    RegisterInputKinds(request.fit);
+    if (request.mode == CliMode::Window) return RunWindow(argc, argv, request);
+    return RunCommandLine(request);
 }

@@ -9,7 +9,7 @@
 #include "edit/mouse.h"
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 namespace {

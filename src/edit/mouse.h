@@ -5,7 +5,7 @@
 
 #include "model/editor_state.h"
 #include "model/env.h"
-#include "platform/input.h"
+#include "ports/input.h"
 
 // Client pixels to picture units at the current origin and zoom (z is not
 // touched: drawn points always lie at z = 0).

@@ -10,8 +10,8 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
+#include "ports/canvas.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 namespace {

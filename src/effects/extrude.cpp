@@ -5,7 +5,7 @@
 #include "effects/finish.h"
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 std::optional<int16_t> DepthFromText(Env& env, const std::string& depthText)

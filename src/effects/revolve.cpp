@@ -8,7 +8,7 @@
 #include "effects/finish.h"
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 namespace {

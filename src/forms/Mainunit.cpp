@@ -344,7 +344,9 @@ void TMain::BuildMenus()
     Odpri1 = item(Datoteka1, "&Odpri");
     Spravi1 = item(Datoteka1, "&Shrani");
     Uvozi1 = item(Datoteka1, "&Uvozi...");
+    Izvozi1 = item(Datoteka1, "Iz&vozi...");
     Tisk1 = item(Datoteka1, "&Izpis");
+    Predogled1 = item(Datoteka1, "Pre&dogled tiskanja...");
     Datoteka1->addSeparator();
     Izhod1 = item(Datoteka1, "&Izhod");
 
@@ -406,6 +408,8 @@ void TMain::Connect()
     menu(Spravi1, [this] { SaveCommand(st, *this); });
     menu(Uvozi1, [this] { ImportCommand(st, *this, [this] { return AskImportOptions(); }); });
     menu(Tisk1, [this] { PrintCommand(st, *this); });
+    menu(Izvozi1, [this] { ExportCommand(st, *this); });
+    menu(Predogled1, [this] { PrintPreviewCommand(st, *this); });
     menu(Izhod1, &TMain::SpeedButton8Click);
     menu(Razveljavi1, [this] { UndoCommand(st, *this); });
     menu(Ponovi1, [this] { RedoCommand(st, *this); });

@@ -13,8 +13,8 @@
 #include "model/editor_state.h"
 #include "io/import_command.h"
 #include "model/env.h"
-#include "platform/dialogs.h"
-#include "platform/input.h"
+#include "ports/dialogs.h"
+#include "ports/input.h"
 #include "rotation/animation.h"
 
 class QAction;
@@ -115,6 +115,7 @@ public:
     QAction *Nov1, *Odpri1, *Spravi1, *Tisk1, *Izhod1;
     QAction *Razveljavi1, *Ponovi1;
     QAction* Uvozi1 = nullptr;
+    QAction *Izvozi1 = nullptr, *Predogled1 = nullptr;  // export and print preview
     QAction *Povecaj1, *Pomanjsaj1, *Normal1, *Tloris1, *N121, *N131, *N141;
     QAction *Globina1, *Vrtina1, *Zbrisief1;
     QAction *Orientvsred, *Nastavitve2;

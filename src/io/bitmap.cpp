@@ -2,13 +2,14 @@
 // ones the main window shows for the same lines.
 #include "io/bitmap.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
-#include "model/indices.h"
-#include "platform/canvas.h"
+#include "io/writefile.h"
+#include "ports/canvas.h"
+#include "view/projection.h"
 
 BitmapExtent FindExtent(const TSlika& pic)
 {
@@ -28,14 +29,19 @@ QImage RenderBitmap(const TSlika& pic, BitmapExtent extent)
     if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide) return {};
     Canvas canvas(width, height);
     canvas.pen = Pen{};  // black, solid, 1 pixel, copy
-    const int lines = LineCountOf(pic);
-    for (int i = 1; i <= lines; ++i) {
-        const TCrta& l = pic.Lines[i];
-        if (!LineEndsWithin(l)) continue;
-        canvas.MoveTo(pic.ScreenX[l.A], pic.ScreenY[l.A]);
-        canvas.LineTo(pic.ScreenX[l.B], pic.ScreenY[l.B]);
-    }
+    CanvasLineSink sink(canvas);
+    EmitLines(pic, pic.ScreenX, pic.ScreenY, sink);
     return canvas.Image();
+}
+
+std::vector<uint8_t> EncodeImage(const QImage& image, const char* format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) return {};
+    return std::vector<uint8_t>(data.begin(), data.end());
 }
 
 std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::string& path)
@@ -47,10 +53,7 @@ std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::stri
     const QImage image = RenderBitmap(pic, extent);
     // Within the limit only a failed allocation leaves the image null.
     if (image.isNull()) return "Cannot create file " + path;
-    QSaveFile file(QString::fromStdString(path));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return "Cannot create file " + path;
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image) || !file.commit()) return "Cannot create file " + path;
+    const std::vector<uint8_t> bytes = EncodeImage(image, "bmp");
+    if (bytes.empty() || !WriteFileAtomically(path, bytes).empty()) return "Cannot create file " + path;
     return {};
 }

@@ -3,7 +3,9 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/slika.h"
 
@@ -26,6 +28,9 @@ inline constexpr const char* BitmapTooLargeText =
 // black at their stored screen positions; a null image when either size is
 // 0 or less or above MaxBitmapSide.
 QImage RenderBitmap(const TSlika& pic, BitmapExtent extent);
+
+// The image in a file format Qt writes ("bmp", "png"); empty on failure.
+std::vector<uint8_t> EncodeImage(const QImage& image, const char* format);
 
 // Renders and writes the image as a 24-bit BMP file; a failure, or a size
 // outside 1..MaxBitmapSide, leaves an existing file as it was. Returns "" or the text for the error box.

@@ -9,19 +9,18 @@
 #include <cctype>
 
 #include "io/bitmap.h"
+#include "io/export.h"
 #include "io/picfile.h"
 #include "io/print.h"
 #include "model/record.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
+#include "ports/canvas.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 namespace {
 
 constexpr int LostSave = 1;
 constexpr int LostGiveUp = 2;
-
-enum class SaveOutcome { Cancelled, Bitmap, Saved, Failed };
 
 bool IsBmpName(const std::string& path)
 {
@@ -62,21 +61,6 @@ void Chose(EditorState& st, const std::string& path)
     if (const std::string folder = ExistingFolderOf(path); !folder.empty()) st.LastFolder = folder;
 }
 
-SaveOutcome WritePictureFile(EditorState& st, Env& env)
-{
-    const std::string error = WritePicture(st.FileName, st.Pic);
-    if (!error.empty()) {
-        env.Dlg().Error(error);
-        return SaveOutcome::Failed;
-    }
-    // Cleared first: the caption shows the unsaved mark as it stands.
-    st.Modified = false;
-    ShowFileName(st, env);
-    st.PictureFileName = st.FileName;
-    env.PictureFileUsed(st.FileName);
-    return SaveOutcome::Saved;
-}
-
 SaveOutcome RunSave(EditorState& st, Env& env)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
@@ -85,19 +69,10 @@ SaveOutcome RunSave(EditorState& st, Env& env)
                                  DialogFolder(st)};
     const auto chosen = env.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
-    st.FileName = chosen->path;
     Chose(st, chosen->path);
-
-    if (chosen->extDiffers && IsBmpName(chosen->path)) {
-        const std::string error = ExportBitmap(st.Pic, extent, st.FileName);
-        if (!error.empty()) {
-            env.Dlg().Error(error);
-            return SaveOutcome::Failed;
-        }
-        return SaveOutcome::Bitmap;
-    }
-
-    return WritePictureFile(st, env);
+    const SaveResult done = SavePath(st, env, chosen->path, chosen->extDiffers ? &extent : nullptr);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(done.error);
+    return done.outcome;
 }
 
 // True when the command may go on. Saving from here repeats the warning
@@ -136,6 +111,24 @@ std::string SavePreset(const EditorState& st)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const BitmapExtent* bitmapExtent)
+{
+    st.FileName = path;
+    if (bitmapExtent && IsBmpName(path)) {
+        std::string error = ExportBitmap(st.Pic, *bitmapExtent, st.FileName);
+        if (!error.empty()) return {SaveOutcome::Failed, std::move(error)};
+        return {SaveOutcome::Bitmap, {}};
+    }
+    if (std::string error = WritePicture(st.FileName, st.Pic); !error.empty())
+        return {SaveOutcome::Failed, std::move(error)};
+    // Cleared first: the caption shows the unsaved mark as it stands.
+    st.Modified = false;
+    ShowFileName(st, env);
+    st.PictureFileName = st.FileName;
+    env.PictureFileUsed(st.FileName);
+    return {SaveOutcome::Saved, {}};
+}
+
 void OpenCommand(EditorState& st, Env& env)
 {
     const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
@@ -147,14 +140,25 @@ void OpenCommand(EditorState& st, Env& env)
 void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
 {
     if (!PassGuard(st, env, "&Odpri")) return;
+    OpenFileCommand(st, env, path);
+}
+
+void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read)
+{
+    if (const std::string error = OpenPath(st, env, path, read); !error.empty()) {
+        env.Dlg().Error(error);
+        return;
+    }
+    RedrawAll(st, env);
+}
+
+std::string OpenPath(EditorState& st, Env& env, const std::string& path, PictureReader read)
+{
     st.FileName = path;
 
     // Read into a record of its own: a failed or refused open changes nothing.
     TSlika loaded;
-    if (const std::string error = ReadPicture(st.FileName, loaded); !error.empty()) {
-        env.Dlg().Error(error);
-        return;
-    }
+    if (std::string error = read(st.FileName, loaded); !error.empty()) return error;
 
     st.Pic = loaded;
     CommitPicture(st);
@@ -164,7 +168,6 @@ void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
     env.SetOrientCentred(st.Pic.OrientCentred == 1);
     ComputeCenter(st, env.OrientCentred());
     CenterView(st);
-    RedrawAll(st, env);
     st.Modified = false;
     ShowFileName(st, env);
     st.PictureFileName = st.FileName;
@@ -172,6 +175,7 @@ void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
     // An opened file cannot be undone: its history starts here.
     st.history.Reset(st.PicRef);
     env.PictureFileUsed(st.FileName);
+    return {};
 }
 
 void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
@@ -182,8 +186,8 @@ void QuickSaveCommand(EditorState& st, Env& env)
         RunSave(st, env);
         return;
     }
-    st.FileName = st.PictureFileName;
-    WritePictureFile(st, env);
+    const SaveResult done = SavePath(st, env, st.PictureFileName);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(done.error);
 }
 
 void NewPictureCommand(EditorState& st, Env& env)
@@ -215,4 +219,49 @@ void PrintCommand(EditorState& st, Env& env)
 bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption)
 {
     return PassGuard(st, env, goOnCaption);
+}
+
+namespace {
+
+constexpr const char* ExportFilter = "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png";
+
+// The extension of the file name goes; dots in folder names stay.
+std::string WithoutExtension(const std::string& path)
+{
+    const auto start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const auto dot = path.rfind('.');
+    return dot == std::string::npos || dot <= start ? path : path.substr(0, dot);
+}
+
+}  // namespace
+
+void ExportCommand(EditorState& st, Env& env)
+{
+    const FileDialogSpec request{"Izvozi sliko", ExportFilter, "obj", WithoutExtension(SavePreset(st)),
+                                 DialogFolder(st)};
+    const auto choice = env.Dlg().ExportFile(request);
+    if (!choice) return;
+    const std::string& path = choice->file.path;
+    const auto format = FormatOfPath(path);
+    if (!format || *format == ExportFormat::Bmp || *format == ExportFormat::Picture) {
+        env.Dlg().Error(UnknownExportText + NameWithoutPath(path));
+        return;
+    }
+    ExportOptions options;
+    options.view = static_cast<ViewKind>(std::clamp(choice->view, 0, 3));
+    // Each view as its window shows it: the main view at its zoom, with
+    // the window's pixels for a PNG; the projections at their scale.
+    options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
+    options.screen = &env.MainCanvas().Image();
+    options.crop = choice->crop;
+    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty())
+        env.Dlg().Error(error);
+}
+
+void PrintPreviewCommand(EditorState& st, Env& env)
+{
+    // The preview draws the page through the very routine printing uses.
+    std::string error;
+    env.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer); });
+    if (!error.empty()) env.Dlg().Error(error);
 }

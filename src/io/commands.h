@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "io/bitmap.h"
+#include "io/picfile.h"
 #include "model/editor_state.h"
 #include "model/env.h"
 
@@ -18,6 +20,36 @@ void QuickSaveCommand(EditorState& st, Env& env);
 void NewPictureCommand(EditorState& st, Env& env);  // SpeedButton10Click
 bool CloseQuery(EditorState& st, Env& env);         // FormCloseQuery: may the window close
 void PrintCommand(EditorState& st, Env& env);       // SpeedButton7Click
+
+// Reads a picture file into a record: "" or the text for the error box.
+using PictureReader = std::string (*)(const std::string& path, TSlika& into);
+
+// The doing half of the open command, without dialogs or drawing: FileName
+// := path, then the picture is read, committed, centred and the caption
+// set. Returns "" or the error text (the picture is then unchanged).
+[[nodiscard]] std::string OpenPath(EditorState& st, Env& env, const std::string& path,
+                                   PictureReader read = ReadPicture);
+// OpenPath, its error in the error box, or the redraw: the open command
+// after its dialog and guard, and a file named on the command line.
+void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read = ReadPicture);
+
+enum class SaveOutcome { Cancelled, Bitmap, Saved, Failed };
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::string error;  // set when Failed
+};
+// The doing half of the save command: FileName := path, then a bitmap
+// (when an extent is given and the name ends in .bmp) or the picture file;
+// a saved picture sets the caption and clears Modified.
+[[nodiscard]] SaveResult SavePath(EditorState& st, Env& env, const std::string& path,
+                                  const BitmapExtent* bitmapExtent = nullptr);
+
+// "Iz&vozi...": asks the file, format and view, then writes the export.
+void ExportCommand(EditorState& st, Env& env);
+// "Pre&dogled tiskanja...": the page printing would draw, in a preview.
+void PrintPreviewCommand(EditorState& st, Env& env);
+
+inline constexpr const char* UnknownExportText = "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ";
 
 // The name after the last "/", as the caption shows it.
 std::string NameWithoutPath(const std::string& path);

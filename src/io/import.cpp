@@ -226,9 +226,17 @@ std::string AddDrawing(TSlika& pic, const TSlika& drawing)
     return {};
 }
 
-std::string ConvertDrawing(const std::string& in, const std::string& out, bool fit)
+namespace {
+
+std::string ReadDrawingInto(const std::string& path, TSlika& into, bool fit)
 {
-    const ImportResult r = ImportDrawing(in, fit);
+    ImportResult r = ImportDrawing(path, fit);
     if (!r.Ok()) return r.error;
-    return WritePicture(out, r.picture);
+    into = r.picture;
+    return {};
 }
+
+}  // namespace
+
+std::string ReadDrawing(const std::string& path, TSlika& into) { return ReadDrawingInto(path, into, false); }
+std::string ReadDrawingFitted(const std::string& path, TSlika& into) { return ReadDrawingInto(path, into, true); }

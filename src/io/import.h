@@ -51,6 +51,7 @@ ImportResult ImportDrawing(const std::string& path, bool fit);
 // point. Returns "" or PictureFullText, leaving `pic` as it was.
 [[nodiscard]] std::string AddDrawing(TSlika& pic, const TSlika& drawing);
 
-// The command line's conversion: the drawing at `in` written as the picture
-// file `out`. Returns "" or the error text.
-[[nodiscard]] std::string ConvertDrawing(const std::string& in, const std::string& out, bool fit);
+// Readers of the command line's input kinds: the drawing at `path` into
+// `into`, rounded as it is or fitted. "" or the error text.
+std::string ReadDrawing(const std::string& path, TSlika& into);
+std::string ReadDrawingFitted(const std::string& path, TSlika& into);

@@ -2,7 +2,7 @@
 
 #include "io/commands.h"
 #include "io/import.h"
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 #include "view/mainview.h"
 
 void ImportCommand(EditorState& st, Env& env, const AskImportOptions& ask)

@@ -6,32 +6,48 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
+#include "view/projection.h"
 
 PrintProjection ProjectForPrint(const TSlika& pic)
 {
     // Point 0 and the slots above the count too: a line may end there, and
     // it should print where its stored coordinates say, not at zero.
-    PrintProjection p;
-    for (int i = 0; i <= MaxPoints; ++i) {
-        p.x[i] = Round16(pic.X[i] + ObliqueFactor * pic.Z[i]);
-        p.y[i] = Round16(pic.Y[i] - ObliqueFactor * pic.Z[i]);
-    }
-    return p;
+    const ProjectedPicture at = ProjectPicture(pic, ViewPlacement{ViewKind::Main, 1.0, 0, 0});
+    return PrintProjection{at.x, at.y};
 }
+
+namespace {
+
+// The printer's move-to and line-to as a line sink.
+class PrinterSink : public LineSink {
+public:
+    explicit PrinterSink(Printer& printer) : printer_(printer) {}
+    void Line(int x0, int y0, int x1, int y1) override
+    {
+        printer_.MoveTo(x0, y0);
+        printer_.LineTo(x1, y1);
+    }
+
+private:
+    Printer& printer_;
+};
+
+}  // namespace
 
 std::string PrintPicture(const EditorState& st, Printer& printer)
 {
     std::string error;
     if (!printer.BeginDoc(error)) return error.empty() ? PrinterInvalidText : error;
+    // Rounded at scale 1 first, then zoomed and rounded again: the page
+    // keeps the printout's own double rounding.
     const PrintProjection p = ProjectForPrint(st.Pic);
-    const auto at = [&](int16_t v, int16_t origin) { return origin + static_cast<int>(RoundEven(st.Zoom * v)); };
-    const int lines = LineCountOf(st.Pic);
-    for (int i = 1; i <= lines; ++i) {
-        const TCrta& l = st.Pic.Lines[i];
-        if (!LineEndsWithin(l)) continue;
-        printer.MoveTo(at(p.x[l.A], st.OriginX), at(p.y[l.A], st.OriginY));
-        printer.LineTo(at(p.x[l.B], st.OriginX), at(p.y[l.B], st.OriginY));
+    std::array<int, MaxPoints + 1> xs, ys;
+    for (int i = 0; i <= MaxPoints; ++i) {
+        xs[i] = st.OriginX + static_cast<int>(RoundEven(st.Zoom * p.x[i]));
+        ys[i] = st.OriginY + static_cast<int>(RoundEven(st.Zoom * p.y[i]));
     }
+    PrinterSink sink(printer);
+    EmitLines(st.Pic, xs, ys, sink);
     if (!printer.EndDoc(error)) return error.empty() ? PrinterInvalidText : error;
     return {};
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/editor_state.h"
-#include "platform/printer.h"
+#include "ports/printer.h"
 
 // Zoom-free, offset-free oblique positions of every point slot, kept apart
 // from the picture's ScreenX/ScreenY so the main view's hit testing still

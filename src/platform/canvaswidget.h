@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "platform/canvas.h"
-#include "platform/input.h"
+#include "ports/canvas.h"
+#include "ports/input.h"
 
 class CanvasWidget : public QWidget {
     Q_OBJECT

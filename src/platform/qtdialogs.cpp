@@ -1,8 +1,12 @@
 #include "platform/qtdialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -10,7 +14,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
@@ -210,6 +216,66 @@ void QtDialogs::Error(const std::string& text)
     QMessageBox box(QMessageBox::Critical, Title(), Q(text), QMessageBox::Ok, parent_);
     box.button(QMessageBox::Ok)->setText("V redu");
     box.exec();
+}
+
+std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
+{
+    QFileDialog dialog(parent_, Q(request.title));
+    // Qt's own dialog, so the view and the crop can sit below the file list.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // As for pictures: the question about replacing comes for the name
+    // with its extension.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    SetSlovenianTexts(dialog, true);
+    dialog.setLabelText(QFileDialog::Accept, "&Izvozi");
+    const QStringList filters = QtFileFilter(request.filter).split(";;");
+    dialog.setNameFilters(filters);
+    if (!request.folder.empty()) {
+        dialog.setDirectory(Q(request.folder));
+    } else if (folders_) {
+        const std::string last = folders_->LastFolder(request.title);
+        if (!last.empty()) dialog.setDirectory(Q(last));
+    }
+    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+    auto* view = new QComboBox(&dialog);
+    view->addItems({"Glavni pogled", "Naris", "Stranski ris", "Tloris"});
+    view->setObjectName("ExportView");
+    auto* crop = new QCheckBox("Samo lik z robom (PNG)", &dialog);
+    crop->setObjectName("ExportCrop");
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel("Pogled:", &dialog), row, 0);
+        grid->addWidget(view, row, 1);
+        grid->addWidget(crop, row + 1, 1);
+    }
+    while (true) {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty()) return std::nullopt;
+        // A name without extension takes the one of the chosen filter.
+        std::string ext = request.defaultExt;
+        const QString selected = dialog.selectedNameFilter();
+        const int star = selected.indexOf("*.");
+        if (star >= 0) ext = selected.mid(star + 2).section(QRegularExpression("[ )]"), 0, 0).toStdString();
+        const ChosenFile file = WithDefaultExt(files.front().toStdString(), ext);
+        if (QFileInfo::exists(Q(file.path)) && !AskReplace(file.path, request.title)) continue;
+        if (folders_) folders_->RememberFolder(request.title, QFileInfo(Q(file.path)).absolutePath().toStdString());
+        return ExportChoice{file, view->currentIndex(), crop->isChecked()};
+    }
+}
+
+void QtDialogs::PrintPreview(const std::function<void(Printer&)>& drawPage)
+{
+    if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::ScreenResolution);
+    QPrintPreviewDialog dialog(printer_.get(), parent_);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        // The preview's own printer, not owned here.
+        QtPrinter page(std::shared_ptr<QPrinter>(std::shared_ptr<QPrinter>{}, target));
+        drawPage(page);
+    });
+    dialog.exec();
 }
 
 int QtDialogs::ShowModal(QWidget& form)

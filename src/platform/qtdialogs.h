@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "ports/dialogs.h"
 
 class QFileDialog;
 class QPrinter;
@@ -44,6 +44,8 @@ public:
                          const std::string& preset) override;
     void Information(const std::string& text) override;
     void Error(const std::string& text) override;
+    std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
+    void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
     int ShowModal(QWidget& form) override;
 
     // Where each file dialog starts and what it remembers; none by default.

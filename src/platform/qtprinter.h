@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/printer.h"
+#include "ports/printer.h"
 
 class QPrinter;
 

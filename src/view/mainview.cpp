@@ -6,23 +6,24 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
+#include "view/projection.h"
 #include "view/projections.h"
 
 namespace {
 
-void Project(const EditorState& st, TSlika& pic, int p)
+void Project(const ViewPlacement& v, TSlika& pic, int p)
 {
-    const double k = ObliqueFactor;
-    pic.ScreenX[p] = Round16((pic.X[p] + k * pic.Z[p]) * st.Zoom + st.OriginX);
-    pic.ScreenY[p] = Round16((pic.Y[p] - k * pic.Z[p]) * st.Zoom + st.OriginY);
+    const ScreenPoint s = ProjectPoint(v, pic.X[p], pic.Y[p], pic.Z[p]);
+    pic.ScreenX[p] = s.x;
+    pic.ScreenY[p] = s.y;
 }
 
 // A stored line may name a point outside the record; it is skipped.
-void AddLine(Segment*& out, const TSlika& pic, const TCrta& line)
+void AddLine(LineSink& out, const TSlika& pic, const TCrta& line)
 {
     if (!LineEndsWithin(line)) return;
-    *out++ = Segment{pic.ScreenX[line.A], pic.ScreenY[line.A], pic.ScreenX[line.B], pic.ScreenY[line.B]};
+    out.Line(pic.ScreenX[line.A], pic.ScreenY[line.A], pic.ScreenX[line.B], pic.ScreenY[line.B]);
 }
 
 Box Marker(const TSlika& pic, int p, int n)
@@ -35,19 +36,9 @@ Box Marker(const TSlika& pic, int p, int n)
 
 void DrawMainView(EditorState& st, Env& env, TSlika& pic)
 {
-    const DrawingLayout lay = env.Layout();
-    const int mx = (lay.clientWidth - lay.panel1Width) / 2;
-    const int my = (lay.clientHeight - lay.statusHeight + lay.buttonPanelHeight) / 2;
-    long dx, dy;
-    if (st.AutoCenter) {
-        dx = RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
-        dy = RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);
-    } else {
-        dx = st.PanX;
-        dy = st.PanY;
-    }
-    st.OriginX = To16(mx - dx);
-    st.OriginY = To16(my - dy);
+    const ViewPlacement view = PlaceMainView(st, env.Layout());
+    st.OriginX = static_cast<int16_t>(view.originX);
+    st.OriginY = static_cast<int16_t>(view.originY);
 
     const int pointCount = PointCountOf(pic);
     const int lineCount = LineCountOf(pic);
@@ -56,24 +47,24 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
 
     if (st.PartialDraw) {
         for (int i = 1; i <= selCount; ++i)
-            if (ValidPoint(st.Sel[i])) Project(st, pic, st.Sel[i]);
+            if (ValidPoint(st.Sel[i])) Project(view, pic, st.Sel[i]);
     } else {
-        for (int p = 0; p <= pointCount; ++p) Project(st, pic, p);
+        for (int p = 0; p <= pointCount; ++p) Project(view, pic, p);
     }
 
     Canvas& c = env.MainCanvas();
     // A white pen is an erase pass: the markers go in white too, so a
     // rotation with markers shown leaves none of the old frame behind.
     const bool erasing = c.pen.color == clWhite;
-    Segment segments[MaxLines];
-    Segment* end = segments;
+    CanvasLineSink lines(c);
+    lines.Begin();
     if (st.PartialDraw) {
         for (int i = 1; i <= selLineCount; ++i)
-            if (ValidLine(st.SelLines[i])) AddLine(end, pic, pic.Lines[st.SelLines[i]]);
+            if (ValidLine(st.SelLines[i])) AddLine(lines, pic, pic.Lines[st.SelLines[i]]);
     } else {
-        for (int i = 1; i <= lineCount; ++i) AddLine(end, pic, pic.Lines[i]);
+        for (int i = 1; i <= lineCount; ++i) AddLine(lines, pic, pic.Lines[i]);
     }
-    c.Segments({segments, end});
+    lines.End();
 
     if (!env.ShowPoints() || st.PartialDraw) return;
 

@@ -8,7 +8,8 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
+#include "view/projection.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct Columns {
             Column& c = cols[i];
             const int16_t* coord = c.coord;
             const int offset = c.offset;
-            for (const int16_t* p = points; p != pointsEnd; ++p) c.at[*p] = Round16(s * coord[*p] + offset);
+            for (const int16_t* p = points; p != pointsEnd; ++p) c.at[*p] = PlaceCoord(s, coord[*p], offset);
         }
     }
 };

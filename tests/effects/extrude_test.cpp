@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "picture_builders.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 
 namespace {
 

@@ -273,15 +273,8 @@ TEST_F(DesktopTest, ToolBarHintsNameTheKeyAndKeepTheirDesignedText)
 TEST_F(DesktopTest, DatotekaHoldsTheNewItemsInTheirPlaces)
 {
     const QStringList texts = MenuTexts(main->Datoteka1);
-    const int open = texts.indexOf("&Odpri");
-    ASSERT_GE(open, 0);
-    EXPECT_EQ(texts.value(open + 1), "&Zadnje slike");
-    EXPECT_EQ(texts.value(open + 2), "&Shrani");
-    EXPECT_EQ(texts.value(open + 3), "Shrani &kot...");
-    EXPECT_EQ(texts.value(open + 4), "&Uvozi...");
-    EXPECT_EQ(texts.value(open + 5), "&Izpis");
-    EXPECT_EQ(texts.first(), "&Nova slika");
-    EXPECT_EQ(texts.last(), "&Izhod");
+    EXPECT_EQ(texts, (QStringList{"&Nova slika", "&Odpri", "&Zadnje slike", "&Shrani", "Shrani &kot...", "&Uvozi...",
+                                  "Iz&vozi...", "&Izpis", "Pre&dogled tiskanja...", "-", "&Izhod"}));
     EXPECT_FALSE(main->Zadnje1->isEnabled()) << "nothing to offer at first";
 }
 

@@ -102,7 +102,7 @@ TEST_F(ImportWindowTest, ItemStandsAfterSaveInTheFileMenu)
     const auto at = items.indexOf("&Uvozi...");
     ASSERT_GE(at, 0);
     EXPECT_EQ(items.indexOf("Shrani &kot..."), at - 1);
-    EXPECT_EQ(items.indexOf("&Izpis"), at + 1);
+    EXPECT_EQ(items.indexOf("Iz&vozi..."), at + 1);
     EXPECT_EQ(main->Uvozi1->text(), "&Uvozi...");
 }
 

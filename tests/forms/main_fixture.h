@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "forms/Mainunit.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"

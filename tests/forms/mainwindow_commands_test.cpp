@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <numbers>
@@ -226,6 +227,29 @@ TEST_F(CommandsTest, ClosingWithUnsavedChangesAsksAndCanBeRefused)
     dialogs->ExpectModal("lost", 5);  // "&Izhod"
     main->close();
     EXPECT_FALSE(main->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommandsTest, ExportMenuWritesTheDrawingAreasPixelsWholeOrCutToTheFigure)
+{
+    ThreePoints();
+    Click(main->SpeedButton17);  // markers shown: they are part of the screen
+    QTemporaryDir dir;
+    const std::string whole = dir.filePath("whole.png").toStdString(), cut = dir.filePath("cut.png").toStdString();
+    dialogs->ExpectExport(whole);
+    main->Izvozi1->trigger();
+    dialogs->ExpectExport(cut, 0, true);
+    main->Izvozi1->trigger();
+    EXPECT_TRUE(dialogs->Done());
+
+    const QImage screen = main->DrawArea->canvas().Image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QImage(QString::fromStdString(whole)).convertToFormat(QImage::Format_RGB32), screen);
+    const TSlika& p = main->st.Pic;
+    const QRect figure(QPoint(p.ScreenX[1] - 10, p.ScreenY[1] - 10), QPoint(p.ScreenX[3] + 10, p.ScreenY[3] + 10));
+    EXPECT_EQ(QImage(QString::fromStdString(cut)).convertToFormat(QImage::Format_RGB32), screen.copy(figure));
 }
 
 }  // namespace

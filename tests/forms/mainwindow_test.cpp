@@ -103,8 +103,17 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndCheckMarks)
         {m.Globina1, "&Globina"},  {m.Vrtina1, "&Vrtina"},     {m.Zbrisief1, "&Zbrisi ef."},
         {m.Orientvsred, "&Orient. tocka v sredini lika"},      {m.Nastavitve2, "&Nastavitve"},
         {m.Vsebina1, "&Pomoc"},    {m.Oprogramu1, "&O programu"},
+        {m.Izvozi1, "Iz&vozi..."}, {m.Predogled1, "Pre&dogled tiskanja..."},
     };
     for (auto [action, caption] : items) EXPECT_EQ(action->text(), QString(caption));
+    // Export after save, the preview after printing, exit last.
+    QStringList file;
+    for (QAction* a : m.Datoteka1->actions())
+        if (!a->isSeparator()) file << a->text();
+    EXPECT_LT(file.indexOf("&Shrani"), file.indexOf("Iz&vozi..."));
+    EXPECT_EQ(file.indexOf("Iz&vozi...") + 1, file.indexOf("&Izpis"));
+    EXPECT_EQ(file.indexOf("&Izpis") + 1, file.indexOf("Pre&dogled tiskanja..."));
+    EXPECT_EQ(file.back(), "&Izhod");
     const QList<QAction*> menus = m.menuBar()->actions();
     QStringList titles;
     for (QAction* a : menus) titles << a->text();

@@ -26,7 +26,7 @@
 #include "forms/Oprog.h"
 #include "forms/Strw.h"
 #include "forms/Tlorisw.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/radiogroup.h"
 

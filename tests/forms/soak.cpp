@@ -1,3 +1,4 @@
+#include "model/indices.h"
 #include "soak.h"
 
 #include <QAbstractItemView>
@@ -22,7 +23,7 @@
 #include <vector>
 
 #include "forms/Mainunit.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/settings.h"
@@ -98,7 +99,7 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
     field("LineCount", copy.LineCount, pic.LineCount);
     field("SavedPointCount", copy.SavedPointCount, pic.SavedPointCount);
     field("SavedLineCount", copy.SavedLineCount, pic.SavedLineCount);
-    const int lines = std::clamp<int>(pic.LineCount, 0, MaxLines);
+    const int lines = LineCountOf(pic);
     for (int i = 1; i <= lines; ++i) {
         if (!(copy.Lines[i] == pic.Lines[i])) {
             out << name << ".Lines[" << i << "] = (" << copy.Lines[i].A << ", " << copy.Lines[i].B
@@ -109,7 +110,7 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
     if (copy.Reserved1 != pic.Reserved1 || copy.Reserved2 != pic.Reserved2 || copy.Reserved3 != pic.Reserved3)
         out << name << " reserved bytes differ from Pic; ";
     if (unrotated) {
-        const int points = std::clamp<int>(pic.PointCount, 0, MaxPoints);
+        const int points = PointCountOf(pic);
         for (int i = 0; i <= points; ++i) {
             if (copy.X[i] != pic.X[i] || copy.Y[i] != pic.Y[i] || copy.Z[i] != pic.Z[i]) {
                 out << name << " point " << i << " = (" << copy.X[i] << ", " << copy.Y[i] << ", " << copy.Z[i]

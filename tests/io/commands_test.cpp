@@ -8,6 +8,7 @@
 #include "io/fileops.h"
 #include "io/picfile.h"
 #include "io_fixture.h"
+#include "view/mainview.h"
 
 using fileops::Fault;
 using fileops::FaultScope;
@@ -697,6 +698,89 @@ TEST_F(Commands, ABitmapIsNoRecentPicture)
     env.dialogs.ExpectSave(Path("a.bmp"), true);
     SaveCommand(st, env);
     EXPECT_TRUE(env.usedFiles.empty());
+}
+
+}  // namespace
+
+// ---- the doing halves, without dialogs ----
+
+namespace {
+
+TEST_F(Commands, OpenPathReadsWithoutDrawingAndRefusesWithTheOpenCommandsTexts)
+{
+    StoreFile("a.3dg", TwoPointPicture());
+    WriteAll(Path("short.3dg"), Pattern(100, 1));
+    Drawn();
+    const QImage before = env.main.Image().copy();
+    EXPECT_EQ(OpenPath(st, env, Path("short.3dg")), "Read beyond end of file");
+    EXPECT_EQ(OpenPath(st, env, Path("none.3dg")), "File not found");
+    EXPECT_TRUE(st.Modified);
+    EXPECT_EQ(st.FileName, Path("none.3dg"));  // as the open command: named before the read
+
+    ASSERT_EQ(OpenPath(st, env, Path("a.3dg")), "");
+    EXPECT_EQ(st.Pic.PointCount, 2);
+    EXPECT_EQ(st.PicRef, st.Pic);
+    EXPECT_FALSE(st.Modified);
+    EXPECT_TRUE(st.AutoCenter);
+    EXPECT_EQ(env.caption, "Ploskvar: a.3dg");
+    EXPECT_TRUE(env.main.Image() == before) << "the drawing is left to the caller";
+}
+
+TEST_F(Commands, OpenFileCommandShowsTheErrorOrDraws)
+{
+    env.dialogs.ExpectError("File not found");
+    OpenFileCommand(st, env, Path("none.3dg"));
+    EXPECT_EQ(st.Pic.PointCount, 0);
+
+    StoreFile("a.3dg", TwoPointPicture());
+    OpenFileCommand(st, env, Path("a.3dg"));
+    EXPECT_EQ(env.main.Pixel(st.Pic.ScreenX[1], st.Pic.ScreenY[1]), clBlack);
+}
+
+TEST_F(Commands, SavePathWritesThePictureOrABitmapAndSaysWhichHappened)
+{
+    Drawn();
+    const BitmapExtent extent = FindExtent(st.Pic);
+    const SaveResult bitmap = SavePath(st, env, Path("a.BMP"), &extent);
+    EXPECT_EQ(bitmap.outcome, SaveOutcome::Bitmap);
+    EXPECT_TRUE(st.Modified);
+    const Bytes bmp = ReadAll(Path("a.BMP"));
+    ASSERT_GE(bmp.size(), 2u);
+    EXPECT_EQ(Bytes(bmp.begin(), bmp.begin() + 2), (Bytes{'B', 'M'}));
+
+    // Without an extent (the name had the default extension) .bmp is a picture.
+    EXPECT_EQ(SavePath(st, env, Path("b.bmp")).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(ReadAll(Path("b.bmp")).size(), std::size_t(RecordSize));
+
+    const SaveResult failed = SavePath(st, env, Path("no/such/c.3dg"));
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(failed.error, "File not found");
+
+    st.Modified = true;
+    EXPECT_EQ(SavePath(st, env, Path("c.3dg")).outcome, SaveOutcome::Saved);
+    EXPECT_FALSE(st.Modified);
+    EXPECT_EQ(env.caption, "Ploskvar: c.3dg");
+}
+
+TEST_F(Commands, ExportAsksItsOwnDialogAndWritesTheChosenFormat)
+{
+    Drawn();
+    RedrawAll(st, env);
+    env.dialogs.ExpectExport(std::nullopt);
+    ExportCommand(st, env);
+    EXPECT_EQ(env.dialogs.lastFileSpec.title, "Izvozi sliko");
+    EXPECT_EQ(env.dialogs.lastFileSpec.filter, "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png");
+    EXPECT_EQ(Listing(), std::vector<std::string>{});
+
+    env.dialogs.ExpectExport(Path("a.png"));
+    ExportCommand(st, env);
+    EXPECT_EQ(QImage(QString::fromStdString(Path("a.png"))).convertToFormat(QImage::Format_RGB32),
+              env.main.Image().convertToFormat(QImage::Format_RGB32));
+
+    env.dialogs.ExpectExport(Path("b.txt"));
+    env.dialogs.ExpectError(std::string(UnknownExportText) + "b.txt");
+    ExportCommand(st, env);
+    EXPECT_TRUE(st.Modified) << "an export is not a save";
 }
 
 }  // namespace

@@ -424,30 +424,6 @@ TEST(ImportAdd, AppendsAfterThePictureOrChangesNothing)
     EXPECT_EQ(room.LineCount, 1600);
 }
 
-// The command line's conversion writes a picture file that opens as the
-// drawing; a damaged drawing writes nothing.
-TEST_F(ImportDxf, ConvertWritesAPictureFile)
-{
-    const std::string obj = ObjOf(BoxPicture());
-    WriteAll(Path("box.obj"), Bytes(obj.begin(), obj.end()));
-    ASSERT_EQ(ConvertDrawing(Path("box.obj"), Path("box.3dg"), false), "");
-    EXPECT_EQ(QFileInfo(QString::fromStdString(Path("box.3dg"))).size(), RecordSize);
-    TSlika read;
-    ASSERT_EQ(ReadPicture(Path("box.3dg"), read), "");
-    EXPECT_EQ(read, ImportDrawing(Path("box.obj"), false).picture);
-    EXPECT_EQ(PointsOf(read), PointsOf(BoxPicture()));
-
-    ASSERT_EQ(ConvertDrawing(Path("box.obj"), Path("fit.3dg"), true), "");
-    ASSERT_EQ(ReadPicture(Path("fit.3dg"), read), "");
-    EXPECT_EQ(PlaceOf(read, 9), (Place{200, -11, -2}));  // x from -50..300 to -200..200
-
-    const std::string bad = "v 1 2\n";
-    WriteAll(Path("bad.obj"), Bytes(bad.begin(), bad.end()));
-    EXPECT_EQ(ConvertDrawing(Path("bad.obj"), Path("bad.3dg"), false),
-              "Napaka v datoteki OBJ, vrstica 1: tocka (v) mora imeti tri koordinate.");
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("bad.3dg"))));
-}
-
 // Files written on Windows end their lines with CR LF; both readers take them.
 TEST_F(ImportDxf, WindowsLineEnds)
 {

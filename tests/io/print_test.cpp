@@ -157,3 +157,41 @@ TEST_F(Printing, PdfPageHoldsTheLines)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Printing, ThePreviewDrawsThePagePrintingDraws)
+{
+    TSlika& p = st.Pic;
+    p.PointCount = 3;
+    p.X[1] = 10, p.Y[1] = 20, p.Z[1] = 7;
+    p.X[2] = -5, p.Y[2] = 0, p.Z[2] = 100;
+    p.X[3] = 33, p.Y[3] = -8, p.Z[3] = -3;
+    p.LineCount = 2;
+    p.Lines[1] = {1, 2};
+    p.Lines[2] = {2, 3};
+    st.OriginX = 120;
+    st.OriginY = 80;
+    st.Zoom = 2;
+    const auto printed = Expect();
+    PrintCommand(st, env);
+
+    auto previewed = std::make_shared<Calls>();
+    env.dialogs.ExpectPreview([=] { return std::make_unique<RecordingPrinter>(previewed); });
+    PrintPreviewCommand(st, env);
+    // The scripted preview draws twice, as a real one repaints.
+    Calls twice = *printed;
+    twice.insert(twice.end(), printed->begin(), printed->end());
+    EXPECT_EQ(*previewed, twice);
+    EXPECT_EQ(printed->size(), 6u);  // begin, two moves and lines, end
+}
+
+TEST_F(Printing, APreviewThatCannotDrawSaysWhy)
+{
+    auto calls = std::make_shared<Calls>();
+    env.dialogs.ExpectPreview([=] { return std::make_unique<RecordingPrinter>(calls, "Printer selected is not valid"); });
+    env.dialogs.ExpectError("Printer selected is not valid");
+    PrintPreviewCommand(st, env);
+}
+
+}  // namespace

@@ -323,3 +323,74 @@ TEST(QtDialogsSlovenian, PrintDialogButtonsAreSlovenian)
 }
 
 }  // namespace
+
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// Runs `act` on the modal dialog once it is up.
+void WhenModal(std::function<void(QWidget&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        timer->stop();
+        timer->deleteLater();
+        act(*w);
+    });
+    timer->start();
+}
+
+TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
+{
+    QtDialogs dialogs(nullptr);
+    int pages = 0;
+    std::string failure;
+    WhenModal([](QWidget& w) { QTimer::singleShot(200, &w, [&w] { w.close(); }); });
+    dialogs.PrintPreview([&](Printer& p) {
+        std::string error;
+        if (!p.BeginDoc(error)) failure = "begin: " + error;
+        p.MoveTo(10, 10);
+        p.LineTo(200, 120);
+        if (!p.EndDoc(error)) failure = "end: " + error;
+        ++pages;
+    });
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(failure, "");
+}
+
+TEST(QtDialogsExport, TheFileDialogCarriesTheViewAndTheCrop)
+{
+    QTemporaryDir dir;
+    QtDialogs dialogs(nullptr);
+    const QString name = dir.filePath("front");
+    QStringList seen;
+    WhenModal([name, &seen](QWidget& w) {
+        auto* dialog = qobject_cast<QFileDialog*>(&w);
+        ASSERT_NE(dialog, nullptr);
+        seen << dialog->labelText(QFileDialog::Accept) << dialog->labelText(QFileDialog::Reject)
+             << QDir(dialog->directory()).absolutePath();
+        dialog->selectNameFilter("SVG (*.svg)");
+        dialog->findChild<QComboBox*>("ExportView")->setCurrentIndex(1);
+        dialog->findChild<QCheckBox*>("ExportCrop")->setChecked(true);
+        dialog->selectFile(name);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    const auto choice =
+        dialogs.ExportFile({"Izvozi sliko", "PNG|*.png|SVG|*.svg", "png", "", dir.path().toStdString()});
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(seen, (QStringList{"&Izvozi", "Preklici", QDir(dir.path()).absolutePath()}));
+    EXPECT_EQ(choice->file.path, (name + ".svg").toStdString()) << "the chosen filter's extension";
+    EXPECT_EQ(choice->view, 1);
+    EXPECT_TRUE(choice->crop);
+}
+
+}  // namespace

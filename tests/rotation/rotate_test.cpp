@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "fake_env.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "view/mainview.h"
 #include "view/projections.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/env.h"
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 #include "scripted_dialogs.h"
 
 class FakeEnv : public Env {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 
 class RandomDialogs : public Dialogs {
 public:

@@ -29,6 +29,18 @@ void ScriptedDialogs::ExpectPrint(std::function<std::unique_ptr<Printer>()> make
     steps_.push_back(std::move(s));
 }
 void ScriptedDialogs::ExpectInput(std::optional<std::string> text) { steps_.push_back(Make("input", std::move(text))); }
+void ScriptedDialogs::ExpectExport(std::optional<std::string> path, int view, bool crop)
+{
+    Step s = Make("export", std::move(path), crop);
+    s.number = view;
+    steps_.push_back(std::move(s));
+}
+void ScriptedDialogs::ExpectPreview(std::function<std::unique_ptr<Printer>()> make)
+{
+    Step s = Make("preview", std::nullopt);
+    s.print = std::move(make);
+    steps_.push_back(std::move(s));
+}
 void ScriptedDialogs::ExpectInformation(std::string text) { steps_.push_back(Make("info", std::move(text))); }
 void ScriptedDialogs::ExpectError(std::string text) { steps_.push_back(Make("error", std::move(text))); }
 void ScriptedDialogs::ExpectModal(std::string form, std::function<int(QWidget&)> act)
@@ -75,6 +87,23 @@ std::optional<ChosenFile> ScriptedDialogs::SaveFile(const FileDialogSpec& reques
     Step s = Take("save", request.title);
     if (s.kind != "save") return std::nullopt;
     return Chosen(*this, s.text, s.flag);
+}
+
+std::optional<ExportChoice> ScriptedDialogs::ExportFile(const FileDialogSpec& request)
+{
+    lastFileSpec = request;
+    Step s = Take("export", request.title);
+    if (s.kind != "export" || !s.text) return std::nullopt;
+    return ExportChoice{ChosenFile{*s.text, false}, s.number, s.flag};
+}
+
+void ScriptedDialogs::PrintPreview(const std::function<void(Printer&)>& drawPage)
+{
+    Step s = Take("preview", "");
+    if (s.kind != "preview" || !s.print) return;
+    // Drawn twice, as a preview repaints: both pages must be the same.
+    for (int i = 0; i < 2; ++i)
+        if (auto printer = s.print()) drawPage(*printer);
 }
 
 std::unique_ptr<Printer> ScriptedDialogs::Print()

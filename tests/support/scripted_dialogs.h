@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "ports/dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
 public:
@@ -18,6 +18,10 @@ public:
     void ExpectSave(std::optional<std::string> path, bool extDiffers = false);
     void ExpectPrint(std::function<std::unique_ptr<Printer>()> make);  // null make: cancelled
     void ExpectInput(std::optional<std::string> text);  // nullopt: cancelled (preset returned)
+    // nullopt: cancelled; `view` 0 main .. 3 top.
+    void ExpectExport(std::optional<std::string> path, int view = 0, bool crop = false);
+    // The preview draws its page on the printer `make` gives.
+    void ExpectPreview(std::function<std::unique_ptr<Printer>()> make);
     void ExpectInformation(std::string text);
     void ExpectError(std::string text);
     // `form` is the objectName of the form; `act` may change its controls
@@ -39,6 +43,8 @@ public:
                          const std::string& preset) override;
     void Information(const std::string& text) override;
     void Error(const std::string& text) override;
+    std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
+    void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
     int ShowModal(QWidget& form) override;
 
 private:
@@ -46,6 +52,7 @@ private:
         std::string kind;
         std::optional<std::string> text;
         bool flag = false;
+        int number = 0;
         std::function<int(QWidget&)> act;
         std::function<std::unique_ptr<Printer>()> print;
     };

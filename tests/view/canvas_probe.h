@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 
 inline int CountNot(const Canvas& c, Color colour)
 {

@@ -1,6 +1,6 @@
 // Integer rasteriser over the image bits. Every primitive touches each of
 // its pixels exactly once, so drawing it twice in not-xor restores the image.
-#include "platform/canvas.h"
+#include "ports/canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,12 @@
 // script the answers and nothing ever blocks on a real dialog.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/printer.h"
+#include "ports/printer.h"
 
 class QWidget;
 
@@ -23,6 +24,15 @@ struct ChosenFile {
     bool extDiffers = false;  // extension other than the default one
 };
 
+// The export dialog's answer: the file (its extension names the format),
+// the view (0 main, 1 front, 2 side, 3 top) and whether a PNG of the main
+// view is cut to the figure.
+struct ExportChoice {
+    ChosenFile file;
+    int view = 0;
+    bool crop = false;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -35,6 +45,15 @@ public:
                                  const std::string& preset) = 0;
     virtual void Information(const std::string& text) = 0;
     virtual void Error(const std::string& text) = 0;
+    // The export dialog; nullopt when cancelled.
+    virtual std::optional<ExportChoice> ExportFile(const FileDialogSpec& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
+    // The print preview: `drawPage` prints onto the preview's printer each
+    // time the preview is drawn. Nothing when there is no preview.
+    virtual void PrintPreview(const std::function<void(Printer&)>& drawPage) { (void)drawPage; }
     // Shows a form modally; its objectName says which one it is.
     virtual int ShowModal(QWidget& form) = 0;
 };
