@@ -164,6 +164,31 @@ protected:
     FakeEnv env;
 };
 
+// The cross-hair lies in not-xor over the frame; the frames turning under it
+// must leave it whole, as a full redraw would draw it, or the next mouse
+// move erases it into pieces.
+TEST_F(RotatePictureTest, CrossHairOverTheTurningFrameStaysWhole)
+{
+    env.crossHair = true;
+    st.CrossX = 254;  // through the middle of the box
+    st.CrossY = 199;
+    RedrawAll(st, env);
+    int crossings = 0;  // blue over black
+    for (int y = 0; y < env.main.Height(); ++y)
+        for (int x = 0; x < env.main.Width(); ++x) crossings += env.main.Pixel(x, y) == 0xFFFF00u;
+    ASSERT_GT(crossings, 0);
+    for (double a : {30.0, 60.0, 75.0}) {
+        st.AngleXY = a * Deg;
+        st.AngleYZ = a / 3 * Deg;
+        RotatePicture(st, env, false);
+        FakeEnv fresh;
+        fresh.crossHair = true;
+        EditorState copy = st;
+        RedrawAll(copy, fresh);
+        EXPECT_EQ(Differences(env.main, fresh.main), 0) << a;
+    }
+}
+
 TEST_F(RotatePictureTest, ZeroAnglesGiveTheReferenceBack)
 {
     st.AngleXY = 40 * Deg;
