@@ -326,6 +326,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {{-4, 0, false}, {-4, -30, true}, {-50, 12, true}, {-4, 0, true}, {-4, 0, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Markers of a selection are drawn last, in red, and the pen stays red; a
+// new point's drawing of the view must still draw the lines black.
+TEST_F(SelectTest, NewPointAfterSelectionMarkersKeepsTheLinesBlack)
+{
+    env.showPoints = true;
+    RedrawAll(st, env);
+    Press(200, 150);  // selects point 4 and draws its red marker
+    Release(200, 150);
+    st.Tool = ToolNewPoint;
+    Press(40, 300);
+    Release(40, 300);
+    EXPECT_EQ(env.main.Pixel(150, 125), clBlack) << "line (1, 4)";
+    EXPECT_EQ(Snap().main, Reference().main);
+}
+
 TEST_F(SelectTest, DragReleasedWithOtherButtonKeepsWhatWasDrawn)
 {
     Select({4});
