@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-          libbenchmark-dev xvfb x11-utils xdotool imagemagick poppler-utils
+          libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
