@@ -930,7 +930,8 @@ SoakResult RunSoak(const SoakOptions& options)
             std::ostringstream line;
             line << "round " << round << " (seed " << seed << "): " << r.events << " events, " << r.seconds << " s, up to "
                  << r.maxPoints << " points and " << r.maxLines << " lines, " << r.informations
-                 << " messages, " << r.errors << " errors" << (r.ok ? "" : ", FAILED");
+                 << " messages, " << r.errors << " errors, " << r.savesChecked << " saves reopened"
+                 << (r.ok ? "" : ", FAILED");
             options.progress(line.str());
         }
         if (!r.ok) {
