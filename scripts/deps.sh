@@ -8,7 +8,7 @@ set -euo pipefail
 # Building the program.
 run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
 # Tests, benchmarks, fuzzing, soak and the checks of the installed files.
-test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick poppler-utils
+test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
                librsvg2-bin file man-db assimp-utils python3-ezdxf)

@@ -245,6 +245,9 @@ void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
     st.Pic.Z[n] = 0;
     st.Modified = true;
     CommitStep(st, StepKind::NewPoint);
+    // The last markers drawn leave the pen red after a selection; the lines
+    // are black.
+    env.MainCanvas().pen.color = clBlack;
     DrawMainView(st, env, st.Pic);
 }
 

@@ -200,6 +200,9 @@ void NewPictureCommand(EditorState& st, Env& env)
     canvas.pen.mode = PenMode::Copy;
     canvas.Rectangle(-1, -1, canvas.Width() + 1, canvas.Height() + 1);
     canvas.pen = callers;
+    // The not-xor cross-hair went with the clearing; the next mouse move
+    // erases it where it was, so it must be there.
+    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
     // Only the counts drop; the slots keep their contents.
     st.Pic.LineCount = 0;
     st.Pic.PointCount = 0;

@@ -56,6 +56,11 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
 {
     RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
 
+    // The not-xor cross-hair is taken off while the frame changes under it;
+    // its next erase would otherwise leave pieces of it behind.
+    const bool cross = env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1);
+    if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
+
     // Erase the last frame by drawing it in white, between two draws of the
     // new one so that pixels they share end up black.
     Canvas& main = env.MainCanvas();
@@ -66,6 +71,7 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
     DrawMainView(st, env, st.PicShown);
     main.pen.color = clBlack;
     DrawMainView(st, env, st.Pic);
+    if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
 
     // Hidden windows are drawn too, so they are current when shown.
     if (refreshProjections) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "edit_fixture.h"
+#include "view/projections.h"
 
 namespace {
 
@@ -218,6 +219,126 @@ TEST_F(SelectTest, DragErasesExactlyInAllFourViews)
     EXPECT_EQ(Snap(), Reference());
     EXPECT_FALSE(st.PartialDraw);
     EXPECT_EQ(env.main.pen.mode, PenMode::Copy);
+}
+
+// Every move of a drag erases the dragged part where the last move drew it:
+// after each move a view holds only what it held before the drag and the
+// dragged part at its new place, and coming back to the first place gives
+// the first frame again. Drawn over the unselected line it crosses, with
+// markers shown and at another zoom. The first move draws in copy mode, so
+// pixels its frame draws twice (a projection marker and the start of its
+// line) are black, and the not-xor erase of that frame leaves them.
+struct DragPathCase {
+    const char* name;
+    double zoom;
+    bool points;
+    std::vector<int> selection;  // the press lands on the first one
+    struct Step {
+        int dx, dy;
+        bool ctrl;
+    };
+    std::vector<Step> steps;  // from the press; the first one is also the last
+};
+void PrintTo(const DragPathCase& c, std::ostream* os) { *os << c.name; }
+
+class DragPaths : public SelectTest, public ::testing::WithParamInterface<DragPathCase> {
+protected:
+    // The dragged part alone at its current place, on white canvases.
+    Shot DraggedPart(PenMode mode)
+    {
+        FakeEnv probe;
+        probe.showPoints = env.showPoints;
+        probe.orientCentred = env.orientCentred;
+        for (Canvas* c : {&probe.main, &probe.naris, &probe.stranski, &probe.tloris}) c->pen.mode = mode;
+        EditorState copy = st;
+        copy.PartialDraw = true;
+        DrawMainView(copy, probe, copy.Pic);
+        DrawProjections(copy, probe, copy.Pic);
+        return {probe.main.Image(), probe.naris.Image(), probe.stranski.Image(), probe.tloris.Image()};
+    }
+    static bool White(const QImage& i, int x, int y) { return i.pixel(x, y) == 0xFFFFFFFF; }
+    // Pixels of `now` that are neither as `before`, nor in `part`, nor in
+    // the first frame's pixels drawn twice.
+    static int Stray(const QImage& now, const QImage& before, const QImage& part, const QImage& firstCopy,
+                     const QImage& firstNotXor)
+    {
+        int n = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x) {
+                const bool twice = !White(firstCopy, x, y) && White(firstNotXor, x, y);
+                n += !White(now, x, y) && now.pixel(x, y) != before.pixel(x, y) && White(part, x, y) && !twice;
+            }
+        return n;
+    }
+};
+
+TEST_P(DragPaths, EachMoveErasesTheLastInEveryView)
+{
+    const DragPathCase& c = GetParam();
+    st.Pic = st.PicRef = st.PicShown = TSlika{};
+    st.Zoom = c.zoom;
+    PlaceFigure();
+    AddPoint(150, 60);  // 6 and 7: a line crossing the drag's path
+    AddPoint(150, 260);
+    AddLine(6, 7);
+    env.showPoints = c.points;
+    env.projectionsShown = true;
+    Settle();
+    const Shot before = Snap();
+
+    st.SelCount = 0;
+    for (int p : c.selection) st.Sel[++st.SelCount] = static_cast<int16_t>(p);
+    const int first = c.selection.front();
+    const int sx = st.Pic.ScreenX[first], sy = st.Pic.ScreenY[first];
+    Press(sx, sy);
+    ASSERT_EQ(Selection(st), c.selection);
+    Shot firstFrame, firstCopy, firstNotXor;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const auto& s = c.steps[i];
+        Move(sx + s.dx, sy + s.dy, {false, s.ctrl});
+        const Shot now = Snap(), part = DraggedPart(PenMode::Copy);
+        if (i == 0) {
+            firstFrame = now;
+            firstCopy = part;
+            firstNotXor = DraggedPart(PenMode::NotXor);
+        }
+        SCOPED_TRACE(::testing::Message() << "move " << i + 1);
+        EXPECT_EQ(Stray(now.main, before.main, part.main, firstCopy.main, firstNotXor.main), 0) << "main view";
+        EXPECT_EQ(Stray(now.naris, before.naris, part.naris, firstCopy.naris, firstNotXor.naris), 0) << "Naris";
+        EXPECT_EQ(Stray(now.stranski, before.stranski, part.stranski, firstCopy.stranski, firstNotXor.stranski), 0)
+            << "Stranski";
+        EXPECT_EQ(Stray(now.tloris, before.tloris, part.tloris, firstCopy.tloris, firstNotXor.tloris), 0) << "Tloris";
+        EXPECT_EQ(env.main.pen.mode, PenMode::Copy);
+    }
+    EXPECT_EQ(Snap(), firstFrame) << "back at the first place";
+    const auto& last = c.steps.back();
+    Release(sx + last.dx, sy + last.dy);
+    EXPECT_EQ(Snap(), Reference());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DragPaths,
+    ::testing::Values(
+        DragPathCase{"one_point", 1.0, false, {4}, {{10, 10, false}, {-60, 5, false}, {-30, -40, false}, {10, 10, false}}},
+        DragPathCase{"two_points_markers", 1.0, true, {4, 5},
+                     {{-20, 6, false}, {-70, 20, false}, {-5, -30, false}, {-20, 6, false}}},
+        DragPathCase{"zoom2_depth", 2.0, false, {5, 4},
+                     {{-4, 0, false}, {-4, -30, true}, {-50, 12, true}, {-4, 0, true}, {-4, 0, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Markers of a selection are drawn last, in red, and the pen stays red; a
+// new point's drawing of the view must still draw the lines black.
+TEST_F(SelectTest, NewPointAfterSelectionMarkersKeepsTheLinesBlack)
+{
+    env.showPoints = true;
+    RedrawAll(st, env);
+    Press(200, 150);  // selects point 4 and draws its red marker
+    Release(200, 150);
+    st.Tool = Tool::NewPoint;
+    Press(40, 300);
+    Release(40, 300);
+    EXPECT_EQ(env.main.Pixel(150, 125), clBlack) << "line (1, 4)";
+    EXPECT_EQ(Snap().main, Reference().main);
 }
 
 TEST_F(SelectTest, DragReleasedWithOtherButtonKeepsWhatWasDrawn)

@@ -156,6 +156,60 @@ TEST_F(ShapeTest, PolygonDraggedLeftLiesAboveLeftOfPress)
     EXPECT_EQ(PointsFrom(st.Pic, 1), (std::vector<P3>{{60, 80, 0}, {80, 60, 0}, {100, 80, 0}, {80, 100, 0}, {60, 80, 0}}));
 }
 
+// The centre is Round(sum / Zoom) div 2, the div truncating toward zero:
+// odd and negative sums and zoom 2 tell it from rounding or flooring.
+// Four corners land exactly on (cx + r, cy), (cx, cy + r), (cx - r, cy),
+// (cx, cy - r) with r = x0 - cx.
+struct CentreCase {
+    const char* name;
+    double zoom;
+    int originX, originY;  // client pixel of picture point (0, 0)
+    int pressX, pressY;
+    int moveX;  // the box is forced square from it
+    std::vector<P3> corners;
+};
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.name; }
+
+class PolygonCentre : public ShapeTest, public ::testing::WithParamInterface<CentreCase> {};
+
+TEST_P(PolygonCentre, TruncatesTheHalvedSum)
+{
+    const CentreCase& c = GetParam();
+    st.Zoom = c.zoom;
+    PlaceOrigin(c.originX, c.originY);
+    st.Tool = Tool::Polygon;
+    env.dialogs.ExpectInput("4");
+    Press(c.pressX, c.pressY);
+    Move(c.moveX, 0);
+    Release(c.moveX, 0);
+    EXPECT_EQ(PointsFrom(st.Pic, 1), c.corners);
+    EXPECT_EQ(LinesFrom(st.Pic, 1), (std::vector<TCrta>{{1, 2}, {2, 3}, {3, 4}, {4, 5}}));
+    EXPECT_EQ(Snap(), Reference());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sums, PolygonCentre,
+    ::testing::Values(
+        // sums 7, 7: centre (3, 3), not (4, 4); r = 4
+        CentreCase{"odd_sum", 1.0, 0, 0, 0, 0, 7, {{7, 3, 0}, {3, 7, 0}, {-1, 3, 0}, {3, -1, 0}, {7, 3, 0}}},
+        // sums -7, -7: centre (-3, -3), not (-4, -4); r = -4
+        CentreCase{"negative_odd_sum", 1.0, 100, 100, 100, 100, 93,
+                   {{-7, -3, 0}, {-3, -7, 0}, {1, -3, 0}, {-3, 1, 0}, {-7, -3, 0}}},
+        // sums -5, -5: centre (-2, -2), flooring gives -3; r = -3
+        CentreCase{"negative_sum_toward_zero", 1.0, 100, 100, 100, 100, 95,
+                   {{-5, -2, 0}, {-2, -5, 0}, {1, -2, 0}, {-2, 1, 0}, {-5, -2, 0}}},
+        // sums -1 and 15: centre (0, 7); r = 3
+        CentreCase{"mixed_signs", 1.0, 100, 100, 96, 104, 103,
+                   {{3, 7, 0}, {0, 10, 0}, {-3, 7, 0}, {0, 4, 0}, {3, 7, 0}}},
+        // sums 14, -14 halved by the zoom to 7, -7: centre (3, -3); x0 = 7
+        CentreCase{"zoom2_odd_halves", 2.0, 100, 100, 100, 86, 114,
+                   {{7, -3, 0}, {3, 1, 0}, {-1, -3, 0}, {3, -7, 0}, {7, -3, 0}}},
+        // sums 15, -15: 7.5 and -7.5 round to even 8, -8, so the centre is
+        // (4, -4); x0 = 7.5 rounds to 8
+        CentreCase{"zoom2_halves_to_even", 2.0, 100, 100, 100, 85, 115,
+                   {{8, -4, 0}, {4, 0, 0}, {0, -4, 0}, {4, -8, 0}, {8, -4, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadCorners {
     const char* name;
     const char* text;

@@ -46,6 +46,10 @@ TEST_F(EditTest, ClickSelectsAndDragMovesThePointAndItsLines)
     EXPECT_EQ(main->st.Sel[1], 5);
     QTest::mouseMove(main->DrawArea, from + QPoint(10, 0));
     EXPECT_EQ(main->Label3->text(), "Za pomikanje v globino uporablja Ctrl + miska.");
+    EXPECT_EQ(At(from.x() + 5, from.y()), clBlack) << "the line to where the first move took the point";
+    QTest::mouseMove(main->DrawArea, from + QPoint(10, 25));
+    EXPECT_EQ(At(from.x() + 5, from.y()), clWhite) << "erased by the next move";
+    EXPECT_EQ(At(from.x() - 20, from.y()), clWhite);
     QTest::mouseMove(main->DrawArea, from + QPoint(30, 0));
     QTest::mouseRelease(main->DrawArea, Qt::LeftButton, {}, from + QPoint(30, 0));
     EXPECT_EQ(main->st.Pic.X[5], x5 + 30);

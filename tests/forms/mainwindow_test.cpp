@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <set>
+
 #include "forms/Narisw.h"
 #include "forms/Strw.h"
 #include "forms/Tlorisw.h"
@@ -205,6 +207,69 @@ TEST_F(MainWindowTest, ProjectionWindowsFollowTheMenuAndShowPointZero)
     EXPECT_EQ(c.Pixel(x - 1, y - 1), clBlack);
     main->Tloris1->trigger();
     EXPECT_FALSE(main->Naris->isVisible());
+}
+
+// Each scale item, through the window: a point's offset from the middle of
+// a projection window is Round(scale * coordinate) on both of its axes.
+TEST_F(MainWindowTest, ScaleItemsPlaceKnownPointsInEveryProjectionWindow)
+{
+    EditorState& st = main->st;
+    TSlika& p = st.Pic;
+    // Points on each axis, no lines; the centre stays at (0, 0, 0).
+    const int values[] = {300, -130, 240};
+    for (int axis = 0; axis < 3; ++axis)
+        for (int v : values) {
+            const int n = ++p.PointCount;
+            (axis == 0 ? p.X : axis == 1 ? p.Y : p.Z)[n] = static_cast<int16_t>(v);
+        }
+    st.CenterX = st.CenterY = st.CenterZ = 0;
+    CommitPicture(st);
+    main->Tloris1->trigger();
+
+    struct Item {
+        QAction* action;
+        int offsets[3];  // of 300, -130 and 240
+    };
+    const Item items[] = {
+        {main->N131, {99, -43, 79}},  // 0.33, not a third: 300 gives 99, 240 gives 79
+        {main->N141, {75, -32, 60}},  // -32.5 to even
+        {main->N121, {150, -65, 120}},
+    };
+    // The same values on every axis, so each window shows the same pattern.
+    const std::pair<const char*, Canvas*> windows[] = {{"Naris", &main->Naris->canvas()},
+                                                       {"Stranski", &main->Stranski->canvas()},
+                                                       {"Tloris", &main->Tloris->canvas()}};
+    for (const Item& item : items) {
+        item.action->trigger();
+        for (const auto& [name, canvas] : windows) {
+            const Canvas& c = *canvas;
+            const int mx = c.Width() / 2, my = c.Height() / 2;
+            // Every marker's pixels: 2 x 2, its point the lower right one.
+            std::set<std::pair<int, int>> expected;
+            auto marker = [&](int x, int y) {
+                for (int dy = -1; dy <= 0; ++dy)
+                    for (int dx = -1; dx <= 0; ++dx)
+                        if (x + dx >= 0 && x + dx < c.Width() && y + dy >= 0 && y + dy < c.Height())
+                            expected.insert({x + dx, y + dy});
+            };
+            marker(mx, my);  // point 0 and the points on the third axis
+            for (int i = 0; i < 3; ++i) {
+                marker(mx + item.offsets[i], my);
+                marker(mx, my + item.offsets[i]);
+            }
+            std::set<std::pair<int, int>> drawn;
+            for (int y = 0; y < c.Height(); ++y)
+                for (int x = 0; x < c.Width(); ++x)
+                    if (c.Pixel(x, y) != clWhite) drawn.insert({x, y});
+            EXPECT_EQ(drawn, expected) << name << " after " << item.action->text().toStdString();
+            if (item.action == main->N131) {
+                ASSERT_LT(mx + 99, c.Width()) << name << ": X = 300 at 1:3 must be inside";
+                EXPECT_EQ(c.Pixel(mx + 99, my), clBlack) << name;
+                EXPECT_EQ(c.Pixel(mx + 100, my), clWhite) << name;
+            }
+        }
+    }
+    EXPECT_EQ(st.OrthoScale, 0.5);
 }
 
 TEST_F(MainWindowTest, CrossHairSurvivesARedrawWithoutLeavingAStrayLine)

@@ -16,13 +16,22 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <vector>
 
 #include "forms/Mainunit.h"
+#include "forms/Narisw.h"
+#include "forms/Strw.h"
+#include "forms/Tlorisw.h"
+#include "io/picfile.h"
+#include "model/record.h"
+#include "view/mainview.h"
 #include "ports/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
@@ -122,13 +131,90 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
     return out.str();
 }
 
+// The window's state redrawn in full on fresh canvases of the window's
+// sizes, with its controls as they are.
+class RedrawEnv : public Env {
+public:
+    explicit RedrawEnv(TMain& m)
+        : m_(m), main_(m.MainCanvas().Width(), m.MainCanvas().Height()),
+          proj_{Canvas(m.ProjCanvas(ProjWindow::Naris).Width(), m.ProjCanvas(ProjWindow::Naris).Height()),
+                Canvas(m.ProjCanvas(ProjWindow::Stranski).Width(), m.ProjCanvas(ProjWindow::Stranski).Height()),
+                Canvas(m.ProjCanvas(ProjWindow::Tloris).Width(), m.ProjCanvas(ProjWindow::Tloris).Height())}
+    {
+    }
+    Canvas& MainCanvas() override { return main_; }
+    Canvas& ProjCanvas(ProjWindow w) override { return proj_[static_cast<int>(w)]; }
+    DrawingLayout Layout() const override { return m_.Layout(); }
+    bool OrientCentred() const override { return m_.OrientCentred(); }
+    bool ShowPoints() const override { return m_.ShowPoints(); }
+    bool CrossHair() const override { return m_.CrossHair(); }
+    bool ProjectionsShown() const override { return m_.ProjectionsShown(); }
+    // A redraw asks nothing and tells nothing.
+    void SetStatus(const std::string&) override { ++calls; }
+    Dialogs& Dlg() override { return ++calls, m_.Dlg(); }
+    void AxisPicked() override { ++calls; }
+    int AskLost(const std::string&) override { return ++calls, 2; }
+    void SetCaption(const std::string&) override { ++calls; }
+    void SetOrientCentred(bool) override { ++calls; }
+    int calls = 0;
+
+private:
+    TMain& m_;
+    Canvas main_;
+    Canvas proj_[3];
+};
+
+std::string CompareImages(const char* name, const Canvas& shown, const Canvas& fresh)
+{
+    const QImage& a = shown.Image();
+    const QImage& b = fresh.Image();
+    if (a == b) return "";
+    std::ostringstream out;
+    if (a.size() != b.size()) {
+        out << name << " is " << a.width() << "x" << a.height() << " but a redraw " << b.width() << "x" << b.height()
+            << "; ";
+        return out.str();
+    }
+    int n = 0, fx = -1, fy = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) fx = x, fy = y;
+    out << name << " differs from a full redraw in " << n << " pixels, first (" << fx << "," << fy << "): "
+        << std::hex << (a.pixel(fx, fy) & 0xFFFFFF) << " for " << (b.pixel(fx, fy) & 0xFFFFFF) << std::dec << "; ";
+    return out.str();
+}
+
+// Keeps the animation timer's own ticks out of the run: the driver alone
+// decides when the timer fires, so a round replays from its seed alone.
+class TimerGate : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::Timer || QObject::eventFilter(watched, event);
+    }
+};
+
+bool IsBmpName(const std::string& path)
+{
+    std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".bmp";
+}
+
+// FNV-1a over the bytes of a round's course.
+void Mix(uint64_t& h, const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+}
+
 // ---- One round ----
 
 using Clock = std::chrono::steady_clock;
 
 class Round {
 public:
-    Round(uint64_t seed, long events) : seed_(seed), events_(events), rng_(seed) {}
+    Round(uint64_t seed, long events) : seed_(seed), events_(events), rng_(seed), sample_(seed ^ 0x5eed5eedULL) {}
 
     SoakResult Run();
 
@@ -150,6 +236,9 @@ private:
 
     void Event();
     std::string Check();
+    std::string CheckCanvases();
+    std::string FinishSave(bool failed);
+    std::string CheckRemoval();
 
     bool Held() const { return held_ != Qt::NoButton; }
     QPoint Position();
@@ -185,6 +274,30 @@ private:
     std::unique_ptr<TMain> main_;
     Qt::MouseButtons held_ = Qt::NoButton;
     bool ticking_ = false;  // a tick the driver asked for
+    TimerGate gate_;
+    // Which quiet moments compare the canvases with a full redraw: its own
+    // generator, so the events do not depend on the sampling.
+    std::mt19937_64 sample_;
+    // A save answered and not yet known to have failed: what it must hold.
+    struct PendingSave {
+        std::string path;
+        TSlika pic;
+    };
+    std::optional<PendingSave> save_;
+    std::string saveFailure_;
+    int savesChecked_ = 0;
+    // An effect removal just asked for: the picture before it.
+    std::optional<TSlika> removal_;
+    // Drawings a full redraw need not match until it does again: the
+    // projection windows after a turn (by default they wait for the next
+    // redraw), and all views after a command or another button during a
+    // gesture (a redraw then loses the rubber band that the next not-xor
+    // step erases, so that step leaves it on the screen).
+    // A new picture, too, only clears the main view and leaves the windows,
+    // and a new point is drawn in the main view alone.
+    bool projectionsWait_ = false;
+    bool viewsWait_ = false;
+    bool moveOrRelease_ = false;  // the event was only that
 };
 
 SoakResult Round::Run()
@@ -195,10 +308,19 @@ SoakResult Round::Run()
     dir_ = std::make_unique<QTemporaryDir>();
     auto dialogs = std::make_unique<RandomDialogs>(rng_(), dir_->path().toStdString());
     dialogs_ = dialogs.get();
-    dialogs_->onAnswer = [this](const std::string& a) { Note("dialog " + a); };
+    dialogs_->onAnswer = [this](const std::string& a) {
+        // The next answer after a save tells whether the write failed.
+        if (save_) saveFailure_ += FinishSave(a.rfind("error: ", 0) == 0);
+        Note("dialog " + a);
+    };
+    dialogs_->onSave = [this](const ChosenFile& file) {
+        if (file.extDiffers && IsBmpName(file.path)) return;
+        save_ = PendingSave{file.path, main_->st.Pic};
+    };
     // Every round starts as designed, whatever an earlier round remembered.
     QFile::remove(Settings::DefaultFile());
     main_ = std::make_unique<TMain>(std::move(dialogs));
+    main_->Timer1->installEventFilter(&gate_);
     QObject::connect(main_->Timer1, &QTimer::timeout, [this] {
         if (!ticking_) Note("timer tick");
     });
@@ -208,7 +330,17 @@ SoakResult Round::Run()
     QCoreApplication::processEvents();
     if (failure.empty()) failure = Check();
     for (step_ = 1; failure.empty() && step_ <= events_; ++step_) {
+        const EditorState& st = main_->st;
+        const double angles[] = {st.AngleXY, st.AngleXZ, st.AngleYZ};
+        const bool gesture = Held() || st.Dragging;
+        const bool newPoint = st.Tool == Tool::NewPoint;
+        const int points = st.Pic.PointCount;
+        moveOrRelease_ = false;
         Event();
+        if (angles[0] != st.AngleXY || angles[1] != st.AngleXZ || angles[2] != st.AngleYZ) projectionsWait_ = true;
+        if (gesture && !moveOrRelease_) viewsWait_ = true;
+        // A new point is drawn in the main view only.
+        if (newPoint && st.Pic.PointCount != points) projectionsWait_ = true;
         failure = Check();
         result.events = step_;
         result.maxPoints = std::max<int>(result.maxPoints, main_->st.Pic.PointCount);
@@ -216,6 +348,10 @@ SoakResult Round::Run()
     }
     result.informations = dialogs_->informations;
     result.errors = dialogs_->errors;
+    result.savesChecked = savesChecked_;
+    for (const std::string& line : trace_) Mix(result.digest, line.data(), line.size());
+    const RecordBytes last = EncodeRecord(main_->st.Pic);
+    Mix(result.digest, last.data(), last.size());
     held_ = Qt::NoButton;  // nothing of this round stays held in QTest
     SyncQTestButtons();
     main_->Timer1->stop();
@@ -276,7 +412,90 @@ std::string Round::Check()
         out << CompareCopy("PicRef", st.PicRef, st.Pic, unrotated)
             << CompareCopy("PicShown", st.PicShown, st.Pic, unrotated);
     }
+    if (save_) out << FinishSave(false);
+    out << saveFailure_;
+    saveFailure_.clear();
+    if (removal_) out << CheckRemoval();
+    // A full redraw costs as much as a few events: one quiet moment in four
+    // is compared, and every one in short rounds.
+    const bool sampled = sample_() % 4 == 0;
+    if (sampled && !Held() && !st.Dragging && st.Tool != Tool::Axis) out << CheckCanvases();
     return out.str();
+}
+
+// The saved file, opened again, holds the picture as it was at the save.
+std::string Round::FinishSave(bool failed)
+{
+    const PendingSave save = std::move(*save_);
+    save_.reset();
+    if (failed) return "";
+    ++savesChecked_;
+    TSlika back;
+    const std::string error = ReadPicture(save.path, back);
+    if (!error.empty()) return "a saved file does not open again: " + error + "; ";
+    if (!(back == save.pic)) return "a saved file opens as another picture than the one saved; ";
+    return "";
+}
+
+// Removal sets the counts back to the saved ones, within the record; it
+// drops the lines that would end above the new count and keeps the order.
+std::string Round::CheckRemoval()
+{
+    const TSlika before = std::move(*removal_);
+    removal_.reset();
+    const TSlika& pic = main_->st.Pic;
+    std::ostringstream out;
+    const int points = std::clamp<int>(before.SavedPointCount, 0, MaxPoints);
+    const int lines = std::clamp<int>(before.SavedLineCount, 0, MaxLines);
+    if (pic.PointCount != points)
+        out << "after a removal PointCount = " << pic.PointCount << " but the saved count is " << before.SavedPointCount
+            << "; ";
+    std::vector<TCrta> kept;
+    for (int i = 1; i <= lines; ++i) {
+        const TCrta& l = before.Lines[i];
+        if (l.A >= 0 && l.A <= points && l.B >= 0 && l.B <= points) kept.push_back(l);
+    }
+    if (pic.LineCount != static_cast<int>(kept.size()))
+        out << "after a removal LineCount = " << pic.LineCount << " but " << kept.size() << " of the saved "
+            << before.SavedLineCount << " lines end inside the picture; ";
+    else
+        for (int i = 1; i <= pic.LineCount; ++i)
+            if (!(pic.Lines[i] == kept[i - 1])) {
+                out << "after a removal line " << i << " is not the saved one; ";
+                break;
+            }
+    if (pic.SavedPointCount != before.SavedPointCount || pic.SavedLineCount != before.SavedLineCount)
+        out << "a removal changed the saved counts; ";
+    for (int p = 1; p <= std::min<int>(points, before.PointCount); ++p)
+        if (pic.X[p] != before.X[p] || pic.Y[p] != before.Y[p] || pic.Z[p] != before.Z[p]) {
+            out << "a removal moved point " << p << "; ";
+            break;
+        }
+    return out.str();
+}
+
+// With no gesture under way, what the windows show is what a full redraw
+// of a copy of the state draws.
+std::string Round::CheckCanvases()
+{
+    TMain& m = *main_;
+    RedrawEnv fresh(m);
+    EditorState copy = m.st;
+    RedrawAll(copy, fresh);
+    std::string out;
+    if (fresh.calls) out += "a redraw asked the window for more than its drawing; ";
+    std::string views = CompareImages("main view", m.MainCanvas(), fresh.MainCanvas());
+    std::string projections;
+    if (m.ProjectionsShown()) {
+        for (const auto& [name, w] : {std::pair{"Naris", ProjWindow::Naris}, std::pair{"Stranski", ProjWindow::Stranski},
+                                      std::pair{"Tloris", ProjWindow::Tloris}})
+            projections += CompareImages(name, m.ProjCanvas(w), fresh.ProjCanvas(w));
+    }
+    if (projections.empty()) projectionsWait_ = false;
+    if (views.empty() && projections.empty()) viewsWait_ = false;
+    if (viewsWait_) return out;
+    if (!projectionsWait_) views += projections;
+    return out + views;
 }
 
 // ---- Positions and keys ----
@@ -398,6 +617,7 @@ void Round::MousePress()
 
 void Round::MouseMove()
 {
+    moveOrRelease_ = true;
     const int n = Held() ? Between(1, 6) : 1;
     const Qt::KeyboardModifiers m = Modifiers();
     for (int i = 0; i < n; ++i) {
@@ -415,6 +635,7 @@ void Round::MouseMove()
 
 void Round::MouseRelease()
 {
+    moveOrRelease_ = true;
     Qt::MouseButton b = Qt::LeftButton;
     if (Held() && !Chance(0.05)) {
         for (Qt::MouseButton c : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
@@ -470,6 +691,8 @@ void Round::ClickButton(QAbstractButton* b, const std::string& name, int page)
     }
     // What cannot be seen cannot be clicked.
     if (!b->isVisible()) return;
+    if (b == main_->SpeedButton3 && b->isEnabled()) removal_ = main_->st.Pic;
+    if (b == main_->SpeedButton10) viewsWait_ = true;
     const bool direct = Chance(0.3) || !b->isEnabled();
     Log("click " + name + (b->isEnabled() ? "" : " (disabled)"));
     if (direct)
@@ -539,6 +762,8 @@ void Round::TriggerMenu()
     for (const Entry& e : entries) {
         if (r < e.weight) {
             Log(std::string("menu ") + e.name);
+            if (e.a == m.Zbrisief1 && e.a->isEnabled()) removal_ = m.st.Pic;
+            if (e.a == m.Nov1) viewsWait_ = true;
             e.a->trigger();
             return;
         }
@@ -660,12 +885,16 @@ void Round::TimerEvent()
 {
     QTimer* t = main_->Timer1;
     if (!t->isActive() || Chance(0.3)) {
-        const int ms = Between(0, 50);
-        Log("wait " + std::to_string(ms) + " ms");
-        QTest::qWait(ms);
+        // Idle time: posted events and repaints, never a tick by the clock.
+        Log("idle");
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return;
     }
     Log("tick");
+    // A tick draws the turned frame over the windows' last drawing without
+    // clearing them, whether or not the angles moved.
+    projectionsWait_ = true;
     ticking_ = true;
     QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
     ticking_ = false;
@@ -729,11 +958,14 @@ SoakResult RunSoak(const SoakOptions& options)
         total.maxLines = std::max(total.maxLines, r.maxLines);
         total.informations += r.informations;
         total.errors += r.errors;
+        total.savesChecked += r.savesChecked;
+        total.roundDigests.push_back(r.digest);
         if (options.progress) {
             std::ostringstream line;
             line << "round " << round << " (seed " << seed << "): " << r.events << " events, " << r.seconds << " s, up to "
                  << r.maxPoints << " points and " << r.maxLines << " lines, " << r.informations
-                 << " messages, " << r.errors << " errors" << (r.ok ? "" : ", FAILED");
+                 << " messages, " << r.errors << " errors, " << r.savesChecked << " saves reopened"
+                 << (r.ok ? "" : ", FAILED");
             options.progress(line.str());
         }
         if (!r.ok) {

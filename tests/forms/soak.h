@@ -1,6 +1,10 @@
 // A seeded random run of the real main window (offscreen) with random
 // dialog answers. After every event the picture, the selection and the
-// three picture copies are checked, and no Qt warning may have appeared.
+// three picture copies are checked, and no Qt warning may have appeared;
+// at quiet moments the windows must show what a full redraw draws, every
+// saved file must open as the picture saved, and an effect removal must
+// set the counts back to the saved ones. The driver alone makes the timer
+// tick, so a round replays exactly from its seed.
 // A run is cut into rounds, each on a fresh window with a seed of its own,
 // so that a failure is reproduced by one short round.
 #pragma once
@@ -8,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct SoakResult {
     bool ok = true;
@@ -15,6 +20,11 @@ struct SoakResult {
     double seconds = 0;  // wall time of the run
     // What the run reached: largest counts, messages shown.
     int maxPoints = 0, maxLines = 0, informations = 0, errors = 0;
+    int savesChecked = 0;  // saves whose file was opened again and compared
+    // A digest of the round's events and answers and its last picture, the
+    // same whenever the round is run again from its seed; per round in a run.
+    uint64_t digest = 0xcbf29ce484222325ULL;
+    std::vector<uint64_t> roundDigests;
     // On failure: what broke, the round seed, and the events of the round
     // up to the failure, one line each.
     std::string report;

@@ -22,3 +22,33 @@ TEST_P(Soak, RandomEventsKeepThePictureAndItsCopiesSound)
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace
+
+namespace {
+
+// A failure report names a round seed; the round must replay exactly from
+// it, alone as well as after other rounds in the same process, whatever
+// the clock does meanwhile.
+class SoakReplay : public ::testing::TestWithParam<uint64_t> {};
+
+// Runs whose rounds keep the animation timer going through idle moments.
+TEST_P(SoakReplay, ARoundRunsTheSameFromItsSeed)
+{
+    SoakOptions options;
+    options.seed = GetParam();
+    options.events = 1200;
+    options.roundLength = 600;
+    const SoakResult run = RunSoak(options);
+    ASSERT_TRUE(run.ok) << run.report;
+    ASSERT_EQ(run.roundDigests.size(), 2u);
+
+    const SoakResult alone = RunSoakRound(SoakRoundSeed(options.seed, 1), 600);
+    ASSERT_TRUE(alone.ok) << alone.report;
+    EXPECT_EQ(alone.digest, run.roundDigests[1]);
+    const SoakResult again = RunSoakRound(SoakRoundSeed(options.seed, 1), 600);
+    EXPECT_EQ(again.digest, alone.digest);
+    EXPECT_NE(run.roundDigests[0], run.roundDigests[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakReplay, ::testing::Values(14u, 16u));
+
+}  // namespace

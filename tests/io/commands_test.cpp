@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "edit/mouse.h"
 #include "fake_env.h"
 #include "io/commands.h"
 #include "io/fileops.h"
@@ -530,6 +531,28 @@ TEST_F(Commands, NewPictureDropsTheCountsOnly)
     env.dialogs.ExpectSave(std::nullopt);
     EXPECT_FALSE(CloseQuery(st, env));
     EXPECT_EQ(env.dialogs.lastFileSpec.fileName, Path("old.3dg"));
+}
+
+// The clearing takes the not-xor cross-hair with it; it must be put back,
+// or the next mouse move draws it back at its old place instead of erasing.
+TEST_F(Commands, NewPictureLeavesTheCrossHairForTheNextMove)
+{
+    Drawn();
+    env.crossHair = true;
+    st.CrossX = 150;
+    st.CrossY = 80;
+    RedrawAll(st, env);
+    env.lostAnswers = {5};
+    NewPictureCommand(st, env);
+    EXPECT_EQ(env.main.Pixel(150, 20), clBlue);
+    MouseMove(st, env, {}, 200, 120);
+    EXPECT_EQ(env.main.Pixel(150, 20), clWhite) << "the old vertical line is gone";
+    EXPECT_EQ(env.main.Pixel(20, 80), clWhite) << "the old horizontal line is gone";
+    FakeEnv fresh;
+    fresh.crossHair = true;
+    EditorState copy = st;
+    RedrawAll(copy, fresh);
+    EXPECT_TRUE(env.main.Image() == fresh.main.Image());
 }
 
 TEST_F(Commands, NewPictureGivenUpChangesNothing)

@@ -86,3 +86,55 @@ TEST(Record, TrailingFieldsSitAtTheirOffsets)
     EXPECT_EQ(b[14444], 1);
     EXPECT_EQ(b[14445], 0);
 }
+
+namespace {
+
+// One 16-bit field at its place in the file, given by its literal offset
+// so that a wrong offset constant cannot agree with itself.
+struct Field {
+    const char* name;
+    int offset;
+    int16_t& (*in)(TSlika&);
+};
+
+#define FIELD(name, offset, expr) Field{name, offset, [](TSlika& p) -> int16_t& { return expr; }}
+const Field Fields[] = {
+    FIELD("X[0]", 17, p.X[0]),
+    FIELD("X[800]", 17 + 1600, p.X[800]),
+    FIELD("Y[1]", 1619 + 2, p.Y[1]),
+    FIELD("Z[799]", 3221 + 1598, p.Z[799]),
+    FIELD("ScreenX[2]", 4823 + 4, p.ScreenX[2]),
+    FIELD("ScreenY[800]", 6425 + 1600, p.ScreenY[800]),
+    FIELD("PointCount", 8027, p.PointCount),
+    FIELD("LineCount", 8029, p.LineCount),
+    FIELD("SavedPointCount", 8031, p.SavedPointCount),
+    FIELD("Lines[1].A", 8033, p.Lines[1].A),
+    FIELD("Lines[1].B", 8035, p.Lines[1].B),
+    FIELD("Lines[1600].B", 8033 + 6396 + 2, p.Lines[1600].B),
+    FIELD("SavedLineCount", 14442, p.SavedLineCount),
+    FIELD("OrientCentred", 14444, p.OrientCentred),
+};
+#undef FIELD
+
+}  // namespace
+
+// Low byte first in both directions, for values whose two bytes differ and
+// for negative ones; nothing else of the record is touched.
+TEST(Record, EveryScalarFieldIsLittleEndianAtItsOffset)
+{
+    const uint16_t values[] = {0x1234, 0xA55A, 0x00FF, 0xFF00, 0x8001};
+    for (const Field& f : Fields) {
+        for (uint16_t v : values) {
+            TSlika p;
+            f.in(p) = static_cast<int16_t>(v);
+            RecordBytes expected{};
+            expected[f.offset] = static_cast<uint8_t>(v & 0xFF);
+            expected[f.offset + 1] = static_cast<uint8_t>(v >> 8);
+            EXPECT_EQ(EncodeRecord(p), expected) << f.name << " = " << v;
+
+            TSlika want;
+            f.in(want) = static_cast<int16_t>(v);
+            EXPECT_EQ(DecodeRecord(expected), want) << f.name << " = " << v;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,62 @@ TEST(Glyphs, EveryKindIsAVisibleDistinctPicture)
     }
     EXPECT_EQ(seen.size(), std::size(kAllGlyphs));
     EXPECT_EQ(static_cast<int>(kAllGlyphs[std::size(kAllGlyphs) - 1]), static_cast<int>(GlyphKind::Surface));
+}
+
+// What a few glyphs must show where, not only that they hold some ink.
+struct GlyphShape {
+    const char* name;
+    GlyphKind kind;
+    std::vector<QPoint> inked, empty;
+};
+
+QImage Picture(GlyphKind kind)
+{
+    return Glyph(kind).pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool InkAt(const QImage& img, QPoint p) { return qAlpha(img.pixel(p)) > 128; }
+
+TEST(Glyphs, ShapesLieWhereTheyAreDrawn)
+{
+    const GlyphShape shapes[] = {
+        // A rising line from the lower left to the upper right.
+        {"line", GlyphKind::Line,
+         {{4, 15}, {6, 13}, {8, 11}, {10, 9}, {12, 7}, {14, 5}, {15, 4}},
+         {{5, 5}, {14, 14}, {2, 2}, {17, 17}, {10, 15}}},
+        // A square outline with an empty inside.
+        {"square", GlyphKind::Square,
+         {{4, 10}, {16, 10}, {10, 4}, {10, 16}, {4, 4}, {15, 15}},
+         {{10, 10}, {7, 7}, {13, 13}, {1, 1}, {18, 18}}},
+        // Up and down arrows: a vertical shaft in the middle column.
+        {"arrow up", GlyphKind::ArrowUp, {{10, 5}, {10, 10}, {10, 15}}, {{3, 10}, {17, 10}, {3, 17}, {17, 17}}},
+        {"arrow down", GlyphKind::ArrowDown, {{10, 5}, {10, 10}, {10, 15}}, {{3, 10}, {17, 10}, {3, 2}, {17, 2}}},
+        {"arrow left", GlyphKind::ArrowLeft, {{5, 10}, {10, 10}, {15, 10}}, {{10, 3}, {10, 17}, {17, 3}, {17, 17}}},
+        {"arrow right", GlyphKind::ArrowRight, {{5, 10}, {10, 10}, {15, 10}}, {{10, 3}, {10, 17}, {2, 3}, {2, 17}}},
+    };
+    for (const GlyphShape& g : shapes) {
+        const QImage img = Picture(g.kind);
+        for (QPoint p : g.inked) EXPECT_TRUE(InkAt(img, p)) << g.name << " needs ink at " << p.x() << "," << p.y();
+        for (QPoint p : g.empty) EXPECT_FALSE(InkAt(img, p)) << g.name << " has ink at " << p.x() << "," << p.y();
+    }
+}
+
+// An arrow's head is its widest part and sits at the end it points to.
+TEST(Glyphs, ArrowsPointTheirWay)
+{
+    auto widest = [](const QImage& img, bool rows) {
+        int best = -1, at = -1;
+        for (int i = 0; i < 20; ++i) {
+            int n = 0;
+            for (int j = 0; j < 20; ++j) n += InkAt(img, rows ? QPoint(j, i) : QPoint(i, j));
+            if (n > best) best = n, at = i;
+        }
+        return at;
+    };
+    EXPECT_LT(widest(Picture(GlyphKind::ArrowUp), true), 10);
+    EXPECT_GT(widest(Picture(GlyphKind::ArrowDown), true), 10);
+    EXPECT_LT(widest(Picture(GlyphKind::ArrowLeft), false), 10);
+    EXPECT_GT(widest(Picture(GlyphKind::ArrowRight), false), 10);
 }
 
 }  // namespace

@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"xz alone", {0, 0, 0}, {10, 0, 0}, 0, 90, 0, {0, 0, 10}},
         TurnCase{"yz alone", {0, 0, 0}, {0, 10, 0}, 0, 0, 90, {0, 0, -10}},
         TurnCase{"all three", {0, 0, 0}, {10, 0, 0}, 0, 90, 90, {0, 10, 0}},
+        // Every stage turns: xy gives (-20, 10, 30), xz (-30, 10, -20), yz (-30, -20, -10).
+        TurnCase{"all three quarter turns", {0, 0, 0}, {10, 20, 30}, 90, 90, 90, {-30, -20, -10}},
+        // About a centre: xy (-5, -15, 40), xz (-25, -15, 0), yz (-25, 5, 0).
+        TurnCase{"all three about a centre", {5, -5, 10}, {15, 5, 40}, 180, 90, -90, {-25, 5, 0}},
+        // xy (-1, 22, 30), xz (-22, 22, 21) from 20.506, yz (-22, 29, -9).
+        TurnCase{"all three oblique", {0, 0, 0}, {10, 20, 30}, 30, 45, 60, {-22, 29, -9}},
         TurnCase{"about a centre", {100, 50, -20}, {110, 50, -20}, 90, 0, 0, {100, 60, -20}},
         TurnCase{"negative", {0, 0, 0}, {10, 0, 0}, -90, 0, 0, {0, -10, 0}},
         // cos 60 * 7 = 3.5 and sin 30 * 7 = 3.5 round to even
@@ -157,6 +163,31 @@ protected:
     EditorState st;
     FakeEnv env;
 };
+
+// The cross-hair lies in not-xor over the frame; the frames turning under it
+// must leave it whole, as a full redraw would draw it, or the next mouse
+// move erases it into pieces.
+TEST_F(RotatePictureTest, CrossHairOverTheTurningFrameStaysWhole)
+{
+    env.crossHair = true;
+    st.CrossX = 254;  // through the middle of the box
+    st.CrossY = 199;
+    RedrawAll(st, env);
+    int crossings = 0;  // blue over black
+    for (int y = 0; y < env.main.Height(); ++y)
+        for (int x = 0; x < env.main.Width(); ++x) crossings += env.main.Pixel(x, y) == 0xFFFF00u;
+    ASSERT_GT(crossings, 0);
+    for (double a : {30.0, 60.0, 75.0}) {
+        st.AngleXY = a * Deg;
+        st.AngleYZ = a / 3 * Deg;
+        RotatePicture(st, env, false);
+        FakeEnv fresh;
+        fresh.crossHair = true;
+        EditorState copy = st;
+        RedrawAll(copy, fresh);
+        EXPECT_EQ(Differences(env.main, fresh.main), 0) << a;
+    }
+}
 
 TEST_F(RotatePictureTest, ZeroAnglesGiveTheReferenceBack)
 {

@@ -215,6 +215,7 @@ std::optional<ChosenFile> RandomDialogs::SaveFile(const FileDialogSpec& request)
     ChosenFile file = WithDefaultExt(folder_ + "/" + name, request.defaultExt);
     const std::string chosen = file.path.substr(folder_.size() + 1);
     if (std::find(saved_.begin(), saved_.end(), chosen) == saved_.end()) saved_.push_back(chosen);
+    if (onSave) onSave(file);
     return file;
 }
 

@@ -19,6 +19,8 @@ public:
 
     // Each answer is reported here as one short line ("open -> short.3dg").
     std::function<void(const std::string&)> onAnswer;
+    // Each file a save is told to write, before it is written.
+    std::function<void(const ChosenFile&)> onSave;
 
     int informations = 0;
     int errors = 0;
