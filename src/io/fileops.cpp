@@ -425,7 +425,8 @@ int SaveInPlaceWithCopy(Job& job, const std::string& tmpName, Method& how)
     if (const int e = Planned(Op::Flush)) return e;
     if (::fsync(copy.Get()) != 0) return LastError();
     if (const int e = Planned(Op::Commit)) return e;
-    if (const int e = copy.Name(copyLeaf, true)) return e;
+    // A free copy name is taken in one step, so a kill leaves no hidden file.
+    if (const int e = copy.Name(copyLeaf, false)) return e;
     SyncFolder(job.place.folder);
     auto dropCopy = [&] {
         ::unlinkat(job.dirfd, copyLeaf.c_str(), 0);
