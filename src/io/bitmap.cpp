@@ -2,12 +2,36 @@
 // ones the main window shows for the same lines.
 #include "io/bitmap.h"
 
+#include <QIODevice>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
+#include "io/fileops.h"
 #include "platform/canvas.h"
+
+namespace {
+
+// The encoder's output device, passing every write on to the save.
+class SinkDevice : public QIODevice {
+public:
+    explicit SinkDevice(fileops::Sink& sink) : sink_(sink) {}
+    int error = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (error) return -1;
+        error = sink_.Write(std::span(reinterpret_cast<const uint8_t*>(data), static_cast<std::size_t>(size)));
+        return error ? -1 : size;
+    }
+
+private:
+    fileops::Sink& sink_;
+};
+
+}  // namespace
 
 BitmapExtent FindExtent(const TSlika& pic)
 {
@@ -46,10 +70,19 @@ std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::stri
         if (extent.maxX + 10 <= 0 || extent.maxY + 10 <= 0) return BitmapOutsideText;
         return "Cannot create file " + path;
     }
-    QSaveFile file(QString::fromStdString(path));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return "Cannot create file " + path;
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image) || !file.commit()) return "Cannot create file " + path;
-    return {};
+    // The same save as the picture file's: identity kept, never torn. The
+    // encoder writes straight into it, so the image is not held twice.
+    bool encoded = true;
+    const int e = fileops::Save(
+        path,
+        [&](fileops::Sink& sink) {
+            SinkDevice device(sink);
+            device.open(QIODevice::WriteOnly);
+            QImageWriter writer(&device, "bmp");
+            encoded = writer.write(image);
+            return device.error ? device.error : encoded ? 0 : EIO;
+        },
+        fileops::Tail::Drop);
+    if (e == fileops::NotRegular) return fileops::ErrorText(e, path);
+    return e ? "Cannot create file " + path : std::string{};
 }

@@ -344,12 +344,55 @@ private:
 
 struct Job {
     std::span<const uint8_t> bytes;
-    Tail tail;
+    // Set when the content is made while written; bytes then come from it
+    // only where the content is needed as a whole (in place).
+    const std::function<int(Sink&)>* produce = nullptr;
+    std::vector<uint8_t> produced;
+    Tail tail = Tail::Keep;
     Place place;
     int dirfd = -1;
     Fd old;  // the existing file, read and write
     struct stat info {};
 };
+
+class FdSink : public Sink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    int Write(std::span<const uint8_t> bytes) override
+    {
+        const int e = WriteAt(fd_, bytes.data(), bytes.size(), at);
+        if (!e) at += static_cast<off_t>(bytes.size());
+        return e;
+    }
+    off_t at = 0;
+
+private:
+    int fd_;
+};
+
+class MemorySink : public Sink {
+public:
+    explicit MemorySink(std::vector<uint8_t>& into) : into_(into) {}
+    int Write(std::span<const uint8_t> bytes) override
+    {
+        into_.insert(into_.end(), bytes.begin(), bytes.end());
+        return 0;
+    }
+
+private:
+    std::vector<uint8_t>& into_;
+};
+
+// Writing in place needs the whole content before the file is touched.
+int Materialise(Job& job)
+{
+    if (!job.produce) return 0;
+    MemorySink sink(job.produced);
+    if (const int e = (*job.produce)(sink)) return e;
+    job.bytes = job.produced;
+    job.produce = nullptr;
+    return 0;
+}
 
 // The old file's first bytes, kept in memory so a failed write in place
 // can be undone.
@@ -394,6 +437,7 @@ int ReadUndo(Job& job, Undo& undo)
 // the sync; the smallest window a crash can hit.
 int SaveInPlaceSingle(Job& job)
 {
+    if (const int e = Materialise(job)) return e;
     Undo undo;
     if (const int e = Planned(Op::Read)) return e;
     if (const int e = ReadUndo(job, undo)) return e;
@@ -409,6 +453,7 @@ int SaveInPlaceSingle(Job& job)
 // copy, with all the old content, beside the file.
 int SaveInPlaceWithCopy(Job& job, const std::string& tmpName, Method& how)
 {
+    if (const int e = Materialise(job)) return e;
     const std::string copyLeaf = job.place.leaf + "~";
     NewFile copy(job.dirfd, tmpName);
     if (const int e = Planned(Op::Open)) return e;
@@ -470,10 +515,17 @@ int SaveReplacing(Job& job, bool exists, const std::string& tmpName, Method& how
         return NeedsCopy;
     }
     if ((e = Planned(Op::Write)) != 0) return e;
-    if ((e = WriteAt(out.Get(), job.bytes.data(), job.bytes.size(), 0)) != 0) return e;
+    off_t written = static_cast<off_t>(job.bytes.size());
+    if (job.produce) {
+        FdSink sink(out.Get());
+        if ((e = (*job.produce)(sink)) != 0) return e;
+        written = sink.at;
+    } else if ((e = WriteAt(out.Get(), job.bytes.data(), job.bytes.size(), 0)) != 0) {
+        return e;
+    }
     if (exists && job.tail == Tail::Keep) {
         if ((e = Planned(Op::Read)) != 0) return e;
-        const auto from = static_cast<off_t>(job.bytes.size());
+        const auto from = written;
         if (job.info.st_size > from) {
             if ((e = Planned(Op::Write)) != 0) return e;
             if ((e = CopyKeepingHoles(job.old.Get(), out.Get(), from, job.info.st_size)) != 0) return e;
@@ -602,10 +654,11 @@ int Reader::Close()
 
 // ---- Save ----
 
-int Save(const std::string& path, std::span<const uint8_t> bytes, Tail tail, Method* how)
+namespace {
+
+int SaveJob(const std::string& path, Job& job, Method* how)
 {
     Method used = Method::Replaced;
-    Job job{bytes, tail, {}, -1, {}, {}};
     if (const int e = Locate(path, job.place)) return e;
     bool exists = false;
     if (::stat(path.c_str(), &job.info) == 0) {
@@ -648,6 +701,24 @@ int Save(const std::string& path, std::span<const uint8_t> bytes, Tail tail, Met
     }
     if (how) *how = used;
     return e;
+}
+
+}  // namespace
+
+int Save(const std::string& path, std::span<const uint8_t> bytes, Tail tail, Method* how)
+{
+    Job job;
+    job.bytes = bytes;
+    job.tail = tail;
+    return SaveJob(path, job, how);
+}
+
+int Save(const std::string& path, const std::function<int(Sink&)>& produce, Tail tail, Method* how)
+{
+    Job job;
+    job.produce = &produce;
+    job.tail = tail;
+    return SaveJob(path, job, how);
 }
 
 }  // namespace fileops

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -83,6 +84,17 @@ enum class Method {
 // Flush (each sync of data), Commit (the step that names the new file or
 // the copy), Close (the old file, or the copy once it is named).
 int Save(const std::string& path, std::span<const uint8_t> bytes, Tail tail, Method* how = nullptr);
+
+// Where a producer writes the new content, in order.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual int Write(std::span<const uint8_t> bytes) = 0;  // 0 or an error number
+};
+// Save with content made while it is written, so a large file need not be
+// held in memory twice; the same rules and counts as above (the producer's
+// writes count as one Write). `produce` returns 0 or an error number.
+int Save(const std::string& path, const std::function<int(Sink&)>& produce, Tail tail, Method* how = nullptr);
 
 // The hidden name a save gives its new file for the moment before it takes
 // the place of the old one; a stale one is removed by the next save.

@@ -243,12 +243,15 @@ TEST_F(SaveIdentity, AnythingButARegularFileIsRefusedAndUntouched)
 {
     ASSERT_EQ(::mkfifo(Path("pipe.3dg").c_str(), 0644), 0);
     ASSERT_EQ(::symlink(Path("pipe.3dg").c_str(), Path("to-pipe.3dg").c_str()), 0);
-    ASSERT_EQ(::symlink("/dev/null", Path("to-null.3dg").c_str()), 0);
-    std::vector<std::string> names = {Path("pipe.3dg"), Path("to-pipe.3dg"), Path("to-null.3dg"), "/dev/zero"};
-    if (::geteuid() == 0) {
+    // A broken save would replace what the link names: as root that would be
+    // the system's /dev/null, so root links to a node of its own.
+    const bool root = ::geteuid() == 0;
+    if (root) {
         ASSERT_EQ(::mknod(Path("node.3dg").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
-        names.push_back(Path("node.3dg"));
     }
+    ASSERT_EQ(::symlink(root ? Path("node.3dg").c_str() : "/dev/null", Path("to-null.3dg").c_str()), 0);
+    std::vector<std::string> names = {Path("pipe.3dg"), Path("to-pipe.3dg"), Path("to-null.3dg"), "/dev/zero"};
+    if (root) names.push_back(Path("node.3dg"));
     const std::vector<std::string> listing = Listing();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
