@@ -48,6 +48,12 @@ inline int64_t Wrap16(int64_t v)
     return r >= 32768 ? r - 65536 : r;
 }
 
+// The two fields as the window's handlers run them: text in, effect or
+// message out. These two lines are all that changes when the handlers'
+// path changes.
+inline void DepthField(EditorState& st, Env& env, const std::string& text) { Extrude(st, env, text); }
+inline void StepsField(EditorState& st, Env& env, std::string& text) { RevolveFigure(st, env, text, false); }
+
 inline std::string CheckParser(const std::string& text)
 {
     const auto got = ParseInt32(text);
@@ -69,7 +75,7 @@ inline std::string CheckDepth(const std::string& text)
     st.Pic.Z[1] = 7;
     CommitPicture(st);
     const TSlika before = st.Pic;
-    Extrude(st, env, text);
+    DepthField(st, env, text);
     const auto want = Reference(text);
     if (!want) {
         if (env.dialogs.shown != std::vector<std::string>{DepthInvalidText}) return "depth: no message for a non-number";
@@ -95,7 +101,7 @@ inline std::string CheckSteps(const std::string& text)
     CommitPicture(st);
     const TSlika before = st.Pic;
     std::string box = text;
-    RevolveFigure(st, env, box, false);
+    StepsField(st, env, box);
     const auto want = Reference(text);
     const int64_t steps = want ? ((*want % 65536) + 65536) % 65536 : 0;
     if (!want || steps < 2) {

@@ -408,19 +408,34 @@ int RestoreInPlace(int fd, const Undo& undo)
     return ::fsync(fd) == 0 ? 0 : LastError();
 }
 
-// The write in place itself: the new bytes, the size, the sync. On a
-// failure the old bytes go back.
+// The write in place itself: the new bytes, the sync, and for an export
+// the cut to their size. A failure before the cut puts the old bytes back
+// (`restored` says whether that worked); after the cut only the copy can.
 int WriteInPlace(Job& job, const Undo& undo, bool& restored)
 {
     restored = true;
     const int fd = job.old.Get();
     int e = Planned(Op::Write);
     if (!e) e = WriteAt(fd, job.bytes.data(), job.bytes.size(), 0);
-    if (!e && job.tail == Tail::Drop && ::ftruncate(fd, static_cast<off_t>(job.bytes.size())) != 0) e = LastError();
     if (!e) e = Planned(Op::Flush);
     if (!e && ::fsync(fd) != 0) e = LastError();
-    if (e) restored = RestoreInPlace(fd, undo) == 0;
-    return e;
+    if (e) {
+        restored = RestoreInPlace(fd, undo) == 0;
+        return e;
+    }
+    const auto size = static_cast<off_t>(job.bytes.size());
+    if (job.tail == Tail::Drop && undo.size > size) {
+        if (::ftruncate(fd, size) != 0) {
+            e = LastError();
+            restored = RestoreInPlace(fd, undo) == 0;  // nothing was cut
+            return e;
+        }
+        if (::fsync(fd) != 0) {
+            restored = false;
+            return LastError();
+        }
+    }
+    return 0;
 }
 
 int ReadUndo(Job& job, Undo& undo)
