@@ -237,6 +237,60 @@ TEST_F(SaveIdentity, DroppingTheTailLeavesExactlyTheBytes)
     }
 }
 
+// Every step of both ways of saving, for both kinds of tail, failing at
+// each of its calls: the file (and its second link) stay byte for byte and
+// nothing is left in the folder; one call beyond, the save goes through.
+TEST_F(SaveIdentity, EveryFailingStepLeavesTheFileAsItWas)
+{
+    using fileops::Fault;
+    using fileops::FaultScope;
+    using fileops::Op;
+    const Bytes old = Pattern(20000, 4);
+    const Bytes shorter = Pattern(5000, 9);
+    for (const bool linked : {false, true}) {
+        for (const Tail tail : {Tail::Keep, Tail::Drop}) {
+            for (const Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Commit, Op::Close}) {
+                auto prepare = [&] {
+                    QFile::remove(QString::fromStdString(Path("b.3dg")));
+                    QFile::remove(QString::fromStdString(Path("a.3dg")));
+                    WriteAll(Path("a.3dg"), old);
+                    if (linked) {
+                        ASSERT_EQ(::link(Path("a.3dg").c_str(), Path("b.3dg").c_str()), 0);
+                    }
+                };
+                prepare();
+                int calls = 0;
+                {
+                    FaultScope none({});
+                    ASSERT_EQ(fileops::Save(Path("a.3dg"), shorter, tail), 0);
+                    calls = fileops::Calls(op);
+                }
+                for (int nth = 1; nth <= calls + 1; ++nth) {
+                    SCOPED_TRACE(std::string(linked ? "linked, " : "lone, ") + (tail == Tail::Keep ? "keep, " : "drop, ") +
+                                 "op " + std::to_string(static_cast<int>(op)) + " #" + std::to_string(nth));
+                    prepare();
+                    const std::vector<std::string> listing = Listing();
+                    FaultScope faults({Fault{op, nth, EIO, false}});
+                    const int e = fileops::Save(Path("a.3dg"), shorter, tail);
+                    EXPECT_EQ(Listing(), listing);
+                    if (nth <= calls) {
+                        EXPECT_EQ(e, EIO);
+                        EXPECT_EQ(ReadAll(Path("a.3dg")), old);
+                    } else {
+                        EXPECT_EQ(e, 0);
+                        Bytes want = shorter;
+                        if (tail == Tail::Keep) want.insert(want.end(), old.begin() + 5000, old.end());
+                        EXPECT_EQ(ReadAll(Path("a.3dg")), want);
+                    }
+                    if (linked) {
+                        EXPECT_EQ(ReadAll(Path("b.3dg")), ReadAll(Path("a.3dg")));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Pipes, devices and links to them: opening and saving are refused with the
 // name as chosen, and each stays what it was.
 TEST_F(SaveIdentity, AnythingButARegularFileIsRefusedAndUntouched)
