@@ -49,8 +49,7 @@ int LastError()
     return errno != 0 ? errno : EIO;
 }
 
-// 0, NotRegular or EISDIR for what `path` names after following symlinks;
-// `info` is filled when it exists.
+// 0 for a regular file, EISDIR for a folder, NotRegular for anything else.
 int KindOf(const struct stat& info)
 {
     if (S_ISDIR(info.st_mode)) return EISDIR;
@@ -231,13 +230,15 @@ int CopyIdentity(int old, const struct stat& info, int to)
     return 0;
 }
 
-void SyncFolder(const std::string& folder)
+int SyncFolder(const std::string& folder)
 {
     // A folder we may not read cannot be synced; its entries did not change then.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return 0;
+    // Some file systems cannot sync a folder at all.
+    const int e = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : LastError();
     ::close(fd);
+    return e;
 }
 
 bool NoRightToCreate(int e) { return e == EACCES || e == EPERM || e == EROFS; }
@@ -297,7 +298,7 @@ int LinkUnnamed(int fd, int dirfd, const std::string& name)
     return viaProc;
 }
 
-// A new file (or copy) being made in a folder; removed unless Named().
+// A new file (or copy) being made in a folder; gone again unless Name() succeeded.
 class NewFile {
 public:
     NewFile(int dirfd, std::string tmpName) : dirfd_(dirfd), tmpName_(std::move(tmpName)) {}
@@ -487,12 +488,13 @@ int SaveInPlaceWithCopy(Job& job, const std::string& tmpName, Method& how)
     if (const int e = Planned(Op::Commit)) return e;
     // A free copy name is taken in one step, so a kill leaves no hidden file.
     if (const int e = copy.Name(copyLeaf, false)) return e;
-    SyncFolder(job.place.folder);
     auto dropCopy = [&] {
         ::unlinkat(job.dirfd, copyLeaf.c_str(), 0);
         SyncFolder(job.place.folder);
     };
-    int e = Planned(Op::Close);
+    // The file is touched only once its copy is sure to be found.
+    int e = SyncFolder(job.place.folder);
+    if (!e) e = Planned(Op::Close);
     if (!e) e = copy.Close();
     if (e) {
         dropCopy();
@@ -555,7 +557,9 @@ int SaveReplacing(Job& job, bool exists, const std::string& tmpName, Method& how
     if (::fsync(out.Get()) != 0) return LastError();
     if ((e = Planned(Op::Commit)) != 0) return e;
     if ((e = out.Name(job.place.leaf, exists)) != 0) return e;
-    SyncFolder(job.place.folder);
+    // The new file is in place; a failed sync of the folder is still said,
+    // since the rename may not outlive a crash.
+    if ((e = SyncFolder(job.place.folder)) != 0) return e;
     how = Method::Replaced;
     return 0;
 }
