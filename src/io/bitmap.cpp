@@ -3,13 +3,37 @@
 #include "io/bitmap.h"
 
 #include <QBuffer>
+#include <QIODevice>
 #include <QImageWriter>
 
 #include <algorithm>
 
-#include "io/writefile.h"
+#include "io/fileops.h"
 #include "ports/canvas.h"
 #include "view/projection.h"
+
+namespace {
+
+// The encoder's output device, passing every write on to the save.
+class SinkDevice : public QIODevice {
+public:
+    explicit SinkDevice(fileops::Sink& sink) : sink_(sink) {}
+    int error = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (error) return -1;
+        error = sink_.Write(std::span(reinterpret_cast<const uint8_t*>(data), static_cast<std::size_t>(size)));
+        return error ? -1 : size;
+    }
+
+private:
+    fileops::Sink& sink_;
+};
+
+}  // namespace
 
 BitmapExtent FindExtent(const TSlika& pic)
 {
@@ -53,7 +77,19 @@ std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::stri
     const QImage image = RenderBitmap(pic, extent);
     // Within the limit only a failed allocation leaves the image null.
     if (image.isNull()) return "Cannot create file " + path;
-    const std::vector<uint8_t> bytes = EncodeImage(image, "bmp");
-    if (bytes.empty() || !WriteFileAtomically(path, bytes).empty()) return "Cannot create file " + path;
-    return {};
+    // The same save as the picture file's: identity kept, never torn. The
+    // encoder writes straight into it, so the image is not held twice.
+    bool encoded = true;
+    const int e = fileops::Save(
+        path,
+        [&](fileops::Sink& sink) {
+            SinkDevice device(sink);
+            device.open(QIODevice::WriteOnly);
+            QImageWriter writer(&device, "bmp");
+            encoded = writer.write(image);
+            return device.error ? device.error : encoded ? 0 : EIO;
+        },
+        fileops::Tail::Drop);
+    if (e == fileops::NotRegular) return fileops::ErrorText(e, path);
+    return e ? "Cannot create file " + path : std::string{};
 }

@@ -5,20 +5,22 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
-
-class QSaveFile;
 
 namespace fileops {
 
 // Every operation returns 0 on success or the operating system's error
-// number; ShortRead marks a file that ended before the bytes asked for.
+// number; ShortRead marks a file that ended before the bytes asked for,
+// NotRegular a pipe, device or socket where a file was expected.
 constexpr int ShortRead = -1;
+constexpr int NotRegular = -2;
 
-// The text the error box shows for a failed file step.
-std::string ErrorText(int error);
+// The text the error box shows for a failed file step; `name` is the file
+// as the user chose it, for the failures that name it.
+std::string ErrorText(int error, const std::string& name = {});
 
 enum class Op { Open, Read, Write, Flush, Commit, Close };
 
@@ -46,7 +48,8 @@ public:
     FaultScope& operator=(const FaultScope&) = delete;
 };
 
-// A file opened for reading. Counts: Open, Read (each call), Close.
+// A regular file opened for reading; anything else is refused before it is
+// opened. Counts: Open, Read (each call), Close.
 class Reader {
 public:
     Reader() = default;
@@ -57,39 +60,46 @@ public:
     int Open(const std::string& path);
     // Reads until `size` bytes are in or the file ends; `got` says how many.
     int Read(uint8_t* into, std::size_t size, std::size_t& got);
-    // Moves the read position to `offset` (not counted: it cannot fail on
-    // an open regular file).
-    int SeekTo(long long offset);
-    // True when the open file is a regular file (not a pipe or a device).
-    bool IsRegular() const { return regular_; }
     int Close();
 
 private:
     int fd_ = -1;
-    bool regular_ = false;
 };
 
-// A file replaced as a whole: written to a temporary file in the same
-// folder that takes the target's place on Commit, keeping the target's
-// permissions. Until Commit succeeds the target is untouched, and a writer
-// dropped without Commit leaves no temporary file behind.
-// Counts: Open, Write (each call), Flush, Commit.
-class AtomicWriter {
+// What an existing file beyond the new bytes becomes.
+enum class Tail { Keep, Drop };
+
+// How a save reached the disk (for the tests and the notes).
+enum class Method {
+    Replaced,      // a complete new file renamed over the name (or linked as a new name)
+    InPlaceCopy,   // written in place while a synced copy of the old file lay beside it
+    InPlaceSingle  // written in place with one write: no copy could be made beside it
+};
+
+// Writes `bytes` as the start of the regular file at `path` (a symlink is
+// followed and kept) and syncs the file and its folder before returning 0.
+// The file keeps its owner, group, mode, ACLs, extended attributes and hard
+// links. A failure leaves the old file and the folder as they were. Counts:
+// Open (old file, then the new or copy file), Read and Write (each step),
+// Flush (each sync of data), Commit (the step that names the new file or
+// the copy), Close (the old file, or the copy once it is named).
+int Save(const std::string& path, std::span<const uint8_t> bytes, Tail tail, Method* how = nullptr);
+
+// Where a producer writes the new content, in order.
+class Sink {
 public:
-    AtomicWriter();
-    ~AtomicWriter();
-    AtomicWriter(const AtomicWriter&) = delete;
-    AtomicWriter& operator=(const AtomicWriter&) = delete;
-
-    int Open(const std::string& path);
-    int Write(const uint8_t* data, std::size_t size);
-    int Flush();
-    int Commit();
-    // Drops the temporary file; the target stays as it was.
-    void Cancel();
-
-private:
-    std::unique_ptr<QSaveFile> file_;
+    virtual ~Sink() = default;
+    virtual int Write(std::span<const uint8_t> bytes) = 0;  // 0 or an error number
 };
+// Save with content made while it is written, so a large file need not be
+// held in memory twice; the same rules and counts as above (the producer's
+// writes count as one Write). `produce` returns 0 or an error number.
+int Save(const std::string& path, const std::function<int(Sink&)>& produce, Tail tail, Method* how = nullptr);
+
+// The hidden name a save gives its new file for the moment before it takes
+// the place of the old one; a stale one is removed by the next save.
+std::string TemporaryName(const std::string& leaf);
+// The copy of the old file kept while a file is written in place.
+std::string CopyName(const std::string& path);
 
 }  // namespace fileops

@@ -2,14 +2,9 @@
 // reported.
 #include "io/picfile.h"
 
-#include <sys/stat.h>
-
-#include <vector>
-
 #include "io/fileops.h"
 #include "model/record.h"
 
-using fileops::AtomicWriter;
 using fileops::ErrorText;
 using fileops::Reader;
 
@@ -25,7 +20,7 @@ std::string PictureFromBytes(std::span<const uint8_t> bytes, TSlika& into)
 std::string ReadPicture(const std::string& path, TSlika& into)
 {
     Reader file;
-    if (const int e = file.Open(path)) return ErrorText(e);
+    if (const int e = file.Open(path)) return ErrorText(e, path);
     RecordBytes bytes{};
     std::size_t got = 0;
     const int readError = file.Read(bytes.data(), bytes.size(), got);
@@ -37,53 +32,10 @@ std::string ReadPicture(const std::string& path, TSlika& into)
     return PictureFromBytes(std::span<const uint8_t>(bytes.data(), got), into);
 }
 
-namespace {
-
-// Copies what `old` holds beyond the first record into `out`.
-int CopyTail(Reader& old, AtomicWriter& out)
-{
-    if (!old.IsRegular()) return 0;
-    if (const int e = old.SeekTo(RecordSize)) return e;
-    std::vector<uint8_t> chunk(64 * 1024);
-    for (;;) {
-        std::size_t got = 0;
-        if (const int e = old.Read(chunk.data(), chunk.size(), got)) return e;
-        if (got == 0) return 0;
-        if (const int e = out.Write(chunk.data(), got)) return e;
-        if (got < chunk.size()) return 0;
-    }
-}
-
-int Write(const std::string& path, const TSlika& pic)
-{
-    // An existing file's bytes beyond the record belong to it and are kept.
-    Reader old;
-    struct stat info {};
-    bool hasOld = false;
-    if (::stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return EISDIR;
-        hasOld = true;
-        if (const int e = old.Open(path)) return e;
-    } else if (errno != ENOENT) {
-        return errno;
-    }
-
-    AtomicWriter out;
-    if (const int e = out.Open(path)) return e;
-    const RecordBytes bytes = EncodeRecord(pic);
-    if (const int e = out.Write(bytes.data(), bytes.size())) return e;
-    if (hasOld) {
-        if (const int e = CopyTail(old, out)) return e;
-        if (const int e = old.Close()) return e;
-    }
-    if (const int e = out.Flush()) return e;
-    return out.Commit();
-}
-
-}  // namespace
-
 std::string WritePicture(const std::string& path, const TSlika& pic)
 {
-    const int e = Write(path, pic);
-    return e ? ErrorText(e) : std::string{};
+    const RecordBytes bytes = EncodeRecord(pic);
+    // An existing file's bytes beyond the record belong to it and are kept.
+    const int e = fileops::Save(path, bytes, fileops::Tail::Keep);
+    return e ? ErrorText(e, path) : std::string{};
 }

@@ -21,7 +21,7 @@ inline constexpr const char* InvalidPictureText = "Datoteka ne vsebuje veljavne 
 [[nodiscard]] std::string ReadPicture(const std::string& path, TSlika& into);
 
 // Writes `pic` as the first record of the file at `path`, keeping whatever
-// an existing file holds beyond its first record. The old file is replaced
-// only by a complete new one, so a failure leaves it byte for byte as it
-// was. Returns "" or the text for the error box.
+// an existing file holds beyond its first record and the file's identity
+// (fileops::Save). A failure leaves it byte for byte as it was; anything
+// but a regular file is refused. Returns "" or the text for the error box.
 [[nodiscard]] std::string WritePicture(const std::string& path, const TSlika& pic);

@@ -1,6 +1,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include "fake_env.h"
 #include "io/bitmap.h"
 #include "io/commands.h"
@@ -154,6 +158,33 @@ TEST_F(Bitmap, UnwritableNameIsReported)
     ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir("d.bmp"));
     for (const std::string& name : {Path("d.bmp"), Path("nowhere/a.bmp")})
         EXPECT_EQ(ExportBitmap(Spread(), FindExtent(Spread()), name), "Cannot create file " + name);
+}
+
+// Exports go through the picture file's save: a pipe or a link to a device
+// is refused and stays; a hard-linked bitmap is rewritten for both names.
+TEST_F(Bitmap, ExportKeepsSpecialFilesAndHardLinks)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe.bmp").c_str(), 0644), 0);
+    // Root links to a node of its own: a broken export must not replace /dev/null.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod(Path("node").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    ASSERT_EQ(::symlink(root ? Path("node").c_str() : "/dev/null", Path("null.bmp").c_str()), 0);
+    for (const std::string& name : {Path("pipe.bmp"), Path("null.bmp")}) {
+        EXPECT_EQ(ExportBitmap(Spread(), FindExtent(Spread()), name), "Datoteka ni navadna datoteka: " + name);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("pipe.bmp").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    WriteAll(Path("a.bmp"), Pattern(100000, 2));
+    ASSERT_EQ(::link(Path("a.bmp").c_str(), Path("b.bmp").c_str()), 0);
+    ASSERT_EQ(ExportBitmap(Spread(), FindExtent(Spread()), Path("a.bmp")), "");
+    const QImage back(QString::fromStdString(Path("b.bmp")), "BMP");
+    EXPECT_EQ(back.size(), RenderBitmap(Spread(), FindExtent(Spread())).size());
+    EXPECT_EQ(ReadAll(Path("a.bmp")), ReadAll(Path("b.bmp")));
+    EXPECT_NE(ReadAll(Path("a.bmp")), Pattern(100000, 2));
 }
 
 TEST_F(Bitmap, SaveCommandReportsAFailedExportAndKeepsTheState)

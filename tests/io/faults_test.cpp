@@ -27,7 +27,8 @@ namespace {
 
 constexpr int OldFileSize = 20000;
 
-enum class Command { Open, OpenLonger, SaveNew, SaveOver };
+// SaveLinked: over a file with a second hard link, which is written in place.
+enum class Command { Open, OpenLonger, SaveNew, SaveOver, SaveLinked };
 
 const char* Name(Command c)
 {
@@ -36,6 +37,7 @@ const char* Name(Command c)
     case Command::OpenLonger: return "open longer file";
     case Command::SaveNew: return "save new file";
     case Command::SaveOver: return "save over old file";
+    case Command::SaveLinked: return "save over hard-linked file";
     }
     return "?";
 }
@@ -91,6 +93,10 @@ protected:
         const Bytes tail = Pattern(OldFileSize - RecordSize, 9);
         stored.insert(stored.end(), tail.begin(), tail.end());
         WriteAll(Path("longer.3dg"), stored);
+        WriteAll(Path("linked.3dg"), Pattern(OldFileSize, 6));
+        if (!QFile::exists(QString::fromStdString(Path("linked-twin.3dg")))) {
+            ASSERT_EQ(::link(Path("linked.3dg").c_str(), Path("linked-twin.3dg").c_str()), 0);
+        }
         listing_ = Listing();
     }
 
@@ -101,6 +107,7 @@ protected:
         case Command::OpenLonger: return Path("longer.3dg");
         case Command::SaveNew: return Path("new.3dg");
         case Command::SaveOver: return Path("old.3dg");
+        case Command::SaveLinked: return Path("linked.3dg");
         }
         return {};
     }
@@ -144,6 +151,8 @@ protected:
         EXPECT_TRUE(env.main.Image() == s.canvas);
         EXPECT_EQ(st.FileName, Target(c));
         EXPECT_EQ(ReadAll(Path("old.3dg")), Pattern(OldFileSize, 5));
+        EXPECT_EQ(ReadAll(Path("linked.3dg")), Pattern(OldFileSize, 6));
+        EXPECT_EQ(ReadAll(Path("linked-twin.3dg")), Pattern(OldFileSize, 6));
         EXPECT_EQ(Listing(), listing_);
     }
 
@@ -158,12 +167,23 @@ protected:
             EXPECT_EQ(st.Pic.PointCount, 3);
         } else {
             const Bytes b = ReadAll(Target(c));
-            ASSERT_EQ(b.size(), c == Command::SaveOver ? std::size_t{OldFileSize} : std::size_t{RecordSize});
+            const bool over = c == Command::SaveOver || c == Command::SaveLinked;
+            ASSERT_EQ(b.size(), over ? std::size_t{OldFileSize} : std::size_t{RecordSize});
             EXPECT_EQ(Bytes(b.begin(), b.begin() + RecordSize), AsBytes(EncodeRecord(st.Pic)));
-            if (c == Command::SaveOver) {
-                const Bytes old = Pattern(OldFileSize, 5);
+            if (over) {
+                const Bytes old = Pattern(OldFileSize, c == Command::SaveOver ? 5 : 6);
                 EXPECT_TRUE(std::equal(b.begin() + RecordSize, b.end(), old.begin() + RecordSize));
             }
+            if (c == Command::SaveLinked) {
+                EXPECT_EQ(ReadAll(Path("linked-twin.3dg")), b);
+            }
+            // Nothing but the saved file itself: no copy, no temporary file.
+            std::vector<std::string> names = listing_;
+            if (c == Command::SaveNew) names.push_back("new.3dg");
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> now = Listing();
+            std::sort(now.begin(), now.end());
+            EXPECT_EQ(now, names);
         }
     }
 
@@ -187,7 +207,8 @@ protected:
 // A one-off failure is gone on the next try; a lasting one is not.
 TEST_F(FileFaults, EveryStepFailingAtEveryCallIsReportedOnceAndTouchesNothing)
 {
-    const Command commands[] = {Command::Open, Command::OpenLonger, Command::SaveNew, Command::SaveOver};
+    const Command commands[] = {Command::Open, Command::OpenLonger, Command::SaveNew, Command::SaveOver,
+                                Command::SaveLinked};
     const Op ops[] = {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Commit, Op::Close};
     for (const Command c : commands) {
         for (const Op op : ops) {
@@ -240,27 +261,38 @@ TEST_F(FileFaults, EveryCommandGoesThroughTheSeam)
     }
 }
 
-TEST_F(FileFaults, ReadOnlyFolderRefusesTheSaveAndKeepsTheOldFile)
+// The command in a folder the user may not write: the existing picture is
+// written in place and the save succeeds; a new name there is refused.
+TEST_F(FileFaults, ReadOnlyFolderSavesTheExistingFileAndRefusesANewOne)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the seam sweep covers this";
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; CI runs this unprivileged";
     ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir("ro"));
     WriteAll(Path("ro/a.3dg"), Pattern(OldFileSize, 8));
     const auto ro = QString::fromStdString(Path("ro"));
     ASSERT_TRUE(QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    for (const char* name : {"ro/a.3dg", "ro/new.3dg"}) {
-        SCOPED_TRACE(name);
-        Prepare();
-        const Snapshot before = Take();
-        env.dialogs.ExpectSave(Path(name));
-        env.dialogs.ExpectError("File access denied");
-        SaveCommand(st, env);
-        EXPECT_EQ(Errors(), 1);
-        EXPECT_EQ(st.Pic, before.pic);
-        EXPECT_TRUE(st.Modified);
-        EXPECT_EQ(env.caption, before.caption);
-        EXPECT_EQ(ReadAll(Path("ro/a.3dg")), Pattern(OldFileSize, 8));
-        EXPECT_EQ(Listing("ro"), std::vector<std::string>{"a.3dg"});
-    }
+
+    Prepare();
+    const Snapshot before = Take();
+    env.dialogs.ExpectSave(Path("ro/new.3dg"));
+    env.dialogs.ExpectError("File access denied");
+    SaveCommand(st, env);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(st.Pic, before.pic);
+    EXPECT_TRUE(st.Modified);
+    EXPECT_EQ(env.caption, before.caption);
+    EXPECT_EQ(ReadAll(Path("ro/a.3dg")), Pattern(OldFileSize, 8));
+
+    Prepare();
+    env.dialogs.ExpectSave(Path("ro/a.3dg"));
+    SaveCommand(st, env);
+    EXPECT_EQ(Errors(), 0);
+    EXPECT_FALSE(st.Modified);
+    EXPECT_EQ(env.caption, "Ploskvar: a.3dg");
+    Bytes expected = Pattern(OldFileSize, 8);
+    const RecordBytes r = EncodeRecord(st.Pic);
+    std::copy(r.begin(), r.end(), expected.begin());
+    EXPECT_EQ(ReadAll(Path("ro/a.3dg")), expected);
+    EXPECT_EQ(Listing("ro"), std::vector<std::string>{"a.3dg"});
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

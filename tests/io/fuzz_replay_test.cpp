@@ -1,14 +1,17 @@
-// Every input the loader fuzzer found, and its seeds, replayed through the
-// normal build with the fuzzer's own checks.
+// Every input the fuzzers found, and their seeds, replayed through the
+// normal build with the fuzzers' own checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "picture_check.h"
+#include "render_check.h"
+#include "text_check.h"
 
 namespace {
 
@@ -31,21 +34,65 @@ std::vector<uint8_t> Contents(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class FuzzReplay : public ::testing::TestWithParam<const char*> {};
+struct ReplayCase {
+    const char* folder;
+    std::string (*check)(const uint8_t*, std::size_t);
+    const char* name;
+    bool mustHaveFiles;  // a findings folder may still be empty
+};
 
-TEST_P(FuzzReplay, EveryFileKeepsTheLoaderChecks)
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.folder << " through " << c.name; }
+
+class FuzzReplay : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(FuzzReplay, EveryFileKeepsTheFuzzerChecks)
 {
-    const fs::path folder = fs::path(PLOSKVAR_FUZZ_DIR) / GetParam();
+    const ReplayCase& c = GetParam();
+    const fs::path folder = fs::path(PLOSKVAR_FUZZ_DIR) / c.folder;
     ASSERT_TRUE(fs::is_directory(folder)) << folder;
     const std::vector<fs::path> files = FilesIn(folder);
-    EXPECT_FALSE(files.empty());
+    if (c.mustHaveFiles) {
+        EXPECT_FALSE(files.empty());
+    }
     for (const fs::path& file : files) {
         const std::vector<uint8_t> bytes = Contents(file);
-        EXPECT_EQ(picture_check::Check(bytes.data(), bytes.size()), "") << file.filename();
+        EXPECT_EQ(c.check(bytes.data(), bytes.size()), "") << file.filename();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, FuzzReplay, ::testing::Values("regressions", "corpus"));
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FuzzReplay,
+    ::testing::Values(ReplayCase{"regressions", picture_check::Check, "loader", true},
+                      ReplayCase{"corpus", picture_check::Check, "loader", true},
+                      ReplayCase{"regressions", render_check::Check, "render", true},
+                      ReplayCase{"corpus", render_check::Check, "render", true},
+                      ReplayCase{"regressions-render", render_check::Check, "render", false},
+                      ReplayCase{"regressions-render", picture_check::Check, "loader", false},
+                      ReplayCase{"corpus-text", text_check::Check, "text", true},
+                      ReplayCase{"regressions-text", text_check::Check, "text", false}));
+
+// The text check itself: its reference and its verdicts on known cases, so
+// a reference that agreed with a broken parser would show here.
+TEST(TextCheck, ReferenceReadsTheTypedNumbers)
+{
+    const struct {
+        const char* text;
+        std::optional<int64_t> value;
+    } cases[] = {
+        {"1", 1},          {"15", 15},         {"  -20", -20},          {"+7", 7},
+        {"0042", 42},      {"2147483647", 2147483647LL}, {"-2147483648", -2147483648LL},
+        {"2147483648", {}}, {"-2147483649", {}}, {"1x", {}},            {"", {}},
+        {" ", {}},         {"+-3", {}},        {"- 3", {}},             {"3 ", {}},
+        {"\t3", {}},       {"99999999999999999999999", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text_check::Reference(c.text), c.value);
+        EXPECT_EQ(text_check::Check(reinterpret_cast<const uint8_t*>(c.text), std::strlen(c.text)), "");
+    }
+    EXPECT_EQ(text_check::Wrap16(65537 + 7), 8);
+    EXPECT_EQ(text_check::Wrap16(-32769), 32767);
+}
 
 // The seeds stand for the bounds; make sure they still say what they mean.
 TEST(FuzzSeeds, BoundsJustInsideLoadAndJustOutsideAreRefused)

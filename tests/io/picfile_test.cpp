@@ -171,17 +171,31 @@ TEST_F(PicFile, WriteFailuresAreMappedAndTouchNothing)
     }
 }
 
-TEST_F(PicFile, ReadOnlyFolderIsAccessDenied)
+// A folder the user may not write: a file there that the user may write is
+// saved in place; a new name or a read-only file is refused and untouched.
+TEST_F(PicFile, ReadOnlyFolderSavesWritableFilesInPlaceOnly)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the seam test covers this";
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; CI runs this unprivileged";
     ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir("ro"));
     WriteAll(Path("ro/a.3dg"), Pattern(20000, 8));
+    WriteAll(Path("ro/locked.3dg"), Pattern(20000, 9));
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(Path("ro/locked.3dg")), QFileDevice::ReadOwner));
+    struct stat before {};
+    ASSERT_EQ(::stat(Path("ro/a.3dg").c_str(), &before), 0);
     ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(Path("ro")),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_EQ(WritePicture(Path("ro/a.3dg"), TwoPointPicture()), "File access denied");
+    EXPECT_EQ(WritePicture(Path("ro/a.3dg"), TwoPointPicture()), "");
     EXPECT_EQ(WritePicture(Path("ro/new.3dg"), TwoPointPicture()), "File access denied");
-    EXPECT_EQ(ReadAll(Path("ro/a.3dg")), Pattern(20000, 8));
-    EXPECT_EQ(Listing("ro"), std::vector<std::string>{"a.3dg"});
+    EXPECT_EQ(WritePicture(Path("ro/locked.3dg"), TwoPointPicture()), "File access denied");
+    Bytes expected = Pattern(20000, 8);
+    const RecordBytes r = EncodeRecord(TwoPointPicture());
+    std::copy(r.begin(), r.end(), expected.begin());
+    EXPECT_EQ(ReadAll(Path("ro/a.3dg")), expected);
+    EXPECT_EQ(ReadAll(Path("ro/locked.3dg")), Pattern(20000, 9));
+    struct stat after {};
+    ASSERT_EQ(::stat(Path("ro/a.3dg").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Listing("ro"), (std::vector<std::string>{"a.3dg", "locked.3dg"}));
     QFile::setPermissions(QString::fromStdString(Path("ro")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

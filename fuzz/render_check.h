@@ -1,0 +1,113 @@
+// What must hold for any picture the loader accepts when the program then
+// works with it: the redraw into small canvases at every zoom, the
+// projection windows at each scale, rotation steps, taking back an effect,
+// the bitmap's size check and rendering, and the printed page. None of it
+// may reach outside the record (the sanitizers watch), and each keeps the
+// figure's coordinates and counts where they belong. The bytes after the
+// record choose the window sizes and the steps. Shared by the fuzzer and
+// the replay test of its findings.
+#pragma once
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "effects/removal.h"
+#include "fuzz_env.h"
+#include "io/bitmap.h"
+#include "io/picfile.h"
+#include "io/print.h"
+#include "model/editor_state.h"
+#include "model/record.h"
+#include "rotation/rotate.h"
+#include "view/mainview.h"
+#include "view/zoom.h"
+
+namespace render_check {
+
+// The export refuses a bitmap wider or taller than this; bigger ones are
+// not rendered here either.
+constexpr int BitmapLimit = 8192;
+// Rendering is tried up to this size so that each run stays quick.
+constexpr int RenderLimit = 1024;
+// The projection scales of the "1:2", "1:3" and "1:4" menu items.
+constexpr double Scales[] = {0.5, 0.33, 0.25};
+
+inline bool SameFigure(const TSlika& a, const TSlika& b)
+{
+    return a.PointCount == b.PointCount && a.LineCount == b.LineCount && a.X == b.X && a.Y == b.Y && a.Z == b.Z &&
+           a.Lines == b.Lines;
+}
+
+// "" when everything holds, otherwise what did not.
+inline std::string Check(const uint8_t* data, std::size_t size)
+{
+    TSlika loaded;
+    if (!PictureFromBytes(std::span<const uint8_t>(data, size), loaded).empty()) return "";
+    auto param = [&](std::size_t i) -> int { return RecordSize + i < size ? data[RecordSize + i] : 0; };
+
+    fuzz_env::FuzzEnv env(16 + param(0) % 80, 16 + param(1) % 60, 8 + param(2) % 40);
+    env.showPoints = (param(3) & 1) != 0;
+    env.crossHair = (param(3) & 2) != 0;
+    EditorState st;
+    st.Pic = loaded;
+    CommitPicture(st);
+    env.SetOrientCentred(loaded.OrientCentred == 1);
+    ComputeCenter(st, env.OrientCentred());
+    CenterView(st);
+    // The centring may place the orientation point; from here on the figure is fixed.
+    loaded = st.Pic;
+
+    // Drawing writes only the screen positions.
+    for (int z = 0; z < ZoomEntries; ++z) {
+        st.Zoom = ZoomFromIndex(z, st.Zoom);
+        st.OrthoScale = Scales[(z + param(4)) % 3];
+        RedrawAll(st, env);
+        if (!SameFigure(st.Pic, loaded)) return "drawing changed the figure at zoom entry " + std::to_string(z);
+    }
+    if (env.main.Width() != env.layout.clientWidth) return "the main canvas changed its size";
+
+    // Rotation turns the points and nothing else.
+    const int steps = 1 + param(5) % 4;
+    for (int i = 0; i < steps; ++i) {
+        st.AngleXY += st.AngleStep * (param(6 + i) % 3 - 1);
+        st.AngleXZ += st.AngleStep * ((param(6 + i) / 3) % 3 - 1);
+        st.AngleYZ += st.AngleStep * ((param(6 + i) / 9) % 3 - 1);
+        RotatePicture(st, env, true);
+        if (st.Pic.PointCount != loaded.PointCount || st.Pic.LineCount != loaded.LineCount ||
+            st.Pic.Lines != loaded.Lines)
+            return "rotation changed more than the points";
+    }
+
+    // Taking back an effect leaves a picture the editor can work with.
+    RemoveEffect(st, env);
+    if (!IsUsablePicture(st.Pic)) return "effect removal left counts or line ends outside the record";
+    if (st.Pic.PointCount > std::max<int>(loaded.PointCount, 0) && st.Pic.PointCount > loaded.SavedPointCount)
+        return "effect removal added points";
+    RedrawAll(st, env);
+
+    const BitmapExtent extent = FindExtent(st.Pic);
+    const long width = static_cast<long>(extent.maxX) + 10;
+    const long height = static_cast<long>(extent.maxY) + 10;
+    const bool fits = width <= BitmapLimit && height <= BitmapLimit;
+    if (fits && width <= RenderLimit && height <= RenderLimit) {
+        const QImage image = RenderBitmap(st.Pic, extent);
+        if (width <= 0 || height <= 0) {
+            if (!image.isNull()) return "a bitmap with no pixels was rendered";
+        } else if (image.width() != width || image.height() != height) {
+            return "bitmap of the wrong size";
+        }
+    }
+
+    fuzz_env::RecordingPrinter printer;
+    if (const std::string error = PrintPicture(st, printer); !error.empty()) return "printing failed: " + error;
+    if (printer.begun != 1 || printer.ended != 1 || printer.moves != printer.lines) return "the page was not one document";
+    if (printer.lines > MaxLines) return "more lines printed than the record holds";
+    return "";
+}
+
+}  // namespace render_check
