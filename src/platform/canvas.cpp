@@ -121,14 +121,20 @@ void Canvas::SetSize(int width, int height)
     w_ = image_.width();
     h_ = image_.height();
     stride_ = image_.bytesPerLine() / 4;
-    Touch();
+    TouchAll();
 }
 
-void Canvas::Touch()
+void Canvas::Touch(long long x1, long long y1, long long x2, long long y2)
 {
-    if (pendingChange_) return;
-    pendingChange_ = true;
-    if (changed_) changed_();
+    if (!changed_) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    x1 = std::max(x1, 0LL);
+    y1 = std::max(y1, 0LL);
+    x2 = std::min(x2, static_cast<long long>(w_));
+    y2 = std::min(y2, static_cast<long long>(h_));
+    if (x1 >= x2 || y1 >= y2) return;
+    changed_(Box{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)});
 }
 
 Color Canvas::Pixel(int x, int y) const
@@ -140,7 +146,7 @@ Color Canvas::Pixel(int x, int y) const
 void Canvas::Clear()
 {
     image_.fill(Opaque | clWhite);
-    Touch();
+    TouchAll();
 }
 
 inline void Canvas::Plot(uint32_t* bits, int x, int y)
@@ -177,8 +183,8 @@ void Canvas::MoveTo(int x, int y)
 
 void Canvas::LineTo(int x, int y)
 {
-    Touch();
     Line(penX_, penY_, x, y);
+    Touch(std::min(penX_, x), std::min(penY_, y), std::max(penX_, x) + 1LL, std::max(penY_, y) + 1LL);
     penX_ = x;
     penY_ = y;
 }
@@ -208,7 +214,6 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
 void Canvas::Segments(std::span<const Segment> segments)
 {
     if (segments.empty()) return;
-    Touch();
     uint32_t* cached = nullptr;
     auto bits = [&] {
         if (!cached) cached = Bits();
@@ -229,6 +234,16 @@ void Canvas::Segments(std::span<const Segment> segments)
     penX_ = segments.back().x1;
     penY_ = segments.back().y1;
     dashPhase_ = static_cast<int>(moved % DashPeriod);
+    if (changed_) {
+        int x1 = segments[0].x0, y1 = segments[0].y0, x2 = x1, y2 = y1;
+        for (const Segment& s : segments) {
+            x1 = std::min({x1, s.x0, s.x1});
+            x2 = std::max({x2, s.x0, s.x1});
+            y1 = std::min({y1, s.y0, s.y1});
+            y2 = std::max({y2, s.y0, s.y1});
+        }
+        Touch(x1, y1, x2 + 1LL, y2 + 1LL);
+    }
 }
 
 template <class Op, class GetBits>
@@ -346,19 +361,18 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    Touch();
-    if (pen.style == PenStyle::Solid) {
-        bool done = false;
+    bool done = false;
+    if (pen.style == PenStyle::Solid)
         WithPenOp([&](auto op) { done = RectangleInside(op, [this] { return Bits(); }, x1, y1, x2, y2); });
-        if (done) return;
-    }
-    RectangleClipped(x1, y1, x2, y2);
+    if (!done) RectangleClipped(x1, y1, x2, y2);
+    const int outer = std::clamp(pen.width, 1, 64) / 2;
+    Touch(static_cast<long long>(x1) - outer, static_cast<long long>(y1) - outer, static_cast<long long>(x2) + outer,
+          static_cast<long long>(y2) + outer);
 }
 
 void Canvas::Rectangles(std::span<const Box> boxes)
 {
     if (boxes.empty()) return;
-    Touch();
     uint32_t* cached = nullptr;
     auto bits = [&] {
         if (!cached) cached = Bits();
@@ -392,6 +406,17 @@ void Canvas::Rectangles(std::span<const Box> boxes)
             if (!solid || !RectangleInside(op, bits, b.x1, b.y1, b.x2, b.y2)) RectangleClipped(b.x1, b.y1, b.x2, b.y2);
         }
     });
+    if (changed_) {
+        long long x1 = boxes[0].x1, y1 = boxes[0].y1, x2 = x1, y2 = y1;
+        for (const Box& b : boxes) {
+            x1 = std::min({x1, static_cast<long long>(b.x1), static_cast<long long>(b.x2)});
+            x2 = std::max({x2, static_cast<long long>(b.x1), static_cast<long long>(b.x2)});
+            y1 = std::min({y1, static_cast<long long>(b.y1), static_cast<long long>(b.y2)});
+            y2 = std::max({y2, static_cast<long long>(b.y1), static_cast<long long>(b.y2)});
+        }
+        const int outer = std::clamp(pen.width, 1, 64) / 2;
+        Touch(x1 - outer, y1 - outer, x2 + outer, y2 + outer);
+    }
 }
 
 // Markers: solid and wholly inside, so no clipping and no dash count.
@@ -501,7 +526,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     if (y2 < y1) std::swap(y1, y2);
     const long long boxW = static_cast<long long>(x2) - x1, boxH = static_cast<long long>(y2) - y1;
     if (boxW < 1 || boxH < 1) return;
-    Touch();
+    Touch(x1, y1, x2, y2);
     // Outline of the ellipse inscribed in pixels x1..x2-1, y1..y2-1. Each row
     // holds a left and a right run of outline pixels, widened until they
     // touch the neighbouring rows' ends so the outline is closed. The two runs of a row
