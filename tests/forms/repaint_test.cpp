@@ -94,13 +94,13 @@ TEST_F(RepaintTest, FramesAndDragMovesReachTheScreenAsAFullRepaintWould)
 
     for (int i = 1; i <= pic.PointCount; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(i);
     const QPoint q(pic.ScreenX[30], pic.ScreenY[30]);
-    QTest::mousePress(main->DrawArea, Qt::LeftButton, Qt::ShiftModifier, q);
+    QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, q);  // on a selected point: all of them move
     for (int i = 1; i <= 4; ++i) {
-        MoveHolding(q + QPoint(-5 * i, 4 * i), Qt::ShiftModifier);
+        MoveHolding(q + QPoint(-5 * i, 4 * i), {});
         QCoreApplication::processEvents();
     }
     ExpectSameAsFullRepaint("during a whole-figure drag");
-    QTest::mouseRelease(main->DrawArea, Qt::LeftButton, Qt::ShiftModifier, q + QPoint(-20, 16));
+    QTest::mouseRelease(main->DrawArea, Qt::LeftButton, {}, q + QPoint(-20, 16));
     ExpectSameAsFullRepaint("after the whole-figure drag");
 }
 
