@@ -384,6 +384,7 @@ void Canvas::Rectangles(std::span<const Box> boxes)
             // The projection windows' markers: a 2 x 2 box in a thin pen is
             // its four outline pixels and has no inside to fill.
             const long long W = w_, H = h_;
+            const bool copy = pen.mode == PenMode::Copy;
             for (Box b : boxes) {
                 if (b.x2 < b.x1) std::swap(b.x1, b.x2);
                 if (b.y2 < b.y1) std::swap(b.y1, b.y2);
@@ -394,6 +395,20 @@ void Canvas::Rectangles(std::span<const Box> boxes)
                     p[1] = op(p[1]);
                     p[stride_] = op(p[stride_]);
                     p[stride_ + 1] = op(p[stride_ + 1]);
+                } else if (static_cast<long long>(b.x2) - b.x1 == 4 && static_cast<long long>(b.y2) - b.y1 == 4 &&
+                           b.x1 >= 0 && b.y1 >= 0 && b.x1 + 3LL < W && b.y1 + 3LL < H) {
+                    // The main view's markers: twelve outline pixels around a
+                    // 2 x 2 inside that the white brush fills in copy mode.
+                    uint32_t* p = bits() + b.y1 * stride_ + b.x1;
+                    for (int i = 0; i < 4; ++i) p[i] = op(p[i]);
+                    for (int row = 1; row <= 2; ++row) {
+                        p += stride_;
+                        p[0] = op(p[0]);
+                        p[3] = op(p[3]);
+                        if (copy) p[1] = p[2] = Opaque | clWhite;
+                    }
+                    p += stride_;
+                    for (int i = 0; i < 4; ++i) p[i] = op(p[i]);
                 } else if (!RectangleInside(op, bits, b.x1, b.y1, b.x2, b.y2)) {
                     RectangleClipped(b.x1, b.y1, b.x2, b.y2);
                 }
