@@ -53,18 +53,33 @@ struct LineRun {
     int phase;
 };
 
+// Below this many pixels a line's minor steps come too irregularly for a
+// branch to be predicted; above it the runs between them are long enough.
+constexpr long long MaskedWalkBelow = 16;
+
 template <bool Dashed, class Op>
 void WalkLine(LineRun r, Op op)
 {
     uint32_t* p = r.p;
+    if (!Dashed && r.count < MaskedWalkBelow) {
+        // The minor step by a mask, no branch.
+        for (long long i = 0; i < r.count; ++i) {
+            *p = op(*p);
+            r.rem += r.inc;
+            const qsizetype m = -static_cast<qsizetype>(r.rem >= r.wrap);
+            r.rem -= r.wrap & m;
+            p += r.stepMajor + (r.stepMinor & m);
+        }
+        return;
+    }
     int phase = r.phase;
     for (long long i = 0; i < r.count; ++i) {
         if (!Dashed || phase < DashOn) *p = op(*p);
         if constexpr (Dashed) {
             if (++phase == DashPeriod) phase = 0;
         }
-        // Without a branch: on a slanted line the minor step comes at no
-        // pattern a predictor could learn.
+        // GCC makes this a branch, which the long runs of a long line
+        // predict well.
         r.rem += r.inc;
         const bool minor = r.rem >= r.wrap;
         r.rem -= minor ? r.wrap : 0;
@@ -310,6 +325,11 @@ long long Canvas::LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, 
     const int majSize = xMajor ? w_ : h_;
     const int minSize = xMajor ? h_ : w_;
     if (majSize == 0 || minSize == 0) return 0;
+    // Wholly beside the image (the projection windows cut off much of a
+    // large figure): nothing shows, and the phase moves as the clipping
+    // below would leave it, without its divisions.
+    if (std::max(x0, x1) < 0 || std::min(x0, x1) >= w_ || std::max(y0, y1) < 0 || std::min(y0, y1) >= h_)
+        return dmin == 0 && (min0 < 0 || min0 >= minSize) ? 0 : n;
 
     // Major axis: maj0 + smaj * i in [0, majSize).
     long long lo = 0, hi = n - 1;
@@ -409,6 +429,9 @@ void Canvas::Rectangles(std::span<const Box> boxes)
                     }
                     p += stride_;
                     for (int i = 0; i < 4; ++i) p[i] = op(p[i]);
+                } else if (b.x2 <= 0 || b.y2 <= 0 || b.x1 >= W || b.y1 >= H) {
+                    // Wholly beside the image: nothing of it shows (a thin
+                    // pen has no ring outside the box).
                 } else if (!RectangleInside(op, bits, b.x1, b.y1, b.x2, b.y2)) {
                     RectangleClipped(b.x1, b.y1, b.x2, b.y2);
                 }
