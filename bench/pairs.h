@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,9 +53,17 @@ inline void RunPair(benchmark::State& state, const std::function<Steps(benchmark
     if (steps.stillSame && !steps.stillSame()) state.SkipWithError("the check after the timed steps failed");
 }
 
+// Pairs in the order they were registered, for the report.
+inline std::vector<std::string>& PairOrder()
+{
+    static std::vector<std::string> order;
+    return order;
+}
+
 inline benchmark::internal::Benchmark* Pair(const std::string& figure, const std::string& reference,
                                             std::function<Steps(benchmark::State&)> make)
 {
+    PairOrder().push_back(figure + "~" + reference);
     return benchmark::RegisterBenchmark((figure + "~" + reference).c_str(),
                                         [make](benchmark::State& state) { RunPair(state, make); })
         ->Unit(benchmark::kMicrosecond);
@@ -82,6 +91,19 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\n");
+        // Repetitions may come shuffled: back to the order of registration,
+        // then by the arguments' numbers.
+        auto key = [](const std::string& name) {
+            const std::string pair = name.substr(0, name.find('/'));
+            const auto& order = PairOrder();
+            const long index = std::find(order.begin(), order.end(), pair) - order.begin();
+            std::vector<long> k{index};
+            for (size_t i = name.find(':'); i != std::string::npos; i = name.find(':', i + 1))
+                k.push_back(std::strtol(name.c_str() + i + 1, nullptr, 10));
+            return k;
+        };
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
         for (const std::string& name : order_) {
             const auto& s = samples_[name];
             std::vector<double> ours, ref, ratio;

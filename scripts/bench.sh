@@ -3,7 +3,9 @@
 # pinned to two cores, and prints each figure beside its reference: both
 # timed in turn in one benchmark, medians over the repetitions and the
 # lowest and highest ratio of a repetition. The window benchmarks run in a
-# real window on an Xvfb server started here.
+# real window on an Xvfb server started here. The repetitions of all
+# benchmarks of a program are shuffled over its whole run, so the spread
+# shows the load changing over minutes, not only within one benchmark.
 #   scripts/bench.sh                 the whole set, about ten minutes
 #   BENCH_MIN_TIME=0.02 BENCH_REPS=3 shorter runs, rougher figures
 #   BENCH_FILTER=Window              only benchmarks whose name matches
@@ -41,7 +43,8 @@ run() {
   shift
   echo "running $b" >&2
   taskset -c "$cpus" "$build/bench/$b" --benchmark_min_time="$min_time" --benchmark_repetitions="$reps" \
-    --benchmark_filter="$filter" --benchmark_color=false "$@" 2>/dev/null | grep '^RATIO' >>"$rows" || true
+    --benchmark_filter="$filter" --benchmark_enable_random_interleaving=true --benchmark_color=false "$@" \
+    2>/dev/null | grep '^RATIO' >>"$rows" || true
 }
 
 QT_QPA_PLATFORM=offscreen run rotation_bench
