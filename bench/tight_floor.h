@@ -96,12 +96,17 @@ inline void TightLine(uint32_t* bits, qsizetype stride, int w, int h, int x0, in
         }
     }
     if (How == Walk::Branch || How == Walk::Spans || (How == Walk::Best && n >= 16)) {
-        for (; count > 0; --count) {
+        // 64-bit remainder and a counting index: the form GCC 12 lays out
+        // best for this loop (the int form was slower than the canvas on
+        // the chords, and a floor must not be).
+        long long r = rem;
+        const long long linc = inc, lwrap = wrap;
+        for (long long i = 0; i < count; ++i) {
             *p = ink;
             p += stepMajor;
-            rem += inc;
-            if (__builtin_expect(rem >= wrap, 0)) {
-                rem -= wrap;
+            r += linc;
+            if (__builtin_expect(r >= lwrap, 0)) {
+                r -= lwrap;
                 p += stepMinor;
             }
         }

@@ -78,12 +78,14 @@ void WalkLine(LineRun r, Op op)
         if constexpr (Dashed) {
             if (++phase == DashPeriod) phase = 0;
         }
-        // GCC makes this a branch, which the long runs of a long line
-        // predict well.
+        // A branch, which the long runs of a long line predict well (a
+        // conditional move chains every step to the last).
+        p += r.stepMajor;
         r.rem += r.inc;
-        const bool minor = r.rem >= r.wrap;
-        r.rem -= minor ? r.wrap : 0;
-        p += r.stepMajor + (minor ? r.stepMinor : 0);
+        if (__builtin_expect(r.rem >= r.wrap, 0)) {
+            r.rem -= r.wrap;
+            p += r.stepMinor;
+        }
     }
 }
 
