@@ -1,21 +1,17 @@
 // What the benchmarks share: a headless main window, full-capacity pictures
-// (800 points, 1600 lines), the plain floor drawing that every figure is
-// held against, and a reporter that prints each figure beside its reference.
+// (800 points, 1600 lines), the two loops the drawing is held against (the
+// tight floor and the old plain loop), and the pairing of each figure with
+// its reference: both run in turn in one benchmark, and the reporter prints
+// the medians over the repetitions with the spread of the ratio.
 #pragma once
-
-#include <benchmark/benchmark.h>
 
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <numbers>
-#include <string>
-#include <vector>
 
 #include "model/editor_state.h"
 #include "model/env.h"
@@ -125,13 +121,14 @@ inline TSlika MakeFigure(Figure f, int w, int h)
 // The picture centred, committed and drawn once, as after an edit.
 void Settle(EditorState& st, Env& env);
 
-// The floor: the same pixels as the program's frame, written by the
-// plainest loops there are: each point projected once per view, every line
-// pixel placed by a bare integer step with a bounds check, markers written
-// pixel by pixel. No pens, no clipping, no record of screen positions.
-class Floor {
+// The plain loop (the floor of earlier runs): the same pixels as the
+// program's frame, written by the plainest loops there are: each point
+// projected once per view, every line pixel placed by a bare integer step
+// with a bounds check, markers written pixel by pixel. No pens, no
+// clipping, no record of screen positions.
+class PlainLoop {
 public:
-    Floor(int w, int h, const DrawingLayout& layout, bool points)
+    PlainLoop(int w, int h, const DrawingLayout& layout, bool points)
         : main_(w, h, QImage::Format_RGB32), layout_(layout), points_(points)
     {
         main_.fill(0xFFFFFFFFu);
@@ -162,7 +159,8 @@ private:
 
 // True when the floor drew what the program drew; a floor that draws less
 // would flatter nobody.
-inline bool SamePixels(const Floor& f, BenchEnv& env)
+template <class F>
+bool SamePixels(const F& f, BenchEnv& env)
 {
     return f.Main() == env.main.Image() && f.Proj(0) == env.naris.Image() && f.Proj(1) == env.stranski.Image() &&
            f.Proj(2) == env.tloris.Image();
@@ -170,7 +168,7 @@ inline bool SamePixels(const Floor& f, BenchEnv& env)
 
 // One bare line step into 32-bit pixels: pixel i of n = max(|dx|, |dy|) at
 // major0 + i and minor0 + floor((2 i dminor + n) / 2n), the end excluded.
-inline void FloorLine(QImage& img, int x0, int y0, int x1, int y1, uint32_t color)
+inline void PlainLine(QImage& img, int x0, int y0, int x1, int y1, uint32_t color)
 {
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const int w = img.width(), h = img.height();
@@ -196,60 +194,6 @@ inline void FloorLine(QImage& img, int x0, int y0, int x1, int y1, uint32_t colo
     }
 }
 
-// Prints, after the usual table, each figure beside its reference: rows of
-// "figure  reference  time  reference time  ratio" that scripts/bench.sh
-// gathers. A pair is matched by the arguments after the first '/', or, for
-// a reference alone, by the longest leading part of the figure's arguments
-// that the reference was run with (none at all included).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Pair {
-        std::string figure, reference;
-        bool referenceAlone = false;
-    };
-    explicit RatioReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
-            const auto slash = name.find('/');
-            const std::string base = name.substr(0, slash), args = slash == std::string::npos ? "" : name.substr(slash);
-            times_[args][base] = r.GetAdjustedRealTime();
-            if (order_.empty() || order_.back() != args)
-                if (std::find(order_.begin(), order_.end(), args) == order_.end()) order_.push_back(args);
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n");
-        for (const Pair& p : pairs_)
-            for (const std::string& args : order_) {
-                const auto& t = times_[args];
-                const auto a = t.find(p.figure);
-                if (a == t.end()) continue;
-                std::string refArgs = args;
-                if (p.referenceAlone)
-                    while (!refArgs.empty() && !times_[refArgs].count(p.reference))
-                        refArgs.erase(refArgs.rfind('/'));
-                const auto& u = times_[refArgs];
-                const auto b = u.find(p.reference);
-                if (b == u.end()) continue;
-                std::printf("RATIO %-26s %-22s %-34s %10.1f %10.1f %8.3f\n", p.figure.c_str(), p.reference.c_str(),
-                            args.empty() ? "-" : args.c_str() + 1, a->second, b->second, a->second / b->second);
-            }
-    }
-
-private:
-    std::vector<Pair> pairs_;
-    std::vector<std::string> order_;
-    std::map<std::string, std::map<std::string, double>> times_;
-};
-
 // ---- definitions kept here so each benchmark is one file ----
 
 inline void Settle(EditorState& st, Env& env)
@@ -261,7 +205,7 @@ inline void Settle(EditorState& st, Env& env)
     st.PicShown = st.Pic;
 }
 
-inline void Floor::MainView(const EditorState& st, const TSlika& pic, uint32_t color)
+inline void PlainLoop::MainView(const EditorState& st, const TSlika& pic, uint32_t color)
 {
     const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
     const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
@@ -276,7 +220,7 @@ inline void Floor::MainView(const EditorState& st, const TSlika& pic, uint32_t c
     const uint32_t ink = 0xFF000000u | color;
     for (int i = 1; i <= pic.LineCount; ++i) {
         const TCrta l = pic.Lines[i];
-        FloorLine(main_, xs_[l.A], ys_[l.A], xs_[l.B], ys_[l.B], ink);
+        PlainLine(main_, xs_[l.A], ys_[l.A], xs_[l.B], ys_[l.B], ink);
     }
     if (!points_) return;
     // Markers: a 4 x 4 outline in the pen around a white 2 x 2 middle.
@@ -293,7 +237,7 @@ inline void Floor::MainView(const EditorState& st, const TSlika& pic, uint32_t c
             }
 }
 
-inline void Floor::Ortho(const EditorState& st, int w, const TSlika& pic, uint32_t color)
+inline void PlainLoop::Ortho(const EditorState& st, int w, const TSlika& pic, uint32_t color)
 {
     QImage& img = proj_[w];
     const double s = st.OrthoScale;
@@ -315,11 +259,11 @@ inline void Floor::Ortho(const EditorState& st, int w, const TSlika& pic, uint32
     }
     for (int i = 1; i <= pic.LineCount; ++i) {
         const TCrta l = pic.Lines[i];
-        FloorLine(img, xs_[l.A], ys_[l.A], xs_[l.B], ys_[l.B], ink);
+        PlainLine(img, xs_[l.A], ys_[l.A], xs_[l.B], ys_[l.B], ink);
     }
 }
 
-inline void Floor::RotateFrame(EditorState& st)
+inline void PlainLoop::RotateFrame(EditorState& st)
 {
     RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
     MainView(st, st.Pic, clBlack);
@@ -333,7 +277,7 @@ inline void Floor::RotateFrame(EditorState& st)
     st.PicShown = st.Pic;
 }
 
-inline void Floor::Redraw(EditorState& st)
+inline void PlainLoop::Redraw(EditorState& st)
 {
     main_.fill(0xFFFFFFFFu);
     MainView(st, st.Pic, clBlack);

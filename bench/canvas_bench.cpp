@@ -82,7 +82,6 @@ void BM_Canvas(benchmark::State& state, PenMode mode)
             c.LineTo(s.x1, s.y1);
         }
         benchmark::DoNotOptimize(c.Image().constBits());
-        c.TakeChanged();
     }
     Report(state, pixels);
 }

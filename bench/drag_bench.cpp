@@ -1,18 +1,21 @@
 // One drag move against the selection size in a full picture with markers
-// and the projection windows shown, beside Qt's own not-xor raster op doing
-// the same erase and redraw of the dragged lines, and beside one full
-// redraw of the same picture. Both figures: Qt's cost goes with the pixels,
-// ours with the lines as well.
+// and the projection windows shown, timed in turn with Qt's own not-xor
+// raster op doing the same erase and redraw of the dragged lines, and with
+// one full redraw of the same picture. Both figures: Qt's cost goes with the
+// pixels, ours with the lines as well.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 #include "bench_pictures.h"
 #include "edit/mouse.h"
 #include "model/editor_state.h"
 #include "model/numeric.h"
+#include "pairs.h"
 #include "view/mainview.h"
 
 namespace {
@@ -36,20 +39,6 @@ void PrepareDrag(EditorState& st, BenchEnv& env, Figure figure, int selected)
     st.AnchorX = 300;
     st.AnchorY = 200;
     MouseMove(st, env, {}, 301, 200);  // the first move erases in white
-}
-
-void BM_DragMove(benchmark::State& state)
-{
-    BenchEnv env(W, H, true);
-    EditorState st;
-    PrepareDrag(st, env, static_cast<Figure>(state.range(0)), static_cast<int>(state.range(1)));
-    int step = 0;
-    for (auto _ : state) {
-        MouseMove(st, env, {}, 300 + (step & 7), 200 + (step & 3));
-        ++step;
-        benchmark::ClobberMemory();
-    }
-    state.counters["lines"] = st.SelLineCount;
 }
 
 // The same move with QPainter in RasterOp_NotSourceXorDestination: the
@@ -132,31 +121,54 @@ private:
     TSlika base_;
 };
 
-void BM_QtNotXorDrag(benchmark::State& state)
-{
-    BenchEnv env(W, H, true);
+// A prepared drag of `selected` points of the figure, one move a step.
+struct Drag {
+    BenchEnv env{W, H, true};
     EditorState st;
-    PrepareDrag(st, env, static_cast<Figure>(state.range(0)), static_cast<int>(state.range(1)));
-    QtNotXorDrag qt(st, env.Layout());
     int step = 0;
-    for (auto _ : state) {
-        qt.Move(st, step & 7, step & 3);
+    void Move()
+    {
+        MouseMove(st, env, {}, 300 + (step & 7), 200 + (step & 3));
         ++step;
-        benchmark::DoNotOptimize(qt.Image().constBits());
-    }
-    state.counters["lines"] = st.SelLineCount;
-}
-
-void BM_RedrawAll(benchmark::State& state)
-{
-    BenchEnv env(W, H, true);
-    EditorState st;
-    st.Pic = MakeFigure(static_cast<Figure>(state.range(0)), W, H);
-    Settle(st, env);
-    for (auto _ : state) {
-        RedrawAll(st, env);
         benchmark::ClobberMemory();
     }
+};
+
+std::shared_ptr<Drag> MakeDrag(const benchmark::State& state)
+{
+    auto d = std::make_shared<Drag>();
+    PrepareDrag(d->st, d->env, static_cast<Figure>(state.range(0)), static_cast<int>(state.range(1)));
+    return d;
+}
+
+Steps AgainstQt(benchmark::State& state)
+{
+    auto d = MakeDrag(state);
+    auto qtState = std::make_shared<EditorState>(d->st);
+    auto qt = std::make_shared<QtNotXorDrag>(*qtState, d->env.Layout());
+    auto step = std::make_shared<int>(0);
+    state.counters["lines"] = d->st.SelLineCount;
+    return {[d] { d->Move(); },
+            [qt, qtState, step] {
+                qt->Move(*qtState, *step & 7, *step & 3);
+                ++*step;
+                benchmark::DoNotOptimize(qt->Image().constBits());
+            },
+            nullptr};
+}
+
+Steps AgainstRedraw(benchmark::State& state)
+{
+    auto d = MakeDrag(state);
+    auto r = std::make_shared<Drag>();
+    r->st.Pic = MakeFigure(static_cast<Figure>(state.range(0)), W, H);
+    Settle(r->st, r->env);
+    return {[d] { d->Move(); },
+            [r] {
+                RedrawAll(r->st, r->env);
+                benchmark::ClobberMemory();
+            },
+            nullptr};
 }
 
 void DragConfigs(benchmark::internal::Benchmark* b)
@@ -164,12 +176,13 @@ void DragConfigs(benchmark::internal::Benchmark* b)
     b->ArgNames({"figure", "selected"});
     for (int f : {LongLines, Mesh})
         for (int n : {1, 10, 100, 800}) b->Args({f, n});
-    b->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(BM_DragMove)->Apply(DragConfigs);
-BENCHMARK(BM_QtNotXorDrag)->Apply(DragConfigs);
-BENCHMARK(BM_RedrawAll)->ArgName("figure")->Arg(LongLines)->Arg(Mesh)->Unit(benchmark::kMicrosecond);
+void Register()
+{
+    Pair("DragMove", "QtNotXorDrag", AgainstQt)->Apply(DragConfigs);
+    Pair("DragMove", "RedrawAll", AgainstRedraw)->ArgNames({"figure", "selected"})->Args({LongLines, 1})->Args({Mesh, 1})->Args({LongLines, 800})->Args({Mesh, 800});
+}
 
 }  // namespace
 
@@ -177,9 +190,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::RatioReporter reporter({{"BM_DragMove", "BM_QtNotXorDrag"}, {"BM_DragMove", "BM_RedrawAll", true}});
+    bench::PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

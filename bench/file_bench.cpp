@@ -1,7 +1,7 @@
 // Opening a full picture file (800 points, 1600 lines) with its redraw, and
 // saving one over an existing file, through the commands the buttons run;
-// beside a bare read of the record followed by the floor's redraw, and a
-// bare write of the record over the old file.
+// timed in turn with a bare read of the record followed by the tight floor's
+// redraw, and with a bare write of the record over the old file.
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "io/picfile.h"
 #include "model/editor_state.h"
 #include "model/record.h"
+#include "pairs.h"
+#include "tight_floor.h"
 
 namespace {
 
@@ -51,84 +54,88 @@ std::string WriteFullPicture(const QTemporaryDir& dir, benchmark::State& state)
     return "";
 }
 
-void BM_OpenAndRedraw(benchmark::State& state)
-{
+// Each side keeps its own files in `dir`.
+struct Files {
     QTemporaryDir dir;
-    const std::string path = WriteFullPicture(dir, state);
-    if (path.empty()) return;
-    BenchEnv env(W, H, true);
-    PathDialogs dialogs;
-    dialogs.path = path;
-    env.dialogs = &dialogs;
-    EditorState st;
-    for (auto _ : state) {
-        OpenCommand(st, env);
-        benchmark::DoNotOptimize(st.Pic.ScreenX[MaxPoints]);
-    }
-    if (!dialogs.failed.empty()) state.SkipWithError(dialogs.failed.c_str());
+};
+
+Steps OpenAgainstBareRead(benchmark::State& state)
+{
+    auto files = std::make_shared<Files>();
+    const std::string path = WriteFullPicture(files->dir, state);
+    if (path.empty()) return {};
+    struct Ours {
+        BenchEnv env{W, H, true};
+        PathDialogs dialogs;
+        EditorState st;
+    };
+    auto ours = std::make_shared<Ours>();
+    ours->dialogs.path = path;
+    ours->env.dialogs = &ours->dialogs;
+    struct Bare {
+        BenchEnv env{W, H, true};
+        EditorState st;
+        std::unique_ptr<TightFloor<Walk::Best>> floor;
+        std::vector<char> buf = std::vector<char>(RecordSize);
+    };
+    auto bare = std::make_shared<Bare>();
+    bare->st.Pic = FullPicture();
+    Settle(bare->st, bare->env);
+    bare->floor = std::make_unique<TightFloor<Walk::Best>>(W, H, bare->env.Layout(), true);
+    return {[ours, files] {
+                OpenCommand(ours->st, ours->env);
+                benchmark::DoNotOptimize(ours->st.Pic.ScreenX[MaxPoints]);
+            },
+            // read(2) of the whole record into a buffer, then the floor's
+            // redraw of the same picture.
+            [bare, path] {
+                const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                const ssize_t n = ::read(fd, bare->buf.data(), bare->buf.size());
+                ::close(fd);
+                benchmark::DoNotOptimize(n);
+                bare->floor->Redraw(bare->st);
+                benchmark::DoNotOptimize(bare->floor->Main().constBits());
+            },
+            [ours] { return ours->dialogs.failed.empty(); }};
 }
 
-// read(2) of the whole record into a buffer, then the floor's redraw of the
-// same picture.
-void BM_BareReadAndFloorRedraw(benchmark::State& state)
+Steps SaveAgainstBareWrite(benchmark::State&)
 {
-    QTemporaryDir dir;
-    const std::string path = WriteFullPicture(dir, state);
-    if (path.empty()) return;
-    BenchEnv env(W, H, true);
-    EditorState st;
-    st.Pic = FullPicture();
-    Settle(st, env);
-    Floor floor(W, H, env.Layout(), true);
-    std::vector<char> buf(RecordSize);
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
-        ::close(fd);
-        benchmark::DoNotOptimize(n);
-        floor.Redraw(st);
-        benchmark::DoNotOptimize(floor.Main().constBits());
-    }
+    auto files = std::make_shared<Files>();
+    struct Ours {
+        BenchEnv env{W, H, true};
+        PathDialogs dialogs;
+        EditorState st;
+    };
+    auto ours = std::make_shared<Ours>();
+    ours->dialogs.path = files->dir.filePath("full.3dg").toStdString();
+    ours->env.dialogs = &ours->dialogs;
+    ours->st.Pic = FullPicture();
+    CommitPicture(ours->st);
+    SaveCommand(ours->st, ours->env);  // the old file every later save replaces
+    const std::string barePath = files->dir.filePath("bare.3dg").toStdString();
+    auto buf = std::make_shared<std::vector<char>>(RecordSize, 1);
+    return {[ours, files] {
+                ours->st.Modified = true;
+                SaveCommand(ours->st, ours->env);
+                benchmark::DoNotOptimize(ours->st.Modified);
+            },
+            // write(2) of the record over the old file in place: no temporary
+            // file, no rename, so a failure half way would lose the old picture.
+            [buf, barePath] {
+                const int fd = ::open(barePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                const ssize_t n = ::write(fd, buf->data(), buf->size());
+                ::close(fd);
+                benchmark::DoNotOptimize(n);
+            },
+            [ours] { return ours->dialogs.failed.empty(); }};
 }
 
-void BM_SaveOverOldFile(benchmark::State& state)
+void Register()
 {
-    QTemporaryDir dir;
-    BenchEnv env(W, H, true);
-    PathDialogs dialogs;
-    dialogs.path = dir.filePath("full.3dg").toStdString();
-    env.dialogs = &dialogs;
-    EditorState st;
-    st.Pic = FullPicture();
-    CommitPicture(st);
-    SaveCommand(st, env);  // the old file every later save replaces
-    for (auto _ : state) {
-        st.Modified = true;
-        SaveCommand(st, env);
-        benchmark::DoNotOptimize(st.Modified);
-    }
-    if (!dialogs.failed.empty()) state.SkipWithError(dialogs.failed.c_str());
+    Pair("OpenAndRedraw", "BareReadAndTightRedraw", OpenAgainstBareRead);
+    Pair("SaveOverOldFile", "BareWriteOverOldFile", SaveAgainstBareWrite);
 }
-
-// write(2) of the record over the old file in place: no temporary file,
-// no rename, so a failure half way would lose the old picture.
-void BM_BareWriteOverOldFile(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("full.3dg").toStdString();
-    std::vector<char> buf(RecordSize, 1);
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const ssize_t n = ::write(fd, buf.data(), buf.size());
-        ::close(fd);
-        benchmark::DoNotOptimize(n);
-    }
-}
-
-BENCHMARK(BM_OpenAndRedraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareReadAndFloorRedraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveOverOldFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_BareWriteOverOldFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
@@ -136,10 +143,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::RatioReporter reporter({{"BM_OpenAndRedraw", "BM_BareReadAndFloorRedraw"},
-                                   {"BM_SaveOverOldFile", "BM_BareWriteOverOldFile"}});
+    bench::PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

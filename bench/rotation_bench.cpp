@@ -1,6 +1,8 @@
 // One rotation frame and one full redraw at full capacity (800 points, 1600
-// lines), each beside the same work done with QPainter after setClipRect and
-// beside the floor: bare loops writing the same pixels into the image bits.
+// lines), each timed in turn with a reference: the tight floor (the least
+// work for the same pixels), the old plain loop, and QPainter after
+// setClipRect. Pictures scaled to the window at three window sizes, and the
+// picture of the smallest window on all three (the window alone grows).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -8,11 +10,14 @@
 #include <QPainter>
 
 #include <memory>
+#include <type_traits>
 
 #include "bench_pictures.h"
 #include "model/editor_state.h"
 #include "model/numeric.h"
+#include "pairs.h"
 #include "rotation/rotate.h"
+#include "tight_floor.h"
 #include "view/mainview.h"
 
 namespace {
@@ -24,14 +29,16 @@ struct Setup {
     std::unique_ptr<BenchEnv> env;
 };
 
-// Arguments: figure, canvas width and height, markers.
-Setup Prepare(const benchmark::State& state)
+// Arguments: figure, canvas width and height, markers, picture scaled to
+// the window (else made for 684 x 407).
+std::unique_ptr<Setup> Prepare(const benchmark::State& state)
 {
-    Setup s;
+    auto s = std::make_unique<Setup>();
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
-    s.env = std::make_unique<BenchEnv>(w, h, state.range(3) != 0);
-    s.st.Pic = MakeFigure(static_cast<Figure>(state.range(0)), w, h);
-    Settle(s.st, *s.env);
+    s->env = std::make_unique<BenchEnv>(w, h, state.range(3) != 0);
+    const bool scaled = state.range(4) != 0;
+    s->st.Pic = MakeFigure(static_cast<Figure>(state.range(0)), scaled ? w : 684, scaled ? h : 407);
+    Settle(s->st, *s->env);
     return s;
 }
 
@@ -94,8 +101,6 @@ public:
         }
     }
 
-    const QImage& Image() const { return main_; }
-
 private:
     void Main(QPainter& p, EditorState& st, TSlika& pic, Qt::GlobalColor color)
     {
@@ -143,99 +148,135 @@ private:
     bool points_;
 };
 
-void BM_RotateFrame(benchmark::State& state)
+// The program's frame (or redraw) against a loop that must end with the
+// same pixels: checked after one step before timing and again after the
+// timed steps.
+template <class Ref>
+Steps AgainstLoop(benchmark::State& state, bool frame, bool refresh, std::function<void(Ref&, EditorState&)> step)
 {
-    Setup s = Prepare(state);
-    for (auto _ : state) {
-        Turn(s.st);
-        RotatePicture(s.st, *s.env, true);
-        benchmark::DoNotOptimize(s.env->main.Image().constBits());
+    auto s = std::shared_ptr<Setup>(Prepare(state));
+    auto st = std::make_shared<EditorState>(s->st);
+    auto ref = std::make_shared<Ref>(s->env->main.Width(), s->env->main.Height(), s->env->Layout(), s->env->ShowPoints());
+    ref->Redraw(*st);
+    auto ours = [s, frame, refresh] {
+        if (frame) {
+            Turn(s->st);
+            RotatePicture(s->st, *s->env, refresh);
+        } else {
+            RedrawAll(s->st, *s->env);
+        }
+        benchmark::DoNotOptimize(s->env->main.Image().constBits());
+    };
+    auto theirs = [ref, st, step, frame] {
+        if (frame) Turn(*st);
+        step(*ref, *st);
+        benchmark::DoNotOptimize(ref->Main().constBits());
+    };
+    ours();
+    theirs();
+    if (!SamePixels(*ref, *s->env)) {
+        state.SkipWithError("the reference's pixels differ from the program's");
+        return {};
     }
+    return {ours, theirs, [ref, s] { return SamePixels(*ref, *s->env); }};
 }
 
-void BM_QPainterFrame(benchmark::State& state)
+Steps AgainstPainter(benchmark::State& state, bool frame)
 {
-    Setup s = Prepare(state);
-    PainterFrame frame(s);
-    for (auto _ : state) {
-        Turn(s.st);
-        frame.Rotate(s.st);
-        benchmark::DoNotOptimize(frame.Image().constBits());
-    }
+    auto s = std::shared_ptr<Setup>(Prepare(state));
+    auto st = std::make_shared<EditorState>(s->st);
+    auto painter = std::make_shared<PainterFrame>(*s);
+    auto ours = [s, frame] {
+        if (frame) {
+            Turn(s->st);
+            RotatePicture(s->st, *s->env, true);
+        } else {
+            RedrawAll(s->st, *s->env);
+        }
+        benchmark::DoNotOptimize(s->env->main.Image().constBits());
+    };
+    auto theirs = [painter, st, frame] {
+        if (frame) {
+            Turn(*st);
+            painter->Rotate(*st);
+        } else {
+            painter->Redraw(*st);
+        }
+    };
+    return {ours, theirs, nullptr};
 }
 
-// The floor starts from the program's first drawing and must match its next
-// frame pixel for pixel before it is timed.
-void BM_FloorFrame(benchmark::State& state)
-{
-    Setup s = Prepare(state);
-    EditorState st = s.st;
-    Floor floor(s.env->main.Width(), s.env->main.Height(), s.env->Layout(), s.env->ShowPoints());
-    floor.Redraw(st);
-    Turn(s.st);
-    Turn(st);
-    RotatePicture(s.st, *s.env, true);
-    floor.RotateFrame(st);
-    if (!SamePixels(floor, *s.env)) {
-        state.SkipWithError("the floor frame differs from the program's");
-        return;
-    }
-    for (auto _ : state) {
-        Turn(st);
-        floor.RotateFrame(st);
-        benchmark::DoNotOptimize(floor.Main().constBits());
-    }
-}
+// The floor keeps the fastest of its walks (see the Tight~ pairs below).
+using Tight = TightFloor<Walk::Best>;
 
-void BM_RedrawAll(benchmark::State& state)
+// Pictures scaled to the window, at the three sizes, with and without markers.
+void Scaled(benchmark::internal::Benchmark* b)
 {
-    Setup s = Prepare(state);
-    for (auto _ : state) {
-        RedrawAll(s.st, *s.env);
-        benchmark::DoNotOptimize(s.env->main.Image().constBits());
-    }
-}
-
-void BM_QPainterRedraw(benchmark::State& state)
-{
-    Setup s = Prepare(state);
-    PainterFrame frame(s);
-    for (auto _ : state) {
-        frame.Redraw(s.st);
-        benchmark::DoNotOptimize(frame.Image().constBits());
-    }
-}
-
-void BM_FloorRedraw(benchmark::State& state)
-{
-    Setup s = Prepare(state);
-    Floor floor(s.env->main.Width(), s.env->main.Height(), s.env->Layout(), s.env->ShowPoints());
-    floor.Redraw(s.st);
-    if (!SamePixels(floor, *s.env)) {
-        state.SkipWithError("the floor redraw differs from the program's");
-        return;
-    }
-    for (auto _ : state) {
-        floor.Redraw(s.st);
-        benchmark::DoNotOptimize(floor.Main().constBits());
-    }
-}
-
-void Configs(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"figure", "w", "h", "markers"});
+    b->ArgNames({"figure", "w", "h", "markers", "scaled"});
     for (int f : {LongLines, Mesh})
-        for (auto [w, h] : {std::pair{684, 407}, std::pair{1920, 1080}})
-            for (int m : {0, 1}) b->Args({f, w, h, m});
-    b->Unit(benchmark::kMicrosecond);
+        for (auto [w, h] : {std::pair{684, 407}, std::pair{1920, 1080}, std::pair{3840, 2160}})
+            for (int m : {0, 1}) b->Args({f, w, h, m, 1});
 }
 
-BENCHMARK(BM_RotateFrame)->Apply(Configs);
-BENCHMARK(BM_FloorFrame)->Apply(Configs);
-BENCHMARK(BM_QPainterFrame)->Apply(Configs);
-BENCHMARK(BM_RedrawAll)->Apply(Configs);
-BENCHMARK(BM_FloorRedraw)->Apply(Configs);
-BENCHMARK(BM_QPainterRedraw)->Apply(Configs);
+// The 684 x 407 picture with markers in the three windows.
+void SameFigure(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"figure", "w", "h", "markers", "scaled"});
+    for (int f : {LongLines, Mesh})
+        for (auto [w, h] : {std::pair{684, 407}, std::pair{1920, 1080}, std::pair{3840, 2160}}) b->Args({f, w, h, 1, 0});
+}
+
+// QPainter takes 10-30 x as long: the smallest window only.
+void Small(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"figure", "w", "h", "markers", "scaled"});
+    for (int f : {LongLines, Mesh})
+        for (int m : {0, 1}) b->Args({f, 684, 407, m, 1});
+}
+
+void Register()
+{
+    using B = benchmark::internal::Benchmark;
+    auto frame = [](bool refresh, int passes) {
+        return [refresh, passes](benchmark::State& s) {
+            return AgainstLoop<Tight>(s, true, refresh,
+                                      [refresh, passes](Tight& f, EditorState& st) { f.RotateFrame(st, refresh, passes); });
+        };
+    };
+    for (void (*configs)(B*) : {Scaled, SameFigure}) {
+        Pair("RotateFrame", "TightFloor3", frame(true, 3))->Apply(configs);
+        Pair("RotateFrame", "TightFloor2", frame(true, 2))->Apply(configs);
+        Pair("RotateFrameDefault", "TightFloor3Default", frame(false, 3))->Apply(configs);
+        Pair("RedrawAll", "TightFloor", [](benchmark::State& s) {
+            return AgainstLoop<Tight>(s, false, true, [](Tight& f, EditorState& st) { f.Redraw(st); });
+        })->Apply(configs);
+    }
+    Pair("RotateFrame", "PlainLoop3", [](benchmark::State& s) {
+        return AgainstLoop<PlainLoop>(s, true, true, [](PlainLoop& f, EditorState& st) { f.RotateFrame(st); });
+    })->Apply(Scaled);
+    Pair("RedrawAll", "PlainLoop", [](benchmark::State& s) {
+        return AgainstLoop<PlainLoop>(s, false, true, [](PlainLoop& f, EditorState& st) { f.Redraw(st); });
+    })->Apply(Scaled);
+    // Which walk the floor keeps: the kept one against the other two, each
+    // checked against the program before it is timed.
+    auto walks = [](auto first, auto second) {
+        return [](benchmark::State& s) {
+            using A = TightFloor<decltype(first)::value>;
+            using C = TightFloor<decltype(second)::value>;
+            const Steps a = AgainstLoop<A>(s, true, true, [](A& f, EditorState& st) { f.RotateFrame(st, true, 2); });
+            if (!a.ours) return Steps{};
+            const Steps c = AgainstLoop<C>(s, true, true, [](C& f, EditorState& st) { f.RotateFrame(st, true, 2); });
+            if (!c.ours) return Steps{};
+            return Steps{a.ref, c.ref, nullptr};
+        };
+    };
+    using Best = std::integral_constant<Walk, Walk::Best>;
+    Pair("TightFloor2", "TightMasked2", walks(Best{}, std::integral_constant<Walk, Walk::Masked>{}))->Apply(Scaled);
+    Pair("TightFloor2", "TightBranch2", walks(Best{}, std::integral_constant<Walk, Walk::Branch>{}))->Apply(Scaled);
+    Pair("TightFloor2", "TightSpans2", walks(Best{}, std::integral_constant<Walk, Walk::Spans>{}))->Apply(Scaled);
+    Pair("RotateFrame", "QPainterFrame", [](benchmark::State& s) { return AgainstPainter(s, true); })->Apply(Small);
+    Pair("RedrawAll", "QPainterRedraw", [](benchmark::State& s) { return AgainstPainter(s, false); })->Apply(Small);
+}
 
 }  // namespace
 
@@ -243,12 +284,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::RatioReporter reporter({{"BM_RotateFrame", "BM_FloorFrame"},
-                                   {"BM_RotateFrame", "BM_QPainterFrame"},
-                                   {"BM_RedrawAll", "BM_FloorRedraw"},
-                                   {"BM_RedrawAll", "BM_QPainterRedraw"}});
+    bench::PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

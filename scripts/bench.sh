@@ -1,43 +1,106 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) in build-bench/ (or $BENCH_DIR), runs them
-# and prints each figure beside its reference with the ratio.
-#   scripts/bench.sh           the whole set, a few minutes
-#   BENCH_MIN_TIME=0.05 ...    shorter runs, rougher figures
+# pinned to two cores, and prints each figure beside its reference: both
+# timed in turn in one benchmark, medians over the repetitions and the
+# lowest and highest ratio of a repetition. The window benchmarks run in a
+# real window on an Xvfb server started here. The repetitions of all
+# benchmarks of a program are shuffled over its whole run, so the spread
+# shows the load changing over minutes, not only within one benchmark.
+#   scripts/bench.sh                 the whole set, about ten minutes
+#   BENCH_MIN_TIME=0.02 BENCH_REPS=3 shorter runs, rougher figures
+#   BENCH_FILTER=Window              only benchmarks whose name matches
+#   BENCH_CPUS=4,5 BENCH_XCPU=6      cores for the benchmarks and the server
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_DIR:-$root/build-bench}"
-min_time="${BENCH_MIN_TIME:-0.3}"
+min_time="${BENCH_MIN_TIME:-0.1}"
+reps="${BENCH_REPS:-7}"
+filter="${BENCH_FILTER:-.}"
+last=$(( $(nproc) - 1 ))
+cpus="${BENCH_CPUS:-$(( last > 1 ? last - 1 : 0 )),$last}"
+xcpu="${BENCH_XCPU:-$(( last > 2 ? last - 2 : 0 ))}"
 "$root/scripts/deps.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLOSKVAR_BENCH=ON >/dev/null
 # Only what is timed: the tests are built and run by scripts/test.sh.
-cmake --build "$build" -j "$(nproc)" --target rotation_bench drag_bench file_bench startup_probe >/dev/null
-export QT_QPA_PLATFORM=offscreen
+cmake --build "$build" -j "$(nproc)" --target rotation_bench drag_bench file_bench window_bench startup_probe \
+  history_bench export_bench import_bench >/dev/null
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 rows="$(mktemp)"
-trap 'rm -f "$rows"' EXIT
-for b in rotation_bench drag_bench file_bench; do
-  echo "running $b" >&2
-  "$build/bench/$b" --benchmark_min_time="$min_time" --benchmark_color=false 2>/dev/null | grep '^RATIO' >>"$rows" || true
-done
-
-# Whole-process start-up: median wall time of repeated runs, in microseconds.
-startup() {
-  local times=() t0 t1
-  for _ in $(seq 15); do
-    t0=$(date +%s%N)
-    "$build/bench/startup_probe" "$@" >/dev/null 2>&1
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 8p
+xvfb_pid=""
+cleanup() {
+  rm -f "$rows"
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
-echo "running startup_probe" >&2
-ours=$(startup)
-bare=$(startup --bare)
-awk -v o="$ours" -v b="$bare" 'BEGIN { printf "RATIO %-26s %-22s %-34s %10.1f %10.1f %8.3f\n", "Startup_FirstFrame", "Startup_BareQMainWindow", "median-of-15-runs", o, b, o / b }' >>"$rows"
+trap cleanup EXIT
 
-printf '\n%-20s %-24s %-34s %11s %11s %7s\n' figure reference configuration "us" "ref us" ratio
+{
+  echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+  echo "pinned to cores $cpus (X server on $xcpu); load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+} >&2
+
+run() {
+  local b="$1"
+  shift
+  echo "running $b" >&2
+  taskset -c "$cpus" "$build/bench/$b" --benchmark_min_time="$min_time" --benchmark_repetitions="$reps" \
+    --benchmark_filter="$filter" --benchmark_enable_random_interleaving=true --benchmark_color=false "$@" \
+    2>/dev/null | grep '^RATIO' >>"$rows" || true
+}
+
+QT_QPA_PLATFORM=offscreen run rotation_bench
+QT_QPA_PLATFORM=offscreen run drag_bench
+QT_QPA_PLATFORM=offscreen run file_bench
+
+# The window benchmarks: a server of its own, big enough for a 3840 x 2160
+# drawing area with the window's menu and frame.
+if command -v Xvfb >/dev/null; then
+  fifo="$(mktemp -u)"
+  mkfifo "$fifo"
+  taskset -c "$xcpu" Xvfb -displayfd 3 -screen 0 4096x2400x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r display <"$fifo"
+  rm -f "$fifo"
+  DISPLAY=":$display" QT_QPA_PLATFORM=xcb run window_bench
+else
+  echo "no Xvfb: the window benchmarks are left out" >&2
+fi
+
+# Whole-process start-up, ours and the bare window in turn: median wall
+# time of each, and the median, lowest and highest ratio of a pair of runs.
+startup_once() {
+  local t0 t1
+  t0=$(date +%s%N)
+  QT_QPA_PLATFORM=offscreen taskset -c "$cpus" "$build/bench/startup_probe" "$@" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  echo $(( (t1 - t0) / 1000 ))
+}
+if [[ "Startup" =~ $filter ]] || [ "$filter" = "." ]; then
+  echo "running startup_probe" >&2
+  pairs="$(mktemp)"
+  for _ in $(seq 15); do
+    echo "$(startup_once) $(startup_once --bare)" >>"$pairs"
+  done
+  sort -n -k1 "$pairs" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }' >"$pairs.o"
+  sort -n -k2 "$pairs" | awk '{ b[NR] = $2 } END { print b[int((NR + 1) / 2)] }' >"$pairs.b"
+  awk '{ print $1 / $2 }' "$pairs" | sort -g | awk -v o="$(cat "$pairs.o")" -v b="$(cat "$pairs.b")" \
+    '{ r[NR] = $1 } END { printf "RATIO %-22s %-22s %-40s %10.2f %10.2f %8.3f %8.3f %8.3f %3d\n",
+       "Startup_FirstFrame", "Startup_BareQMainWindow", "processes-in-turn", o, b, r[int((NR + 1) / 2)], r[1], r[NR], NR }' >>"$rows"
+  rm -f "$pairs" "$pairs.o" "$pairs.b"
+fi
+
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+printf '\n%-20s %-24s %-46s %11s %11s %7s %15s %4s\n' figure reference configuration "us" "ref us" ratio "ratio lo-hi" reps
 awk '$1 == "RATIO" {
-       sub(/^BM_/, "", $2); sub(/^BM_/, "", $3)
-       printf "%-20s %-24s %-34s %11.1f %11.1f %7.3f\n", $2, $3, $4, $5, $6, $7 }' "$rows"
+       sub(/\/real_time$/, "", $4)
+       printf "%-20s %-24s %-46s %11.1f %11.1f %7.3f %7.3f-%-7.3f %4d\n", $2, $3, $4, $5, $6, $7, $8, $9, $10 }' "$rows"
+
+# The benchmarks with goals of their own (undo and redo, export, import):
+# their medians over the repetitions, as Google Benchmark prints them.
+for b in history_bench export_bench import_bench; do
+  echo
+  echo "== $b"
+  QT_QPA_PLATFORM=offscreen taskset -c "$cpus" "$build/bench/$b" --benchmark_min_time="$min_time" \
+    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_filter="$filter" \
+    --benchmark_color=false 2>/dev/null | grep -E '^Benchmark|_median' || true
+done

@@ -609,8 +609,12 @@ int Calls(Op op) { return State().calls[static_cast<int>(op)]; }
 
 std::string TemporaryName(const std::string& leaf)
 {
-    // Room for the additions within the usual 255-byte name limit.
-    return "." + leaf.substr(0, 200) + ".ploskvar-save";
+    // Room for the additions within the usual 255-byte name limit. Built by
+    // appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+    std::string name = ".";
+    name.append(leaf, 0, 200);
+    name += ".ploskvar-save";
+    return name;
 }
 
 std::string CopyName(const std::string& path) { return path + "~"; }

@@ -41,12 +41,13 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     canvas_.SetSize(width(), height());
-    canvas_.SetChangedHook([this] { update(); });
+    // Only what a drawing call touched is repainted: a drag move or a
+    // rotation frame changes a small part of a large window.
+    canvas_.SetChangedHook([this](const Box& b) { update(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1); });
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
-    canvas_.TakeChanged();
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r, canvas_.Image(), r);

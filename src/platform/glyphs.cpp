@@ -6,6 +6,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -240,8 +241,13 @@ QPixmap GlyphPixmap(GlyphKind kind, int size)
 
 QIcon Glyph(GlyphKind kind)
 {
-    QIcon icon;
-    icon.addPixmap(GlyphPixmap(kind, 20));
-    icon.addPixmap(GlyphPixmap(kind, 40));
-    return icon;
+    // Drawn once per kind: the main window shows several pictures twice
+    // (the rotation arrows, the reset buttons), and start-up pays for each.
+    static std::map<GlyphKind, QIcon> drawn;
+    auto [it, fresh] = drawn.try_emplace(kind);
+    if (fresh) {
+        it->second.addPixmap(GlyphPixmap(kind, 20));
+        it->second.addPixmap(GlyphPixmap(kind, 40));
+    }
+    return it->second;
 }

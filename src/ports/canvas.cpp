@@ -53,22 +53,39 @@ struct LineRun {
     int phase;
 };
 
+// Below this many pixels a line's minor steps come too irregularly for a
+// branch to be predicted; above it the runs between them are long enough.
+constexpr long long MaskedWalkBelow = 16;
+
 template <bool Dashed, class Op>
 void WalkLine(LineRun r, Op op)
 {
     uint32_t* p = r.p;
+    if (!Dashed && r.count < MaskedWalkBelow) {
+        // The minor step by a mask, no branch.
+        for (long long i = 0; i < r.count; ++i) {
+            *p = op(*p);
+            r.rem += r.inc;
+            const qsizetype m = -static_cast<qsizetype>(r.rem >= r.wrap);
+            r.rem -= r.wrap & m;
+            p += r.stepMajor + (r.stepMinor & m);
+        }
+        return;
+    }
     int phase = r.phase;
     for (long long i = 0; i < r.count; ++i) {
         if (!Dashed || phase < DashOn) *p = op(*p);
         if constexpr (Dashed) {
             if (++phase == DashPeriod) phase = 0;
         }
-        // Without a branch: on a slanted line the minor step comes at no
-        // pattern a predictor could learn.
+        // A branch, which the long runs of a long line predict well (a
+        // conditional move chains every step to the last).
+        p += r.stepMajor;
         r.rem += r.inc;
-        const bool minor = r.rem >= r.wrap;
-        r.rem -= minor ? r.wrap : 0;
-        p += r.stepMajor + (minor ? r.stepMinor : 0);
+        if (__builtin_expect(r.rem >= r.wrap, 0)) {
+            r.rem -= r.wrap;
+            p += r.stepMinor;
+        }
     }
 }
 
@@ -121,14 +138,20 @@ void Canvas::SetSize(int width, int height)
     w_ = image_.width();
     h_ = image_.height();
     stride_ = image_.bytesPerLine() / 4;
-    Touch();
+    TouchAll();
 }
 
-void Canvas::Touch()
+void Canvas::Touch(long long x1, long long y1, long long x2, long long y2)
 {
-    if (pendingChange_) return;
-    pendingChange_ = true;
-    if (changed_) changed_();
+    if (!changed_) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    x1 = std::max(x1, 0LL);
+    y1 = std::max(y1, 0LL);
+    x2 = std::min(x2, static_cast<long long>(w_));
+    y2 = std::min(y2, static_cast<long long>(h_));
+    if (x1 >= x2 || y1 >= y2) return;
+    changed_(Box{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)});
 }
 
 Color Canvas::Pixel(int x, int y) const
@@ -140,7 +163,7 @@ Color Canvas::Pixel(int x, int y) const
 void Canvas::Clear()
 {
     image_.fill(Opaque | clWhite);
-    Touch();
+    TouchAll();
 }
 
 inline void Canvas::Plot(uint32_t* bits, int x, int y)
@@ -177,8 +200,8 @@ void Canvas::MoveTo(int x, int y)
 
 void Canvas::LineTo(int x, int y)
 {
-    Touch();
     Line(penX_, penY_, x, y);
+    Touch(std::min(penX_, x), std::min(penY_, y), std::max(penX_, x) + 1LL, std::max(penY_, y) + 1LL);
     penX_ = x;
     penY_ = y;
 }
@@ -208,7 +231,6 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
 void Canvas::Segments(std::span<const Segment> segments)
 {
     if (segments.empty()) return;
-    Touch();
     uint32_t* cached = nullptr;
     auto bits = [&] {
         if (!cached) cached = Bits();
@@ -229,6 +251,16 @@ void Canvas::Segments(std::span<const Segment> segments)
     penX_ = segments.back().x1;
     penY_ = segments.back().y1;
     dashPhase_ = static_cast<int>(moved % DashPeriod);
+    if (changed_) {
+        int x1 = segments[0].x0, y1 = segments[0].y0, x2 = x1, y2 = y1;
+        for (const Segment& s : segments) {
+            x1 = std::min({x1, s.x0, s.x1});
+            x2 = std::max({x2, s.x0, s.x1});
+            y1 = std::min({y1, s.y0, s.y1});
+            y2 = std::max({y2, s.y0, s.y1});
+        }
+        Touch(x1, y1, x2 + 1LL, y2 + 1LL);
+    }
 }
 
 template <class Op, class GetBits>
@@ -295,6 +327,11 @@ long long Canvas::LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, 
     const int majSize = xMajor ? w_ : h_;
     const int minSize = xMajor ? h_ : w_;
     if (majSize == 0 || minSize == 0) return 0;
+    // Wholly beside the image (the projection windows cut off much of a
+    // large figure): nothing shows, and the phase moves as the clipping
+    // below would leave it, without its divisions.
+    if (std::max(x0, x1) < 0 || std::min(x0, x1) >= w_ || std::max(y0, y1) < 0 || std::min(y0, y1) >= h_)
+        return dmin == 0 && (min0 < 0 || min0 >= minSize) ? 0 : n;
 
     // Major axis: maj0 + smaj * i in [0, majSize).
     long long lo = 0, hi = n - 1;
@@ -346,19 +383,18 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    Touch();
-    if (pen.style == PenStyle::Solid) {
-        bool done = false;
+    bool done = false;
+    if (pen.style == PenStyle::Solid)
         WithPenOp([&](auto op) { done = RectangleInside(op, [this] { return Bits(); }, x1, y1, x2, y2); });
-        if (done) return;
-    }
-    RectangleClipped(x1, y1, x2, y2);
+    if (!done) RectangleClipped(x1, y1, x2, y2);
+    const int outer = std::clamp(pen.width, 1, 64) / 2;
+    Touch(static_cast<long long>(x1) - outer, static_cast<long long>(y1) - outer, static_cast<long long>(x2) + outer,
+          static_cast<long long>(y2) + outer);
 }
 
 void Canvas::Rectangles(std::span<const Box> boxes)
 {
     if (boxes.empty()) return;
-    Touch();
     uint32_t* cached = nullptr;
     auto bits = [&] {
         if (!cached) cached = Bits();
@@ -370,6 +406,7 @@ void Canvas::Rectangles(std::span<const Box> boxes)
             // The projection windows' markers: a 2 x 2 box in a thin pen is
             // its four outline pixels and has no inside to fill.
             const long long W = w_, H = h_;
+            const bool copy = pen.mode == PenMode::Copy;
             for (Box b : boxes) {
                 if (b.x2 < b.x1) std::swap(b.x1, b.x2);
                 if (b.y2 < b.y1) std::swap(b.y1, b.y2);
@@ -380,6 +417,23 @@ void Canvas::Rectangles(std::span<const Box> boxes)
                     p[1] = op(p[1]);
                     p[stride_] = op(p[stride_]);
                     p[stride_ + 1] = op(p[stride_ + 1]);
+                } else if (static_cast<long long>(b.x2) - b.x1 == 4 && static_cast<long long>(b.y2) - b.y1 == 4 &&
+                           b.x1 >= 0 && b.y1 >= 0 && b.x1 + 3LL < W && b.y1 + 3LL < H) {
+                    // The main view's markers: twelve outline pixels around a
+                    // 2 x 2 inside that the white brush fills in copy mode.
+                    uint32_t* p = bits() + b.y1 * stride_ + b.x1;
+                    for (int i = 0; i < 4; ++i) p[i] = op(p[i]);
+                    for (int row = 1; row <= 2; ++row) {
+                        p += stride_;
+                        p[0] = op(p[0]);
+                        p[3] = op(p[3]);
+                        if (copy) p[1] = p[2] = Opaque | clWhite;
+                    }
+                    p += stride_;
+                    for (int i = 0; i < 4; ++i) p[i] = op(p[i]);
+                } else if (b.x2 <= 0 || b.y2 <= 0 || b.x1 >= W || b.y1 >= H) {
+                    // Wholly beside the image: nothing of it shows (a thin
+                    // pen has no ring outside the box).
                 } else if (!RectangleInside(op, bits, b.x1, b.y1, b.x2, b.y2)) {
                     RectangleClipped(b.x1, b.y1, b.x2, b.y2);
                 }
@@ -392,6 +446,17 @@ void Canvas::Rectangles(std::span<const Box> boxes)
             if (!solid || !RectangleInside(op, bits, b.x1, b.y1, b.x2, b.y2)) RectangleClipped(b.x1, b.y1, b.x2, b.y2);
         }
     });
+    if (changed_) {
+        long long x1 = boxes[0].x1, y1 = boxes[0].y1, x2 = x1, y2 = y1;
+        for (const Box& b : boxes) {
+            x1 = std::min({x1, static_cast<long long>(b.x1), static_cast<long long>(b.x2)});
+            x2 = std::max({x2, static_cast<long long>(b.x1), static_cast<long long>(b.x2)});
+            y1 = std::min({y1, static_cast<long long>(b.y1), static_cast<long long>(b.y2)});
+            y2 = std::max({y2, static_cast<long long>(b.y1), static_cast<long long>(b.y2)});
+        }
+        const int outer = std::clamp(pen.width, 1, 64) / 2;
+        Touch(x1 - outer, y1 - outer, x2 + outer, y2 + outer);
+    }
 }
 
 // Markers: solid and wholly inside, so no clipping and no dash count.
@@ -501,7 +566,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     if (y2 < y1) std::swap(y1, y2);
     const long long boxW = static_cast<long long>(x2) - x1, boxH = static_cast<long long>(y2) - y1;
     if (boxW < 1 || boxH < 1) return;
-    Touch();
+    Touch(x1, y1, x2, y2);
     // Outline of the ellipse inscribed in pixels x1..x2-1, y1..y2-1. Each row
     // holds a left and a right run of outline pixels, widened until they
     // touch the neighbouring rows' ends so the outline is closed. The two runs of a row

@@ -66,13 +66,15 @@ public:
     Color Pixel(int x, int y) const;
     const QImage& Image() const { return image_; }
 
-    // Called once after the first change since the last TakeChanged(), so a
-    // window can schedule one repaint.
-    void SetChangedHook(std::function<void()> hook) { changed_ = std::move(hook); }
-    void TakeChanged() { pendingChange_ = false; }
+    // Called after each drawing call with the part of the image it may
+    // have changed, inside the image and never empty, so a window repaints
+    // only that: a drag move touches a few lines, not the whole window.
+    void SetChangedHook(std::function<void(const Box&)> hook) { changed_ = std::move(hook); }
 
 private:
-    void Touch();
+    // Reports x1..x2-1, y1..y2-1 (any order, any range) clipped to the image.
+    void Touch(long long x1, long long y1, long long x2, long long y2);
+    void TouchAll() { Touch(0, 0, w_, h_); }
     // The pixels, detached from any copy of the image handed out; fetched
     // once per primitive, never kept across calls.
     uint32_t* Bits() { return reinterpret_cast<uint32_t*>(image_.bits()); }
@@ -107,6 +109,5 @@ private:
     qsizetype stride_ = 0;
     int penX_ = 0, penY_ = 0;
     int dashPhase_ = 0;
-    bool pendingChange_ = false;
-    std::function<void()> changed_;
+    std::function<void(const Box&)> changed_;
 };

@@ -41,12 +41,12 @@ namespace {
 
 constexpr ProjWindow PenOrder[] = {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski};
 
-void SetProjectionPens(Env& env, Color color)
+void SetProjectionPens(Env& env, Color color, PenMode mode)
 {
     for (ProjWindow w : PenOrder) {
         Pen& pen = env.ProjCanvas(w).pen;
         pen.color = color;
-        pen.mode = PenMode::Copy;
+        pen.mode = mode;
     }
 }
 
@@ -62,11 +62,18 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
     if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
 
     // Erase the last frame by drawing it in white, between two draws of the
-    // new one so that pixels they share end up black.
+    // new one so that pixels they share end up black. A copying pen writes
+    // the same pixels the same way in the first and the third draw, so the
+    // third covers all of the first and the first is left out; in not-xor
+    // the draws would interact and all three would be needed.
+    constexpr PenMode Mode = PenMode::Copy;
+    constexpr bool FirstPass = Mode != PenMode::Copy;
     Canvas& main = env.MainCanvas();
-    main.pen.mode = PenMode::Copy;
-    main.pen.color = clBlack;
-    DrawMainView(st, env, st.Pic);
+    main.pen.mode = Mode;
+    if (FirstPass) {
+        main.pen.color = clBlack;
+        DrawMainView(st, env, st.Pic);
+    }
     main.pen.color = clWhite;
     DrawMainView(st, env, st.PicShown);
     main.pen.color = clBlack;
@@ -75,11 +82,13 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
 
     // Hidden windows are drawn too, so they are current when shown.
     if (refreshProjections) {
-        SetProjectionPens(env, clBlack);
-        DrawProjections(st, env, st.Pic);
-        SetProjectionPens(env, clWhite);
+        if (FirstPass) {
+            SetProjectionPens(env, clBlack, Mode);
+            DrawProjections(st, env, st.Pic);
+        }
+        SetProjectionPens(env, clWhite, Mode);
         DrawProjections(st, env, st.PicShown);
-        SetProjectionPens(env, clBlack);
+        SetProjectionPens(env, clBlack, Mode);
         DrawProjections(st, env, st.Pic);
     }
 

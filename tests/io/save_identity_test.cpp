@@ -278,8 +278,10 @@ TEST_F(SaveIdentity, EveryFailingStepLeavesTheFileAsItWas)
                         EXPECT_EQ(ReadAll(Path("a.3dg")), old);
                     } else {
                         EXPECT_EQ(e, 0);
-                        Bytes want = shorter;
-                        if (tail == Tail::Keep) want.insert(want.end(), old.begin() + 5000, old.end());
+                        // The new bytes over the start, the old tail kept or dropped (an
+                        // insert here trips GCC 12's false -Warray-bounds at -O3).
+                        Bytes want = tail == Tail::Keep ? old : shorter;
+                        std::copy(shorter.begin(), shorter.end(), want.begin());
                         EXPECT_EQ(ReadAll(Path("a.3dg")), want);
                     }
                     if (linked) {

@@ -142,31 +142,34 @@ TEST(CanvasBatch, RectanglesDrawWhatRectangleDraws)
             }
 }
 
-// The projection markers, 2 x 2, packed along every edge and corner, with
-// the thin pens that take the short way and the wider ones that do not.
+// The projection markers, 2 x 2, and the main view's, 4 x 4, packed along
+// every edge and corner, with the thin pens that take the short way and the
+// wider ones that do not.
 TEST(CanvasBatch, SmallMarkersAtTheEdgesDrawWhatRectangleDraws)
 {
-    for (auto [w, h] : {std::pair{228, 200}, std::pair{2, 2}, std::pair{3, 1}, std::pair{1, 5}})
-        for (int width : {0, 1, 2})
-            for (PenMode mode : {PenMode::Copy, PenMode::NotXor}) {
-                std::vector<Box> boxes;
-                for (int y = -3; y <= h + 2; ++y)
-                    for (int x = -3; x <= w + 2; ++x) {
-                        if (x > 3 && x < w - 4 && y > 3 && y < h - 4 && (x + y) % 7) continue;
-                        boxes.push_back((x + y) % 2 ? Box{x + 2, y + 2, x, y} : Box{x, y, x + 2, y + 2});
+    for (auto [w, h] :
+         {std::pair{228, 200}, std::pair{2, 2}, std::pair{3, 1}, std::pair{1, 5}, std::pair{4, 4}, std::pair{5, 7}})
+        for (int size : {2, 4})
+            for (int width : {0, 1, 2})
+                for (PenMode mode : {PenMode::Copy, PenMode::NotXor}) {
+                    std::vector<Box> boxes;
+                    for (int y = -5; y <= h + 2; ++y)
+                        for (int x = -5; x <= w + 2; ++x) {
+                            if (x > 3 && x < w - 6 && y > 3 && y < h - 6 && (x + y) % 7) continue;
+                            boxes.push_back((x + y) % 2 ? Box{x + size, y + size, x, y} : Box{x, y, x + size, y + size});
+                        }
+                    Canvas one(w, h), batch(w, h);
+                    Scribble(one);
+                    Scribble(batch);
+                    for (Canvas* c : {&one, &batch}) {
+                        c->pen.color = 0xC04010;
+                        c->pen.mode = mode;
+                        c->pen.width = width;
                     }
-                Canvas one(w, h), batch(w, h);
-                Scribble(one);
-                Scribble(batch);
-                for (Canvas* c : {&one, &batch}) {
-                    c->pen.color = 0xC04010;
-                    c->pen.mode = mode;
-                    c->pen.width = width;
+                    for (const Box& b : boxes) one.Rectangle(b.x1, b.y1, b.x2, b.y2);
+                    batch.Rectangles(boxes);
+                    ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " size " << size << " width " << width;
                 }
-                for (const Box& b : boxes) one.Rectangle(b.x1, b.y1, b.x2, b.y2);
-                batch.Rectangles(boxes);
-                ASSERT_EQ(one.Image(), batch.Image()) << w << "x" << h << " width " << width;
-            }
 }
 
 // Every short line, in each direction, inside and across the edges: the

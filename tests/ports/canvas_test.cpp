@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -492,22 +493,89 @@ TEST(Canvas, SetSizeKeepsTheOverlapAndWhitensTheRest)
     EXPECT_EQ(c.Width(), 0);
 }
 
-TEST(Canvas, ChangedHookFiresOnceUntilTaken)
+// Each drawing call reports the part of the image it may have changed:
+// every changed pixel inside it, nothing outside the image, nothing for a
+// call that cannot change anything.
+struct TouchCase {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    bool changes;
+};
+
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedArea : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(ChangedArea, CoversEveryChangedPixelInsideTheImage)
 {
-    Canvas c(10, 10);
-    int calls = 0;
-    c.SetChangedHook([&] { ++calls; });
-    c.MoveTo(0, 0);
-    c.LineTo(5, 5);
-    c.Rectangle(1, 1, 4, 4);
-    EXPECT_EQ(calls, 1);
-    c.TakeChanged();
-    c.Clear();
-    c.Ellipse(0, 0, 5, 5);
-    EXPECT_EQ(calls, 2);
-    c.TakeChanged();
-    c.SetSize(12, 12);
-    EXPECT_EQ(calls, 3);
+    const TouchCase& tc = GetParam();
+    for (PenMode mode : {PenMode::Copy, PenMode::NotXor})
+        for (int width : {1, 2, 5}) {
+            Canvas c(40, 30);
+            Scribble(c, 7);
+            c.pen.mode = mode;
+            c.pen.width = width;
+            c.pen.color = clRed;
+            c.MoveTo(3, 4);
+            const QImage before = c.Image().copy();
+            std::vector<::Box> calls;
+            c.SetChangedHook([&](const ::Box& b) { calls.push_back(b); });
+            tc.draw(c);
+            const QImage& after = c.Image();
+            bool changed = false;
+            for (int y = 0; y < c.Height(); ++y)
+                for (int x = 0; x < c.Width(); ++x) {
+                    if (before.rect().contains(x, y) && before.pixel(x, y) == after.pixel(x, y)) continue;
+                    changed = true;
+                    bool covered = false;
+                    for (const ::Box& b : calls) covered = covered || (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2);
+                    ASSERT_TRUE(covered) << tc.name << ": pixel " << x << "," << y << " changed outside every report"
+                                         << " (mode " << int(mode) << ", width " << width << ")";
+                }
+            for (const ::Box& b : calls) {
+                EXPECT_TRUE(b.x1 >= 0 && b.y1 >= 0 && b.x2 <= c.Width() && b.y2 <= c.Height() && b.x1 < b.x2 &&
+                            b.y1 < b.y2)
+                    << tc.name << ": " << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+            }
+            if (tc.changes) {
+                EXPECT_TRUE(changed) << tc.name << ": the case should draw something";
+            } else if (!changed) {
+                EXPECT_TRUE(calls.empty()) << tc.name << ": nothing visible was drawn";
+            }
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ChangedArea,
+    ::testing::Values(
+        TouchCase{"line down right", [](Canvas& c) { c.LineTo(20, 25); }, true},
+        TouchCase{"line up left", [](Canvas& c) { c.MoveTo(39, 29); c.LineTo(0, 0); }, true},
+        TouchCase{"line leaving the image", [](Canvas& c) { c.MoveTo(-50, 10); c.LineTo(100, 12); }, true},
+        TouchCase{"line beside the image", [](Canvas& c) { c.MoveTo(-50, -10); c.LineTo(100, -12); }, false},
+        TouchCase{"huge line", [](Canvas& c) { c.MoveTo(INT_MIN, INT_MIN); c.LineTo(INT_MAX, INT_MAX); }, true},
+        TouchCase{"segments far apart",
+                  [](Canvas& c) {
+                      const Segment s[] = {{1, 1, 4, 2}, {30, 20, 38, 28}, {39, 0, 35, 6}, {-5, 29, 6, 29}};
+                      c.Segments(s);
+                  },
+                  true},
+        TouchCase{"dashed segments",
+                  [](Canvas& c) {
+                      c.pen.style = PenStyle::Dash;
+                      const Segment s[] = {{0, 15, 39, 15}, {20, 0, 20, 29}};
+                      c.Segments(s);
+                  },
+                  true},
+        TouchCase{"rectangle", [](Canvas& c) { c.Rectangle(10, 8, 5, 3); }, true},
+        TouchCase{"rectangle past the edges", [](Canvas& c) { c.Rectangle(-1, -1, 30, 20); }, true},
+        TouchCase{"markers",
+                  [](Canvas& c) {
+                      const ::Box b[] = {{0, 0, 2, 2}, {37, 27, 41, 31}, {18, 12, 22, 16}, {-3, 10, -1, 12}};
+                      c.Rectangles(b);
+                  },
+                  true},
+        TouchCase{"ellipse", [](Canvas& c) { c.Ellipse(30, 2, 12, 20); }, true},
+        TouchCase{"clear", [](Canvas& c) { c.Clear(); }, true},
+        TouchCase{"grow", [](Canvas& c) { c.SetSize(50, 35); }, true}));
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
+#include <utility>
 
+#include "edit/mouse.h"
 #include "fake_env.h"
 #include "ports/canvas.h"
 #include "view/mainview.h"
@@ -322,5 +326,113 @@ TEST_F(RotatePictureTest, EmptyPictureOnlyRedrawsTheFrame)
     EXPECT_EQ(st.Pic, st.PicShown);
     ExpectFreshFrame(true);
 }
+
+// The frame as three draws of the main view (and, when refreshed, of the
+// projection windows): Pic black, PicShown white, Pic black.
+void ThreePassFrame(EditorState& st, Env& env, bool refresh)
+{
+    RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
+    Canvas& m = env.MainCanvas();
+    m.pen.mode = PenMode::Copy;
+    for (auto [pic, colour] : {std::pair{&st.Pic, clBlack}, {&st.PicShown, clWhite}, {&st.Pic, clBlack}}) {
+        m.pen.color = colour;
+        DrawMainView(st, env, *pic);
+    }
+    if (refresh)
+        for (auto [pic, colour] : {std::pair{&st.Pic, clBlack}, {&st.PicShown, clWhite}, {&st.Pic, clBlack}}) {
+            for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
+                env.ProjCanvas(w).pen.color = colour;
+                env.ProjCanvas(w).pen.mode = PenMode::Copy;
+            }
+            DrawProjections(st, env, *pic);
+        }
+    st.PicShown = st.Pic;
+}
+
+struct PassCase {
+    const char* name;
+    bool refresh, showPoints, orientCentred;
+    int selected;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class FramePasses : public ::testing::TestWithParam<PassCase> {};
+
+// Many frames of a crowded picture, with drag moves of the selection in
+// between (the timer keeps ticking while a point is dragged): after each,
+// all four images and the pens equal those of the three-draw frame.
+TEST_P(FramePasses, AllFourImagesEqualTheThreeDrawFrame)
+{
+    const PassCase c = GetParam();
+    EditorState st;
+    FakeEnv env;
+    env.showPoints = c.showPoints;
+    env.orientCentred = c.orientCentred;
+    env.projectionsShown = true;
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> coord(-90, 90);
+    for (int i = 0; i < 60; ++i) Add(st.Pic, {coord(rng), coord(rng), coord(rng)});
+    for (int i = 0; i < 150; ++i) Line(st.Pic, 1 + static_cast<int>(rng() % 60), 1 + static_cast<int>(rng() % 60));
+    st.Pic.X[0] = 7;
+    for (int i = 1; i <= c.selected; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(5 * i);
+    CollectSelLines(st);
+    ComputeCenter(st, env.orientCentred);
+    CenterView(st);
+    CommitPicture(st);
+    RedrawAll(st, env);
+    EditorState st3 = st;
+    FakeEnv env3;
+    env3.showPoints = env.showPoints;
+    env3.orientCentred = env.orientCentred;
+    env3.projectionsShown = true;
+    RedrawAll(st3, env3);
+
+    auto same = [&](int frame) {
+        const std::pair<const Canvas*, const Canvas*> pairs[] = {
+            {&env.main, &env3.main}, {&env.naris, &env3.naris}, {&env.stranski, &env3.stranski}, {&env.tloris, &env3.tloris}};
+        for (auto [a, b] : pairs) {
+            ASSERT_TRUE(a->Image() == b->Image()) << c.name << ", frame " << frame;
+            ASSERT_EQ(a->pen.color, b->pen.color) << c.name << ", frame " << frame;
+            ASSERT_EQ(a->pen.width, b->pen.width) << c.name << ", frame " << frame;
+        }
+    };
+    int dragsSeen = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (EditorState* s : {&st, &st3}) {
+            s->AngleXY += 0.11;
+            s->AngleXZ += 0.07;
+            s->AngleYZ -= 0.05;
+        }
+        RotatePicture(st, env, c.refresh);
+        ThreePassFrame(st3, env3, c.refresh);
+        same(frame);
+        if (c.selected == 0 || frame % 10 < 5) continue;
+        // A drag of the selection, a step a frame, the press at frame 5.
+        const QImage before = env.main.Image().copy();
+        for (auto [s, e] : {std::pair<EditorState*, Env*>{&st, &env}, {&st3, &env3}}) {
+            if (frame % 10 == 5) {
+                s->Dragging = true;
+                s->FirstStep = true;
+                s->AnchorX = 300;
+                s->AnchorY = 200;
+            }
+            MouseMove(*s, *e, {}, 300 + 3 * (frame % 10), 200 - 2 * (frame % 10));
+        }
+        dragsSeen += env.main.Image() != before;
+        same(frame);
+    }
+    if (c.selected > 0) {
+        EXPECT_GT(dragsSeen, 10) << "the drag moves drew nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FramePasses,
+                         ::testing::Values(PassCase{"refreshed", true, false, true, 0},
+                                           PassCase{"default_policy", false, true, true, 0},
+                                           PassCase{"markers_and_orientation_point", true, true, false, 0},
+                                           PassCase{"dragged_selection", true, true, false, 4},
+                                           PassCase{"dragged_selection_default_policy", false, true, true, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
