@@ -136,4 +136,15 @@ private:
     std::map<std::string, std::vector<std::pair<double, double>>> samples_;
 };
 
+// The end of every pair program's main, after its application and Register().
+inline int RunPairs(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace bench

@@ -118,6 +118,19 @@ void SetSlovenianTexts(QFileDialog& dialog, bool save)
 
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) { InstallSlovenianTexts(); }
 
+// The caller's folder first (the current picture's); else the one this
+// dialog was last used in, also in an earlier run; then the preset name.
+void QtDialogs::StartIn(QFileDialog& dialog, const FileDialogSpec& request) const
+{
+    if (!request.folder.empty()) {
+        dialog.setDirectory(Q(request.folder));
+    } else if (folders_) {
+        const std::string last = folders_->LastFolder(request.title);
+        if (!last.empty()) dialog.setDirectory(Q(last));
+    }
+    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+}
+
 std::optional<ChosenFile> QtDialogs::RunFileDialog(const FileDialogSpec& request, bool save)
 {
     QFileDialog dialog(parent_, Q(request.title));
@@ -131,15 +144,7 @@ std::optional<ChosenFile> QtDialogs::RunFileDialog(const FileDialogSpec& request
     SetSlovenianTexts(dialog, save);
     const QString filter = QtFileFilter(request.filter);
     if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
-    // The caller's folder first (the current picture's); else the one this
-    // dialog was last used in, also in an earlier run.
-    if (!request.folder.empty()) {
-        dialog.setDirectory(Q(request.folder));
-    } else if (folders_) {
-        const std::string last = folders_->LastFolder(request.title);
-        if (!last.empty()) dialog.setDirectory(Q(last));
-    }
-    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+    StartIn(dialog, request);
     while (true) {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList files = dialog.selectedFiles();
@@ -232,13 +237,7 @@ std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
     dialog.setLabelText(QFileDialog::Accept, "&Izvozi");
     const QStringList filters = QtFileFilter(request.filter).split(";;");
     dialog.setNameFilters(filters);
-    if (!request.folder.empty()) {
-        dialog.setDirectory(Q(request.folder));
-    } else if (folders_) {
-        const std::string last = folders_->LastFolder(request.title);
-        if (!last.empty()) dialog.setDirectory(Q(last));
-    }
-    if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+    StartIn(dialog, request);
     auto* view = new QComboBox(&dialog);
     view->addItems({"Glavni pogled", "Naris", "Stranski ris", "Tloris"});
     view->setObjectName("ExportView");

@@ -53,6 +53,7 @@ public:
 
 private:
     std::optional<ChosenFile> RunFileDialog(const FileDialogSpec& request, bool save);
+    void StartIn(QFileDialog& dialog, const FileDialogSpec& request) const;
     bool AskReplace(const std::string& path, const std::string& title);
 
     QWidget* parent_;
