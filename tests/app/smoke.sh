@@ -155,4 +155,26 @@ xdotool mouseup 1
 sleep 0.5
 shot after
 check after rect "$x1" "$y1" "$x2" "$y2" || exit 1
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+
+# A file named on the command line, as the file manager starts the program:
+# a picture opens with its name in the caption, a drawing is imported as a
+# new unsaved picture.
+printf 'v 0 0 0\nv 100 0 0\nv 100 100 0\nl 1 2 3 1\n' >"$work/trikotnik.obj"
+"$program" --export "$work/trikotnik.3dg" "$work/trikotnik.obj" || { echo "conversion failed"; exit 1; }
+for arg in trikotnik.3dg trikotnik.obj; do
+  case "$arg" in
+    *.3dg) caption='^Ploskvar: trikotnik\.3dg$' ;;
+    *) caption='^Ploskvar\*$' ;;
+  esac
+  "$program" "$work/$arg" >"$work/app.log" 2>&1 &
+  app=$!
+  about="$(find_window '^about$')"
+  xdotool mousemove --window "$about" 20 20 click 1
+  find_window "$caption" >/dev/null || { echo "no window captioned $caption for $arg"; exit 1; }
+  echo "$arg: window captioned $caption"
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+done
 echo "smoke test passed"
