@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 
-#include "io/commands.h"
 #include "io/picfile.h"
 #include "model/record.h"
 

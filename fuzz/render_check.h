@@ -25,17 +25,13 @@
 #include "model/record.h"
 #include "rotation/rotate.h"
 #include "view/mainview.h"
+#include "view/projections.h"
 #include "view/zoom.h"
 
 namespace render_check {
 
-// The export refuses a bitmap wider or taller than this; bigger ones are
-// not rendered here either.
-constexpr int BitmapLimit = 8192;
 // Rendering is tried up to this size so that each run stays quick.
 constexpr int RenderLimit = 1024;
-// The projection scales of the "1:2", "1:3" and "1:4" menu items.
-constexpr double Scales[] = {0.5, 0.33, 0.25};
 
 inline bool SameFigure(const TSlika& a, const TSlika& b)
 {
@@ -65,7 +61,7 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     // Drawing writes only the screen positions.
     for (int z = 0; z < ZoomEntries; ++z) {
         st.Zoom = ZoomFromIndex(z, st.Zoom);
-        st.OrthoScale = Scales[(z + param(4)) % 3];
+        st.OrthoScale = ProjectionScale((z + param(4)) % 3, st.OrthoScale);
         RedrawAll(st, env);
         if (!SameFigure(st.Pic, loaded)) return "drawing changed the figure at zoom entry " + std::to_string(z);
     }
@@ -93,7 +89,7 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     const BitmapExtent extent = FindExtent(st.Pic);
     const long width = static_cast<long>(extent.maxX) + 10;
     const long height = static_cast<long>(extent.maxY) + 10;
-    const bool fits = width <= BitmapLimit && height <= BitmapLimit;
+    const bool fits = width <= MaxBitmapSide && height <= MaxBitmapSide;
     if (fits && width <= RenderLimit && height <= RenderLimit) {
         const QImage image = RenderBitmap(st.Pic, extent);
         if (width <= 0 || height <= 0) {

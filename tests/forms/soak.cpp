@@ -164,6 +164,16 @@ private:
     Canvas proj_[3];
 };
 
+// Whether one of the first `lines` lines ends in a slot above `from` up to `to`.
+bool NamesSlotIn(const TSlika& pic, int lines, int from, int to)
+{
+    for (int i = 1; i <= LinesWithin(lines); ++i) {
+        const TCrta& l = pic.Lines[i];
+        if ((l.A > from && l.A <= to) || (l.B > from && l.B <= to)) return true;
+    }
+    return false;
+}
+
 std::string CompareImages(const char* name, const Canvas& shown, const Canvas& fresh)
 {
     const QImage& a = shown.Image();
@@ -335,12 +345,22 @@ SoakResult Round::Run()
         const bool gesture = Held() || st.Dragging;
         const bool newPoint = st.Tool == Tool::NewPoint;
         const int points = st.Pic.PointCount;
+        const int lines = st.Pic.LineCount;
+        const TSlika picBefore = st.Pic, refBefore = st.PicRef;
         moveOrRelease_ = false;
         Event();
-        if (angles[0] != st.AngleXY || angles[1] != st.AngleXZ || angles[2] != st.AngleYZ) projectionsWait_ = true;
+        // A turn: new angles, or the same angles applied to a reference an
+        // edit has changed since (the picture changes, its reference not).
+        if (angles[0] != st.AngleXY || angles[1] != st.AngleXZ || angles[2] != st.AngleYZ ||
+            (st.PicRef == refBefore && !(st.Pic == picBefore)))
+            projectionsWait_ = true;
         if (gesture && !moveOrRelease_) viewsWait_ = true;
         // A new point is drawn in the main view only.
         if (newPoint && st.Pic.PointCount != points) projectionsWait_ = true;
+        // A line kept in the record beyond the point count moves with the
+        // slot a press fills (the line chain's first point), but is drawn
+        // there only at the next redraw.
+        if (st.Pic.PointCount > points && NamesSlotIn(st.Pic, lines, points, st.Pic.PointCount)) viewsWait_ = true;
         failure = Check();
         result.events = step_;
         result.maxPoints = std::max<int>(result.maxPoints, main_->st.Pic.PointCount);
