@@ -136,15 +136,25 @@ private:
     std::map<std::string, std::vector<std::pair<double, double>>> samples_;
 };
 
-// The end of every pair program's main, after its application and Register().
-inline int RunPairs(int& argc, char** argv)
+// The end of every benchmark program's main, after its application: with
+// `reporter`, or Google Benchmark's own console output.
+inline int RunBenchmarks(int& argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    PairReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter)
+        benchmark::RunSpecifiedBenchmarks(reporter);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The end of a pair program's main, after its application and Register().
+inline int RunPairs(int& argc, char** argv)
+{
+    PairReporter reporter;
+    return RunBenchmarks(argc, argv, &reporter);
 }
 
 }  // namespace bench

@@ -33,6 +33,20 @@ protected:
         EXPECT_TRUE(dialogs->Done());
     }
 
+    // Three points in a vertical chain at x = 10, committed, point 0 at
+    // their centre (10, 20).
+    void ThreePoints()
+    {
+        TSlika& p = main->st.Pic;
+        p.PointCount = 3;
+        for (int i = 1; i <= 3; ++i) p.X[i] = 10, p.Y[i] = static_cast<int16_t>(10 * i);
+        p.LineCount = 2;
+        p.Lines[1] = {1, 2};
+        p.Lines[2] = {2, 3};
+        ComputeCenter(main->st, true);
+        main->FormResize();
+    }
+
     // Middle of the drawing area.
     QPoint Middle() const
     {

@@ -23,18 +23,6 @@ namespace {
 
 class CommandsTest : public MainWindowTest {
 protected:
-    // Three points in a vertical chain, committed, point 0 at their centre.
-    void ThreePoints()
-    {
-        TSlika& p = main->st.Pic;
-        p.PointCount = 3;
-        for (int i = 1; i <= 3; ++i) p.X[i] = 10, p.Y[i] = static_cast<int16_t>(10 * i);
-        p.LineCount = 2;
-        p.Lines[1] = {1, 2};
-        p.Lines[2] = {2, 3};
-        ComputeCenter(main->st, true);  // point 0 at (10, 20); commits
-        main->FormResize();
-    }
     void ChooseFromList(ComboBox* box, int row)
     {
         box->showPopup();

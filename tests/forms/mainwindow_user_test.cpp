@@ -17,18 +17,6 @@ namespace {
 
 class UserTest : public MainWindowTest {
 protected:
-    // Three points in a vertical chain at x = 10, committed, point 0 at their centre.
-    void ThreePoints()
-    {
-        TSlika& p = main->st.Pic;
-        p.PointCount = 3;
-        for (int i = 1; i <= 3; ++i) p.X[i] = 10, p.Y[i] = static_cast<int16_t>(10 * i);
-        p.LineCount = 2;
-        p.Lines[1] = {1, 2};
-        p.Lines[2] = {2, 3};
-        ComputeCenter(main->st, true);
-        main->FormResize();
-    }
     // Empties the box's text and types `text` key by key, then Enter.
     static void TypeAndEnter(ComboBox* box, const QString& text)
     {

@@ -23,41 +23,41 @@ import ezdxf
 
 
 def main():
-    out, spec = sys.argv[1], json.loads(sys.argv[2])
-    doc = ezdxf.new(spec.get("version", "R2000"))
+    out, drawing = sys.argv[1], json.loads(sys.argv[2])
+    doc = ezdxf.new(drawing.get("version", "R2000"))
     msp = doc.modelspace()
-    for a, b in spec.get("lines", []):
+    for a, b in drawing.get("lines", []):
         msp.add_line(a, b)
-    for p in spec.get("lwpolylines", []):
+    for p in drawing.get("lwpolylines", []):
         attribs = {"elevation": p.get("elevation", 0)}
         if "extrusion" in p:
             attribs["extrusion"] = p["extrusion"]
         msp.add_lwpolyline(p["points"], format="xy", close=p.get("closed", False), dxfattribs=attribs)
-    for p in spec.get("polylines3d", []):
+    for p in drawing.get("polylines3d", []):
         msp.add_polyline3d(p["points"], close=p.get("closed", False))
-    for p in spec.get("polylines2d", []):
+    for p in drawing.get("polylines2d", []):
         pl = msp.add_polyline2d(p["points"], close=p.get("closed", False))
         pl.dxf.elevation = (0, 0, p.get("elevation", 0))
-    for p in spec.get("polyfaces", []):
+    for p in drawing.get("polyfaces", []):
         mesh = msp.add_polyface()
         for face in p["faces"]:
             mesh.append_face(face)
         mesh.optimize()
-    for p in spec.get("polymeshes", []):
+    for p in drawing.get("polymeshes", []):
         mesh = msp.add_polymesh(size=(p["m"], p["n"]))
         k = 0
         for i in range(p["m"]):
             for j in range(p["n"]):
                 mesh.set_mesh_vertex((i, j), p["points"][k])
                 k += 1
-    for x, y, r in spec.get("circles", []):
+    for x, y, r in drawing.get("circles", []):
         msp.add_circle((x, y), r)
     psp = doc.layout("Layout1")
-    for a, b in spec.get("paper_lines", []):
+    for a, b in drawing.get("paper_lines", []):
         psp.add_line(a, b)
-    if spec.get("block_lines"):
+    if drawing.get("block_lines"):
         block = doc.blocks.new(name="PART")
-        for a, b in spec["block_lines"]:
+        for a, b in drawing["block_lines"]:
             block.add_line(a, b)
         msp.add_blockref("PART", (500, 500))
     doc.saveas(out)
