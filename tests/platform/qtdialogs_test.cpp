@@ -1,6 +1,7 @@
 #include "platform/qtdialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -354,7 +355,13 @@ TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
     QtDialogs dialogs(nullptr);
     int pages = 0;
     std::string failure;
-    WhenModal([](QWidget& w) { QTimer::singleShot(200, &w, [&w] { w.close(); }); });
+    QString title;
+    QStringList actions;
+    WhenModal([&](QWidget& w) {
+        title = w.windowTitle();
+        for (const QAction* a : w.findChildren<QAction*>()) actions << a->text();
+        QTimer::singleShot(200, &w, [&w] { w.close(); });
+    });
     dialogs.PrintPreview([&](Printer& p) {
         std::string error;
         if (!p.BeginDoc(error)) failure = "begin: " + error;
@@ -365,6 +372,10 @@ TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
     });
     EXPECT_GE(pages, 1);
     EXPECT_EQ(failure, "");
+    // It speaks Slovenian like the other dialogs.
+    EXPECT_EQ(title, "Predogled tiskanja");
+    for (const char* text : {"Naslednja stran", "Povecaj", "Natisni", "Nastavitev strani"})
+        EXPECT_TRUE(actions.contains(text)) << text << " among " << actions.join(", ").toStdString();
 }
 
 TEST(QtDialogsExport, TheFileDialogCarriesTheViewAndTheCrop)
