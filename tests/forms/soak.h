@@ -21,6 +21,8 @@ struct SoakResult {
     // What the run reached: largest counts, messages shown.
     int maxPoints = 0, maxLines = 0, informations = 0, errors = 0;
     int savesChecked = 0;  // saves whose file was opened again and compared
+    int importsChecked = 0;  // imports that changed the picture, compared with their file
+    int exportsChecked = 0;  // exports that wrote their file
     // A digest of the round's events and answers and its last picture, the
     // same whenever the round is run again from its seed; per round in a run.
     uint64_t digest = 0xcbf29ce484222325ULL;
