@@ -321,7 +321,8 @@ private:
     // gesture (a redraw then loses the rubber band that the next not-xor
     // step erases, so that step leaves it on the screen).
     // A new picture, too, only clears the main view and leaves the windows,
-    // and a new point is drawn in the main view alone.
+    // a new point is drawn in the main view alone, and a chain's first
+    // point stays unmarked when the chain ends without its line.
     bool projectionsWait_ = false;
     bool viewsWait_ = false;
     bool moveOrRelease_ = false;  // the event was only that
@@ -369,12 +370,18 @@ SoakResult Round::Run()
         const bool gesture = Held() || st.Dragging;
         const bool newPoint = st.Tool == Tool::NewPoint;
         const int points = st.Pic.PointCount;
+        const int lines = st.Pic.LineCount;
+        const bool chain = st.Dragging && st.Tool == Tool::Line;
         moveOrRelease_ = false;
         Event();
         if (angles[0] != st.AngleXY || angles[1] != st.AngleXZ || angles[2] != st.AngleYZ) projectionsWait_ = true;
         if (gesture && !moveOrRelease_) viewsWait_ = true;
         // A new point is drawn in the main view only.
         if (newPoint && st.Pic.PointCount != points) projectionsWait_ = true;
+        // A chain's press ended without its line (another button, Esc, a
+        // full picture) leaves the screen as before the press, without the
+        // marker of the first point the press placed.
+        if (chain && !st.Dragging && st.Pic.LineCount == lines && main_->ShowPoints()) viewsWait_ = true;
         failure = Check();
         result.events = step_;
         result.maxPoints = std::max<int>(result.maxPoints, main_->st.Pic.PointCount);
