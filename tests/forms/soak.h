@@ -2,8 +2,9 @@
 // dialog answers. After every event the picture, the selection and the
 // three picture copies are checked, and no Qt warning may have appeared;
 // at quiet moments the windows must show what a full redraw draws, every
-// saved file must open as the picture saved, and an effect removal must
-// set the counts back to the saved ones. The driver alone makes the timer
+// saved file must open as the picture saved, an imported drawing must be
+// what its file holds, an export must write its file, and an effect removal
+// must set the counts back to the saved ones. The driver alone makes the timer
 // tick, so a round replays exactly from its seed.
 // A run is cut into rounds, each on a fresh window with a seed of its own,
 // so that a failure is reproduced by one short round.
