@@ -367,6 +367,7 @@ SoakResult Round::Run()
     for (step_ = 1; failure.empty() && step_ <= events_; ++step_) {
         const EditorState& st = main_->st;
         const double angles[] = {st.AngleXY, st.AngleXZ, st.AngleYZ};
+        const int positions[] = {main_->ScrollBar1->value(), main_->ScrollBar2->value(), main_->ScrollBar3->value()};
         const bool gesture = Held() || st.Dragging;
         const bool newPoint = st.Tool == Tool::NewPoint;
         const int points = st.Pic.PointCount;
@@ -375,6 +376,11 @@ SoakResult Round::Run()
         moveOrRelease_ = false;
         Event();
         if (angles[0] != st.AngleXY || angles[1] != st.AngleXZ || angles[2] != st.AngleYZ) projectionsWait_ = true;
+        // A new scroll position turns the picture even when it sets an angle
+        // the animation had already reached.
+        if (positions[0] != main_->ScrollBar1->value() || positions[1] != main_->ScrollBar2->value() ||
+            positions[2] != main_->ScrollBar3->value())
+            projectionsWait_ = true;
         if (gesture && !moveOrRelease_) viewsWait_ = true;
         // A new point is drawn in the main view only.
         if (newPoint && st.Pic.PointCount != points) projectionsWait_ = true;
