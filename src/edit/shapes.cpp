@@ -222,8 +222,10 @@ void PolygonMove(EditorState& st, Env& env, int x, int /*y*/)
     Canvas& c = env.MainCanvas();
     NotXor(c);
     c.Ellipse(st.CircleX, st.CircleY, st.AnchorX, st.AnchorY);
-    c.Ellipse(st.CircleX, st.CircleY, x, y2);
+    // Drawn as remembered: the corner can leave the 16-bit range, and the
+    // erase draws the remembered one.
     SetAnchor(st, {x, y2});
+    c.Ellipse(st.CircleX, st.CircleY, st.AnchorX, st.AnchorY);
     c.pen.mode = PenMode::Copy;
 }
 

@@ -125,6 +125,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, PolygonCorners,
                                            PolygonCase{"blanks_and_sign", " +6", 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The square box of a press far down the window can end below the 16-bit
+// range: the corner remembered for the erase must be the one drawn.
+TEST_F(ShapeTest, PolygonBoxPastTheSixteenBitRangeIsErasedOnCancel)
+{
+    st.Tool = Tool::Polygon;
+    const Shot before = Snap();
+    env.dialogs.ExpectInput("");
+    env.dialogs.ExpectInformation("Vnos v polju ST KOTOV je nepravilen.");
+    Press(-10000, 30000);
+    Move(200, 0);  // the corner's y would be 30000 + 10200
+    Move(250, 0);
+    Release(250, 0);
+    EXPECT_EQ(st.Pic.PointCount, 0);
+    EXPECT_TRUE(Snap() == before) << Dark(env.main) << " dark pixels left in the main view";
+}
+
 TEST_F(ShapeTest, FourCornerPolygonMatchesTheExample)
 {
     st.Tool = Tool::Polygon;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -29,6 +31,7 @@
 #include "forms/Narisw.h"
 #include "forms/Strw.h"
 #include "forms/Tlorisw.h"
+#include "io/import.h"
 #include "io/picfile.h"
 #include "model/record.h"
 #include "view/mainview.h"
@@ -242,13 +245,23 @@ private:
         entry += line;
         trace_.push_back(std::move(entry));
     }
-    void Note(const std::string& line) { trace_.push_back("    " + line); }
+    // The round's folder is another one each time: the trace names it
+    // "<dir>", so that a replay's trace is the same.
+    void Note(std::string line)
+    {
+        const std::string folder = dir_ ? dir_->path().toStdString() : "";
+        for (std::size_t at; !folder.empty() && (at = line.find(folder)) != std::string::npos;)
+            line.replace(at, folder.size(), "<dir>");
+        trace_.push_back("    " + line);
+    }
 
     void Event();
     std::string Check();
     std::string CheckCanvases();
     std::string FinishSave(bool failed);
     std::string CheckRemoval();
+    std::string CheckImport();
+    std::string FinishExport(bool failed);
 
     bool Held() const { return held_ != Qt::NoButton; }
     QPoint Position();
@@ -269,6 +282,9 @@ private:
     void UseComboBox();
     void TimerEvent();
     void UndoRedoKey();
+    void SendKey(Qt::Key key, Qt::KeyboardModifiers mods);
+    void WindowKey();
+    void OpenRecent();
     void Resize();
     void SwitchPage(int page);
     void ReshowIfClosed();
@@ -295,16 +311,28 @@ private:
     };
     std::optional<PendingSave> save_;
     std::string saveFailure_;
-    int savesChecked_ = 0;
+    int savesChecked_ = 0, importsChecked_ = 0, exportsChecked_ = 0;
     // An effect removal just asked for: the picture before it.
     std::optional<TSlika> removal_;
+    // An import asked for: the picture before it, the file chosen and
+    // whether an error box answered.
+    struct PendingImport {
+        TSlika before;
+        std::optional<std::string> path;
+        bool failed = false;
+    };
+    std::optional<PendingImport> import_;
+    // An export answered and not yet known to have failed: its file.
+    std::optional<std::string> export_;
+    std::string exportFailure_;
     // Drawings a full redraw need not match until it does again: the
     // projection windows after a turn (by default they wait for the next
     // redraw), and all views after a command or another button during a
     // gesture (a redraw then loses the rubber band that the next not-xor
     // step erases, so that step leaves it on the screen).
     // A new picture, too, only clears the main view and leaves the windows,
-    // and a new point is drawn in the main view alone.
+    // a new point is drawn in the main view alone, and a chain's first
+    // point stays unmarked when the chain ends without its line.
     bool projectionsWait_ = false;
     bool viewsWait_ = false;
     bool moveOrRelease_ = false;  // the event was only that
@@ -320,13 +348,20 @@ SoakResult Round::Run()
     dialogs_ = dialogs.get();
     dialogs_->onAnswer = [this](const std::string& a) {
         // The next answer after a save tells whether the write failed.
-        if (save_) saveFailure_ += FinishSave(a.rfind("error: ", 0) == 0);
+        const bool error = a.rfind("error: ", 0) == 0;
+        if (save_) saveFailure_ += FinishSave(error);
+        if (export_) exportFailure_ += FinishExport(error);
+        if (import_ && error) import_->failed = true;
         Note("dialog " + a);
     };
     dialogs_->onSave = [this](const ChosenFile& file) {
         if (file.extDiffers && IsBmpName(file.path)) return;
         save_ = PendingSave{file.path, main_->st.Pic};
     };
+    dialogs_->onOpen = [this](const ChosenFile& file) {
+        if (import_ && !import_->path) import_->path = file.path;
+    };
+    dialogs_->onExport = [this](const ExportChoice& choice) { export_ = choice.file.path; };
     // Every round starts as designed, whatever an earlier round remembered.
     QFile::remove(Settings::DefaultFile());
     main_ = std::make_unique<TMain>(std::move(dialogs));
@@ -342,17 +377,22 @@ SoakResult Round::Run()
     for (step_ = 1; failure.empty() && step_ <= events_; ++step_) {
         const EditorState& st = main_->st;
         const double angles[] = {st.AngleXY, st.AngleXZ, st.AngleYZ};
+        const int positions[] = {main_->ScrollBar1->value(), main_->ScrollBar2->value(), main_->ScrollBar3->value()};
         const bool gesture = Held() || st.Dragging;
         const bool newPoint = st.Tool == Tool::NewPoint;
         const int points = st.Pic.PointCount;
         const int lines = st.Pic.LineCount;
         const TSlika picBefore = st.Pic, refBefore = st.PicRef;
+        const bool chain = st.Dragging && st.Tool == Tool::Line;
         moveOrRelease_ = false;
         Event();
-        // A turn: new angles, or the same angles applied to a reference an
-        // edit has changed since (the picture changes, its reference not).
+        // A turn: new angles, a new scroll position (also one that sets an
+        // angle the animation had already reached), or the same angles
+        // applied to a reference an edit has changed since (the picture
+        // changes, its reference not).
         if (angles[0] != st.AngleXY || angles[1] != st.AngleXZ || angles[2] != st.AngleYZ ||
-            (st.PicRef == refBefore && !(st.Pic == picBefore)))
+            positions[0] != main_->ScrollBar1->value() || positions[1] != main_->ScrollBar2->value() ||
+            positions[2] != main_->ScrollBar3->value() || (st.PicRef == refBefore && !(st.Pic == picBefore)))
             projectionsWait_ = true;
         if (gesture && !moveOrRelease_) viewsWait_ = true;
         // A new point is drawn in the main view only.
@@ -361,6 +401,10 @@ SoakResult Round::Run()
         // slot a press fills (the line chain's first point), but is drawn
         // there only at the next redraw.
         if (st.Pic.PointCount > points && NamesSlotIn(st.Pic, lines, points, st.Pic.PointCount)) viewsWait_ = true;
+        // A chain's press ended without its line (another button, Esc, a
+        // full picture) leaves the screen as before the press, without the
+        // marker of the first point the press placed.
+        if (chain && !st.Dragging && st.Pic.LineCount == lines && main_->ShowPoints()) viewsWait_ = true;
         failure = Check();
         result.events = step_;
         result.maxPoints = std::max<int>(result.maxPoints, main_->st.Pic.PointCount);
@@ -369,6 +413,8 @@ SoakResult Round::Run()
     result.informations = dialogs_->informations;
     result.errors = dialogs_->errors;
     result.savesChecked = savesChecked_;
+    result.importsChecked = importsChecked_;
+    result.exportsChecked = exportsChecked_;
     for (const std::string& line : trace_) Mix(result.digest, line.data(), line.size());
     const RecordBytes last = EncodeRecord(main_->st.Pic);
     Mix(result.digest, last.data(), last.size());
@@ -436,6 +482,10 @@ std::string Round::Check()
     out << saveFailure_;
     saveFailure_.clear();
     if (removal_) out << CheckRemoval();
+    if (import_) out << CheckImport();
+    if (export_) out << FinishExport(false);
+    out << exportFailure_;
+    exportFailure_.clear();
     // A full redraw costs as much as a few events: one quiet moment in four
     // is compared, and every one in short rounds.
     const bool sampled = sample_() % 4 == 0;
@@ -454,6 +504,58 @@ std::string Round::FinishSave(bool failed)
     const std::string error = ReadPicture(save.path, back);
     if (!error.empty()) return "a saved file does not open again: " + error + "; ";
     if (!(back == save.pic)) return "a saved file opens as another picture than the one saved; ";
+    return "";
+}
+
+// An export that reported nothing wrote a file with something in it.
+std::string Round::FinishExport(bool failed)
+{
+    const std::string path = std::move(*export_);
+    export_.reset();
+    if (failed) return "";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0)
+        return "an export reported no error but wrote no file " + path + "; ";
+    ++exportsChecked_;
+    return "";
+}
+
+// An import that reported an error changed nothing; one that did not holds
+// the drawing read again from its file: in place of the picture, or after
+// it ("Dodaj k sliki"). A replacement the guard stopped changed nothing.
+std::string Round::CheckImport()
+{
+    const PendingImport imp = std::move(*import_);
+    import_.reset();
+    const TSlika& pic = main_->st.Pic;
+    auto same = [](const TSlika& a, const TSlika& b) {
+        if (a.PointCount != b.PointCount || a.LineCount != b.LineCount) return false;
+        for (int i = 1; i <= PointCountOf(a); ++i)
+            if (a.X[i] != b.X[i] || a.Y[i] != b.Y[i] || a.Z[i] != b.Z[i]) return false;
+        for (int i = 1; i <= LineCountOf(a); ++i)
+            if (!(a.Lines[i] == b.Lines[i])) return false;
+        return true;
+    };
+    const bool unchanged = same(pic, imp.before);
+    const std::optional<ImportOptions> options = dialogs_->importAnswer;
+    dialogs_->importAnswer.reset();
+    if (!imp.path || !options || imp.failed)
+        return unchanged ? "" : "an import that was cancelled or failed changed the picture; ";
+    const ImportResult read = ImportDrawing(*imp.path, options->fit);
+    if (!read.Ok()) return "an import without an error box of a file that does not import: " + read.error + "; ";
+    TSlika expected = read.picture;
+    if (options->add) {
+        expected = imp.before;
+        if (!AddDrawing(expected, read.picture).empty()) return "an addition past the picture's room was not refused; ";
+    } else if (unchanged) {
+        return "";  // the guard kept the picture
+    }
+    if (!same(pic, expected))
+        return std::string("after an import") + (options->add ? " added" : "") + " the picture is " +
+               std::to_string(pic.PointCount) + " points and " + std::to_string(pic.LineCount) +
+               " lines, not the drawing's " + std::to_string(expected.PointCount) + " and " +
+               std::to_string(expected.LineCount) + "; ";
+    ++importsChecked_;
     return "";
 }
 
@@ -579,7 +681,7 @@ void Round::Event()
     ReshowIfClosed();
     // With a button held the mouse belongs to the drawing area: only the
     // mouse itself, the keyboard (menus, lists, scroll bars) and the timer act.
-    const int roll = Pick(100);
+    const int roll = Pick(103);
     if (roll < 16) return MousePress();
     if (roll < 40) return MouseMove();
     if (roll < 54) return MouseRelease();
@@ -603,8 +705,12 @@ void Round::Event()
         Log("tab " + std::to_string(page));
         return SwitchPage(page);
     }
-    Log("process events");
-    QCoreApplication::processEvents();
+    if (roll < 100) {
+        Log("process events");
+        QCoreApplication::processEvents();
+        return;
+    }
+    return WindowKey();
 }
 
 void Round::ReshowIfClosed()
@@ -767,7 +873,7 @@ void Round::TriggerMenu()
         int weight;
     };
     const Entry entries[] = {
-        {m.Nov1, "Nov1", 2},       {m.Odpri1, "Odpri1", 4},       {m.Spravi1, "Spravi1", 3},
+        {m.Nov1, "Nov1", 2},       {m.Odpri1, "Odpri1", 4},       {m.Spravi1, "Spravi1", 2},
         {m.Tisk1, "Tisk1", 2},     {m.Izhod1, "Izhod1", 1},       {m.Razveljavi1, "Razveljavi1", 3},
         {m.Ponovi1, "Ponovi1", 2},       {m.Povecaj1, "Povecaj1", 3},
         {m.Pomanjsaj1, "Pomanjsaj1", 3}, {m.Normal1, "Normal1", 2}, {m.Tloris1, "Tloris1", 4},
@@ -775,15 +881,19 @@ void Round::TriggerMenu()
         {m.Globina1, "Globina1", 4}, {m.Vrtina1, "Vrtina1", 4},   {m.Zbrisief1, "Zbrisief1", 3},
         {m.Orientvsred, "Orientvsred", 3}, {m.Nastavitve2, "Nastavitve2", 3},
         {m.Vsebina1, "Vsebina1", 1}, {m.Oprogramu1, "Oprogramu1", 1},
+        {m.Uvozi1, "Uvozi1", 4},     {m.Izvozi1, "Izvozi1", 3},     {m.Predogled1, "Predogled1", 2},
+        {m.Shranikot1, "Shranikot1", 1}, {nullptr, "Zadnje1", 3},
     };
     int total = 0;
     for (const Entry& e : entries) total += e.weight;
     int r = Pick(total);
     for (const Entry& e : entries) {
         if (r < e.weight) {
+            if (!e.a) return OpenRecent();
             Log(std::string("menu ") + e.name);
             if (e.a == m.Zbrisief1 && e.a->isEnabled()) removal_ = m.st.Pic;
             if (e.a == m.Nov1) viewsWait_ = true;
+            if (e.a == m.Uvozi1) import_ = PendingImport{m.st.Pic, std::nullopt, false};
             e.a->trigger();
             return;
         }
@@ -933,13 +1043,64 @@ void Round::UndoRedoKey()
                         {"ctrl+y", Qt::Key_Y, Qt::ControlModifier}};
     const Key& k = keys[Pick(Chance(0.6) ? 1 : 3)];
     Log(std::string("key ") + k.name);
+    SendKey(k.key, k.mods);
+}
+
+// A real key press to the focused widget of the active window.
+void Round::SendKey(Qt::Key key, Qt::KeyboardModifiers mods)
+{
     // Shortcuts go to the active window only.
     if (!main_->isActiveWindow()) {
         main_->activateWindow();
         QCoreApplication::processEvents();
     }
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == main_.get() ? focus : main_.get(), k.key, k.mods);
+    QTest::keyClick(focus && focus->window() == main_.get() ? focus : main_.get(), key, mods);
+}
+
+// The window's own keys, also with a button held.
+void Round::WindowKey()
+{
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int weight;
+    };
+    // Saves cost a disk flush each: these come no more often than the menu's.
+    const Key keys[] = {{"ctrl+s", Qt::Key_S, Qt::ControlModifier, 2},
+                        {"ctrl+shift+s", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 1},
+                        {"delete", Qt::Key_Delete, Qt::NoModifier, 4},
+                        {"plus", Qt::Key_Plus, Qt::NoModifier, 3},
+                        {"minus", Qt::Key_Minus, Qt::NoModifier, 3},
+                        {"ctrl+0", Qt::Key_0, Qt::ControlModifier, 2},
+                        {"escape", Qt::Key_Escape, Qt::NoModifier, 4}};
+    int total = 0;
+    for (const Key& k : keys) total += k.weight;
+    int r = Pick(total);
+    const Key* k = keys;
+    for (; r >= k->weight; ++k) r -= k->weight;
+    Log(std::string("key ") + k->name);
+    // Ctrl+S writes the picture's own file without a dialog: it must then
+    // open as the picture. Without a file the dialog's save is checked.
+    const EditorState& st = main_->st;
+    if (k->key == Qt::Key_S && k->mods == Qt::ControlModifier && !st.PictureFileName.empty())
+        save_ = PendingSave{st.PictureFileName, st.Pic};
+    SendKey(k->key, k->mods);
+}
+
+// One of "&Zadnje slike", as the menu lists them now (a disabled menu
+// offers nothing).
+void Round::OpenRecent()
+{
+    const QList<QAction*> entries = main_->Zadnje1->actions();
+    if (entries.isEmpty() || !main_->Zadnje1->isEnabled()) {
+        Log("recent: none");
+        return;
+    }
+    const int i = Pick(static_cast<int>(entries.size()));
+    Log("recent " + std::to_string(i + 1) + " of " + std::to_string(entries.size()));
+    entries[i]->trigger();
 }
 
 void Round::Resize()
@@ -979,12 +1140,15 @@ SoakResult RunSoak(const SoakOptions& options)
         total.informations += r.informations;
         total.errors += r.errors;
         total.savesChecked += r.savesChecked;
+        total.importsChecked += r.importsChecked;
+        total.exportsChecked += r.exportsChecked;
         total.roundDigests.push_back(r.digest);
         if (options.progress) {
             std::ostringstream line;
             line << "round " << round << " (seed " << seed << "): " << r.events << " events, " << r.seconds << " s, up to "
                  << r.maxPoints << " points and " << r.maxLines << " lines, " << r.informations
-                 << " messages, " << r.errors << " errors, " << r.savesChecked << " saves reopened"
+                 << " messages, " << r.errors << " errors, " << r.savesChecked << " saves reopened, "
+                 << r.importsChecked << " imports and " << r.exportsChecked << " exports checked"
                  << (r.ok ? "" : ", FAILED");
             options.progress(line.str());
         }

@@ -2,8 +2,9 @@
 // dialog answers. After every event the picture, the selection and the
 // three picture copies are checked, and no Qt warning may have appeared;
 // at quiet moments the windows must show what a full redraw draws, every
-// saved file must open as the picture saved, and an effect removal must
-// set the counts back to the saved ones. The driver alone makes the timer
+// saved file must open as the picture saved, an imported drawing must be
+// what its file holds, an export must write its file, and an effect removal
+// must set the counts back to the saved ones. The driver alone makes the timer
 // tick, so a round replays exactly from its seed.
 // A run is cut into rounds, each on a fresh window with a seed of its own,
 // so that a failure is reproduced by one short round.
@@ -21,6 +22,8 @@ struct SoakResult {
     // What the run reached: largest counts, messages shown.
     int maxPoints = 0, maxLines = 0, informations = 0, errors = 0;
     int savesChecked = 0;  // saves whose file was opened again and compared
+    int importsChecked = 0;  // imports that changed the picture, compared with their file
+    int exportsChecked = 0;  // exports that wrote their file
     // A digest of the round's events and answers and its last picture, the
     // same whenever the round is run again from its seed; per round in a run.
     uint64_t digest = 0xcbf29ce484222325ULL;

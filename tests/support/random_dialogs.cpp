@@ -1,5 +1,6 @@
 #include "random_dialogs.h"
 
+#include <QCheckBox>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -8,8 +9,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "forms/Nastunit.h"
+#include "forms/Uvozunit.h"
 #include "model/record.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtprinter.h"
@@ -86,12 +89,48 @@ TSlika Wild(std::mt19937_64& rng, bool full)
     return p;
 }
 
+void WriteText(const std::string& path, const std::string& text)
+{
+    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// An OBJ drawing of `points` random vertices and `lines` random lines,
+// some of them naming vertices that are not there when `damaged`.
+std::string RandomObj(std::mt19937_64& rng, int points, int lines, int span, bool damaged)
+{
+    std::ostringstream out;
+    auto coord = [&] { return static_cast<int>(rng() % static_cast<uint64_t>(2 * span + 1)) - span; };
+    for (int i = 0; i < points; ++i) out << "v " << coord() << " " << coord() << " " << coord() << "\n";
+    for (int i = 0; i < lines; ++i) {
+        const int limit = damaged && rng() % 4 == 0 ? points + 5 : points;
+        out << "l " << 1 + rng() % static_cast<uint64_t>(std::max(1, limit)) << " "
+            << 1 + rng() % static_cast<uint64_t>(std::max(1, limit)) << "\n";
+    }
+    return out.str();
+}
+
+std::string DxfLine(int x1, int y1, int z1, int x2, int y2, int z2)
+{
+    std::ostringstream out;
+    out << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n30\n" << z1 << "\n11\n" << x2 << "\n21\n" << y2
+        << "\n31\n" << z2 << "\n";
+    return out.str();
+}
+
+std::string DxfDrawing(const std::string& entities)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
 }  // namespace
 
 RandomDialogs::RandomDialogs(uint64_t seed, std::string folder) : rng_(seed), folder_(std::move(folder))
 {
     MakeFixtures();
+    MakeDrawings();
     for (const Fixture& f : fixtures_)
+        if (f.make) f.make(folder_ + "/" + f.name);
+    for (const Fixture& f : drawings_)
         if (f.make) f.make(folder_ + "/" + f.name);
 }
 
@@ -169,6 +208,64 @@ void RandomDialogs::MakeFixtures()
     };
 }
 
+void RandomDialogs::MakeDrawings()
+{
+    auto text = [](std::string t) { return [t](const std::string& p) { WriteText(p, t); }; };
+    auto obj = [this](int maxPoints, int maxLines, int span, bool damaged) {
+        return [this, maxPoints, maxLines, span, damaged](const std::string& p) {
+            const int points = 1 + static_cast<int>(rng_() % static_cast<uint64_t>(maxPoints));
+            const int lines = static_cast<int>(rng_() % static_cast<uint64_t>(maxLines + 1));
+            WriteText(p, RandomObj(rng_, points, lines, span, damaged));
+        };
+    };
+    auto dxf = [this](int maxLines) {
+        return [this, maxLines](const std::string& p) {
+            std::string entities;
+            auto c = [this] { return static_cast<int>(rng_() % 601) - 300; };
+            const int n = 1 + static_cast<int>(rng_() % static_cast<uint64_t>(maxLines));
+            for (int i = 0; i < n; ++i) entities += DxfLine(c(), c(), c(), c(), c(), c());
+            WriteText(p, DxfDrawing(entities));
+        };
+    };
+    auto noise = [this](const std::string& p) {
+        std::vector<uint8_t> b(rng_() % 3000);
+        for (auto& c : b) c = static_cast<uint8_t>(rng_());
+        WriteBytes(p, b);
+    };
+    const std::string square = DxfLine(0, 0, 0, 100, 0, 0) + DxfLine(100, 0, 0, 100, 100, 0) +
+                               DxfLine(100, 100, 0, 0, 100, 0) + DxfLine(0, 100, 0, 0, 0, 0);
+    std::string tooMany;  // more points than a picture holds
+    for (int i = 0; i < MaxPoints + 20; ++i) tooMany += "v " + std::to_string(i) + " " + std::to_string(i % 7) + " 0\n";
+    for (int i = 1; i < MaxPoints + 20; ++i) tooMany += "l " + std::to_string(i) + " " + std::to_string(i + 1) + "\n";
+    drawings_ = {
+        {"tri.obj", text("# a triangle\nv 0 0 0\nv 60 0 0\nv 0 40 10\nf 1 2 3\n")},
+        {"box.obj", text("v 0 0 0\nv 50 0 0\nv 50 50 0\nv 0 50 0\nv 0 0 50\nv 50 0 50\nv 50 50 50\nv 0 50 50\n"
+                         "l 1 2 3 4 1\nl 5 6 7 8 5\nl 1 5\nl 2 6\nl 3 7\nl 4 8\n")},
+        {"square.dxf", text(DxfDrawing(square))},
+        {"SQUARE.DXF", text(DxfDrawing(square + DxfLine(0, 0, 0, 100, 100, 80)))},
+        {"random.obj", obj(60, 90, 400, false)},
+        {"random.dxf", dxf(40)},
+        {"badrefs.obj", obj(30, 40, 200, true)},
+        {"far.obj", obj(20, 30, 2000000, false)},
+        {"toomany.obj", text(tooMany)},
+        {"toomanylines.obj", obj(MaxPoints, 2 * MaxLines, 300, false)},
+        {"broken.obj", text("v 1 x 2\nv\nl 1 7\nf 2\nv 1e999 0 0\n")},
+        {"broken.dxf", text("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nabc\n20\n")},
+        {"noise.dxf", noise},
+        {"noise.obj", noise},
+        {"empty.obj", text("")},
+        {"comments.obj", text("# nothing to draw\nvn 0 0 1\n")},
+        {"drawing", text(DxfDrawing(square))},
+        {"dir.obj",
+         [](const std::string& p) {
+             fs::remove_all(p);
+             fs::create_directory(p);
+         }},
+        {"missing.obj", [](const std::string& p) { fs::remove_all(p); }},
+        {"cube.3dg", nullptr},
+    };
+}
+
 int RandomDialogs::Pick(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
 
 bool RandomDialogs::Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
@@ -185,7 +282,14 @@ std::optional<ChosenFile> RandomDialogs::OpenFile(const FileDialogSpec& request)
         return std::nullopt;
     }
     std::string name;
-    if (!saved_.empty() && Chance(0.3)) {
+    if (request.defaultExt == "obj") {
+        // An import: drawings, now and then something else.
+        const bool drawing = Chance(0.9);
+        const std::vector<Fixture>& from = drawing ? drawings_ : fixtures_;
+        const Fixture& f = from[Pick(static_cast<int>(from.size()))];
+        name = f.name;
+        if (f.make) f.make(folder_ + "/" + f.name);
+    } else if (!saved_.empty() && Chance(0.3)) {
         name = saved_[Pick(static_cast<int>(saved_.size()))];
     } else {
         const Fixture& f = fixtures_[Pick(static_cast<int>(fixtures_.size()))];
@@ -198,6 +302,7 @@ std::optional<ChosenFile> RandomDialogs::OpenFile(const FileDialogSpec& request)
     // An existing file without extension is opened as it is.
     if (!fs::exists(file.path) && fs::exists(folder_ + "/" + name))
         file = ChosenFile{folder_ + "/" + name, true};
+    if (onOpen) onOpen(file);
     return file;
 }
 
@@ -273,13 +378,52 @@ std::unique_ptr<Printer> RandomDialogs::Print()
         return nullptr;
     }
     ++printsStarted;
+    return RandomPrinter("print", kind);
+}
+
+// kind 7: a PDF file; 8, 9: a recorder failing at the start or the end;
+// above: a recorder.
+std::unique_ptr<Printer> RandomDialogs::RandomPrinter(const std::string& what, int kind)
+{
     if (kind == 7) {
-        Answer("print -> pdf");
+        Answer(what + " -> pdf");
         return MakePdfPrinter(folder_ + "/print.pdf");
     }
     const bool failBegin = kind == 8, failEnd = kind == 9;
-    Answer(std::string("print -> recorder") + (failBegin ? " failing at begin" : failEnd ? " failing at end" : ""));
+    Answer(what + " -> recorder" + (failBegin ? " failing at begin" : failEnd ? " failing at end" : ""));
     return std::make_unique<RecordingPrinter>(failBegin, failEnd, problems);
+}
+
+void RandomDialogs::PrintPreview(const std::function<void(Printer&)>& drawPage)
+{
+    const int kind = Pick(20);
+    if (kind < 3) {
+        // Closed before it drew anything.
+        Answer("preview -> closed");
+        return;
+    }
+    const std::unique_ptr<Printer> printer = RandomPrinter("preview", kind < 7 ? 10 : kind);
+    drawPage(*printer);
+}
+
+std::optional<ExportChoice> RandomDialogs::ExportFile(const FileDialogSpec& request)
+{
+    if (Chance(0.15)) {
+        Answer("export -> cancel");
+        return std::nullopt;
+    }
+    static const char* const names[] = {"export.obj", "export.dxf", "export.svg", "export.pdf", "export.png",
+                                        "EXPORT.PNG", "Export.Svg", "export",     "export.txt", "export.bmp",
+                                        "export.3dg", "exportdir.svg", "nodir/lost.obj", "readonly.3dg"};
+    const std::string name = names[Pick(static_cast<int>(std::size(names)))];
+    if (name == "exportdir.svg") fs::create_directories(folder_ + "/" + name);
+    ExportChoice choice;
+    choice.file = WithDefaultExt(folder_ + "/" + name, request.defaultExt);
+    choice.view = Chance(0.05) ? Pick(3) * 4 - 3 : Pick(4);  // now and then outside 0..3
+    choice.crop = Chance(0.5);
+    Answer("export -> " + name + " view " + std::to_string(choice.view) + (choice.crop ? " crop" : ""));
+    if (onExport) onExport(choice);
+    return choice;
 }
 
 std::string RandomDialogs::RandomNumberText(int lo, int hi)
@@ -350,6 +494,29 @@ int RandomDialogs::ShowModal(QWidget& form)
         }
         result = Chance(0.5) ? 1 : 2;
         Answer("modal nastavitve" + changes + " -> " + std::to_string(result));
+        return result;
+    } else if (name == "uvoz") {
+        auto* import = qobject_cast<Tuvoz*>(&form);
+        if (!import) {
+            problems.push_back("modal: \"uvoz\" is not the import dialog");
+            return 2;
+        }
+        // The choices stay from the last import unless changed.
+        std::string changes;
+        if (Chance(0.5)) {
+            const int i = Pick(2);
+            import->RadioGroup1()->SetItemIndex(i);
+            changes += i ? " prilagodi" : " kot-v-datoteki";
+        }
+        if (Chance(0.5)) {
+            const bool add = Chance(0.5);
+            import->CheckBox1()->setChecked(add);
+            changes += add ? " dodaj" : " ne-dodaj";
+        }
+        result = Chance(0.15) ? QDialog::Rejected : QDialog::Accepted;
+        importAnswer.reset();
+        if (result == QDialog::Accepted) importAnswer = import->Options();
+        Answer("modal uvoz" + changes + " -> " + std::to_string(result));
         return result;
     } else if (name == "aboutprog" || name == "AboutBox") {
         result = Pick(3);

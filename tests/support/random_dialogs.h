@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "io/import_command.h"
 #include "ports/dialogs.h"
 
 class RandomDialogs : public Dialogs {
@@ -21,6 +22,12 @@ public:
     std::function<void(const std::string&)> onAnswer;
     // Each file a save is told to write, before it is written.
     std::function<void(const ChosenFile&)> onSave;
+    // Each file an open (or import) dialog chose.
+    std::function<void(const ChosenFile&)> onOpen;
+    // Each file an export is told to write, before it is written.
+    std::function<void(const ExportChoice&)> onExport;
+    // The import form's last answer: its options, or nothing when cancelled.
+    std::optional<ImportOptions> importAnswer;
 
     int informations = 0;
     int errors = 0;
@@ -32,6 +39,8 @@ public:
     std::optional<ChosenFile> OpenFile(const FileDialogSpec& request) override;
     std::optional<ChosenFile> SaveFile(const FileDialogSpec& request) override;
     std::unique_ptr<Printer> Print() override;
+    std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
+    void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& preset) override;
     void Information(const std::string& text) override;
@@ -46,6 +55,8 @@ private:
         std::function<void(const std::string&)> make;  // (re)creates it; null: leave as is
     };
     void MakeFixtures();
+    void MakeDrawings();
+    std::unique_ptr<Printer> RandomPrinter(const std::string& what, int kind);
     int Pick(int n);  // 0..n-1
     bool Chance(double p);
     void Answer(const std::string& line);
@@ -54,5 +65,6 @@ private:
     std::mt19937_64 rng_;
     std::string folder_;
     std::vector<Fixture> fixtures_;
+    std::vector<Fixture> drawings_;  // what an import is offered
     std::vector<std::string> saved_;  // names written by saves, offered for opening
 };
