@@ -75,15 +75,7 @@ protected:
         ASSERT_TRUE(main->close());
         main.reset();
         if (between) between();
-        auto d = std::make_unique<ScriptedDialogs>();
-        ScriptedDialogs* fresh = d.get();
-        main = std::make_unique<TMain>(std::move(d));
-        dialogs = fresh;
-        dialogs->ExpectModal("aboutprog", 1);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(dialogs->Done());
+        Open();
     }
     QStringList MenuTexts(QMenu* menu) const
     {
@@ -416,13 +408,7 @@ TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
     f.write("[ploskvar]\nformat=1\n[okno]\npolozaj=junk\n[orodja]\ntocke=maybe\n[rotacija]\nhitrost=99\n"
             "[nastavitve]\nvelikost=-4\n[slike]\nzadnje=relative.3dg\n");
     f.close();
-    auto d = std::make_unique<ScriptedDialogs>();
-    dialogs = d.get();
-    main = std::make_unique<TMain>(std::move(d));
-    dialogs->ExpectModal("aboutprog", 1);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    QCoreApplication::processEvents();
+    Open();
     EXPECT_EQ(main->pos(), QPoint(200, 97));
     EXPECT_FALSE(main->SpeedButton17->Down());
     EXPECT_EQ(main->ComboBox2->ItemIndex(), 0);

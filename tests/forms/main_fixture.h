@@ -23,6 +23,12 @@ protected:
     {
         // Each window starts as designed, with nothing remembered.
         QFile::remove(Settings::DefaultFile());
+        Open();
+    }
+    // A new window as a run of the program makes it, its title picture
+    // answered.
+    void Open()
+    {
         auto d = std::make_unique<ScriptedDialogs>();
         dialogs = d.get();
         main = std::make_unique<TMain>(std::move(d));
