@@ -17,4 +17,4 @@ fi
 BUILD_DIR="$build" "$root/scripts/build.sh" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600
