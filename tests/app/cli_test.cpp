@@ -74,7 +74,13 @@ TEST_F(Cli, VersionAndHelpNeedNoDisplay)
 {
     const ToolRun v = Run({"--version"});
     EXPECT_EQ(v.exitCode, 0);
-    EXPECT_EQ(v.out, "ploskvar 1.0\n");
+    // GNU style: name and version, the copyright, the licence.
+    EXPECT_EQ(v.out.substr(0, v.out.find("This is free software")),
+              "ploskvar 1.0\n"
+              "Copyright (C) 2026 Ploskvar developers\n"
+              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n");
+    EXPECT_NE(v.out.find("There is NO WARRANTY"), std::string::npos);
+    EXPECT_EQ(v.err, "");
     const ToolRun h = Run({"--help"});
     EXPECT_EQ(h.exitCode, 0);
     EXPECT_EQ(h.err, "");
