@@ -32,23 +32,23 @@ class QTimer;
 class CanvasWidget;
 class ComboBox;
 class SpeedButton;
-class TNaris;
-class TStranski;
-class TTloris;
-class Tnastavitve;
-class TAboutBox;
-class Taboutprog;
-class Tlost;
-class Tuvoz;
-class THelp;
+class FrontWindow;
+class SideWindow;
+class TopWindow;
+class SettingsDialog;
+class AboutBox;
+class TitleBox;
+class UnsavedQuestion;
+class ImportForm;
+class HelpWindow;
 class Settings;
 
-class TMain : public QMainWindow, public Env {
+class MainWindow : public QMainWindow, public Env {
     Q_OBJECT
 public:
     // With no dialogs given, the real Qt dialogs are used.
-    explicit TMain(std::unique_ptr<Dialogs> dialogs = nullptr);
-    ~TMain() override;
+    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr);
+    ~MainWindow() override;
 
     EditorState st;
 
@@ -69,64 +69,64 @@ public:
     void PictureFileUsed(const std::string& path) override;
 
     // The other forms, created after this one in the order of the program.
-    TNaris* Naris = nullptr;
-    TStranski* Stranski = nullptr;
-    TTloris* Tloris = nullptr;
-    Tnastavitve* nastavitve = nullptr;
-    TAboutBox* AboutBox = nullptr;
-    Taboutprog* aboutprog = nullptr;
-    Tlost* lost = nullptr;
-    Tuvoz* uvoz = nullptr;
+    FrontWindow* FrontForm = nullptr;
+    SideWindow* SideForm = nullptr;
+    TopWindow* TopForm = nullptr;
+    SettingsDialog* SettingsForm = nullptr;
+    AboutBox* AboutForm = nullptr;
+    TitleBox* TitleForm = nullptr;
+    UnsavedQuestion* UnsavedForm = nullptr;
+    ImportForm* ImportOptionsForm = nullptr;
 
     // Controls, named as in the form design.
     CanvasWidget* DrawArea = nullptr;
     QFrame* ButtonPanel = nullptr;
-    QFrame* Panel1 = nullptr;
+    QFrame* SidePanel = nullptr;
     QFrame* StatusPanel = nullptr;
-    QLabel* Label3 = nullptr;
-    QTabBar* TabSet = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QStackedWidget* Notebook = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QTabBar* PageTabs = nullptr;
+    QScrollArea* PageScroll = nullptr;
+    QStackedWidget* PageStack = nullptr;
 
-    SpeedButton *SpeedButton10, *SpeedButton9, *SpeedButton14, *SpeedButton15, *SpeedButton4, *SpeedButton5,
-        *SpeedButton7, *SpeedButton8, *SpeedButton12, *SpeedButton11, *SpeedButton13, *SpeedButton17,
-        *SpeedButton18, *SpeedButton19, *SpeedButton20, *SpeedButton21, *SpeedButton22, *SpeedButton23;
-    ComboBox* ComboBox1 = nullptr;
-    QLabel* Label7 = nullptr;
+    SpeedButton *NewPictureButton, *LineToolButton, *SquareToolButton, *PolygonToolButton, *OpenButton, *SaveButton,
+        *PrintButton, *ExitButton, *CenterButton, *ZoomInButton, *ZoomOutButton, *ShowPointsButton,
+        *BoxSelectButton, *NewPointButton, *DeletePointButton, *NewLineButton, *DeleteLineButton, *CrossHairButton;
+    ComboBox* ZoomList = nullptr;
+    QLabel* ZoomFactorLabel = nullptr;
 
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3;
-    SpeedButton *SpeedButton1, *SpeedButton16, *SpeedButton3;
-    ComboBox *ComboBox4, *ComboBox5;
-    QCheckBox *CheckBox1, *CheckBox2;
+    QGroupBox *DepthGroup, *RevolveGroup, *RemoveEffectGroup;
+    SpeedButton *ExtrudeButton, *RevolveButton, *RemoveEffectButton;
+    ComboBox *DepthBox, *StepsBox;
+    QCheckBox *ParallelsCheck, *MeridiansCheck;
 
-    SpeedButton *SpeedButton24, *SpeedButton25, *SpeedButton26, *SpeedButton27, *SpeedButton28, *SpeedButton29;
-    ComboBox *ComboBox2, *ComboBox3;
-    QGroupBox *GroupBox7, *GroupBox8, *GroupBox9;
-    QCheckBox *CheckBox3, *CheckBox4, *CheckBox5;
-    QScrollBar *ScrollBar1, *ScrollBar2, *ScrollBar3;
-    QLabel *Label4, *Label5, *Label6;
-    SpeedButton *SpeedButton30, *SpeedButton31, *SpeedButton32;
+    SpeedButton *XYDownButton, *XYUpButton, *XZLeftButton, *XZRightButton, *YZUpButton, *YZDownButton;
+    ComboBox *RateBox, *AngleStepBox;
+    QGroupBox *XYGroup, *XZGroup, *YZGroup;
+    QCheckBox *XYKeepCheck, *XZKeepCheck, *YZKeepCheck;
+    QScrollBar *XYAngleBar, *XZAngleBar, *YZAngleBar;
+    QLabel *XYAngleLabel, *XZAngleLabel, *YZAngleLabel;
+    SpeedButton *XYResetButton, *XZResetButton, *YZResetButton;
 
-    SpeedButton* SpeedButton2 = nullptr;
-    ComboBox* ComboBox6 = nullptr;
-    QPushButton *Button1, *Button2;
+    SpeedButton* SurfaceButton = nullptr;
+    ComboBox* SurfaceColourBox = nullptr;
+    QPushButton *SurfaceUpperButton, *SurfaceLowerButton;
 
-    QMenu *Datoteka1, *Urejanje1, *Pogled1, *Efekti1, *Nastavitve1, *Pomoc1, *Velikost1;
-    QAction *Nov1, *Odpri1, *Spravi1, *Tisk1, *Izhod1;
-    QAction *Razveljavi1, *Ponovi1;
-    QAction* Uvozi1 = nullptr;
-    QAction *Izvozi1 = nullptr, *Predogled1 = nullptr;  // export and print preview
-    QAction *Povecaj1, *Pomanjsaj1, *Normal1, *Tloris1, *N121, *N131, *N141;
-    QAction *Globina1, *Vrtina1, *Zbrisief1;
-    QAction *Orientvsred, *Nastavitve2;
-    QAction *Vsebina1, *Oprogramu1;
-    QTimer* Timer1 = nullptr;
+    QMenu *FileMenu, *EditMenu, *ViewMenu, *EffectsMenu, *SettingsMenu, *HelpMenu, *ProjectionScaleMenu;
+    QAction *NewPictureAction, *OpenAction, *SaveAction, *PrintAction, *ExitAction;
+    QAction *UndoAction, *RedoAction;
+    QAction* ImportAction = nullptr;
+    QAction *ExportAction = nullptr, *PrintPreviewAction = nullptr;  // export and print preview
+    QAction *ZoomInAction, *ZoomOutAction, *ZoomNormalAction, *ProjectionsAction, *ScaleHalfAction, *ScaleThirdAction, *ScaleQuarterAction;
+    QAction *DepthAction, *RevolveAction, *RemoveEffectAction;
+    QAction *OrientCentredAction, *SettingsAction;
+    QAction *HelpContentsAction, *AboutAction;
+    QTimer* RotationTimer = nullptr;
 
     // Added around the design: "&Zadnje slike" and "Shrani &kot..." in
     // "&Datoteka", and keys that are not a menu item's.
-    QMenu* Zadnje1 = nullptr;
-    QAction* Shranikot1 = nullptr;
-    QAction *QuickSave1, *DeletePointsKey, *CancelKey;
+    QMenu* RecentMenu = nullptr;
+    QAction* SaveAsAction = nullptr;
+    QAction *QuickSaveAction, *DeletePointsKey, *CancelKey;
 
     // The remembered settings (the user's file unless the tests point
     // XDG_CONFIG_HOME elsewhere) and the recent pictures.
@@ -137,22 +137,22 @@ public:
     // The picture last opened or saved, which Ctrl+S writes at once.
 
     // Handlers.
-    void FormShow();
-    void FormResize();
-    void TabSetClick(int index);
+    void ShowTitlePicture();
+    void LayOutPanels();
+    void ShowPage(int index);
     void UpdateToolButtons();
-    void SpeedButton8Click();
-    void Vsebina1Click();
-    void Oprogramu1Click();
-    void Timer1Timer();
+    void ExitProgram();
+    void ShowHelp();
+    void ShowAbout();
+    void AnimateRotation();
     // "&Razveljavi" and "&Ponovi" name the next step and are disabled without one.
     void UpdateUndoActions();
     // The import dialog's choices, or nothing when it was cancelled.
     std::optional<ImportOptions> AskImportOptions();
 
-    void FormMouseDown(MouseButton button, ShiftState shift, int x, int y);
-    void FormMouseMove(ShiftState shift, int x, int y);
-    void FormMouseUp(MouseButton button, ShiftState shift, int x, int y);
+    void DrawAreaMouseDown(MouseButton button, ShiftState shift, int x, int y);
+    void DrawAreaMouseMove(ShiftState shift, int x, int y);
+    void DrawAreaMouseUp(MouseButton button, ShiftState shift, int x, int y);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -186,30 +186,30 @@ private:
     void EscapePressed();
 
     void ShapeToolRaised();
-    void SpeedButton9Click();
-    void SpeedButton14Click();
-    void SpeedButton15Click();
-    void SpeedButton16Click();
-    void SpeedButton18Click();
-    void SpeedButton19Click();
-    void SpeedButton23Click();
-    void SpeedButton1Click();
-    void Globina1Click();
-    void Vrtina1Click();
-    void ComboBox1Change();
-    void SpeedButton11Click(QObject* sender);
+    void ToggleLineTool();
+    void ToggleSquareTool();
+    void TogglePolygonTool();
+    void ToggleRevolveTool();
+    void ToggleBoxSelectTool();
+    void ToggleNewPointTool();
+    void ResetCrossHair();
+    void ExtrudeByDepthBox();
+    void AskDepthAndExtrude();
+    void AskStepsAndPickAxis();
+    void ApplyZoomList();
+    void StepZoom(QObject* sender);
     void ShowZoomLabel();
-    void N121Click(QObject* sender);
-    void Tloris1Click();
-    void Nastavitve2Click();
+    void SetProjectionScale(QObject* sender);
+    void ShowOrHideProjections();
+    void EditSettings();
     void ApplyZoomChoice();
-    void ScrollBarChange(Plane plane, int position);
-    void CheckBoxClick();
+    void TurnPlaneTo(Plane plane, int position);
+    void StartOrStopAnimation();
     bool RefreshProjections() const;
     void Rotate();
 
     std::unique_ptr<Dialogs> dialogs_;
-    std::unique_ptr<THelp> help_;
+    std::unique_ptr<HelpWindow> help_;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;
