@@ -1,6 +1,7 @@
 // The main window: drawing area, tool bar, side panel, status line, menus.
 // It owns the editor state; its handlers read the controls, call the
-// subsystem and redraw.
+// subsystem and redraw. Built in main_window.cpp, handled in
+// main_window_handlers.cpp, desktop side in main_window_desktop.cpp.
 #pragma once
 
 #include <QMainWindow>
@@ -78,7 +79,8 @@ public:
     UnsavedQuestion* UnsavedForm = nullptr;
     ImportForm* ImportOptionsForm = nullptr;
 
-    // Controls, named as in the form design.
+    // Controls: the drawing area and its panels, the tool bar, the side
+    // panel's pages ("3D efekti", "Rotacija", "Ploskev"), the menus.
     CanvasWidget* DrawArea = nullptr;
     QFrame* ButtonPanel = nullptr;
     QFrame* SidePanel = nullptr;
@@ -116,7 +118,8 @@ public:
     QAction *UndoAction, *RedoAction;
     QAction* ImportAction = nullptr;
     QAction *ExportAction = nullptr, *PrintPreviewAction = nullptr;  // export and print preview
-    QAction *ZoomInAction, *ZoomOutAction, *ZoomNormalAction, *ProjectionsAction, *ScaleHalfAction, *ScaleThirdAction, *ScaleQuarterAction;
+    QAction *ZoomInAction, *ZoomOutAction, *ZoomNormalAction, *ProjectionsAction;
+    QAction *ScaleHalfAction, *ScaleThirdAction, *ScaleQuarterAction;
     QAction *DepthAction, *RevolveAction, *RemoveEffectAction;
     QAction *OrientCentredAction, *SettingsAction;
     QAction *HelpContentsAction, *AboutAction;
