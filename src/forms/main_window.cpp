@@ -122,7 +122,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     RotationTimer->setInterval(40);
     RotationTimer->setTimerType(Qt::PreciseTimer);
 
-    // FormCreate
+    // Start values.
     PageTabs->setCurrentIndex(0);
     PageStack->setCurrentIndex(0);
     st.Zoom = 1.0;
