@@ -9,6 +9,7 @@
 #include "app/cli.h"
 #include "forms/Mainunit.h"
 #include "io/commands.h"
+#include "io/fileops.h"
 #include "io/import.h"
 #include "io/import_command.h"
 
@@ -49,6 +50,7 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
 
 int main(int argc, char** argv)
 {
+    fileops::IgnoreFileSizeSignal();
     const CliRequest request = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     RegisterInputKinds(request.fit);
     if (request.mode == CliMode::Window) return RunWindow(argc, argv, request);
