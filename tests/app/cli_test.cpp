@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <set>
 #include <span>
@@ -16,6 +19,7 @@
 
 #include "export_pictures.h"
 #include "io/export.h"
+#include "io/save_journal.h"
 #include "model/record.h"
 #include "tools.h"
 
@@ -193,6 +197,7 @@ TEST_F(Cli, ABatchOnATerminalShowsItsProgressInPlace)
 TEST_F(Cli, AFileThatCannotBeWrittenFailsWithItsName)
 {
     QDir(dir_.path()).mkdir("taken.svg");
+    ASSERT_EQ(::symlink("loop.svg", Path("loop.svg").c_str()), 0);
     const struct {
         QStringList args;
         std::string err;
@@ -200,6 +205,7 @@ TEST_F(Cli, AFileThatCannotBeWrittenFailsWithItsName)
         {{"--export", "no/such/dir/x.svg", "cube.3dg"}, "ploskvar: no/such/dir/x.svg: cannot write (File not found)\n"},
         {{"--export", "taken.svg", "cube.3dg"}, "ploskvar: taken.svg: cannot write (File access denied)\n"},
         {{"--export", "missing.3dg.svg", "missing.3dg"}, "ploskvar: missing.3dg: not found\n"},
+        {{"--export", "loop.svg", "cube.3dg"}, "ploskvar: loop.svg: cannot write (Prevec simbolnih povezav: loop.svg)\n"},
     };
     for (const auto& c : cases) {
         const ToolRun r = Run(c.args);
@@ -325,6 +331,62 @@ TEST_F(Cli, DrawingsConvertToPicturesAndEveryFormat)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("vrstica 1"), std::string::npos) << bad.err;
     EXPECT_FALSE(QFile::exists(Q(Path("broken.3dg"))));
+}
+
+// The export over a hard-linked picture is written in place; the user's own
+// NAME~ beside it, and a hidden file someone else made, stay as they were.
+TEST_F(Cli, AnExportInPlaceLeavesTheUsersBackupAlone)
+{
+    Store("pic.3dg", exportpics::Empty());
+    ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("other.3dg").c_str()), 0);
+    WriteBytes("pic.3dg~", "mine\n");
+    WriteBytes(".pic.3dg.ploskvar-save", "theirs\n");
+    const ToolRun r = Run({"--export", "pic.3dg", "cube.3dg"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read("pic.3dg~"), "mine\n");
+    EXPECT_EQ(Read(".pic.3dg.ploskvar-save"), "theirs\n");
+    EXPECT_EQ(Read("pic.3dg"), Read("cube.3dg"));
+    EXPECT_EQ(Read("other.3dg"), Read("cube.3dg"));
+}
+
+// --info of a picture whose save in place was killed half way: the old
+// picture is put back and counted, and the rollback said on standard error.
+TEST_F(Cli, InfoRollsBackAKilledSaveFirstAndSaysSo)
+{
+    const std::string old = Read("cube.3dg");
+    ASSERT_EQ(::link(Path("cube.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+    const int fd = ::open(Path("cube.3dg").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const std::string fresh(old.size(), '\x7f');
+    {
+        savejournal::Entry journal;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(old.data());
+        ASSERT_EQ(journal.Begin(fd, Path("cube.3dg"), {bytes, old.size()}, static_cast<off_t>(old.size()),
+                                {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
+                                static_cast<off_t>(old.size())),
+                  0);
+        ASSERT_EQ(::pwrite(fd, fresh.data(), 6000, 0), 6000);
+        journal.Keep();  // killed here
+    }
+    ::close(fd);
+    const ToolRun torn = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(torn.exitCode, 0);
+    EXPECT_EQ(torn.err, "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+    const ToolRun again = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, torn.out);
+    EXPECT_EQ(Read("cube.3dg"), old);
+}
+
+// Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export
+// fails with its name and leaves nothing.
+TEST_F(Cli, AFileSizeLimitFailsTheExportWithItsName)
+{
+    const ToolRun r = RunTool("/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" \"$@\"", PLOSKVAR_EXE, "--export", "big.3dg", "cube.3dg"},
+                              NoDisplay(), dir_.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: big.3dg: cannot write (Datoteka bi presegla dovoljeno velikost: big.3dg)\n");
+    EXPECT_FALSE(Exists("big.3dg"));
 }
 
 }  // namespace
