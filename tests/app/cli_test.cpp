@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -349,26 +350,36 @@ TEST_F(Cli, AnExportInPlaceLeavesTheUsersBackupAlone)
     EXPECT_EQ(Read("other.3dg"), Read("cube.3dg"));
 }
 
+// What a save in place of cube.3dg (seen also as twin.3dg) leaves when it
+// is killed after 6000 bytes: the torn file and its journal, unlocked.
+std::string KillASaveOfTheCube(const std::function<std::string(const std::string&)>& path)
+{
+    QFile in(Q(path("cube.3dg")));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const std::string old = in.readAll().toStdString();
+    in.close();
+    EXPECT_EQ(::link(path("cube.3dg").c_str(), path("twin.3dg").c_str()), 0);
+    const int fd = ::open(path("cube.3dg").c_str(), O_RDWR);
+    EXPECT_GE(fd, 0);
+    const std::string fresh(old.size(), '\x7f');
+    savejournal::Entry journal;
+    EXPECT_EQ(journal.Begin(fd, path("cube.3dg"), {reinterpret_cast<const uint8_t*>(old.data()), old.size()},
+                            static_cast<off_t>(old.size()),
+                            {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
+                            static_cast<off_t>(old.size())),
+              0);
+    EXPECT_EQ(::pwrite(fd, fresh.data(), 6000, 0), 6000);
+    journal.Keep();
+    ::close(fd);
+    return old;
+}
+
 // --info of a picture whose save in place was killed half way: the old
 // picture is put back and counted, and the rollback said on standard error.
 TEST_F(Cli, InfoRollsBackAKilledSaveFirstAndSaysSo)
 {
-    const std::string old = Read("cube.3dg");
-    ASSERT_EQ(::link(Path("cube.3dg").c_str(), Path("twin.3dg").c_str()), 0);
-    const int fd = ::open(Path("cube.3dg").c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    const std::string fresh(old.size(), '\x7f');
-    {
-        savejournal::Entry journal;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(old.data());
-        ASSERT_EQ(journal.Begin(fd, Path("cube.3dg"), {bytes, old.size()}, static_cast<off_t>(old.size()),
-                                {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
-                                static_cast<off_t>(old.size())),
-                  0);
-        ASSERT_EQ(::pwrite(fd, fresh.data(), 6000, 0), 6000);
-        journal.Keep();  // killed here
-    }
-    ::close(fd);
+    const std::string old = KillASaveOfTheCube([this](const std::string& n) { return Path(n); });
+    ASSERT_NE(Read("cube.3dg"), old);
     const ToolRun torn = Run({"--info", "twin.3dg"});
     EXPECT_EQ(torn.exitCode, 0);
     EXPECT_EQ(torn.err, "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
@@ -376,6 +387,24 @@ TEST_F(Cli, InfoRollsBackAKilledSaveFirstAndSaysSo)
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(again.out, torn.out);
     EXPECT_EQ(Read("cube.3dg"), old);
+}
+
+// The window's start settles every killed save before anything is read.
+TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
+{
+    const std::string old = KillASaveOfTheCube([this](const std::string& n) { return Path(n); });
+    QProcessEnvironment env = NoDisplay();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.setWorkingDirectory(dir_.path());
+    window.start(PLOSKVAR_EXE, {});
+    ASSERT_TRUE(window.waitForStarted(10000));
+    for (int i = 0; i < 200 && Read("cube.3dg") != old; ++i) window.waitForFinished(50);
+    EXPECT_EQ(Read("cube.3dg"), old);
+    EXPECT_EQ(QDir(Q(savejournal::Folder())).entryList({"save-*.journal"}), QStringList{});
+    window.kill();
+    window.waitForFinished(10000);
 }
 
 // Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export
