@@ -412,8 +412,10 @@ std::array<uint8_t, 32> Key()
             Digest fresh{};
             // Written whole and synced before it is trusted: a half key is refused below.
             if (Random(fresh.data(), fresh.size()) && WriteAll(fd, fresh.data(), fresh.size(), 0) == 0 &&
-                ::fsync(fd) == 0)
-                key = fresh, found = true;
+                ::fsync(fd) == 0) {
+                key = fresh;
+                found = true;
+            }
             ::close(fd);
         } else if ((fd = ::openat(dir, "save-key", O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) >= 0) {
             std::vector<uint8_t> got;
