@@ -15,7 +15,7 @@ package_packages=(file dpkg-dev)
 test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian
-               librsvg2-bin man-db assimp-utils python3-ezdxf)
+               librsvg2-bin man-db assimp-utils python3-ezdxf acl attr)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
