@@ -139,6 +139,7 @@ void MainWindow::BuildShortcuts()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (AccessEvent(watched, event)) return true;
     switch (event->type()) {
     case QEvent::ToolTip: {
         const QVariant key = watched->property(ShortcutProperty);
