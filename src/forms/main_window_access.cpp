@@ -165,6 +165,8 @@ void MainWindow::NameControls()
         {SurfaceColourBox, tr("Barva ploskve")},
         {PageTabs, tr("Strani")},
         {PageScroll, tr("Stran")},
+        {PageScroll->verticalScrollBar(), tr("Pomik strani")},
+        {PageScroll->horizontalScrollBar(), tr("Pomik strani vodoravno")},
     };
     for (const auto& [w, name] : names) w->setAccessibleName(name);
     for (QGroupBox* g : findChildren<QGroupBox*>()) g->setAccessibleName(g->title().trimmed());
