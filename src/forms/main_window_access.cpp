@@ -189,6 +189,8 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
             if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) break;
             if (w == TitleForm && OnWayland()) PlaceOver(TitleForm, this);
             FitOnScreen(w);
+            // Some window systems tell the frame only once the window is mapped.
+            QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
         }
         break;
     case QEvent::Enter:

@@ -27,6 +27,7 @@
 #include "platform/combobox.h"
 #include "platform/qtdialogs.h"
 #include "platform/radiogroup.h"
+#include "platform/screenfit.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
 
@@ -235,7 +236,9 @@ void MainWindow::OpenRecent(const std::string& path)
 
 void MainWindow::RestorePosition()
 {
-    // Only a place where the title bar can still be reached.
+    // Only a place where the title bar can still be reached; under Wayland
+    // the compositor places windows and positions mean nothing.
+    if (OnWayland()) return;
     if (const auto pos = settings_->Point(KeyPosition))
         if (QGuiApplication::screenAt(*pos + QPoint(40, 10))) move(*pos);
 }
