@@ -411,6 +411,34 @@ TEST_F(AccessTest, EveryControlHasANameForScreenReaders)
     EXPECT_EQ(Name(m.SettingsForm->ZoomChoice()), "Velikost");
 }
 
+TEST_F(AccessTest, ErrorBoxesOfAFailedOpenOrSaveNameTheFile)
+{
+    QTemporaryDir dir;
+    const std::string missing = dir.filePath("nima.3dg").toStdString();
+    const std::string nowhere = dir.filePath("ni/mape.3dg").toStdString();
+    dialogs->ExpectOpen(missing);
+    dialogs->ExpectError("Datoteka " + missing + ": File not found");
+    main->OpenAction->trigger();
+    EXPECT_TRUE(dialogs->Done());
+
+    // Through the unsaved-changes question, which keeps its own text.
+    QTest::keyClick(main->DrawArea, Qt::Key_T);
+    QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, Middle());
+    ASSERT_TRUE(main->st.Modified);
+    dialogs->ExpectModal("lost", [](QWidget& form) {
+        auto& q = static_cast<UnsavedQuestion&>(form);
+        EXPECT_EQ(q.windowTitle(), "Opozorilo !");
+        EXPECT_EQ(q.FirstLineLabel()->text(), "Slika ni spravljena. Nadaljevanje bo");
+        EXPECT_EQ(q.SecondLineLabel()->text(), "povzrocilo izgubo slike.");
+        return 1;  // "&Shrani"
+    });
+    dialogs->ExpectSave(nowhere);
+    dialogs->ExpectError("Datoteka " + nowhere + ": File not found");
+    main->NewPictureAction->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(main->st.Pic.PointCount, 1) << "the failed save ended the command";
+}
+
 // Hovering, Tab, the tool keys' hints, a wheel notch and back: the drawing
 // area shows exactly what it showed, and a wheel notch draws exactly what
 // the menu item draws.
