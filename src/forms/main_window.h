@@ -193,6 +193,9 @@ private:
     void SyncModifiedMark();
     void EscapePressed();
 
+    // The key a control's hint names (the tooltip adds it).
+    static constexpr const char* ShortcutProperty = "shortcutText";
+
     // Wheel, tool keys, Tab order, accessible names and windows fitted to
     // the screen, added around the designed window.
     void SetUpAccess();

@@ -15,10 +15,12 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 
@@ -35,9 +37,6 @@
 #include "view/mainview.h"
 
 namespace {
-
-// The tool-bar hints show this property as their key (see eventFilter).
-const char* const KeyHintProperty = "shortcutText";
 
 // Reading order: rows from the top, each row from the left; widgets whose
 // middles lie within the first one's height share its row.
@@ -60,13 +59,29 @@ std::vector<QWidget*> ReadingOrder(std::vector<QWidget*> widgets, QWidget* frame
     return ordered;
 }
 
+// A label that ends its text in "..." when the room left by the hint is short,
+// so the beginning (the coordinates) stays readable.
+class FieldLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; }
 
 }  // namespace
 
 void MainWindow::SetUpAccess()
 {
-    PointerField = new QLabel(StatusPanel);
+    PointerField = new FieldLabel(StatusPanel);
     PointerField->setObjectName("PointerField");
     PointerField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PointerField->setAccessibleName(tr("Polozaj kazalca"));
@@ -111,7 +126,7 @@ void MainWindow::AddToolKeys()
         connect(a, &QAction::triggered, this, [b = button] {
             if (b->isEnabled() && b->isVisibleTo(b->window())) b->click();
         });
-        button->setProperty(KeyHintProperty, QKeySequence(key).toString(QKeySequence::NativeText));
+        button->setProperty(ShortcutProperty, QKeySequence(key).toString(QKeySequence::NativeText));
         button->installEventFilter(this);
     }
     // M goes to the "Merilo" list, when the list is the way to zoom.
@@ -122,7 +137,7 @@ void MainWindow::AddToolKeys()
     connect(list, &QAction::triggered, this, [this] {
         if (ZoomList->isVisibleTo(this)) ZoomList->setFocus(Qt::ShortcutFocusReason);
     });
-    ZoomList->setProperty(KeyHintProperty, QKeySequence(Qt::Key_M).toString(QKeySequence::NativeText));
+    ZoomList->setProperty(ShortcutProperty, QKeySequence(Qt::Key_M).toString(QKeySequence::NativeText));
     ZoomList->installEventFilter(this);
 }
 
@@ -174,7 +189,7 @@ void MainWindow::NameControls()
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->toolTip().isEmpty()) continue;
         if (w->accessibleName().isEmpty()) w->setAccessibleName(w->toolTip());
-        const QVariant key = w->property(KeyHintProperty);
+        const QVariant key = w->property(ShortcutProperty);
         w->setAccessibleDescription(key.isValid() ? w->toolTip() + " (" + key.toString() + ")" : w->toolTip());
     }
 }

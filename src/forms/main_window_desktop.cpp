@@ -48,8 +48,6 @@ constexpr const char* KeyStep = "rotacija/korak";
 constexpr const char* KeyPosition = "okno/polozaj";
 constexpr const char* KeyRecent = "slike/zadnje";
 
-const char* const ShortcutProperty = "shortcutText";
-
 QIcon ProgramIcon()
 {
     InitIconResources();
