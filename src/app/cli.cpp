@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -532,19 +534,36 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
     }
     const std::size_t jobs = r.jobs ? r.jobs : CoreCount();
     const std::size_t groupSize = batchsave::GroupLimit();
+    // The workers convert ahead while this thread names a group: at most
+    // two groups are staged at a time, each output holding a descriptor.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t next = 0, committed = 0;
+    std::vector<std::size_t> left;  // per group, the inputs not yet prepared
+    for (std::size_t first = 0; first < n; first += groupSize) left.push_back(std::min(groupSize, n - first));
+    auto work = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            changed.wait(hold, [&] { return next >= n || next < committed + 2 * groupSize; });
+            if (next >= n) return;
+            const std::size_t i = next++;
+            hold.unlock();
+            Prepare(r.inputs[i], items[i], r);
+            hold.lock();
+            if (--left[i / groupSize] == 0) changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < std::min(jobs, n); ++t) pool.emplace_back(work);
+
     Progress progress(n, err);
     int status = ExitOk;
     for (std::size_t first = 0; first < n; first += groupSize) {
         const std::size_t count = std::min(groupSize, n - first);
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t k; (k = next.fetch_add(1)) < count;) Prepare(r.inputs[first + k], items[first + k], r);
-        };
-        std::vector<std::thread> pool;
-        for (std::size_t t = 1; t < std::min(jobs, count); ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
-
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return left[first / groupSize] == 0; });
+        }
         std::vector<batchsave::Staged> staged;
         std::vector<std::size_t> of;
         for (std::size_t k = 0; k < count; ++k) {
@@ -553,9 +572,16 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
             staged.push_back(std::move(item.staged));
             of.push_back(first + k);
         }
-        const std::vector<int> saved = batchsave::Commit(staged, save);
+        batchsave::Options options = save;
+        options.threads = static_cast<unsigned>(jobs);
+        const std::vector<int> saved = batchsave::Commit(staged, options);
         for (std::size_t j = 0; j < of.size(); ++j)
             if (saved[j]) items[of[j]].line = WriteFailure(items[of[j]].out, fileops::ErrorText(saved[j], items[of[j]].out));
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            committed = first + count;
+        }
+        changed.notify_all();
 
         for (std::size_t k = 0; k < count; ++k) {
             BatchItem& item = items[first + k];
@@ -566,6 +592,7 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
             item.line = {};
         }
     }
+    for (std::thread& t : pool) t.join();
     return status;
 }
 

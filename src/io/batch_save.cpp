@@ -84,6 +84,27 @@ constexpr std::size_t SyncThreads = 32;
 
 }  // namespace
 
+// Puts a staged file under its name; 0 or the error number.
+int Name(Staged& s)
+{
+    const std::string tmp = s.folder_ + "/" + fileops::TemporaryName(s.leaf_);
+    if (!s.namedTemp_) {
+        // A free name is taken in one step; an old file is replaced by rename.
+        int e = s.replaces_ ? EEXIST : LinkUnnamed(s.fd_, s.path_);
+        if (e != EEXIST) return e;
+        e = LinkUnnamed(s.fd_, tmp);
+        if (e == EEXIST) {
+            ::unlink(tmp.c_str());
+            e = LinkUnnamed(s.fd_, tmp);
+        }
+        if (e) return e;
+        s.namedTemp_ = true;
+    }
+    if (::rename(tmp.c_str(), s.path_.c_str()) != 0) return LastError();
+    s.namedTemp_ = false;
+    return 0;
+}
+
 Staged::~Staged() { Release(); }
 
 Staged::Staged(Staged&& other) noexcept { *this = std::move(other); }
@@ -197,43 +218,23 @@ std::vector<int> Commit(std::span<Staged> group, const Options& options)
         for (std::size_t i : grouped)
             if (!result[i]) result[i] = options.dataSyncFault(group[i].path_);
 
-    // 2. Names, in order; 3. each folder that got one, synced once.
+    // 2. Names: each file is whole on the disk already, so they go in any
+    // order, on several threads (a folder's own lock orders them anyway).
+    Parallel(grouped.size(), std::max<std::size_t>(options.threads, 1), [&](std::size_t k) {
+        const std::size_t i = grouped[k];
+        if (!result[i]) result[i] = Name(group[i]);
+        group[i].Release();
+    });
+    // 3. Each folder that got a name, synced once.
     std::map<std::string, std::vector<std::size_t>> namedIn;
-    for (std::size_t i : grouped) {
-        Staged& s = group[i];
-        if (result[i]) continue;
-        const std::string tmp = s.folder_ + "/" + fileops::TemporaryName(s.leaf_);
-        int e = 0;
-        if (!s.namedTemp_) {
-            e = s.replaces_ ? EEXIST : LinkUnnamed(s.fd_, s.path_);
-            if (e == EEXIST) {
-                e = LinkUnnamed(s.fd_, tmp);
-                if (e == EEXIST) {
-                    ::unlink(tmp.c_str());
-                    e = LinkUnnamed(s.fd_, tmp);
-                }
-                if (!e) {
-                    s.namedTemp_ = true;
-                    e = -1;  // renamed below
-                }
-            }
-        } else {
-            e = -1;
-        }
-        if (e == -1) e = ::rename(tmp.c_str(), s.path_.c_str()) == 0 ? 0 : LastError();
-        if (!e) {
-            s.namedTemp_ = false;
-            namedIn[s.folder_].push_back(i);
-        }
-        result[i] = e;
-    }
+    for (std::size_t i : grouped)
+        if (!result[i]) namedIn[group[i].folder_].push_back(i);
     for (const auto& [folder, outputs] : namedIn) {
         int e = SyncFolder(folder);
         if (!e && options.folderSyncFault) e = options.folderSyncFault(folder);
         if (e)
             for (std::size_t i : outputs) result[i] = e;
     }
-    for (std::size_t i : grouped) group[i].Release();
 
     // The outputs kept aside, one by one as any save.
     for (std::size_t i : single) {
@@ -246,7 +247,8 @@ std::vector<int> Commit(std::span<Staged> group, const Options& options)
 
 std::size_t GroupLimit()
 {
-    // Each staged output holds a descriptor until its group is named.
+    // Each staged output holds a descriptor until its group is named, and
+    // two groups may be staged at once.
     rlimit limit{};
     std::size_t room = 256;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)

@@ -24,6 +24,8 @@ enum class Sync {
 
 struct Options {
     Sync sync = Sync::Files;
+    // Threads that name the files of a group.
+    unsigned threads = 1;
     // For the tests: a planned failure (an error number, or 0) of the data
     // sync of one output, and of the sync of one folder.
     std::function<int(const std::string& path)> dataSyncFault;
@@ -50,6 +52,7 @@ public:
 private:
     friend Staged Stage(const std::string& path, std::vector<uint8_t> bytes, fileops::Tail tail);
     friend std::vector<int> Commit(std::span<Staged> group, const Options& options);
+    friend int Name(Staged& s);
     void Release();
 
     std::string path_, folder_, leaf_;
