@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/batch_save.h"
@@ -148,6 +149,26 @@ TEST_F(BatchSave, AGroupIsAtMost256AndFitsTheOpenFileLimit)
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     EXPECT_EQ(batchsave::GroupLimit(), 68u);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+}
+
+// A batch reads its inputs on several threads: the test seam's counts of
+// file steps must not lose any.
+TEST_F(BatchSave, FileStepCountsStayExactOnManyThreads)
+{
+    fileops::ResetFaults();
+    constexpr int Threads = 8, Each = 20000;
+    const std::string missing = Path("missing.3dg");
+    std::vector<std::thread> pool;
+    for (int t = 0; t < Threads; ++t)
+        pool.emplace_back([&] {
+            for (int i = 0; i < Each; ++i) {
+                fileops::Reader r;
+                (void)r.Open(missing);
+            }
+        });
+    for (std::thread& t : pool) t.join();
+    EXPECT_EQ(fileops::Calls(fileops::Op::Open), Threads * Each);
+    fileops::ResetFaults();
 }
 
 }  // namespace
