@@ -82,7 +82,7 @@ TEST_F(Cli, VersionAndHelpNeedNoDisplay)
     EXPECT_EQ(h.exitCode, 0);
     EXPECT_EQ(h.err, "");
     for (const char* option : {"--export OUT", "--export-dir DIR", "--format", "--view", "main", "naris", "stranski",
-                               "tloris", "--zoom", "--info", "--json", "--version", "--help", "x right, y up"})
+                               "tloris", "--zoom", "--info", "--json", "--jobs N", "--version", "--help", "x right, y up"})
         EXPECT_NE(h.out.find(option), std::string::npos) << option;
 }
 
