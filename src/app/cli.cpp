@@ -576,7 +576,10 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
         options.threads = static_cast<unsigned>(jobs);
         const std::vector<int> saved = batchsave::Commit(staged, options);
         for (std::size_t j = 0; j < of.size(); ++j)
-            if (saved[j]) items[of[j]].line = WriteFailure(items[of[j]].out, fileops::ErrorText(saved[j], items[of[j]].out));
+            if (saved[j]) {
+                const std::string& out = items[of[j]].out;
+                items[of[j]].line = WriteFailure(out, fileops::ErrorText(saved[j], ShownName(out)));
+            }
         {
             std::lock_guard<std::mutex> hold(lock);
             committed = first + count;

@@ -389,6 +389,15 @@ TEST_F(Cli, NamesWithControlBytesAreQuotedAsTheShellReadsThemBack)
     }
 }
 
+TEST_F(Cli, AFailureTextThatNamesTheFileQuotesItToo)
+{
+    // A pipe where the output goes: the reason names the file as well.
+    const ToolRun r = Bash("f\n", "mkdir fo && mkfifo \"fo/$n.svg\" && cp cube.3dg \"$n.3dg\" && "
+                                  "\"$EXE\" --export-dir fo --format svg \"$n.3dg\"", dir_.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: 'fo/f'$'\\n''.svg': cannot write (Datoteka ni navadna datoteka: 'fo/f'$'\\n''.svg')\n");
+}
+
 TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack)
 {
     // Python decodes the bytes as strict UTF-8, parses the JSON and turns
