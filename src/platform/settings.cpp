@@ -531,13 +531,17 @@ void Settings::Sync()
         else
             merged.remove(key);
     }
-    for (auto it = listChanges_.cbegin(); it != listChanges_.cend(); ++it) {
-        RecentPictures list(StdPaths(merged.value(it.key())));
-        for (const ListChange& c : it.value()) c.use ? list.Use(c.path) : list.Remove(c.path);
+    // The lists: this window's changes again on the file's list, which is
+    // then the list of every window.
+    for (const Key& k : Keys) {
+        if (k.kind != Kind::Paths) continue;
+        RecentPictures list(StdPaths(merged.value(k.name)));
+        for (const ListChange& c : listChanges_.value(k.name)) c.use ? list.Use(c.path) : list.Remove(c.path);
+        lastGiven_[k.name] = list.Paths();
         QStringList paths;
         for (const std::string& p : list.Paths()) paths << QString::fromStdString(p);
-        merged[it.key()] = paths;
-        values_[it.key()] = paths;
+        merged[k.name] = paths;
+        values_[k.name] = paths;
     }
     listChanges_.clear();
     const QByteArray bytes = Layout(merged);

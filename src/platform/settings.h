@@ -59,8 +59,10 @@ public:
     void SetBool(const char* key, bool value);
     void SetPoint(const char* key, QPoint value);
     // The list as this window now has it (the recent pictures, newest
-    // first). What changed since the last list it gave is what counts at
-    // the merge: the pictures it put in front, and those it removed.
+    // first). What changed since the list it last gave or got is what counts
+    // at the merge: the pictures it put in front, and those it removed.
+    // After a write, Paths() is the merged list, and the window's own list
+    // is to be that.
     void SetPaths(const char* key, const std::vector<std::string>& paths);
     // The values set so far are where this window starts, not changes of
     // its own: another window's later change to them is kept at the merge.

@@ -384,6 +384,44 @@ TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
     EXPECT_FALSE(main->FrontForm->isVisible());
 }
 
+// Two runs of the program at once share the file: whichever closes last
+// keeps what the other changed and the pictures of both.
+TEST_F(DesktopTest, TwoWindowsAtOnceKeepEachOthersSettingsAndPictures)
+{
+    auto d = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& otherDialogs = *d;
+    auto other = std::make_unique<MainWindow>(std::move(d));
+    otherDialogs.ExpectModal("aboutprog", 1);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    QCoreApplication::processEvents();
+
+    const std::string a = Stored("a.3dg", TSlika{});
+    const std::string b = Stored("b.3dg", TSlika{});
+    dialogs->ExpectOpen(a);
+    Click(main->OpenButton);
+    otherDialogs.ExpectOpen(b);
+    QTest::mouseClick(other->OpenButton, Qt::LeftButton);
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_TRUE(otherDialogs.Done());
+    const QStringList both = {"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)};
+    EXPECT_EQ(MenuTexts(other->RecentMenu), both) << "the other window's picture comes in with the write";
+
+    // Changed in the other window only, which closes first.
+    QTest::mouseClick(other->ShowPointsButton, Qt::LeftButton);
+    other->RateBox->SetItemIndex(3);  // "5 Hz"
+    emit other->RateBox->Change();
+    ASSERT_TRUE(other->close());
+    other.reset();
+    // Changed in this one only.
+    Click(main->CrossHairButton);
+    Restart();
+    EXPECT_TRUE(main->ShowPointsButton->Down());
+    EXPECT_EQ(main->RateBox->ItemIndex(), 3);
+    EXPECT_TRUE(main->CrossHairButton->Down());
+    EXPECT_EQ(MenuTexts(main->RecentMenu), both);
+}
+
 TEST_F(DesktopTest, PictureDialogsStartInTheFolderTheyUsedInAnEarlierRun)
 {
     const std::string folder = dir.path().toStdString();

@@ -410,28 +410,31 @@ TEST(Settings, TwoWindowsMergeTheirRecentPicturesNewestFirst)
         first.Sync();
     }
     Settings a(file), b(file);
-    // Each window keeps its own list and gives it whole after every change.
+    // Each window keeps its own list, gives it whole after every change and
+    // takes the merged one after the write.
     RecentPictures ra(a.Paths(keys::Recent)), rb(b.Paths(keys::Recent));
-    auto use = [](Settings& s, RecentPictures& r, const char* name) {
-        r.Use(Pictures({name})[0]);
+    auto sync = [](Settings& s, RecentPictures& r) {
         s.SetPaths(keys::Recent, r.Paths());
         s.Sync();
+        r = RecentPictures(s.Paths(keys::Recent));
+    };
+    auto use = [&](Settings& s, RecentPictures& r, const char* name) {
+        r.Use(Pictures({name})[0]);
+        sync(s, r);
     };
     use(a, ra, "a");
     use(b, rb, "b");
     EXPECT_EQ(Settings(file).Paths(keys::Recent), Pictures({"b", "a", "x", "y"}));
+    EXPECT_EQ(rb.Paths(), Pictures({"b", "a", "x", "y"})) << "the window's list is the merged one";
     use(a, ra, "y");
     EXPECT_EQ(Settings(file).Paths(keys::Recent), Pictures({"y", "b", "a", "x"}));
     // A picture removed in one window (gone from the disk) leaves the list.
     rb.Remove(Pictures({"x"})[0]);
-    b.SetPaths(keys::Recent, rb.Paths());
-    b.Sync();
+    sync(b, rb);
     EXPECT_EQ(Settings(file).Paths(keys::Recent), Pictures({"y", "b", "a"}));
     // Closing writes the unchanged list again: nothing is lost.
-    a.SetPaths(keys::Recent, ra.Paths());
-    a.Sync();
-    b.SetPaths(keys::Recent, rb.Paths());
-    b.Sync();
+    sync(a, ra);
+    sync(b, rb);
     EXPECT_EQ(Settings(file).Paths(keys::Recent), Pictures({"y", "b", "a"}));
     // Many pictures in both: the newest of all, each once, within the limit.
     for (const char* n : {"1", "2", "3", "4", "5"}) use(a, ra, n);
