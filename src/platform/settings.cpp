@@ -108,16 +108,20 @@ bool IsPath(const QString& p) { return p.startsWith(QLatin1Char('/')) && p.size(
 std::optional<QStringList> Checked(const Key& key, const QStringList& items)
 {
     switch (key.kind) {
-    case Kind::Int:
-        if (items.size() != 1 || !StrictInt(items[0], key.min, key.max)) return std::nullopt;
-        return items;
+    case Kind::Int: {
+        const auto n = items.size() == 1 ? StrictInt(items[0], key.min, key.max) : std::nullopt;
+        if (!n) return std::nullopt;
+        return QStringList{QString::number(*n)};
+    }
     case Kind::Bool:
         if (items.size() != 1 || (items[0] != QLatin1String("true") && items[0] != QLatin1String("false")))
             return std::nullopt;
         return items;
-    case Kind::Point:
-        if (items.size() != 1 || !StrictPoint(items[0])) return std::nullopt;
-        return items;
+    case Kind::Point: {
+        const auto p = items.size() == 1 ? StrictPoint(items[0]) : std::nullopt;
+        if (!p) return std::nullopt;
+        return QStringList{QString("%1,%2").arg(p->x()).arg(p->y())};
+    }
     case Kind::Folder:
         if (items.size() != 1 || !IsPath(items[0])) return std::nullopt;
         return items;
@@ -143,13 +147,7 @@ constexpr bool IsHex(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' &&
 // not a value of ours.
 std::optional<QStringList> ParseValue(QStringView raw)
 {
-    QStringView text = raw.trimmed();
-    if (text.startsWith(QLatin1Char('@'))) {
-        if (text == QLatin1String("@Invalid()")) return QStringList{};
-        if (!text.startsWith(QLatin1String("@@"))) return std::nullopt;
-        text = text.mid(1);
-    }
-    const std::u32string chars = text.toString().toStdU32String();
+    const std::u32string chars = raw.trimmed().toString().toStdU32String();
     QStringList items;
     QString item;
     qsizetype keep = 0;  // the item's length without trailing blanks outside quotes
@@ -206,6 +204,14 @@ std::optional<QStringList> ParseValue(QStringView raw)
     }
     if (quoted) return std::nullopt;
     finishItem();
+    // A leading '@' marks a typed value, "@@" a plain '@'; of the typed ones
+    // only the empty list is ours.
+    for (QString& item : items) {
+        if (item.startsWith(QLatin1String("@@")))
+            item.remove(0, 1);
+        else if (item.startsWith(QLatin1Char('@')))
+            return items.size() == 1 && item == QLatin1String("@Invalid()") ? std::optional(QStringList{}) : std::nullopt;
+    }
     return items;
 }
 
@@ -472,7 +478,8 @@ void Settings::Set(const char* key, const QString& value)
 {
     // Only our keys, and only values they can hold.
     const Key* k = Find(key);
-    if (k && Checked(*k, {value})) values_[key] = QStringList{value};
+    if (!k) return;
+    if (const auto checked = Checked(*k, {value})) values_[key] = *checked;
 }
 
 void Settings::SetInt(const char* key, int value) { Set(key, QString::number(value)); }
