@@ -1,5 +1,7 @@
 // The desktop conventions around the designed window: shortcuts, the
 // unsaved mark, drops, recent pictures, remembered settings, the help page.
+#include <QAbstractItemView>
+#include <QRadioButton>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -382,6 +384,33 @@ TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
     Restart();
     EXPECT_FALSE(main->ProjectionsAction->isChecked());
     EXPECT_FALSE(main->FrontForm->isVisible());
+}
+
+// Index 0 is a choice like any other, not "nothing remembered".
+TEST_F(DesktopTest, FirstEntriesAreRememberedAcrossARestart)
+{
+    main->PageTabs->setCurrentIndex(1);
+    main->AngleStepBox->showPopup();
+    QAbstractItemView* view = main->AngleStepBox->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->AngleStepBox->currentText(), "10");
+    dialogs->ExpectModal("nastavitve", [](QWidget& w) {
+        auto& d = static_cast<SettingsDialog&>(w);
+        QTest::mouseClick(d.ZoomChoice()->Item(0), Qt::LeftButton);
+        QTest::mouseClick(d.ProjectionRefreshChoice()->Item(0), Qt::LeftButton);
+        return 1;
+    });
+    main->SettingsAction->trigger();
+    ASSERT_TRUE(dialogs->Done());
+    ASSERT_TRUE(main->ZoomList->isVisible());
+
+    Restart();
+    EXPECT_EQ(main->AngleStepBox->currentText(), "10");
+    EXPECT_DOUBLE_EQ(main->st.AngleStep, std::acos(-1.0) / 18);
+    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 0);
+    EXPECT_TRUE(main->ZoomList->isVisible()) << "\"Uporabljaj listo\"";
+    EXPECT_EQ(main->SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 0);
 }
 
 // Two runs of the program at once share the file: whichever closes last
