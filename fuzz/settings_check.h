@@ -105,7 +105,8 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     Settings s(file);
     if (s.Readable() != parsed.ours) return "the file and its bytes read differently";
     for (const Range& r : Ints)
-        if (const auto n = s.Int(r.key, INT32_MIN, INT32_MAX); n && (*n < r.min || *n > r.max)) return "an integer out of its range";
+        if (const auto n = s.Int(r.key, INT32_MIN, INT32_MAX); n && (*n < r.min || *n > r.max))
+            return "an integer out of its range";
     s.Sync();
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return "the write left no file";

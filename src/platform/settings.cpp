@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -12,7 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat2
 #include <span>
 #include <thread>
 
@@ -26,7 +27,7 @@ namespace keys = setting_keys;
 // The format of our own keys; a file without it is another program's.
 constexpr const char* FormatKey = "ploskvar/format";
 constexpr const char* FormatValue = "1";
-constexpr const char* FolderPrefix = "mape/";
+constexpr char FolderPrefix[] = "mape/";
 constexpr int MaxFolderName = 64;
 constexpr int MaxPath = 4096;
 // Far beyond any screen is not a position we wrote.
@@ -65,7 +66,8 @@ const Key* Find(const QString& name)
 {
     for (const Key& k : Keys)
         if (name == QLatin1String(k.name)) return &k;
-    if (name.startsWith(QLatin1String(FolderPrefix)) && IsFolderName(QStringView(name).mid(5))) return &FolderKind;
+    if (name.startsWith(QLatin1String(FolderPrefix)) && IsFolderName(QStringView(name).mid(sizeof(FolderPrefix) - 1)))
+        return &FolderKind;
     return nullptr;
 }
 
@@ -85,8 +87,8 @@ std::optional<int> StrictInt(QStringView text, int min, int max)
     bool ok = false;
     const int n = text.toInt(&ok);
     const QStringView digits = text.front() == QLatin1Char('-') ? text.mid(1) : text;
-    if (!ok || digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
-        return std::nullopt;
+    const auto plainDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (!ok || digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), plainDigit)) return std::nullopt;
     if (n < min || n > max) return std::nullopt;
     return n;
 }
@@ -210,7 +212,8 @@ std::optional<QStringList> ParseValue(QStringView raw)
         if (item.startsWith(QLatin1String("@@")))
             item.remove(0, 1);
         else if (item.startsWith(QLatin1Char('@')))
-            return items.size() == 1 && item == QLatin1String("@Invalid()") ? std::optional(QStringList{}) : std::nullopt;
+            return items.size() == 1 && item == QLatin1String("@Invalid()") ? std::optional(QStringList{})
+                                                                             : std::nullopt;
     }
     return items;
 }

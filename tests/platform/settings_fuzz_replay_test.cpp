@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 std::string CheckBytes(const QByteArray& bytes)
 {
-    return settings_check::Check(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    return settings_check::Check(data, static_cast<size_t>(bytes.size()));
 }
 
 TEST(SettingsFuzzReplay, EverySeedAndFindingKeepsTheCheck)
