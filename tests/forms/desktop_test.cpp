@@ -1,7 +1,6 @@
 // The desktop conventions around the designed window: shortcuts, the
 // unsaved mark, drops, recent pictures, remembered settings, the help page.
 #include <QAbstractItemView>
-#include <QRadioButton>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -19,8 +19,15 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "forms/title_box.h"
 #include "forms/help_window.h"
@@ -482,6 +489,56 @@ TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
     EXPECT_EQ(main->RotationTimer->interval(), 40);
     EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 1);
     EXPECT_FALSE(main->RecentMenu->isEnabled());
+}
+
+// A FIFO would hold the start for ever and a huge file cost its size in
+// memory: neither is read. Should the start block on the FIFO all the same,
+// the watchdog opens its other end so that the test ends, and says so.
+TEST_F(DesktopTest, ASpecialOrHugeSettingsFileStartsAsDesignedAndIsKeptAside)
+{
+    const QString file = Settings::DefaultFile();
+    const struct {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"a FIFO", true}, {"a 68 MB file", false}};
+    for (const auto& c : cases) {
+        main.reset();
+        QFile::remove(file);
+        QFile::remove(file + ".damaged");
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[ploskvar]\nformat=1\n[rotacija]\nhitrost=3\n");
+            ASSERT_TRUE(f.resize(68'000'000));
+        }
+        std::atomic<bool> started = false, fired = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 2000 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (started) return;
+            fired = true;
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        Open();
+        started = true;
+        watchdog.join();
+        EXPECT_FALSE(fired) << c.what << " held the start";
+        EXPECT_EQ(main->RateBox->ItemIndex(), 0) << c.what;
+        EXPECT_EQ(main->pos(), QPoint(200, 97)) << c.what;
+        // The close writes a file of ours; the other one is kept aside.
+        main->st.Modified = false;
+        ASSERT_TRUE(main->close());
+        EXPECT_TRUE(QFileInfo(file).isFile()) << c.what;
+        EXPECT_LT(QFileInfo(file).size(), 1000) << c.what;
+        const QFileInfo aside(file + ".damaged");
+        EXPECT_TRUE(aside.exists()) << c.what;
+        EXPECT_EQ(aside.isFile(), !c.fifo) << c.what;
+        EXPECT_EQ(aside.size(), c.fifo ? 0 : 68'000'000) << c.what;
+    }
+    QFile::remove(file + ".damaged");
 }
 
 TEST_F(DesktopTest, CtrlQExitsThroughTheGuard)
