@@ -5,8 +5,9 @@
 #                          and the install check (the default)
 set -euo pipefail
 
-# Building the program.
-run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
+# Building the program (lrelease) and running it (Qt's Slovenian catalogue).
+run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
+              qt6-translations-l10n)
 # Tests, benchmarks, fuzzing, soak and the checks of the installed files.
 test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
                clang libclang-rt-14-dev

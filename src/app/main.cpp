@@ -8,6 +8,7 @@
 
 #include "app/cli.h"
 #include "forms/main_window.h"
+#include "platform/languages.h"
 #include "io/commands.h"
 #include "io/import.h"
 #include "io/import_command.h"
@@ -29,6 +30,7 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
+    InstallTranslations();  // before the first form builds its texts
     MainWindow main;  // creates the other forms after itself
     // Read before the window shows, so its first frame has the picture; a
     // refusal is shown once the window is up and leaves the empty picture.

@@ -14,12 +14,12 @@ AboutBox::AboutBox(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       programIcon_(new QLabel(this)),
       productName_(new QLabel("Ploskvar", this)),
-      comments_(new QLabel("Interaktivni 3D zicni modelirnik", this)),
-      version_(new QLabel("Razlicica 1.0", this)),
-      okButton_(new QPushButton("OK", this))
+      comments_(new QLabel(tr("Interaktivni 3D zicni modelirnik"), this)),
+      version_(new QLabel(tr("Razlicica 1.0"), this)),
+      okButton_(new QPushButton(tr("OK"), this))
 {
     setObjectName("AboutBox");
-    setWindowTitle("O programu");
+    setWindowTitle(tr("O programu"));
 
     programIcon_->setObjectName("ProgramIcon");
     programIcon_->setPixmap(WireCubeIcon(64));
