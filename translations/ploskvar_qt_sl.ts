@@ -56,7 +56,7 @@
         <translation>Zavrzi</translation>
     </message>
     <message>
-        <source>Don't Save</source>
+        <source>Don&apos;t Save</source>
         <translation>Ne shrani</translation>
     </message>
     <message>
@@ -126,8 +126,8 @@
         <translation>Racunalnik</translation>
     </message>
     <message>
-        <source>Are you sure you want to delete '%1'?</source>
-        <translation>Res zelite zbrisati '%1'?</translation>
+        <source>Are you sure you want to delete &apos;%1&apos;?</source>
+        <translation>Res zelite zbrisati &apos;%1&apos;?</translation>
     </message>
 </context>
 <context>
@@ -135,6 +135,111 @@
     <message>
         <source>Write PDF file</source>
         <translation>Zapisi datoteko PDF</translation>
+    </message>
+    <message>
+        <source>All Pages</source>
+        <translation>Vse strani</translation>
+    </message>
+    <message>
+        <source>Even Pages</source>
+        <translation>Sode strani</translation>
+    </message>
+    <message>
+        <source>Odd Pages</source>
+        <translation>Lihe strani</translation>
+    </message>
+    <message>
+        <source>Left to Right, Top to Bottom</source>
+        <translation>Od leve proti desni, od zgoraj navzdol</translation>
+    </message>
+    <message>
+        <source>Left to Right, Bottom to Top</source>
+        <translation>Od leve proti desni, od spodaj navzgor</translation>
+    </message>
+    <message>
+        <source>Right to Left, Top to Bottom</source>
+        <translation>Od desne proti levi, od zgoraj navzdol</translation>
+    </message>
+    <message>
+        <source>Right to Left, Bottom to Top</source>
+        <translation>Od desne proti levi, od spodaj navzgor</translation>
+    </message>
+    <message>
+        <source>Top to Bottom, Left to Right</source>
+        <translation>Od zgoraj navzdol, od leve proti desni</translation>
+    </message>
+    <message>
+        <source>Top to Bottom, Right to Left</source>
+        <translation>Od zgoraj navzdol, od desne proti levi</translation>
+    </message>
+    <message>
+        <source>Bottom to Top, Left to Right</source>
+        <translation>Od spodaj navzgor, od leve proti desni</translation>
+    </message>
+    <message>
+        <source>Bottom to Top, Right to Left</source>
+        <translation>Od spodaj navzgor, od desne proti levi</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <translation>Mapa</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Pogon</translation>
+    </message>
+</context>
+<context>
+    <name>QPageSetupWidget</name>
+    <message>
+        <source>Page Layout</source>
+        <translation>Postavitev strani</translation>
+    </message>
+    <message>
+        <source>Page order:</source>
+        <translation>Vrstni red strani:</translation>
+    </message>
+    <message>
+        <source>Pages per sheet:</source>
+        <translation>Strani na list:</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Po meri</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message>
+        <source>Double Sided Printing</source>
+        <translation>Dvostransko tiskanje</translation>
+    </message>
+    <message>
+        <source>Long side binding</source>
+        <translation>Vezava po dolgi stranici</translation>
+    </message>
+    <message>
+        <source>Short side binding</source>
+        <translation>Vezava po kratki stranici</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Izklopljeno</translation>
+    </message>
+    <message>
+        <source>Page Set:</source>
+        <translation>Nabor strani:</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Strani</translation>
+    </message>
+    <message>
+        <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
+        <translation>Navedite strani ali obsege, locene z vejicami. Obseg sta dve stevili, loceni z vezajem. Npr. 3,5-7,9 natisne strani 3, 5, 6, 7 in 9.</translation>
     </message>
 </context>
 </TS>
