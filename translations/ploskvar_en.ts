@@ -19,6 +19,14 @@
         <source>O programu</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>Licenca GPLv3+: GNU GPL, razlicica 3 ali novejsa
+&lt;https://gnu.org/licenses/gpl.html&gt;.
+To je prosto programje: lahko ga spreminjate
+in razsirjate. Brez kakrsnegakoli jamstva,
+kolikor to dopusca zakon.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -258,6 +266,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Printing not in progress</source>
         <translation>Printing not in progress</translation>
+    </message>
+    <message>
+        <source>Datoteka bi presegla dovoljeno velikost: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prevec simbolnih povezav: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
