@@ -31,5 +31,7 @@ public:
     QTextBrowser* Browser() const { return browser_; }
 
 private:
+    // Esc and Ctrl+W close the window.
+    void AddCloseKeys();
     QTextBrowser* browser_;
 };
