@@ -25,7 +25,11 @@
 To je prosto programje: lahko ga spreminjate
 in razsirjate. Brez kakrsnegakoli jamstva,
 kolikor to dopusca zakon.</source>
-        <translation type="unfinished"></translation>
+        <translation>License GPLv3+: GNU GPL version 3 or later
+&lt;https://gnu.org/licenses/gpl.html&gt;.
+This is free software: you are free to change
+and redistribute it. There is NO WARRANTY,
+to the extent permitted by law.</translation>
     </message>
 </context>
 <context>
@@ -49,6 +53,10 @@ kolikor to dopusca zakon.</source>
     <message>
         <source>&amp;Uvozi</source>
         <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>Datoteka </source>
+        <translation>File </translation>
     </message>
 </context>
 <context>
@@ -269,15 +277,15 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Datoteka bi presegla dovoljeno velikost: </source>
-        <translation type="unfinished"></translation>
+        <translation>The file would exceed the size allowed: </translation>
     </message>
     <message>
         <source>Prevec simbolnih povezav: </source>
-        <translation type="unfinished"></translation>
+        <translation>Too many symbolic links: </translation>
     </message>
     <message>
         <source>Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: </source>
-        <translation type="unfinished"></translation>
+        <translation>Saving through another user&apos;s symbolic link in a shared folder is refused: </translation>
     </message>
 </context>
 <context>
@@ -870,6 +878,78 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>St.korakov:</source>
         <translation>Steps:</translation>
+    </message>
+    <message>
+        <source>Polozaj kazalca</source>
+        <translation>Pointer position</translation>
+    </message>
+    <message>
+        <source>Na sredino</source>
+        <translation>To the middle</translation>
+    </message>
+    <message>
+        <source>glavni pogled</source>
+        <translation>main view</translation>
+    </message>
+    <message>
+        <source>Kot x-y na 0</source>
+        <translation>Angle x-y to 0</translation>
+    </message>
+    <message>
+        <source>Kot x-z na 0</source>
+        <translation>Angle x-z to 0</translation>
+    </message>
+    <message>
+        <source>Kot y-z na 0</source>
+        <translation>Angle y-z to 0</translation>
+    </message>
+    <message>
+        <source>Kot x-y</source>
+        <translation>Angle x-y</translation>
+    </message>
+    <message>
+        <source>Kot x-z</source>
+        <translation>Angle x-z</translation>
+    </message>
+    <message>
+        <source>Kot y-z</source>
+        <translation>Angle y-z</translation>
+    </message>
+    <message>
+        <source>Globina</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>St. korakov</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Barva ploskve</source>
+        <translation>Surface colour</translation>
+    </message>
+    <message>
+        <source>Strani</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Stran</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Pomik strani</source>
+        <translation>Page scroll</translation>
+    </message>
+    <message>
+        <source>Pomik strani vodoravno</source>
+        <translation>Page scroll across</translation>
+    </message>
+    <message>
+        <source>x %1  y %2</source>
+        <translation>x %1  y %2</translation>
+    </message>
+    <message>
+        <source>izbranih tock: %1</source>
+        <translation>points chosen: %1</translation>
     </message>
 </context>
 <context>

@@ -95,7 +95,7 @@ std::string FileFailureText(const std::string& path, const std::string& error)
 {
     // Some errors already say which file.
     if (error.find(path) != std::string::npos) return error;
-    return "Datoteka " + path + ": " + error;
+    return Tr("Commands", "Datoteka ") + path + ": " + error;
 }
 
 std::string NameWithoutPath(const std::string& path)
