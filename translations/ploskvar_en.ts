@@ -287,6 +287,22 @@ Do you want to replace it?</translation>
         <source>Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: </source>
         <translation>Saving through another user&apos;s symbolic link in a shared folder is refused: </translation>
     </message>
+    <message>
+        <source>Shranjevanje datoteke </source>
+        <translation>Saving the file </translation>
+    </message>
+    <message>
+        <source> je bilo prekinjeno; povrnjena je prejsnja vsebina.</source>
+        <translation> was interrupted; its previous content is back.</translation>
+    </message>
+    <message>
+        <source>Dnevnika za povrnitev ni bilo mogoce zapisati; datoteka </source>
+        <translation>The journal for a rollback could not be written; the file </translation>
+    </message>
+    <message>
+        <source> je shranjena brez zascite pred prekinitvijo.</source>
+        <translation> is saved without protection against an interruption.</translation>
+    </message>
 </context>
 <context>
     <name>FrontWindow</name>

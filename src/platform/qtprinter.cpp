@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <cmath>
+
 #include "ports/texts.h"
 
 namespace {
