@@ -3,6 +3,8 @@
 // this program once per environment (tests/CMakeLists.txt) and tells it
 // through PLOSKVAR_EXPECT which interface to find, "sl" or "en".
 #include <QAction>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -81,19 +83,26 @@ TEST_F(LanguageTest, DialogsSpeakTheEnvironmentsLanguage)
     dialogs->ExpectModal("lost", [this](QWidget& form) {
         auto* q = static_cast<UnsavedQuestion*>(&form);
         questionTexts = {q->windowTitle(), q->SaveButton()->text(), q->GoOnButton()->text(), q->GiveUpButton()->text()};
+        // The form keeps its designed size: the English lines fit in it too.
+        for (const QLabel* l : q->findChildren<QLabel*>())
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
         return 2;  // give up: the picture stays
     });
     main->NewPictureAction->trigger();
     EXPECT_TRUE(dialogs->Done());
+    // The page of the language is beside the program.
+    EXPECT_TRUE(QFileInfo(HelpWindow::FindHelpFile(PLOSKVAR_PROGRAM_DIR)).isFile());
 
     if (English()) {
         EXPECT_EQ(settings, QStringList({"Settings", " Size ", "Use the list", "Use the buttons"}));
         EXPECT_EQ(questionTexts, QStringList({"Warning !", "&Save", "&New pic.", "&Cancel"}));
         EXPECT_EQ(HelpWindow::HelpPageName(), "ploskvar_en.html");
+        EXPECT_EQ(QFileInfo(HelpWindow::FindHelpFile(PLOSKVAR_PROGRAM_DIR)).fileName(), "ploskvar_en.html");
     } else {
         EXPECT_EQ(settings, QStringList({"Nastavitve", " Velikost ", "Uporabljaj listo", "Uporabljaj tipke"}));
         EXPECT_EQ(questionTexts, QStringList({"Opozorilo !", "&Shrani", "&Nova sl.", "&Opusti"}));
         EXPECT_EQ(HelpWindow::HelpPageName(), "ploskvar.html");
+        EXPECT_EQ(QFileInfo(HelpWindow::FindHelpFile(PLOSKVAR_PROGRAM_DIR)).fileName(), "ploskvar.html");
     }
 }
 
