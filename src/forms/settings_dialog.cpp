@@ -1,5 +1,6 @@
 #include "forms/settings_dialog.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 
@@ -40,10 +41,13 @@ void SettingsDialog::showEvent(QShowEvent* event)
     shownChoices_ = {zoomChoice_->ItemIndex(), projectionRefreshChoice_->ItemIndex()};
 }
 
-void SettingsDialog::reject()
+void SettingsDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Esc leaves the choices as they were when the dialog opened.
-    zoomChoice_->SetItemIndex(shownChoices_[0]);
-    projectionRefreshChoice_->SetItemIndex(shownChoices_[1]);
-    QDialog::reject();
+    // Esc leaves the choices as they were when the dialog opened; closing
+    // by the frame keeps them, as the OK button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        zoomChoice_->SetItemIndex(shownChoices_[0]);
+        projectionRefreshChoice_->SetItemIndex(shownChoices_[1]);
+    }
+    QDialog::keyPressEvent(event);
 }

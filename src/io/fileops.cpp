@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
@@ -29,9 +30,10 @@ constexpr int OpKinds = 6;
 // Inside only: the new file could not take the old one's identity.
 constexpr int NeedsCopy = -100;
 
+// The counts are atomic: a batch reads its inputs from several threads.
 struct FaultState {
     std::vector<Fault> faults;
-    std::array<int, OpKinds> calls{};
+    std::array<std::atomic<int>, OpKinds> calls{};
 };
 
 FaultState& State()
@@ -644,7 +646,7 @@ std::string ErrorText(int error, const std::string& name)
 void InstallFaults(std::vector<Fault> faults)
 {
     State().faults = std::move(faults);
-    State().calls.fill(0);
+    for (auto& c : State().calls) c = 0;
 }
 
 void ResetFaults() { InstallFaults({}); }
