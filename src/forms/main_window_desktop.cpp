@@ -77,9 +77,9 @@ void MainWindow::BuildDesktopMenus()
     QGuiApplication::setDesktopFileName("ploskvar");
     setAcceptDrops(true);
 
-    RecentMenu = new QMenu("&Zadnje slike", this);
+    RecentMenu = new QMenu(tr("&Zadnje slike"), this);
     FileMenu->insertMenu(SaveAction, RecentMenu);
-    SaveAsAction = new QAction("Shrani &kot...", this);
+    SaveAsAction = new QAction(tr("Shrani &kot..."), this);
     FileMenu->insertAction(ImportAction, SaveAsAction);
     connect(SaveAsAction, &QAction::triggered, this, [this] { SaveCommand(st, *this); });
 }
@@ -231,7 +231,7 @@ void MainWindow::OpenRecent(const std::string& path)
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         recent_.Remove(path);
         SyncRecent();
-        dialogs_->Information("Datoteke ni vec: " + path + "\nOdstranjena je s seznama zadnjih slik.");
+        dialogs_->Information(tr("Datoteke ni vec: %1\nOdstranjena je s seznama zadnjih slik.").arg(QString::fromStdString(path)).toStdString());
         return;
     }
     OpenFileGuarded(st, *this, path);

@@ -8,13 +8,13 @@
 
 SettingsDialog::SettingsDialog(QWidget* parent)
     : QDialog(parent),
-      zoomChoice_(new RadioGroup(this, " Velikost ", {"Uporabljaj listo", "Uporabljaj tipke"})),
-      projectionRefreshChoice_(new RadioGroup(this, " Pravokotna proj. ",
-                                  {"Obnavljaj med rotiranjem", "Obnavljaj le pred risanjem"})),
-      okButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this))
+      zoomChoice_(new RadioGroup(this, tr(" Velikost "), {tr("Uporabljaj listo"), tr("Uporabljaj tipke")})),
+      projectionRefreshChoice_(new RadioGroup(this, tr(" Pravokotna proj. "),
+                                  {tr("Obnavljaj med rotiranjem"), tr("Obnavljaj le pred risanjem")})),
+      okButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this))
 {
     setObjectName("nastavitve");
-    setWindowTitle("Nastavitve");
+    setWindowTitle(tr("Nastavitve"));
     setFixedSize(441, 185);
 
     zoomChoice_->setObjectName("RadioGroup1");

@@ -531,7 +531,9 @@ TEST_F(DesktopTest, ASpecialOrHugeSettingsFileStartsAsDesignedAndIsKeptAside)
         watchdog.join();
         EXPECT_FALSE(fired) << c.what << " held the start";
         EXPECT_EQ(main->RateBox->ItemIndex(), 0) << c.what;
-        EXPECT_EQ(main->pos(), QPoint(200, 97)) << c.what;
+        const QRect frame = main->frameGeometry();
+        EXPECT_EQ(frame, FitFrame(QRect(QPoint(200, 97), frame.size()), main->screen()->availableGeometry(), true))
+            << c.what;
         // The close writes a file of ours; the other one is kept aside.
         main->st.Modified = false;
         ASSERT_TRUE(main->close());
