@@ -45,23 +45,6 @@ struct Fit {
     double half = 0;
 };
 
-Fit FitOf(const std::vector<std::array<double, 3>>& points)
-{
-    std::array<double, 3> lo = points.front(), hi = points.front();
-    for (const auto& p : points) {
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], p[i]);
-            hi[i] = std::max(hi[i], p[i]);
-        }
-    }
-    Fit f;
-    for (int i = 0; i < 3; ++i) {
-        f.centre[i] = lo[i] * 0.5 + hi[i] * 0.5;
-        f.half = std::max(f.half, hi[i] * 0.5 - lo[i] * 0.5);
-    }
-    return f;
-}
-
 std::array<double, 3> Turned(const DrawingVertex& v) { return {v.x, -v.y, -v.z}; }
 
 // The picture units of a point, or false when it does not fit 16 bits.
@@ -107,93 +90,144 @@ DrawingFormat DrawingFormatOf(const std::string& path, std::string_view text)
     return line == "0" || line == "999" ? DrawingFormat::Dxf : DrawingFormat::Obj;
 }
 
-ImportResult PictureFromDrawing(const RawDrawing& drawing, bool fit)
-{
-    if (drawing.vertices.empty()) return Failed(DrawingEmptyText);
+namespace {
 
-    std::vector<std::array<double, 3>> turned;
-    turned.reserve(drawing.vertices.size());
-    for (const DrawingVertex& v : drawing.vertices) turned.push_back(Turned(v));
-    const Fit f = fit ? FitOf(turned) : Fit{};
-    const Fit* scaling = fit ? &f : nullptr;
-
-    ImportResult r;
-    TSlika& pic = r.picture;
-    std::array<int16_t, 3> p{};
-    if (drawing.orientation) {
-        if (!ToUnits(Turned(*drawing.orientation), scaling, p)) return Failed(DrawingOutOfRangeText);
-        pic.X[0] = p[0];
-        pic.Y[0] = p[1];
-        pic.Z[0] = p[2];
-    }
-
-    // Each vertex's point; the first of coinciding vertices gives the index.
-    std::vector<int16_t> pointOf(turned.size());
-    std::unordered_map<uint64_t, int16_t> byPlace;
-    byPlace.reserve(std::min<std::size_t>(turned.size(), MaxPoints + 1));
-    int points = 0;
-    for (std::size_t i = 0; i < turned.size(); ++i) {
-        if (!ToUnits(turned[i], scaling, p)) return Failed(DrawingOutOfRangeText);
-        const auto [at, added] = byPlace.try_emplace(Key(p), static_cast<int16_t>(points + 1));
-        if (added) {
-            if (++points > MaxPoints) return Failed(DrawingTooLargeText);
-            pic.X[static_cast<std::size_t>(points)] = p[0];
-            pic.Y[static_cast<std::size_t>(points)] = p[1];
-            pic.Z[static_cast<std::size_t>(points)] = p[2];
+// The extent of a drawing's vertices, the orientation point left out.
+class ExtentSink : public DrawingSink {
+public:
+    std::string Vertex(const DrawingVertex& v, bool orientation) override
+    {
+        if (orientation) return {};
+        const std::array<double, 3> p = Turned(v);
+        for (int i = 0; i < 3; ++i) {
+            lo_[i] = any_ ? std::min(lo_[i], p[i]) : p[i];
+            hi_[i] = any_ ? std::max(hi_[i], p[i]) : p[i];
         }
-        pointOf[i] = at->second;
+        any_ = true;
+        return {};
+    }
+    std::string Segment(std::size_t, std::size_t) override { return {}; }
+
+    bool Any() const { return any_; }
+    Fit FitOf() const
+    {
+        Fit f;
+        for (int i = 0; i < 3; ++i) {
+            f.centre[i] = lo_[i] * 0.5 + hi_[i] * 0.5;
+            f.half = std::max(f.half, hi_[i] * 0.5 - lo_[i] * 0.5);
+        }
+        return f;
     }
 
-    std::unordered_set<uint32_t> seen;
-    seen.reserve(std::min<std::size_t>(drawing.segments.size(), MaxLines + 1));
-    int lines = 0;
-    for (const auto& [a, b] : drawing.segments) {
-        const int16_t pa = a == RawDrawing::OrientEnd ? 0 : pointOf[static_cast<std::size_t>(a)];
-        const int16_t pb = b == RawDrawing::OrientEnd ? 0 : pointOf[static_cast<std::size_t>(b)];
-        if (pa == pb) continue;
+private:
+    std::array<double, 3> lo_{}, hi_{};
+    bool any_ = false;
+};
+
+// The picture itself, built as the vertices and segments arrive: the one
+// table is each vertex's point; a reader is stopped at the first point or
+// line beyond the capacity, or a point that does not fit.
+class PictureSink : public DrawingSink {
+public:
+    PictureSink(TSlika& pic, const Fit* fit) : pic_(pic), fit_(fit) { byPlace_.reserve(MaxPoints + 1); }
+
+    std::string Vertex(const DrawingVertex& v, bool orientation) override
+    {
+        std::array<int16_t, 3> p{};
+        if (!ToUnits(Turned(v), fit_, p)) return DrawingOutOfRangeText;
+        if (orientation) {
+            pic_.X[0] = p[0];
+            pic_.Y[0] = p[1];
+            pic_.Z[0] = p[2];
+            pointOf_.push_back(0);
+            return {};
+        }
+        any_ = true;
+        const auto [at, added] = byPlace_.try_emplace(Key(p), static_cast<int16_t>(points_ + 1));
+        if (added) {
+            if (++points_ > MaxPoints) return DrawingTooLargeText;
+            pic_.X[static_cast<std::size_t>(points_)] = p[0];
+            pic_.Y[static_cast<std::size_t>(points_)] = p[1];
+            pic_.Z[static_cast<std::size_t>(points_)] = p[2];
+        }
+        pointOf_.push_back(at->second);
+        return {};
+    }
+
+    std::string Segment(std::size_t a, std::size_t b) override
+    {
+        const int16_t pa = pointOf_[a], pb = pointOf_[b];
+        if (pa == pb) return {};
         const auto lo = static_cast<uint32_t>(std::min(pa, pb)), hi = static_cast<uint32_t>(std::max(pa, pb));
-        if (!seen.insert(lo << 16 | hi).second) continue;
-        if (++lines > MaxLines) return Failed(DrawingTooLargeText);
-        pic.Lines[static_cast<std::size_t>(lines)] = TCrta{pa, pb};
+        if (!seen_.insert(lo << 16 | hi).second) return {};
+        if (++lines_ > MaxLines) return DrawingTooLargeText;
+        pic_.Lines[static_cast<std::size_t>(lines_)] = TCrta{pa, pb};
+        return {};
     }
 
-    pic.PointCount = static_cast<int16_t>(points);
-    pic.LineCount = static_cast<int16_t>(lines);
-    // Nothing to take back with "Zbrisi ef." in a picture just brought in.
-    pic.SavedPointCount = pic.PointCount;
-    pic.SavedLineCount = pic.LineCount;
-    return r;
+    std::string Finish()
+    {
+        if (!any_) return DrawingEmptyText;
+        pic_.PointCount = static_cast<int16_t>(points_);
+        pic_.LineCount = static_cast<int16_t>(lines_);
+        // Nothing to take back with "Zbrisi ef." in a picture just brought in.
+        pic_.SavedPointCount = pic_.PointCount;
+        pic_.SavedLineCount = pic_.LineCount;
+        return {};
+    }
+
+private:
+    TSlika& pic_;
+    const Fit* fit_;
+    std::vector<int16_t> pointOf_;  // each vertex's point (0 for the orientation point)
+    std::unordered_map<uint64_t, int16_t> byPlace_;
+    std::unordered_set<uint32_t> seen_;
+    int points_ = 0, lines_ = 0;
+    bool any_ = false;
+};
+
+std::string Read(std::string_view text, DrawingFormat format, DrawingSink& sink)
+{
+    return format == DrawingFormat::Dxf ? ReadDxf(text, sink) : ReadObj(text, sink);
 }
+
+}  // namespace
 
 ImportResult ImportDrawingText(std::string_view text, DrawingFormat format, bool fit)
 {
-    RawDrawing drawing;
-    const std::string error = format == DrawingFormat::Dxf ? ReadDxf(text, drawing) : ReadObj(text, drawing);
-    if (!error.empty()) return Failed(error);
-    return PictureFromDrawing(drawing, fit);
+    // A fitted drawing is read twice: first for its extent, then placed.
+    Fit f;
+    if (fit) {
+        ExtentSink extent;
+        if (std::string e = Read(text, format, extent); !e.empty()) return Failed(e);
+        if (!extent.Any()) return Failed(DrawingEmptyText);
+        f = extent.FitOf();
+    }
+    ImportResult r;
+    PictureSink sink(r.picture, fit ? &f : nullptr);
+    if (std::string e = Read(text, format, sink); !e.empty()) return Failed(e);
+    if (std::string e = sink.Finish(); !e.empty()) return Failed(e);
+    return r;
 }
 
 ImportResult ImportDrawing(const std::string& path, bool fit)
 {
     fileops::Reader file;
-    if (const int e = file.Open(path)) return Failed(fileops::ErrorText(e));
-    std::string text;
-    int readError = 0;
-    constexpr std::size_t Chunk = 64 * 1024;
-    for (;;) {
-        const std::size_t at = text.size();
-        if (at > LongestFile) break;
-        text.resize(at + Chunk);
-        std::size_t got = 0;
-        readError = file.Read(reinterpret_cast<uint8_t*>(text.data() + at), Chunk, got);
-        text.resize(at + got);
-        if (readError || got < Chunk) break;
-    }
+    if (const int e = file.Open(path)) return Failed(fileops::ErrorText(e, path));
+    // Judged by its size before anything is read; read into one buffer of
+    // that size, with a byte to spare to see a file that grew meanwhile.
+    uint64_t size = 0;
+    if (const int e = file.Size(size)) return Failed(fileops::ErrorText(e, path));
+    if (size > LongestFile) return Failed(DrawingFileTooLongText);
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t got = 0;
+    const int readError = file.Read(reinterpret_cast<uint8_t*>(text.data()), text.size(), got);
+    text.resize(got);
     // Closed also after a failed read; that failure is the one to report.
     const int closeError = file.Close();
-    if (readError) return Failed(fileops::ErrorText(readError));
-    if (text.size() > LongestFile) return Failed(DrawingFileTooLongText);
-    if (closeError) return Failed(fileops::ErrorText(closeError));
+    if (readError) return Failed(fileops::ErrorText(readError, path));
+    if (text.size() > size) return Failed(DrawingFileTooLongText);
+    if (closeError) return Failed(fileops::ErrorText(closeError, path));
     return ImportDrawingText(text, DrawingFormatOf(path, text), fit);
 }
 
