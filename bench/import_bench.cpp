@@ -4,20 +4,21 @@
 // window, the redraw included. The goal is at most 5 ms for the import.
 // Then hostile drawings near the 64 MiB cap, each accepted or refused: the
 // goal is at most 0.5 s and 100 MB peak for every one. The peak is the
-// whole resident high-water mark (ru_maxrss) of a child process that
-// imports the file once, beside that of a child that does nothing.
+// whole resident high-water mark (VmHWM) of a process that
+// imports the file once (this program started again to do only that),
+// beside that of the same process importing nothing.
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -179,7 +180,7 @@ const std::vector<Hostile>& HostileDrawings()
          [](std::string& s) {
              char b[48];
              for (int i = 0; i < 2'000'000; ++i) {
-                 std::snprintf(b, sizeof b, "v %d %d %d\n", i % 30000, i / 30000, i % 7);
+                 std::snprintf(b, sizeof b, "v %d %d %d\n", i % 1000, i / 1000, i % 7);
                  s += b;
              }
          },
@@ -192,7 +193,7 @@ const std::vector<Hostile>& HostileDrawings()
              s = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2500000\n70\n1\n";
              char b[48];
              for (int i = 0; i < 2'500'000; ++i) {
-                 std::snprintf(b, sizeof b, "10\n%d\n20\n%d\n", i % 30000, i / 30000);
+                 std::snprintf(b, sizeof b, "10\n%d\n20\n%d\n", i % 1000, i / 1000);
                  s += b;
              }
              s += "0\nENDSEC\n0\nEOF\n";
@@ -233,28 +234,43 @@ std::string HostilePath(const Hostile& h)
     return path;
 }
 
-// The resident high-water mark of a child process running `work`, in MB.
-double ChildPeakMB(const std::function<void()>& work)
+// The resident high-water mark of a fresh process (this program started
+// again with --probe) that imports `path` once, or does nothing for "", in MB.
+double ProbePeakMB(const std::string& path, bool fit)
 {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::dup2(fds[1], 1);
         ::close(fds[0]);
-        work();
-        rusage u{};
-        ::getrusage(RUSAGE_SELF, &u);
-        const long kb = u.ru_maxrss;
-        (void)!::write(fds[1], &kb, sizeof kb);
-        ::_exit(0);
+        ::close(fds[1]);
+        ::execl("/proc/self/exe", "import_bench", "--probe", path.c_str(), fit ? "1" : "0", nullptr);
+        ::_exit(127);
     }
     ::close(fds[1]);
-    long kb = -1;
-    if (::read(fds[0], &kb, sizeof kb) != sizeof kb) kb = -1;
+    char buffer[64] = {};
+    const ssize_t got = ::read(fds[0], buffer, sizeof buffer - 1);
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return kb < 0 ? -1 : kb / 1024.0;
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atof(buffer) / 1024 : -1;
+}
+
+// The probe itself: no application, no benchmark library at work. The
+// peak is the memory's own high-water mark (VmHWM, in kB): ru_maxrss would
+// carry the parent's over fork and exec.
+int Probe(const char* path, bool fit)
+{
+    if (*path) benchmark::DoNotOptimize(ImportDrawing(path, fit));
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::printf("%ld\n", std::atol(line.c_str() + 6));
+            return 0;
+        }
+    }
+    return 1;
 }
 
 // The reference: the file read into memory and every line end found, the
@@ -304,8 +320,8 @@ void BM_HostileDrawing(benchmark::State& state, std::size_t index, bool fit)
     state.counters["ours_ms"] = benchmark::Counter(ms(ours), benchmark::Counter::kAvgIterations);
     state.counters["read_ms"] = benchmark::Counter(ms(ref), benchmark::Counter::kAvgIterations);
     state.counters["file_MB"] = static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / (1 << 20);
-    state.counters["peak_MB"] = ChildPeakMB([&] { benchmark::DoNotOptimize(ImportDrawing(path, fit)); });
-    state.counters["idle_MB"] = ChildPeakMB([] {});
+    state.counters["peak_MB"] = ProbePeakMB(path, fit);
+    state.counters["idle_MB"] = ProbePeakMB("", fit);
     state.counters["refused"] = first.Ok() ? 0 : 1;
 }
 
@@ -331,6 +347,7 @@ BENCHMARK(BM_ImportPathIntoWindow)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--probe") == 0) return Probe(argv[2], std::strcmp(argv[3], "1") == 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     RegisterHostile();

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "io/fileops.h"
 #include "io/picfile.h"
@@ -129,7 +129,11 @@ private:
 // line beyond the capacity, or a point that does not fit.
 class PictureSink : public DrawingSink {
 public:
-    PictureSink(TSlika& pic, const Fit* fit) : pic_(pic), fit_(fit) { byPlace_.reserve(MaxPoints + 1); }
+    PictureSink(TSlika& pic, const Fit* fit)
+        : pic_(pic), fit_(fit), seen_((Ends * Ends + 63) / 64)
+    {
+        byPlace_.reserve(MaxPoints + 1);
+    }
 
     std::string Vertex(const DrawingVertex& v, bool orientation) override
     {
@@ -143,14 +147,20 @@ public:
             return {};
         }
         any_ = true;
-        const auto [at, added] = byPlace_.try_emplace(Key(p), static_cast<int16_t>(points_ + 1));
-        if (added) {
-            if (++points_ > MaxPoints) return DrawingTooLargeText;
-            pic_.X[static_cast<std::size_t>(points_)] = p[0];
-            pic_.Y[static_cast<std::size_t>(points_)] = p[1];
-            pic_.Z[static_cast<std::size_t>(points_)] = p[2];
+        // Long runs of one place are common (a file of repeated vertices).
+        const uint64_t key = Key(p);
+        if (lastPoint_ == 0 || key != lastKey_) {
+            const auto [at, added] = byPlace_.try_emplace(key, static_cast<int16_t>(points_ + 1));
+            if (added) {
+                if (++points_ > MaxPoints) return DrawingTooLargeText;
+                pic_.X[static_cast<std::size_t>(points_)] = p[0];
+                pic_.Y[static_cast<std::size_t>(points_)] = p[1];
+                pic_.Z[static_cast<std::size_t>(points_)] = p[2];
+            }
+            lastKey_ = key;
+            lastPoint_ = at->second;
         }
-        pointOf_.push_back(at->second);
+        pointOf_.push_back(lastPoint_);
         return {};
     }
 
@@ -158,8 +168,11 @@ public:
     {
         const int16_t pa = pointOf_[a], pb = pointOf_[b];
         if (pa == pb) return {};
-        const auto lo = static_cast<uint32_t>(std::min(pa, pb)), hi = static_cast<uint32_t>(std::max(pa, pb));
-        if (!seen_.insert(lo << 16 | hi).second) return {};
+        const auto pair = static_cast<std::size_t>(std::min(pa, pb)) * Ends + static_cast<std::size_t>(std::max(pa, pb));
+        uint64_t& word = seen_[pair / 64];
+        const uint64_t bit = uint64_t{1} << (pair % 64);
+        if (word & bit) return {};
+        word |= bit;
         if (++lines_ > MaxLines) return DrawingTooLargeText;
         pic_.Lines[static_cast<std::size_t>(lines_)] = TCrta{pa, pb};
         return {};
@@ -181,7 +194,11 @@ private:
     const Fit* fit_;
     std::vector<int16_t> pointOf_;  // each vertex's point (0 for the orientation point)
     std::unordered_map<uint64_t, int16_t> byPlace_;
-    std::unordered_set<uint32_t> seen_;
+    uint64_t lastKey_ = 0;
+    int16_t lastPoint_ = 0;
+    // One bit for each pair of point slots, whether the line is in already.
+    static constexpr std::size_t Ends = MaxPoints + 1;
+    std::vector<uint64_t> seen_;
     int points_ = 0, lines_ = 0;
     bool any_ = false;
 };

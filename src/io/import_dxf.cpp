@@ -49,13 +49,9 @@ struct Damaged {
 
 double Real(const Pair& p)
 {
-    std::string_view s = p.value;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        Fail(p, "vrednost " + Quote(p.value) + " ni stevilo.");
-    return v;
+    const std::optional<double> v = ParseReal(p.value);
+    if (!v) Fail(p, "vrednost " + Quote(p.value) + " ni stevilo.");
+    return *v;
 }
 
 // Within 64 bits, or refused like any other value that is no integer.
@@ -138,19 +134,15 @@ public:
     void Clear() { have_.fill(false); }
     void Keep(const Pair& p)
     {
-        for (std::size_t i = 0; i < Codes.size(); ++i) {
-            if (Codes[i] == p.code) {
-                if (!have_[i]) groups_[i] = p;
-                have_[i] = true;
-                return;
-            }
-        }
+        const int i = Slot(p.code);
+        if (i < 0 || have_[static_cast<std::size_t>(i)]) return;
+        groups_[static_cast<std::size_t>(i)] = p;
+        have_[static_cast<std::size_t>(i)] = true;
     }
     const Pair* Find(int code) const
     {
-        for (std::size_t i = 0; i < Codes.size(); ++i)
-            if (Codes[i] == code) return have_[i] ? &groups_[i] : nullptr;
-        return nullptr;
+        const int i = Slot(code);
+        return i >= 0 && have_[static_cast<std::size_t>(i)] ? &groups_[static_cast<std::size_t>(i)] : nullptr;
     }
     bool InModelSpace() const
     {
@@ -174,10 +166,32 @@ public:
     }
 
 private:
-    static constexpr std::array<int, 17> Codes = {8,  10, 20, 30, 11, 21, 31, 38, 67,
-                                                  70, 71, 72, 73, 74, 210, 220, 230};
-    std::array<Pair, Codes.size()> groups_{};
-    std::array<bool, Codes.size()> have_{};
+    static int Slot(int code)
+    {
+        switch (code) {
+        case 8: return 0;
+        case 10: return 1;
+        case 20: return 2;
+        case 30: return 3;
+        case 11: return 4;
+        case 21: return 5;
+        case 31: return 6;
+        case 38: return 7;
+        case 67: return 8;
+        case 70: return 9;
+        case 71: return 10;
+        case 72: return 11;
+        case 73: return 12;
+        case 74: return 13;
+        case 210: return 14;
+        case 220: return 15;
+        case 230: return 16;
+        default: return -1;
+        }
+    }
+    static constexpr std::size_t Slots = 17;
+    std::array<Pair, Slots> groups_{};
+    std::array<bool, Slots> have_{};
 };
 
 // The object coordinate system of a planar entity, from its extrusion
@@ -375,8 +389,7 @@ private:
     }
 
     // The POLYLINE header is in `header`; its VERTEX records and SEQEND
-    // follow, starting at `p`. They are read through once to check and
-    // count them, then again for each use.
+    // follow, starting at `p`.
     void Polyline(const Entity& header, Pair& p)
     {
         const bool model = header.InModelSpace();
@@ -384,13 +397,24 @@ private:
         const Ocs ocs(header);
         const double elevation = header.RealOr(30, 0);
         const Pairs::Mark vertices = pairs_.BeforeLast();
+        // A plain polyline goes to the sink as it is read; the meshes are
+        // counted and checked first, then read again.
+        const bool mesh = (flags & 64) || (flags & 16);
+        const bool plane = (flags & 8) == 0;
+        const std::size_t first = added_;
+        std::size_t count = 0;
         long have = 0;
         Entity v;
         while (p.code == 0 && p.value == "VERTEX") {
             const Pair head = p;
             Collect(head, v, p);
-            VertexOf(v, head);
+            const PolyVertex vx = VertexOf(v, head);
             ++have;
+            // A spline's frame point is not on the curve.
+            if (!model || mesh || (vx.flags & 16)) continue;
+            Add(plane ? ocs.ToWorld(vx.at.x, vx.at.y, elevation) : vx.at);
+            if (count > 0) Segment(first + count - 1, first + count);
+            ++count;
         }
         if (p.code == 0 && p.value == "SEQEND") {
             Entity end;
@@ -398,25 +422,16 @@ private:
             Collect(head, end, p);
         }
         if (!model) return;
+        if (!mesh) {
+            if ((flags & 1) != 0 && count > 2) Segment(first + count - 1, first);
+            return;
+        }
         const Pairs::Mark after = pairs_.Here();
         const Pair next = p;
-
-        if (flags & 64) {
+        if (flags & 64)
             Polyface(vertices);
-        } else if (flags & 16) {
+        else
             Mesh(header, vertices, have, flags);
-        } else {
-            const bool plane = (flags & 8) == 0;
-            const std::size_t first = added_;
-            std::size_t count = 0;
-            EachVertex(vertices, [&](const PolyVertex& vx) {
-                if (vx.flags & 16) return;  // a spline's frame point is not on the curve
-                Add(plane ? ocs.ToWorld(vx.at.x, vx.at.y, elevation) : vx.at);
-                if (count > 0) Segment(first + count - 1, first + count);
-                ++count;
-            });
-            if ((flags & 1) != 0 && count > 2) Segment(first + count - 1, first);
-        }
         pairs_.Seek(after);
         p = next;
     }

@@ -31,15 +31,6 @@ std::string Quote(std::string_view s)
     return "\"" + q + "\"";
 }
 
-std::optional<double> Number(std::string_view s)
-{
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 // The vertex number of "7", "7/2", "7//3" or "-1/2/3"; from_chars refuses
 // what does not fit 64 bits.
 std::optional<long long> VertexNumber(std::string_view s)
@@ -53,42 +44,33 @@ std::optional<long long> VertexNumber(std::string_view s)
 }
 
 // One record: a line, joined with the lines after it while a line ends in
-// a backslash (which then separates like a blank). Walks its pieces of the
-// text in place; anything from a '#' on is a comment.
+// a backslash (which then separates like a blank). Walked once, token by
+// token, in place; anything from a '#' on is a comment.
 class Record {
 public:
-    // The record starting at `pos`; `pos` and `lineNo` are moved past it.
-    Record(std::string_view text, std::size_t& pos, int& lineNo) : text_(text), start_(pos)
+    // The record starting at `pos`.
+    Record(std::string_view text, std::size_t pos, int lineNo) : text_(text), pos_(pos), lineNo_(lineNo)
     {
-        std::string_view line;
-        NextLine(text, pos, line);
-        ++lineNo;
-        firstLine_ = lineNo;
-        first_ = line;
-        while (Continued(line) && NextLine(text, pos, line)) ++lineNo;
-        end_ = pos;
-        Rewind();
+        NextPiece();
+        firstLine_ = lineNo_;
+        first_ = piece_;
+        singleLine_ = !more_;
     }
 
     int FirstLine() const { return firstLine_; }
-    bool SingleLine() const { return !Continued(first_); }
-    std::string_view FirstPiece() const { return Trim(first_); }
-
-    void Rewind()
-    {
-        pos_ = start_;
-        piece_ = {};
-        more_ = true;
-        commented_ = false;
-    }
+    // The first line alone, trimmed (with a continuation's backslash).
+    bool IsLine(std::string_view line) const { return singleLine_ && first_ == line; }
 
     // The next blank-separated token, or false at the record's end.
     bool Next(std::string_view& token)
     {
         for (;;) {
-            while (!piece_.empty() && IsBlank(piece_.front())) piece_.remove_prefix(1);
-            if (!piece_.empty() && !commented_) {
+            std::size_t i = 0;
+            while (i < piece_.size() && IsBlank(piece_[i])) ++i;
+            piece_.remove_prefix(i);
+            if (!piece_.empty()) {
                 if (piece_.front() == '#') {
+                    piece_ = {};
                     commented_ = true;
                     continue;
                 }
@@ -98,38 +80,40 @@ public:
                 piece_.remove_prefix(n);
                 return true;
             }
-            if (!more_ || pos_ >= end_) return false;
-            std::string_view line;
-            NextLine(text_, pos_, line);
-            const std::string_view t = Trim(line);
-            more_ = !t.empty() && t.back() == '\\';
-            piece_ = more_ ? t.substr(0, t.size() - 1) : t;
+            if (!more_) return false;
+            NextPiece();
             if (commented_) piece_ = {};
         }
     }
 
-    std::size_t Count()
+    // Reads past the rest of the record; where the next one starts.
+    std::size_t End(int& lineNo)
     {
-        Rewind();
-        std::size_t n = 0;
-        std::string_view t;
-        while (Next(t)) ++n;
-        Rewind();
-        return n;
+        while (more_) NextPiece();
+        lineNo = lineNo_;
+        return pos_;
     }
 
 private:
-    static bool Continued(std::string_view line)
+    void NextPiece()
     {
+        std::string_view line;
+        if (!NextLine(text_, pos_, line)) {
+            piece_ = {};
+            more_ = false;
+            return;
+        }
+        ++lineNo_;
         const std::string_view t = Trim(line);
-        return !t.empty() && t.back() == '\\';
+        more_ = !t.empty() && t.back() == '\\';
+        piece_ = more_ ? t.substr(0, t.size() - 1) : t;
     }
 
     std::string_view text_;
-    std::size_t start_, end_ = 0, pos_ = 0;
+    std::size_t pos_;
+    int lineNo_, firstLine_ = 0;
     std::string_view first_, piece_;
-    int firstLine_ = 0;
-    bool more_ = true, commented_ = false;
+    bool more_ = false, singleLine_ = true, commented_ = false;
 };
 
 class ObjReader {
@@ -149,6 +133,7 @@ public:
             Record r(text_, pos, lineNo);
             const std::size_t had = defined_;
             if (std::string e = Take(r); !e.empty()) return e;
+            pos = r.End(lineNo);
             if (forwardFrom_ == std::string_view::npos && forwardSeen_) {
                 forwardFrom_ = at;
                 forwardLine_ = before;
@@ -165,6 +150,7 @@ public:
         while (pos < text_.size()) {
             Record r(text_, pos, lineNo);
             if (std::string e = Take(r); !e.empty()) return e;
+            pos = r.End(lineNo);
         }
         return {};
     }
@@ -177,7 +163,7 @@ private:
 
     std::string Take(Record& r)
     {
-        const bool marker = r.SingleLine() && r.FirstPiece() == OrientationMarker;
+        const bool marker = r.IsLine(OrientationMarker);
         const bool markerBefore = markerPending_;
         markerPending_ = marker && !markerUsed_;
         std::string_view kind;
@@ -190,15 +176,16 @@ private:
 
     std::string Vertex(Record& r, bool orientation)
     {
-        const std::size_t numbers = r.Count() - 1;
+        // Up to five numbers are looked at: a fifth is one too many.
+        std::string_view t[5];
+        std::size_t numbers = 0;
+        while (numbers < 5 && r.Next(t[numbers])) ++numbers;
         if (numbers < 3) return Error(r.FirstLine(), "tocka (v) mora imeti tri koordinate.");
         if (numbers > 4) return Error(r.FirstLine(), "tocka (v) ima vec kot stiri stevila.");
-        std::string_view t;
-        r.Next(t);
         double c[4] = {0, 0, 0, 1};
-        for (std::size_t i = 0; i < numbers && r.Next(t); ++i) {
-            const auto n = Number(t);
-            if (!n) return Error(r.FirstLine(), (i < 3 ? "koordinata " : "utez ") + Quote(t) + " ni stevilo.");
+        for (std::size_t i = 0; i < numbers; ++i) {
+            const auto n = ParseReal(t[i]);
+            if (!n) return Error(r.FirstLine(), (i < 3 ? "koordinata " : "utez ") + Quote(t[i]) + " ni stevilo.");
             c[i] = *n;
         }
         ++defined_;
@@ -207,42 +194,48 @@ private:
         return sink_.Vertex({c[0], c[1], c[2]}, orientation);
     }
 
-    // An l (polyline, open) or f (face, closed) record.
+    // An l (polyline, open) or f (face, closed) record, read once: a record
+    // with too few numbers is refused as such even when one of its first
+    // numbers is damaged.
     std::string Chain(Record& r, std::size_t least, bool closed)
     {
-        if (r.Count() < least + 1)
-            return Error(r.FirstLine(),
-                         closed ? "ploskev (f) mora imeti vsaj tri tocke." : "crta (l) mora imeti vsaj dve tocki.");
+        const std::string tooFew =
+            closed ? "ploskev (f) mora imeti vsaj tri tocke." : "crta (l) mora imeti vsaj dve tocki.";
         std::string_view t;
-        r.Next(t);
         const auto defined = static_cast<long long>(defined_);
         long long first = 0, previous = 0;
-        bool any = false;
+        std::size_t count = 0;
         while (r.Next(t)) {
+            ++count;
+            std::string damage;
             const auto n = VertexNumber(t);
-            if (!n || *n == 0) return Error(r.FirstLine(), "oznaka tocke " + Quote(t) + " ni veljavna.");
-            long long end = *n;
-            if (end < 0) {
+            long long end = n ? *n : 0;
+            if (!n || end == 0) {
+                damage = "oznaka tocke " + Quote(t) + " ni veljavna.";
+            } else if (end < 0) {
                 // Counted back from the last vertex read so far; compared
                 // without negating, which would overflow at the 64-bit minimum.
                 if (end < -defined)
-                    return Error(r.FirstLine(), "tocka " + std::string(t) + " ne obstaja (prebranih tock: " +
-                                                    std::to_string(defined) + ").");
-                end = defined + end + 1;
+                    damage = "tocka " + std::string(t) + " ne obstaja (prebranih tock: " + std::to_string(defined) + ").";
+                else
+                    end = defined + end + 1;
             } else if (secondPass_ && static_cast<unsigned long long>(end) > total_) {
-                return Error(r.FirstLine(), "tocka " + std::to_string(end) + " ne obstaja (tock v datoteki: " +
-                                                std::to_string(total_) + ").");
+                damage = "tocka " + std::to_string(end) + " ne obstaja (tock v datoteki: " + std::to_string(total_) + ").";
             } else if (end > defined) {
                 forwardSeen_ = true;
             }
-            if (any) {
+            if (!damage.empty()) {
+                while (count < least && r.Next(t)) ++count;
+                return Error(r.FirstLine(), count < least ? tooFew : damage);
+            }
+            if (count > 1) {
                 if (std::string e = Emit(previous, end); !e.empty()) return e;
             } else {
                 first = end;
-                any = true;
             }
             previous = end;
         }
+        if (count < least) return Error(r.FirstLine(), tooFew);
         if (closed) return Emit(previous, first);
         return {};
     }

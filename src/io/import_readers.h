@@ -5,8 +5,11 @@
 // is the sink's job (io/import.h).
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,4 +57,27 @@ inline bool NextLine(std::string_view text, std::size_t& pos, std::string_view& 
     line = std::string_view(begin, cr ? upTo - 1 : upTo);
     pos += upTo + (lf ? 1 : 0);
     return true;
+}
+
+// A real number of a drawing file: an optional sign, then what from_chars
+// reads in full, finite. Whole numbers of up to 15 digits, the usual case,
+// are converted directly (exactly, as from_chars would).
+inline std::optional<double> ParseReal(std::string_view s)
+{
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const bool negative = !s.empty() && s.front() == '-';
+    const std::string_view digits = negative ? s.substr(1) : s;
+    if (!digits.empty() && digits.size() <= 15) {
+        long long whole = 0;
+        std::size_t i = 0;
+        while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') whole = whole * 10 + (digits[i++] - '0');
+        if (i == digits.size()) {
+            const auto v = static_cast<double>(whole);
+            return negative ? -v : v;
+        }
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
