@@ -7,6 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <unordered_map>
+#include <cstring>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "io/fileops.h"
@@ -137,6 +140,11 @@ public:
 
     std::string Vertex(const DrawingVertex& v, bool orientation) override
     {
+        // Long runs of one vertex are common (a file of repeated vertices).
+        if (!orientation && lastPoint_ != 0 && v == lastVertex_) {
+            pointOf_.push_back(lastPoint_);
+            return {};
+        }
         std::array<int16_t, 3> p{};
         if (!ToUnits(Turned(v), fit_, p)) return DrawingOutOfRangeText;
         if (orientation) {
@@ -147,7 +155,7 @@ public:
             return {};
         }
         any_ = true;
-        // Long runs of one place are common (a file of repeated vertices).
+        lastVertex_ = v;
         const uint64_t key = Key(p);
         if (lastPoint_ == 0 || key != lastKey_) {
             const auto [at, added] = byPlace_.try_emplace(key, static_cast<int16_t>(points_ + 1));
@@ -195,12 +203,115 @@ private:
     std::vector<int16_t> pointOf_;  // each vertex's point (0 for the orientation point)
     std::unordered_map<uint64_t, int16_t> byPlace_;
     uint64_t lastKey_ = 0;
+    DrawingVertex lastVertex_;
     int16_t lastPoint_ = 0;
     // One bit for each pair of point slots, whether the line is in already.
     static constexpr std::size_t Ends = MaxPoints + 1;
     std::vector<uint64_t> seen_;
     int points_ = 0, lines_ = 0;
     bool any_ = false;
+};
+
+// A fitted drawing read once: its distinct vertices (exactly equal ones are
+// one) and distinct segments between them are kept, up to a few thousand
+// of each, and placed once the extent is known. A drawing with more than
+// that is read again, first for its extent (ExtentSink), then placed
+// (PictureSink); both ways give the same picture.
+class FitSink : public DrawingSink {
+public:
+    static constexpr std::size_t MostPlaces = 4096, MostPairs = 8192;
+    static constexpr const char* Overflow = "\x01";  // stops the reader; never shown
+    static constexpr uint16_t OrientationId = 0xFFFF;
+
+    std::string Vertex(const DrawingVertex& v, bool orientation) override
+    {
+        if (orientation) {
+            orientation_ = v;
+            orientationAfter_ = places_.size();
+            idOf_.push_back(OrientationId);
+            return {};
+        }
+        extent_.Vertex(v, false);
+        if (!places_.empty() && v == places_[lastId_]) {
+            idOf_.push_back(lastId_);
+            return {};
+        }
+        const auto [at, added] = ids_.try_emplace(Bits(v), static_cast<uint16_t>(places_.size()));
+        if (added) {
+            if (places_.size() == MostPlaces) return Overflow;
+            places_.push_back(v);
+        }
+        lastId_ = at->second;
+        idOf_.push_back(lastId_);
+        return {};
+    }
+
+    std::string Segment(std::size_t a, std::size_t b) override
+    {
+        const uint16_t ia = idOf_[a], ib = idOf_[b];
+        if (ia == ib) return {};
+        const uint32_t key = static_cast<uint32_t>(std::min(ia, ib)) << 16 | std::max(ia, ib);
+        if (!pairSeen_.insert(key).second) return {};
+        if (pairs_.size() == MostPairs) return Overflow;
+        pairs_.emplace_back(ia, ib);
+        return {};
+    }
+
+    // The picture, in the order the two readings would have given it.
+    ImportResult Place() const
+    {
+        if (!extent_.Any()) return Failed(DrawingEmptyText);
+        const Fit f = extent_.FitOf();
+        ImportResult r;
+        PictureSink sink(r.picture, &f);
+        std::vector<std::size_t> vertexOf(places_.size());
+        std::size_t given = 0;
+        for (std::size_t i = 0; i <= places_.size(); ++i) {
+            if (orientation_ && i == orientationAfter_) {
+                if (std::string e = sink.Vertex(*orientation_, true); !e.empty()) return Failed(e);
+                orientationVertex_ = given++;
+            }
+            if (i == places_.size()) break;
+            if (std::string e = sink.Vertex(places_[i], false); !e.empty()) return Failed(e);
+            vertexOf[i] = given++;
+        }
+        auto vertex = [&](uint16_t id) { return id == OrientationId ? orientationVertex_ : vertexOf[id]; };
+        for (const auto& [a, b] : pairs_)
+            if (std::string e = sink.Segment(vertex(a), vertex(b)); !e.empty()) return Failed(e);
+        if (std::string e = sink.Finish(); !e.empty()) return Failed(e);
+        return r;
+    }
+
+private:
+    struct Key3 {
+        uint64_t x, y, z;
+        bool operator==(const Key3&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key3& k) const { return k.x * 0x9E3779B97F4A7C15u ^ (k.y + 0x632BE59BD9B4E019u) * 31 ^ k.z; }
+    };
+    static Key3 Bits(const DrawingVertex& v)
+    {
+        // -0 and 0 are one place, as they compare.
+        auto bits = [](double d) {
+            uint64_t u;
+            d = d == 0 ? 0.0 : d;
+            std::memcpy(&u, &d, sizeof u);
+            return u;
+        };
+        return {bits(v.x), bits(v.y), bits(v.z)};
+    }
+
+    ExtentSink extent_;
+    std::vector<DrawingVertex> places_;
+    std::unordered_map<Key3, uint16_t, Hash> ids_;
+    uint16_t lastId_ = 0;
+    std::vector<uint16_t> idOf_;  // each vertex's place, or OrientationId
+    std::unordered_set<uint32_t> pairSeen_;
+    std::vector<std::pair<uint16_t, uint16_t>> pairs_;
+    std::optional<DrawingVertex> orientation_;
+    std::size_t orientationAfter_ = 0;
+    mutable std::size_t orientationVertex_ = 0;
 };
 
 std::string Read(std::string_view text, DrawingFormat format, DrawingSink& sink)
@@ -212,9 +323,13 @@ std::string Read(std::string_view text, DrawingFormat format, DrawingSink& sink)
 
 ImportResult ImportDrawingText(std::string_view text, DrawingFormat format, bool fit)
 {
-    // A fitted drawing is read twice: first for its extent, then placed.
     Fit f;
     if (fit) {
+        FitSink once;
+        const std::string e = Read(text, format, once);
+        if (e.empty()) return once.Place();
+        if (e != FitSink::Overflow) return Failed(e);
+        // Too many to keep: read twice, first for the extent, then placed.
         ExtentSink extent;
         if (std::string e = Read(text, format, extent); !e.empty()) return Failed(e);
         if (!extent.Any()) return Failed(DrawingEmptyText);

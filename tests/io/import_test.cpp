@@ -653,3 +653,36 @@ TEST(ImportAdd, AStarOfLinesToTheOrientationPointBringsItOnce)
     EXPECT_EQ(AddDrawing(tight, star.picture), PictureFullText);
     EXPECT_EQ(tight, before);
 }
+
+// A fitted drawing of a few thousand distinct vertices is read once; one
+// of more is read twice. Both give the same picture: here one more vertex,
+// which merges into a point already there, crosses the line between them.
+TEST(ImportObj, FittedDrawingsReadOnceOrTwiceGiveTheSamePicture)
+{
+    auto drawing = [](int vertices) {
+        std::ostringstream o;
+        o << "v 0 0 0\n# orientation point\nv 9 -3 1\n";
+        for (int i = 1; i < vertices; ++i) o << "v " << i << ' ' << (i % 3 == 0 ? 0.25 : 0) << " 0\n";
+        // Lines also forward, and to the orientation point.
+        o << "l 1 3\nl 2 5\n";
+        for (int i = 3; i + 1 <= vertices; i += 7) o << "l " << i << ' ' << i + 1 << "\n";
+        o << "l 1 " << vertices + 1 << '\n';
+        return o.str();
+    };
+    for (const int n : {4095, 4096, 4097, 4200}) {
+        SCOPED_TRACE(n);
+        const std::string text = drawing(n);
+        const ImportResult r = Obj(text + "v 2000.3 0 0\n", true);
+        ASSERT_TRUE(r.Ok()) << r.error;
+        const ImportResult base = Obj(text + "v 2000 0 0\n", true);
+        ASSERT_TRUE(base.Ok()) << base.error;
+        EXPECT_EQ(r.picture, base.picture);
+        EXPECT_GT(r.picture.PointCount, 300);
+        const TCrta toOrientation = r.picture.Lines[1];
+        EXPECT_EQ(toOrientation.A, 0);
+    }
+    // Too many points after fitting, either way.
+    std::ostringstream grid;
+    for (int i = 0; i < 5000; ++i) grid << "v " << i % 100 << ' ' << i / 100 << " 0\n";
+    EXPECT_EQ(Obj(grid.str(), true).error, DrawingTooLargeText);
+}
