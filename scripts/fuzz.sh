@@ -22,7 +22,7 @@ render_fuzz   3  corpus         picfile.dict  regressions-render  16384
 text_fuzz     1  corpus-text    text.dict     regressions-text    256
 obj_fuzz      1  corpus-obj     obj.dict      regressions-obj     16384
 dxf_fuzz      1  corpus-dxf     dxf.dict      regressions-dxf     16384
-edit_fuzz     2  corpus-edit    edit.dict     regressions-edit    2048
+edit_fuzz     2  corpus-edit    edit.dict     regressions-edit    1024
 export_fuzz   1  corpus-export  export.dict   regressions-export  16384
 "
 row() { awk -v t="$1" '$1 == t' <<<"$table"; }
@@ -38,7 +38,7 @@ done
 
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 workers="${FUZZ_WORKERS:-$(nproc)}"
 
 total_shares=0
