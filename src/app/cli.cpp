@@ -405,7 +405,14 @@ std::string InfoJson(const std::string& path, const TSlika& pic)
     return o;
 }
 
-std::string VersionText() { return "ploskvar 1.0\n"; }
+std::string VersionText()
+{
+    return "ploskvar 1.0\n"
+           "Copyright (C) 2026 Ploskvar developers\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string HelpText()
 {

@@ -29,5 +29,7 @@ public:
     QTextBrowser* Browser() const { return browser_; }
 
 private:
+    // Esc and Ctrl+W close the window.
+    void AddCloseKeys();
     QTextBrowser* browser_;
 };

@@ -138,6 +138,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
 
     Connect();
     BuildShortcuts();
+    SetUpAccess();
     settings_ = std::make_unique<Settings>();
     RestorePosition();
     CreateForms();

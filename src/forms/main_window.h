@@ -157,6 +157,11 @@ public:
     void DrawAreaMouseMove(ShiftState shift, int x, int y);
     void DrawAreaMouseUp(MouseButton button, ShiftState shift, int x, int y);
 
+    // Around the designed window (main_window_access.cpp): the status field
+    // at the right of the status line, the pointer's picture coordinates
+    // and the selection.
+    QLabel* PointerField = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -188,6 +193,23 @@ private:
     void SyncModifiedMark();
     void EscapePressed();
 
+    // The key a control's hint names (the tooltip adds it).
+    static constexpr const char* ShortcutProperty = "shortcutText";
+
+    // Wheel, tool keys, Tab order, accessible names and windows fitted to
+    // the screen, added around the designed window.
+    void SetUpAccess();
+    void AddToolKeys();
+    void OrderTabs();
+    void NameControls();
+    bool AccessEvent(QObject* watched, QEvent* event);
+    void WheelZoom(int notches, int x, int y);
+    bool InDrawingArea(int x, int y) const;
+    void PointerAt(int x, int y);
+    void ScheduleFieldUpdate();
+    void UpdatePointerField();
+    void PlacePointerField();
+
     void ShapeToolRaised();
     void ToggleLineTool();
     void ToggleSquareTool();
@@ -218,4 +240,6 @@ private:
     RecentPictures recent_;
     bool markPending_ = false;
     bool projectionsAtStart_ = false;
+    std::optional<QPoint> pointer_;  // in the drawing area, in its pixels
+    bool fieldPending_ = false;
 };

@@ -27,6 +27,7 @@
 #include "platform/combobox.h"
 #include "platform/qtdialogs.h"
 #include "platform/radiogroup.h"
+#include "platform/screenfit.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
 
@@ -46,8 +47,6 @@ constexpr const char* KeyRate = "rotacija/hitrost";
 constexpr const char* KeyStep = "rotacija/korak";
 constexpr const char* KeyPosition = "okno/polozaj";
 constexpr const char* KeyRecent = "slike/zadnje";
-
-const char* const ShortcutProperty = "shortcutText";
 
 QIcon ProgramIcon()
 {
@@ -139,6 +138,7 @@ void MainWindow::BuildShortcuts()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (AccessEvent(watched, event)) return true;
     switch (event->type()) {
     case QEvent::ToolTip: {
         const QVariant key = watched->property(ShortcutProperty);
@@ -234,7 +234,9 @@ void MainWindow::OpenRecent(const std::string& path)
 
 void MainWindow::RestorePosition()
 {
-    // Only a place where the title bar can still be reached.
+    // Only a place where the title bar can still be reached; under Wayland
+    // the compositor places windows and positions mean nothing.
+    if (OnWayland()) return;
     if (const auto pos = settings_->Point(KeyPosition))
         if (QGuiApplication::screenAt(*pos + QPoint(40, 10))) move(*pos);
 }

@@ -28,4 +28,22 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     okButton_->setGeometry(176, 120, 89, 33);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Reading order: the left group, the right group, then the button below.
+    setTabOrder(zoomChoice_, projectionRefreshChoice_);
+    setTabOrder(projectionRefreshChoice_, okButton_);
+}
+
+void SettingsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    shownChoices_ = {zoomChoice_->ItemIndex(), projectionRefreshChoice_->ItemIndex()};
+}
+
+void SettingsDialog::reject()
+{
+    // Esc leaves the choices as they were when the dialog opened.
+    zoomChoice_->SetItemIndex(shownChoices_[0]);
+    projectionRefreshChoice_->SetItemIndex(shownChoices_[1]);
+    QDialog::reject();
 }

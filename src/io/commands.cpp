@@ -71,7 +71,7 @@ SaveOutcome RunSave(EditorState& st, Env& env)
     if (!chosen) return SaveOutcome::Cancelled;
     Chose(st, chosen->path);
     const SaveResult done = SavePath(st, env, chosen->path, chosen->extDiffers ? &extent : nullptr);
-    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(done.error);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(chosen->path, done.error));
     return done.outcome;
 }
 
@@ -89,6 +89,13 @@ bool PassGuard(EditorState& st, Env& env, const std::string& goOnCaption)
 }
 
 }  // namespace
+
+std::string FileFailureText(const std::string& path, const std::string& error)
+{
+    // Some errors already say which file.
+    if (error.find(path) != std::string::npos) return error;
+    return "Datoteka " + path + ": " + error;
+}
 
 std::string NameWithoutPath(const std::string& path)
 {
@@ -146,7 +153,7 @@ void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
 void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read)
 {
     if (const std::string error = OpenPath(st, env, path, read); !error.empty()) {
-        env.Dlg().Error(error);
+        env.Dlg().Error(FileFailureText(path, error));
         return;
     }
     RedrawAll(st, env);
@@ -186,8 +193,9 @@ void QuickSaveCommand(EditorState& st, Env& env)
         RunSave(st, env);
         return;
     }
-    const SaveResult done = SavePath(st, env, st.PictureFileName);
-    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(done.error);
+    const std::string path = st.PictureFileName;
+    const SaveResult done = SavePath(st, env, path);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(path, done.error));
 }
 
 void NewPictureCommand(EditorState& st, Env& env)

@@ -51,6 +51,11 @@ void PrintPreviewCommand(EditorState& st, Env& env);
 
 inline constexpr const char* UnknownExportText = "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ";
 
+// The error box of a failed open or save: "Datoteka NAME: " and the error,
+// as the command line names the file it failed on; an error that already
+// names it is left as it is.
+std::string FileFailureText(const std::string& path, const std::string& error);
+
 // The name after the last "/", as the caption shows it.
 std::string NameWithoutPath(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -31,6 +32,7 @@
 #include "main_fixture.h"
 #include "platform/combobox.h"
 #include "platform/radiogroup.h"
+#include "platform/screenfit.h"
 #include "platform/settings.h"
 
 namespace {
@@ -352,7 +354,7 @@ TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
     emit main->RateBox->Change();
     main->AngleStepBox->SetItemIndex(4);  // "90"
     emit main->AngleStepBox->Change();
-    main->move(260, 130);
+    main->move(60, 130);  // where the whole window fits on the test screen
     QCoreApplication::processEvents();
     const QPoint pos = main->pos();
 
@@ -409,7 +411,9 @@ TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
             "[nastavitve]\nvelikost=-4\n[slike]\nzadnje=relative.3dg\n");
     f.close();
     Open();
-    EXPECT_EQ(main->pos(), QPoint(200, 97));
+    // The designed place, moved only as far as the screen needs.
+    const QRect frame = main->frameGeometry();
+    EXPECT_EQ(frame, FitFrame(QRect(QPoint(200, 97), frame.size()), main->screen()->availableGeometry(), true));
     EXPECT_FALSE(main->ShowPointsButton->Down());
     EXPECT_EQ(main->RateBox->ItemIndex(), 0);
     EXPECT_EQ(main->RotationTimer->interval(), 40);
