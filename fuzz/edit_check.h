@@ -2,10 +2,11 @@
 // What must hold while the user edits at random: the bytes are a sequence
 // of mouse presses, moves and releases, tool buttons, commands, effects,
 // rotation steps, undo and redo, sent to the headless core the way the
-// main window sends them. After every event the picture stays usable and
-// its record loads back to itself (picture_check), the selection names
-// existing points, and outside a gesture an undo followed by a redo gives
-// back the very record. Shared by the fuzzer and the replay test.
+// main window sends them. After every event the picture and the committed
+// picture stay usable and the selection count in range; every 16th event,
+// after each undo and redo and at the end the record also loads back to
+// itself (picture_check); and outside a gesture an undo followed by a redo
+// gives back the very record. Shared by the fuzzer and the replay test.
 #pragma once
 
 #include <cstddef>
@@ -53,11 +54,15 @@ private:
     std::size_t size_, at_ = 0;
 };
 
-inline std::string CheckState(const EditorState& st)
+// `whole`: also the record's round trip through the loader, which costs
+// more than an event, so it is done every few events and at the end.
+inline std::string CheckState(const EditorState& st, bool whole)
 {
-    const RecordBytes record = EncodeRecord(st.Pic);
     if (!IsUsablePicture(st.Pic)) return "the picture left its record";
-    if (std::string e = picture_check::Check(record.data(), record.size()); !e.empty()) return "the record: " + e;
+    if (whole) {
+        const RecordBytes record = EncodeRecord(st.Pic);
+        if (std::string e = picture_check::Check(record.data(), record.size()); !e.empty()) return "the record: " + e;
+    }
     if (!IsUsablePicture(st.PicRef)) return "the committed picture left its record";
     if (st.SelCount < 0 || st.SelCount > MaxPoints) return "selection count out of range";
     return {};
@@ -157,14 +162,16 @@ inline std::string Check(const uint8_t* data, std::size_t size)
                 break;
             }
         }
-        if (std::string e = CheckState(st); !e.empty()) return e + " after event " + std::to_string(event);
+        if (std::string e = CheckState(st, event % 16 == 15 || !in.More()); !e.empty())
+            return e + " after event " + std::to_string(event);
         // An undo and its redo give back the record exactly, outside a gesture.
         if (!held && !InGesture(st) && (mods & 0xF0) == 0xF0 && st.history.CanUndo()) {
             const RecordBytes before = EncodeRecord(st.PicRef);
             UndoCommand(st, env);
             RedoCommand(st, env);
             if (EncodeRecord(st.PicRef) != before) return "undo and redo changed the record at event " + std::to_string(event);
-            if (std::string e = CheckState(st); !e.empty()) return e + " after undo and redo at event " + std::to_string(event);
+            if (std::string e = CheckState(st, true); !e.empty())
+                return e + " after undo and redo at event " + std::to_string(event);
         }
     }
     return {};
