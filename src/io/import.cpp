@@ -212,15 +212,14 @@ private:
     bool any_ = false;
 };
 
-// A fitted drawing read once: its distinct vertices (exactly equal ones are
-// one) and distinct segments between them are kept, up to a few thousand
-// of each, and placed once the extent is known. A drawing with more than
-// that is read again, first for its extent (ExtentSink), then placed
-// (PictureSink); both ways give the same picture.
+// A fitted drawing read once: its extent, and its distinct vertices
+// (exactly equal ones are one) and distinct segments between them, up to a
+// few thousand of each, placed once the extent is known. A drawing with
+// more than that is read to its end for the extent alone and then once more
+// to be placed (PictureSink); both ways give the same picture.
 class FitSink : public DrawingSink {
 public:
     static constexpr std::size_t MostPlaces = 4096, MostPairs = 8192;
-    static constexpr const char* Overflow = "\x01";  // stops the reader; never shown
     static constexpr uint16_t OrientationId = 0xFFFF;
 
     std::string Vertex(const DrawingVertex& v, bool orientation) override
@@ -228,17 +227,18 @@ public:
         if (orientation) {
             orientation_ = v;
             orientationAfter_ = places_.size();
-            idOf_.push_back(OrientationId);
+            if (!overflowed_) idOf_.push_back(OrientationId);
             return {};
         }
         extent_.Vertex(v, false);
+        if (overflowed_) return {};
         if (!places_.empty() && v == places_[lastId_]) {
             idOf_.push_back(lastId_);
             return {};
         }
         const auto [at, added] = ids_.try_emplace(Bits(v), static_cast<uint16_t>(places_.size()));
         if (added) {
-            if (places_.size() == MostPlaces) return Overflow;
+            if (places_.size() == MostPlaces) return Overflow();
             places_.push_back(v);
         }
         lastId_ = at->second;
@@ -248,14 +248,18 @@ public:
 
     std::string Segment(std::size_t a, std::size_t b) override
     {
+        if (overflowed_) return {};
         const uint16_t ia = idOf_[a], ib = idOf_[b];
         if (ia == ib) return {};
         const uint32_t key = static_cast<uint32_t>(std::min(ia, ib)) << 16 | std::max(ia, ib);
         if (!pairSeen_.insert(key).second) return {};
-        if (pairs_.size() == MostPairs) return Overflow;
+        if (pairs_.size() == MostPairs) return Overflow();
         pairs_.emplace_back(ia, ib);
         return {};
     }
+
+    bool Overflowed() const { return overflowed_; }
+    const ExtentSink& Extent() const { return extent_; }
 
     // The picture, in the order the two readings would have given it.
     ImportResult Place() const
@@ -283,6 +287,18 @@ public:
     }
 
 private:
+    // Too many to keep: what is kept goes, the extent is still taken.
+    std::string Overflow()
+    {
+        overflowed_ = true;
+        places_ = {};
+        ids_ = {};
+        idOf_ = {};
+        pairSeen_ = {};
+        pairs_ = {};
+        return {};
+    }
+
     struct Key3 {
         uint64_t x, y, z;
         bool operator==(const Key3&) const = default;
@@ -312,6 +328,7 @@ private:
     std::optional<DrawingVertex> orientation_;
     std::size_t orientationAfter_ = 0;
     mutable std::size_t orientationVertex_ = 0;
+    bool overflowed_ = false;
 };
 
 std::string Read(std::string_view text, DrawingFormat format, DrawingSink& sink)
@@ -326,14 +343,9 @@ ImportResult ImportDrawingText(std::string_view text, DrawingFormat format, bool
     Fit f;
     if (fit) {
         FitSink once;
-        const std::string e = Read(text, format, once);
-        if (e.empty()) return once.Place();
-        if (e != FitSink::Overflow) return Failed(e);
-        // Too many to keep: read twice, first for the extent, then placed.
-        ExtentSink extent;
-        if (std::string e = Read(text, format, extent); !e.empty()) return Failed(e);
-        if (!extent.Any()) return Failed(DrawingEmptyText);
-        f = extent.FitOf();
+        if (std::string e = Read(text, format, once); !e.empty()) return Failed(e);
+        if (!once.Overflowed()) return once.Place();
+        f = once.Extent().FitOf();
     }
     ImportResult r;
     PictureSink sink(r.picture, fit ? &f : nullptr);
