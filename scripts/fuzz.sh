@@ -24,6 +24,8 @@ obj_fuzz      1  corpus-obj     obj.dict      regressions-obj     16384
 dxf_fuzz      1  corpus-dxf     dxf.dict      regressions-dxf     16384
 edit_fuzz     2  corpus-edit    edit.dict     regressions-edit    1024
 export_fuzz   1  corpus-export  export.dict   regressions-export  16384
+cli_fuzz      1  corpus-cli     cli.dict      regressions-cli     4096
+settings_fuzz 1  corpus-settings settings.dict regressions-settings 4096
 "
 row() { awk -v t="$1" '$1 == t' <<<"$table"; }
 

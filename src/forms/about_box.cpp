@@ -14,8 +14,8 @@ AboutBox::AboutBox(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       programIcon_(new QLabel(this)),
       productName_(new QLabel("Ploskvar", this)),
-      comments_(new QLabel("Interaktivni 3D zicni modelirnik", this)),
-      version_(new QLabel("Razlicica 1.0", this)),
+      comments_(new QLabel(tr("Interaktivni 3D zicni modelirnik"), this)),
+      version_(new QLabel(tr("Razlicica 1.0"), this)),
       copyright_(new QLabel("Copyright (C) 2026 Ploskvar developers", this)),
       licence_(new QLabel(tr("Licenca GPLv3+: GNU GPL, razlicica 3 ali novejsa\n"
                              "<https://gnu.org/licenses/gpl.html>.\n"
@@ -23,10 +23,10 @@ AboutBox::AboutBox(QWidget* parent)
                              "in razsirjate. Brez kakrsnegakoli jamstva,\n"
                              "kolikor to dopusca zakon."),
                           this)),
-      okButton_(new QPushButton("OK", this))
+      okButton_(new QPushButton(tr("OK"), this))
 {
     setObjectName("AboutBox");
-    setWindowTitle("O programu");
+    setWindowTitle(tr("O programu"));
 
     programIcon_->setObjectName("ProgramIcon");
     programIcon_->setPixmap(WireCubeIcon(64));

@@ -189,6 +189,9 @@ private:
     void OpenRecent(const std::string& path);
     void RestorePosition();
     void RestoreSettings();
+    // Puts the window's state into the settings, without writing them.
+    void PutSettings(bool projectionsShown);
+    void SyncRecent();
     void ScheduleModifiedMark();
     void SyncModifiedMark();
     void EscapePressed();

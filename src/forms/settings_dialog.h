@@ -22,10 +22,9 @@ public:
     RadioGroup* ProjectionRefreshChoice() const { return projectionRefreshChoice_; }
     QPushButton* OkButton() const { return okButton_; }
 
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::array<int, 2> shownChoices_{1, 1};

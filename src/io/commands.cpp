@@ -16,6 +16,7 @@
 #include "raster/canvas.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ SaveOutcome RunSave(EditorState& st, Env& env)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
     const BitmapExtent extent = FindExtent(st.Pic);
-    const FileDialogSpec request{"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st),
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Shrani sliko"), "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st),
                                  DialogFolder(st)};
     const auto chosen = env.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
@@ -94,7 +95,7 @@ std::string FileFailureText(const std::string& path, const std::string& error)
 {
     // Some errors already say which file.
     if (error.find(path) != std::string::npos) return error;
-    return "Datoteka " + path + ": " + error;
+    return Tr("Commands", "Datoteka ") + path + ": " + error;
 }
 
 std::string NameWithoutPath(const std::string& path)
@@ -138,7 +139,7 @@ SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const Bi
 
 void OpenCommand(EditorState& st, Env& env)
 {
-    const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
+    const auto chosen = env.Dlg().OpenFile({QT_TRANSLATE_NOOP("FileDialogs", "Odpri sliko"), "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
     if (!chosen) return;
     Chose(st, chosen->path);
     OpenFileGuarded(st, env, chosen->path);
@@ -146,7 +147,7 @@ void OpenCommand(EditorState& st, Env& env)
 
 void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
 {
-    if (!PassGuard(st, env, "&Odpri")) return;
+    if (!PassGuard(st, env, Tr("Commands", "&Odpri"))) return;
     OpenFileCommand(st, env, path);
 }
 
@@ -200,7 +201,7 @@ void QuickSaveCommand(EditorState& st, Env& env)
 
 void NewPictureCommand(EditorState& st, Env& env)
 {
-    if (!PassGuard(st, env, "&Nova sl.")) return;
+    if (!PassGuard(st, env, Tr("Commands", "&Nova sl."))) return;
     BeginStep(st);
     Canvas& canvas = env.MainCanvas();
     const Pen callers = canvas.pen;
@@ -218,7 +219,7 @@ void NewPictureCommand(EditorState& st, Env& env)
     CommitStep(st, StepKind::NewPicture);
 }
 
-bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, "&Izhod"); }
+bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, Tr("Commands", "&Izhod")); }
 
 void PrintCommand(EditorState& st, Env& env)
 {
@@ -248,14 +249,14 @@ std::string WithoutExtension(const std::string& path)
 
 void ExportCommand(EditorState& st, Env& env)
 {
-    const FileDialogSpec request{"Izvozi sliko", ExportFilter, "obj", WithoutExtension(SavePreset(st)),
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), ExportFilter, "obj", WithoutExtension(SavePreset(st)),
                                  DialogFolder(st)};
     const auto choice = env.Dlg().ExportFile(request);
     if (!choice) return;
     const std::string& path = choice->file.path;
     const auto format = FormatOfPath(path);
     if (!format || *format == ExportFormat::Bmp || *format == ExportFormat::Picture) {
-        env.Dlg().Error(UnknownExportText + NameWithoutPath(path));
+        env.Dlg().Error(Tr("Commands", UnknownExportText) + NameWithoutPath(path));
         return;
     }
     ExportOptions options;

@@ -13,6 +13,7 @@
 #include "io/writefile.h"
 #include "model/record.h"
 #include "raster/canvas.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -437,7 +438,7 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
     const bool rendered = f == ExportFormat::Svg ||
                           ((f == ExportFormat::Png || f == ExportFormat::Bmp) && !(o.screen && o.view == ViewKind::Main));
     if (rendered && !ViewFits(pic, o.view, o.zoom)) {
-        error = ExportOutOfRangeText;
+        error = Tr("Files", ExportOutOfRangeText);
         return {};
     }
     switch (f) {
@@ -458,7 +459,7 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
     else
         image = RenderView(pic, o.view, o.zoom);
     if (image.isNull() && !(o.screen && o.view == ViewKind::Main)) {
-        error = BitmapTooLargeText;
+        error = Tr("Files", BitmapTooLargeText);
         return {};
     }
     // A screen with nothing on it cropped away: one white pixel.
@@ -468,7 +469,7 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
     }
     std::vector<uint8_t> bytes =
         f == ExportFormat::Png ? EncodeImage(WithPalette(image), "png") : EncodeImage(image, "bmp");
-    if (bytes.empty()) error = "Slike ni mogoce zapisati.";
+    if (bytes.empty()) error = Tr("Files", "Slike ni mogoce zapisati.");
     return bytes;
 }
 

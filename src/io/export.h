@@ -58,8 +58,8 @@ inline ViewPlacement ExportPlacement(ViewKind view, double zoom) { return {view,
 // coordinates of a view at scale `zoom`; SVG, PNG and BMP of a view are
 // refused with ExportOutOfRangeText otherwise, never written wrapped.
 bool ViewFits(const TSlika& pic, ViewKind view, double zoom);
-inline constexpr const char* ExportOutOfRangeText =
-    "Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.";
+inline constexpr const char* ExportOutOfRangeText = QT_TRANSLATE_NOOP(
+    "Files", "Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.");
 
 // The SVG of a view: one <line> per line at the rounded positions the
 // screen would use, a viewBox around the figure with ExportMargin.

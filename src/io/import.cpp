@@ -16,6 +16,7 @@
 #include "io/picfile.h"
 #include "model/editor_state.h"
 #include "model/numeric.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ public:
             return {};
         }
         std::array<int16_t, 3> p{};
-        if (!ToUnits(Turned(v), fit_, p)) return DrawingOutOfRangeText;
+        if (!ToUnits(Turned(v), fit_, p)) return Tr("Import", DrawingOutOfRangeText);
         if (orientation) {
             pic_.X[0] = p[0];
             pic_.Y[0] = p[1];
@@ -160,7 +161,7 @@ public:
         if (lastPoint_ == 0 || key != lastKey_) {
             const auto [at, added] = byPlace_.try_emplace(key, static_cast<int16_t>(points_ + 1));
             if (added) {
-                if (++points_ > MaxPoints) return DrawingTooLargeText;
+                if (++points_ > MaxPoints) return Tr("Import", DrawingTooLargeText);
                 pic_.X[static_cast<std::size_t>(points_)] = p[0];
                 pic_.Y[static_cast<std::size_t>(points_)] = p[1];
                 pic_.Z[static_cast<std::size_t>(points_)] = p[2];
@@ -181,14 +182,14 @@ public:
         const uint64_t bit = uint64_t{1} << (pair % 64);
         if (word & bit) return {};
         word |= bit;
-        if (++lines_ > MaxLines) return DrawingTooLargeText;
+        if (++lines_ > MaxLines) return Tr("Import", DrawingTooLargeText);
         pic_.Lines[static_cast<std::size_t>(lines_)] = TCrta{pa, pb};
         return {};
     }
 
     std::string Finish()
     {
-        if (!any_) return DrawingEmptyText;
+        if (!any_) return Tr("Import", DrawingEmptyText);
         pic_.PointCount = static_cast<int16_t>(points_);
         pic_.LineCount = static_cast<int16_t>(lines_);
         // Nothing to take back with "Zbrisi ef." in a picture just brought in.
@@ -264,7 +265,7 @@ public:
     // The picture, in the order the two readings would have given it.
     ImportResult Place() const
     {
-        if (!extent_.Any()) return Failed(DrawingEmptyText);
+        if (!extent_.Any()) return Failed(Tr("Import", DrawingEmptyText));
         const Fit f = extent_.FitOf();
         ImportResult r;
         PictureSink sink(r.picture, &f);
@@ -362,7 +363,7 @@ ImportResult ImportDrawing(const std::string& path, bool fit)
     // that size, with a byte to spare to see a file that grew meanwhile.
     uint64_t size = 0;
     if (const int e = file.Size(size)) return Failed(fileops::ErrorText(e, path));
-    if (size > LongestFile) return Failed(DrawingFileTooLongText);
+    if (size > LongestFile) return Failed(Tr("Import", DrawingFileTooLongText));
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     std::size_t got = 0;
     const int readError = file.Read(reinterpret_cast<uint8_t*>(text.data()), text.size(), got);
@@ -370,7 +371,7 @@ ImportResult ImportDrawing(const std::string& path, bool fit)
     // Closed also after a failed read; that failure is the one to report.
     const int closeError = file.Close();
     if (readError) return Failed(fileops::ErrorText(readError, path));
-    if (text.size() > size) return Failed(DrawingFileTooLongText);
+    if (text.size() > size) return Failed(Tr("Import", DrawingFileTooLongText));
     if (closeError) return Failed(fileops::ErrorText(closeError, path));
     return ImportDrawingText(text, DrawingFormatOf(path, text), fit);
 }
@@ -381,7 +382,7 @@ std::string AddDrawing(TSlika& pic, const TSlika& drawing)
     const auto lineBegin = drawing.Lines.begin() + 1;
     const auto lineEnd = lineBegin + drawing.LineCount;
     const bool bringsOrigin = std::any_of(lineBegin, lineEnd, [](const TCrta& l) { return l.A == 0 || l.B == 0; });
-    if (!HasRoom(pic, n + (bringsOrigin ? 1 : 0), drawing.LineCount)) return PictureFullText;
+    if (!HasRoom(pic, n + (bringsOrigin ? 1 : 0), drawing.LineCount)) return Tr("Picture", PictureFullText);
 
     const int base = pic.PointCount;
     for (int i = 1; i <= n; ++i) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "io/import_readers.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -43,14 +44,15 @@ struct Damaged {
 
 [[noreturn]] void Fail(const Pair& at, const std::string& what)
 {
-    throw Damaged{"Napaka v datoteki DXF pri kodi skupine " + std::to_string(at.code) + " (vrstica " +
+    throw Damaged{Tr("Import", "Napaka v datoteki DXF pri kodi skupine ") + std::to_string(at.code) +
+                  Tr("Import", " (vrstica ") +
                   std::to_string(at.line) + "): " + what};
 }
 
 double Real(const Pair& p)
 {
     const std::optional<double> v = ParseReal(p.value);
-    if (!v) Fail(p, "vrednost " + Quote(p.value) + " ni stevilo.");
+    if (!v) Fail(p, Tr("Import", "vrednost ") + Quote(p.value) + Tr("Import", " ni stevilo."));
     return *v;
 }
 
@@ -62,7 +64,7 @@ long Integer(const Pair& p)
     long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty())
-        Fail(p, "vrednost " + Quote(p.value) + " ni celo stevilo.");
+        Fail(p, Tr("Import", "vrednost ") + Quote(p.value) + Tr("Import", " ni celo stevilo."));
     return v;
 }
 
@@ -92,11 +94,11 @@ public:
         int code = 0;
         const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
         if (ec != std::errc() || end != c.data() + c.size() || c.empty())
-            throw Damaged{"Napaka v datoteki DXF, vrstica " + std::to_string(codeLineNo) + ": koda skupine " +
-                          Quote(c, 40) + " ni celo stevilo."};
+            throw Damaged{Tr("Import", "Napaka v datoteki DXF, vrstica ") + std::to_string(codeLineNo) +
+                          Tr("Import", ": koda skupine ") + Quote(c, 40) + Tr("Import", " ni celo stevilo.")};
         p = Pair{code, {}, codeLineNo};
         std::string_view value;
-        if (!Line(value)) Fail(p, "datoteka se konca brez vrednosti te kode.");
+        if (!Line(value)) Fail(p, Tr("Import", "datoteka se konca brez vrednosti te kode."));
         p.value = Trim(value);
         last_ = p;
         return true;
@@ -237,11 +239,11 @@ public:
     {
         Pair p;
         for (;;) {
-            if (!NextPair(p)) EndedEarly("datoteka se konca brez oznake EOF.");
+            if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca brez oznake EOF."));
             if (p.code != 0) continue;  // header variables, comments
             if (p.value == "EOF") return;
             if (p.value != "SECTION") continue;
-            if (!NextPair(p)) EndedEarly("datoteka se konca sredi glave razdelka.");
+            if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca sredi glave razdelka."));
             if (p.code == 2 && p.value == "ENTITIES") {
                 if (Entities()) return;
             }
@@ -251,7 +253,7 @@ public:
 private:
     [[noreturn]] void EndedEarly(const std::string& what)
     {
-        if (!seenAny_) throw Damaged{"Datoteka DXF je prazna."};
+        if (!seenAny_) throw Damaged{Tr("Import", "Datoteka DXF je prazna.")};
         Fail(pairs_.Last(), what);
     }
 
@@ -268,7 +270,7 @@ private:
     {
         e.Clear();
         for (;;) {
-            if (!NextPair(p)) EndedEarly("datoteka se konca sredi entitete " + std::string(head.value) + ".");
+            if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca sredi entitete ") + std::string(head.value) + ".");
             if (p.code == 0) return;
             e.Keep(p);
         }
@@ -278,10 +280,10 @@ private:
     bool Entities()
     {
         Pair p;
-        if (!NextPair(p)) EndedEarly("datoteka se konca v razdelku ENTITIES.");
+        if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca v razdelku ENTITIES."));
         Entity e;
         for (;;) {
-            if (p.code != 0) Fail(p, "pricakovan je zacetek entitete (koda 0).");
+            if (p.code != 0) Fail(p, Tr("Import", "pricakovan je zacetek entitete (koda 0)."));
             if (p.value == "ENDSEC") return false;
             if (p.value == "EOF") return true;
             const Pair head = p;
@@ -349,11 +351,11 @@ private:
         Pair g;
         while (pairs_.Next(g) && g.code != 0) {
             if (g.code == 10) {
-                if (waitingY) Fail(g, "tocka brez koordinate y (koda 20).");
+                if (waitingY) Fail(g, Tr("Import", "tocka brez koordinate y (koda 20)."));
                 x = Real(g);
                 waitingY = true;
             } else if (g.code == 20) {
-                if (!waitingY) Fail(g, "koordinata y brez koordinate x (koda 10).");
+                if (!waitingY) Fail(g, Tr("Import", "koordinata y brez koordinate x (koda 10)."));
                 Add(ocs.ToWorld(x, Real(g), elevation));
                 if (count > 0) Segment(first + count - 1, first + count);
                 ++count;
@@ -361,7 +363,7 @@ private:
             }
         }
         pairs_.Seek(after);
-        if (waitingY) Fail(next, "tocka brez koordinate y (koda 20).");
+        if (waitingY) Fail(next, Tr("Import", "tocka brez koordinate y (koda 20)."));
         if (closed && count > 2) Segment(first + count - 1, first);
     }
 
@@ -441,8 +443,8 @@ private:
         const long m = header.IntegerOr(71, 0), n = header.IntegerOr(72, 0);
         // m and n are checked against the count before they are multiplied.
         if (m < 1 || n < 1 || m > have || n > have || m * n > have) {
-            if (const Pair* at = header.Find(71)) Fail(*at, "mreza nima toliko tock, kot jih navaja.");
-            Fail(pairs_.Last(), "mreza nima navedene velikosti.");
+            if (const Pair* at = header.Find(71)) Fail(*at, Tr("Import", "mreza nima toliko tock, kot jih navaja."));
+            Fail(pairs_.Last(), Tr("Import", "mreza nima navedene velikosti."));
         }
         const std::size_t first = added_;
         long taken = 0;
@@ -482,7 +484,7 @@ private:
             for (const long c : vx.face) {
                 if (c == 0) continue;
                 if (c < -count || c > count)
-                    Fail(vx.where, "ploskev navaja tocko " + std::to_string(size(c)) + ", ki je ni.");
+                    Fail(vx.where, Tr("Import", "ploskev navaja tocko ") + std::to_string(size(c)) + Tr("Import", ", ki je ni."));
                 corners[k++] = c;
             }
             for (std::size_t i = 0; i < k && k > 1; ++i) {
@@ -508,7 +510,7 @@ private:
 std::string ReadDxf(std::string_view text, DrawingSink& sink)
 {
     if (text.starts_with("AutoCAD Binary DXF"))
-        return "Binarnega zapisa DXF ni mogoce uvoziti: shranite risbo kot DXF v besedilni obliki.";
+        return Tr("Import", "Binarnega zapisa DXF ni mogoce uvoziti: shranite risbo kot DXF v besedilni obliki.");
     try {
         DxfReader(text, sink).Read();
     } catch (const Damaged& d) {

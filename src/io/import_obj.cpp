@@ -8,6 +8,7 @@
 #include <string>
 
 #include "io/import_readers.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ public:
 private:
     static std::string Error(int line, const std::string& what)
     {
-        return "Napaka v datoteki OBJ, vrstica " + std::to_string(line) + ": " + what;
+        return Tr("Import", "Napaka v datoteki OBJ, vrstica ") + std::to_string(line) + ": " + what;
     }
 
     std::string Take(Record& r)
@@ -180,12 +181,12 @@ private:
         std::string_view t[5];
         std::size_t numbers = 0;
         while (numbers < 5 && r.Next(t[numbers])) ++numbers;
-        if (numbers < 3) return Error(r.FirstLine(), "tocka (v) mora imeti tri koordinate.");
-        if (numbers > 4) return Error(r.FirstLine(), "tocka (v) ima vec kot stiri stevila.");
+        if (numbers < 3) return Error(r.FirstLine(), Tr("Import", "tocka (v) mora imeti tri koordinate."));
+        if (numbers > 4) return Error(r.FirstLine(), Tr("Import", "tocka (v) ima vec kot stiri stevila."));
         double c[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < numbers; ++i) {
             const auto n = ParseReal(t[i]);
-            if (!n) return Error(r.FirstLine(), (i < 3 ? "koordinata " : "utez ") + Quote(t[i]) + " ni stevilo.");
+            if (!n) return Error(r.FirstLine(), (i < 3 ? Tr("Import", "koordinata ") : Tr("Import", "utez ")) + Quote(t[i]) + Tr("Import", " ni stevilo."));
             c[i] = *n;
         }
         ++defined_;
@@ -200,7 +201,7 @@ private:
     std::string Chain(Record& r, std::size_t least, bool closed)
     {
         const std::string tooFew =
-            closed ? "ploskev (f) mora imeti vsaj tri tocke." : "crta (l) mora imeti vsaj dve tocki.";
+            closed ? Tr("Import", "ploskev (f) mora imeti vsaj tri tocke.") : Tr("Import", "crta (l) mora imeti vsaj dve tocki.");
         std::string_view t;
         const auto defined = static_cast<long long>(defined_);
         long long first = 0, previous = 0;
@@ -211,16 +212,18 @@ private:
             const auto n = VertexNumber(t);
             long long end = n ? *n : 0;
             if (!n || end == 0) {
-                damage = "oznaka tocke " + Quote(t) + " ni veljavna.";
+                damage = Tr("Import", "oznaka tocke ") + Quote(t) + Tr("Import", " ni veljavna.");
             } else if (end < 0) {
                 // Counted back from the last vertex read so far; compared
                 // without negating, which would overflow at the 64-bit minimum.
                 if (end < -defined)
-                    damage = "tocka " + std::string(t) + " ne obstaja (prebranih tock: " + std::to_string(defined) + ").";
+                    damage = Tr("Import", "tocka ") + std::string(t) + Tr("Import", " ne obstaja (prebranih tock: ") +
+                             std::to_string(defined) + ").";
                 else
                     end = defined + end + 1;
             } else if (secondPass_ && static_cast<unsigned long long>(end) > total_) {
-                damage = "tocka " + std::to_string(end) + " ne obstaja (tock v datoteki: " + std::to_string(total_) + ").";
+                damage = Tr("Import", "tocka ") + std::to_string(end) + Tr("Import", " ne obstaja (tock v datoteki: ") +
+                         std::to_string(total_) + ").";
             } else if (end > defined) {
                 forwardSeen_ = true;
             }

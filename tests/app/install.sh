@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 share="$root/usr/share"
-for f in bin/ploskvar share/ploskvar/ploskvar.html share/applications/ploskvar.desktop \
+for f in bin/ploskvar share/ploskvar/ploskvar.html share/ploskvar/ploskvar_en.html share/applications/ploskvar.desktop \
          share/mime/packages/ploskvar.xml share/metainfo/si.ploskvar.Ploskvar.metainfo.xml \
          share/icons/hicolor/scalable/apps/ploskvar.svg share/man/man1/ploskvar.1.gz \
          share/doc/ploskvar/copyright share/doc/ploskvar/changelog.gz; do
@@ -59,6 +59,7 @@ deb="$(ls "$work"/pkg/ploskvar_*.deb)"
 listing="$(dpkg-deb -c "$deb")"
 for f in ./usr/bin/ploskvar ./usr/share/applications/ploskvar.desktop ./usr/share/mime/packages/ploskvar.xml \
          ./usr/share/metainfo/si.ploskvar.Ploskvar.metainfo.xml ./usr/share/ploskvar/ploskvar.html \
+         ./usr/share/ploskvar/ploskvar_en.html \
          ./usr/share/icons/hicolor/48x48/apps/ploskvar.png ./usr/share/man/man1/ploskvar.1.gz \
          ./usr/share/doc/ploskvar/copyright ./usr/share/doc/ploskvar/changelog.gz; do
   grep -q " $f\$" <<<"$listing" || fail "package lacks $f"

@@ -348,6 +348,25 @@ TEST_F(AccessTest, SettingsDialogTabsLeftToRightAndEscKeepsTheChoices)
     EXPECT_TRUE(main->ZoomInButton->isVisible());
 }
 
+TEST_F(AccessTest, SettingsDialogClosedByItsFrameKeepsTheChoicesAsOkDoes)
+{
+    dialogs->ExpectModal("nastavitve", [](QWidget& form) {
+        auto& dlg = static_cast<SettingsDialog&>(form);
+        QTimer::singleShot(0, &dlg, [&dlg] {
+            QTest::mouseClick(dlg.ZoomChoice()->Item(0), Qt::LeftButton);
+            QTest::mouseClick(dlg.ProjectionRefreshChoice()->Item(0), Qt::LeftButton);
+            dlg.close();  // the window frame's close button
+        });
+        return dlg.exec();
+    });
+    main->SettingsAction->trigger();
+    ASSERT_TRUE(dialogs->Done());
+    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 0);
+    EXPECT_EQ(main->SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 0);
+    EXPECT_TRUE(main->ZoomList->isVisible()) << "the list choice applied";
+    EXPECT_FALSE(main->ZoomInButton->isVisible());
+}
+
 TEST_F(AccessTest, EscAndCtrlWCloseTheHelpWindow)
 {
     QTemporaryDir dir;
