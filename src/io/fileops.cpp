@@ -431,6 +431,16 @@ int Reader::Read(uint8_t* into, std::size_t size, std::size_t& got)
     return 0;
 }
 
+int Reader::Size(uint64_t& size) const
+{
+    size = 0;
+    if (fd_ < 0) return EBADF;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return LastError();
+    size = static_cast<uint64_t>(info.st_size);
+    return 0;
+}
+
 int Reader::Close()
 {
     const int planned = Planned(Op::Close);
