@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line through the real executable, with no display: DISPLAY,
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset for every run.
 #include <QDir>
