@@ -1,12 +1,18 @@
 // Start-up to the first drawn frame, as a whole process: builds the real
 // main window with silent dialogs (the title picture closes at once), shows
-// it offscreen, runs the event loop until the drawing area has been painted
-// after the first full redraw, and exits. With --bare it does the same for
-// an empty QMainWindow, the least any Qt Widgets program pays.
-// scripts/bench.sh times repeated runs of both.
+// it (offscreen unless QT_QPA_PLATFORM says otherwise), runs the event loop
+// until the drawing area has been painted after the first full redraw, and
+// exits. The references are shown and timed the same way: --bare an empty
+// QMainWindow, the least any Qt Widgets program pays; --text one with a
+// menu bar, a status text and a label, so that it loads the fonts and the
+// style's text drawing as ours does. scripts/bench.sh times repeated runs
+// of the three in turn.
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstring>
@@ -50,10 +56,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
     QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(2); });  // never hang a script
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) {
+    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
+    const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
+    if (bare || text) {
         QMainWindow w;
         w.resize(684, 460);
-        FirstPaint probe(&w, [] { return true; });
+        QWidget* painted = &w;
+        if (text) {
+            for (const char* menu : {"&Datoteka", "&Urejanje", "&Pogled", "&3D efekti", "&Nastavitve", "Po&moc"})
+                w.menuBar()->addMenu(QString::fromLatin1(menu));
+            w.statusBar()->showMessage("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
+            painted = new QLabel("Ploskvar", &w);
+            w.setCentralWidget(painted);
+        }
+        FirstPaint probe(painted, [] { return true; });
         w.show();
         const int rc = QApplication::exec();
         return probe.done ? 0 : rc ? rc : 1;

@@ -35,6 +35,7 @@
 #include "platform/combobox.h"
 #include "platform/glyphs.h"
 #include "platform/qtdialogs.h"
+#include "platform/radiogroup.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
 #include "rotation/animation.h"
@@ -150,11 +151,11 @@ MainWindow::~MainWindow()
     delete FrontForm;
     delete SideForm;
     delete TopForm;
-    delete SettingsForm;
-    delete AboutForm;
-    delete TitleForm;
-    delete UnsavedForm;
-    delete ImportOptionsForm;
+    delete settingsForm_;
+    delete aboutForm_;
+    delete titleForm_;
+    delete unsavedForm_;
+    delete importForm_;
 }
 
 void MainWindow::CreateForms()
@@ -165,11 +166,41 @@ void MainWindow::CreateForms()
     FrontForm = new FrontWindow(frame);
     SideForm = new SideWindow(frame);
     TopForm = new TopWindow(frame);
-    SettingsForm = new SettingsDialog();
-    AboutForm = new AboutBox();
-    TitleForm = new TitleBox();
-    UnsavedForm = new UnsavedQuestion();
-    ImportOptionsForm = new ImportForm();
+}
+
+// Built when first asked for: start-up pays only for what the first frame shows.
+SettingsDialog* MainWindow::SettingsForm()
+{
+    if (!settingsForm_) {
+        settingsForm_ = new SettingsDialog();
+        settingsForm_->ZoomChoice()->SetItemIndex(zoomChoice_);
+        settingsForm_->ProjectionRefreshChoice()->SetItemIndex(refreshChoice_);
+    }
+    return settingsForm_;
+}
+
+AboutBox* MainWindow::AboutForm()
+{
+    if (!aboutForm_) aboutForm_ = new AboutBox();
+    return aboutForm_;
+}
+
+TitleBox* MainWindow::TitleForm()
+{
+    if (!titleForm_) titleForm_ = new TitleBox();
+    return titleForm_;
+}
+
+UnsavedQuestion* MainWindow::UnsavedForm()
+{
+    if (!unsavedForm_) unsavedForm_ = new UnsavedQuestion();
+    return unsavedForm_;
+}
+
+ImportForm* MainWindow::ImportOptionsForm()
+{
+    if (!importForm_) importForm_ = new ImportForm();
+    return importForm_;
 }
 
 void MainWindow::BuildToolBar()

@@ -69,15 +69,16 @@ public:
     void SetOrientCentred(bool checked) override;
     void PictureFileUsed(const std::string& path) override;
 
-    // The other forms, created after this one in the order of the program.
+    // The other forms: the projection windows are created with this one;
+    // the rest, not on the screen at start, when first used.
     FrontWindow* FrontForm = nullptr;
     SideWindow* SideForm = nullptr;
     TopWindow* TopForm = nullptr;
-    SettingsDialog* SettingsForm = nullptr;
-    AboutBox* AboutForm = nullptr;
-    TitleBox* TitleForm = nullptr;
-    UnsavedQuestion* UnsavedForm = nullptr;
-    ImportForm* ImportOptionsForm = nullptr;
+    SettingsDialog* SettingsForm();
+    AboutBox* AboutForm();
+    TitleBox* TitleForm();
+    UnsavedQuestion* UnsavedForm();
+    ImportForm* ImportOptionsForm();
 
     // Controls: the drawing area and its panels, the tool bar, the side
     // panel's pages ("3D efekti", "Rotacija", "Ploskev"), the menus.
@@ -212,7 +213,18 @@ private:
     void Rotate();
 
     std::unique_ptr<Dialogs> dialogs_;
+    SettingsDialog* settingsForm_ = nullptr;
+    AboutBox* aboutForm_ = nullptr;
+    TitleBox* titleForm_ = nullptr;
+    UnsavedQuestion* unsavedForm_ = nullptr;
+    ImportForm* importForm_ = nullptr;
     std::unique_ptr<HelpWindow> help_;
+    // The settings dialog's choices until it is built; from then on its
+    // own radio groups hold them.
+    int zoomChoice_ = 1;
+    int refreshChoice_ = 1;
+    int ZoomChoiceIndex() const;
+    int RefreshChoiceIndex() const;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;

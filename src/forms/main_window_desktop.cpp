@@ -247,10 +247,10 @@ void MainWindow::RestoreSettings()
     for (const char* dialog : {"Odpri sliko", "Shrani sliko"})
         if (st.LastFolder.empty()) st.LastFolder = settings_->LastFolder(dialog);
     if (const auto i = settings_->Int(KeyZoomChoice, 0, 1)) {
-        SettingsForm->ZoomChoice()->SetItemIndex(*i);
+        zoomChoice_ = *i;
         ApplyZoomChoice();
     }
-    if (const auto i = settings_->Int(KeyProjectionChoice, 0, 1)) SettingsForm->ProjectionRefreshChoice()->SetItemIndex(*i);
+    if (const auto i = settings_->Int(KeyProjectionChoice, 0, 1)) refreshChoice_ = *i;
     if (const auto i = settings_->Int(KeyProjectionScale, 0, 2)) {
         QAction* const scales[] = {ScaleHalfAction, ScaleThirdAction, ScaleQuarterAction};
         SetProjectionScale(scales[*i]);
@@ -277,8 +277,8 @@ void MainWindow::RememberSettings()
     auto setIndex = [&s](const char* key, int index) {
         if (index >= 0) s.SetInt(key, index);
     };
-    setIndex(KeyZoomChoice, SettingsForm->ZoomChoice()->ItemIndex());
-    setIndex(KeyProjectionChoice, SettingsForm->ProjectionRefreshChoice()->ItemIndex());
+    setIndex(KeyZoomChoice, ZoomChoiceIndex());
+    setIndex(KeyProjectionChoice, RefreshChoiceIndex());
     setIndex(KeyProjectionScale, st.OrthoScale == 0.5 ? 0 : st.OrthoScale == 0.33 ? 1 : st.OrthoScale == 0.25 ? 2 : -1);
     s.SetBool(KeyProjectionsShown, FrontForm->isVisible() || SideForm->isVisible() || TopForm->isVisible());
     s.SetBool(KeyShowPoints, ShowPointsButton->Down());

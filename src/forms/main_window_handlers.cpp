@@ -90,8 +90,8 @@ void MainWindow::AxisPicked()
 
 int MainWindow::AskLost(const std::string& goOnCaption)
 {
-    UnsavedForm->SetGoOnCaption(QString::fromStdString(goOnCaption));
-    return dialogs_->ShowModal(*UnsavedForm);
+    UnsavedForm()->SetGoOnCaption(QString::fromStdString(goOnCaption));
+    return dialogs_->ShowModal(*UnsavedForm());
 }
 
 void MainWindow::SetCaption(const std::string& text)
@@ -135,7 +135,7 @@ void MainWindow::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &MainWindow::ShowTitlePicture);
 }
 
-void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm); }
+void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm()); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -181,7 +181,7 @@ void MainWindow::ShowHelp()
         dialogs_->Error(HelpWindow::MissingFileMessage(path).toStdString());
 }
 
-void MainWindow::ShowAbout() { dialogs_->ShowModal(*AboutForm); }
+void MainWindow::ShowAbout() { dialogs_->ShowModal(*AboutForm()); }
 
 // ---- Mouse ----
 
@@ -329,19 +329,19 @@ void MainWindow::ShowOrHideProjections()
 
 std::optional<ImportOptions> MainWindow::AskImportOptions()
 {
-    if (dialogs_->ShowModal(*ImportOptionsForm) != QDialog::Accepted) return std::nullopt;
-    return ImportOptionsForm->Options();
+    if (dialogs_->ShowModal(*ImportOptionsForm()) != QDialog::Accepted) return std::nullopt;
+    return ImportOptionsForm()->Options();
 }
 
 void MainWindow::EditSettings()
 {
-    dialogs_->ShowModal(*SettingsForm);
+    dialogs_->ShowModal(*SettingsForm());
     ApplyZoomChoice();
 }
 
 void MainWindow::ApplyZoomChoice()
 {
-    switch (SettingsForm->ZoomChoice()->ItemIndex()) {
+    switch (ZoomChoiceIndex()) {
     case 0:
         ZoomList->setVisible(true);
         ZoomFactorLabel->setVisible(false);
@@ -362,7 +362,17 @@ void MainWindow::ApplyZoomChoice()
 
 // ---- Rotation ----
 
-bool MainWindow::RefreshProjections() const { return SettingsForm->ProjectionRefreshChoice()->ItemIndex() == 0; }
+int MainWindow::ZoomChoiceIndex() const
+{
+    return settingsForm_ ? settingsForm_->ZoomChoice()->ItemIndex() : zoomChoice_;
+}
+
+int MainWindow::RefreshChoiceIndex() const
+{
+    return settingsForm_ ? settingsForm_->ProjectionRefreshChoice()->ItemIndex() : refreshChoice_;
+}
+
+bool MainWindow::RefreshProjections() const { return RefreshChoiceIndex() == 0; }
 
 void MainWindow::Rotate() { RotatePicture(st, *this, RefreshProjections()); }
 
