@@ -5,8 +5,10 @@
 // exits. The references are shown and timed the same way: --bare an empty
 // QMainWindow, the least any Qt Widgets program pays; --text one with a
 // menu bar, a status text and a label, so that it loads the fonts and the
-// style's text drawing as ours does. scripts/bench.sh times repeated runs
-// of the three in turn.
+// style's text drawing as ours does. At the first frame the probe prints
+// the wall clock in nanoseconds since the epoch (as `date +%s%N`), so the
+// time from the launch to the first frame leaves out the exit.
+// scripts/bench.sh times repeated runs of the three in turn.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -38,6 +42,9 @@ protected:
     {
         if (watched == target_ && event->type() == QEvent::Paint && !done && drawn_()) {
             done = true;
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;

@@ -71,11 +71,13 @@ fi
 # label), offscreen and on the X server: the median wall time of each, and
 # for each reference the median, lowest and highest ratio of a round. The
 # order within a round turns each round, so no side always runs first.
+# The probe prints the clock at its first frame: launch to first frame, the
+# exit left out.
 startup_once() {
   local t0 t1
   t0=$(date +%s%N)
-  taskset -c "$cpus" "$build/bench/startup_probe" "$@" >/dev/null 2>&1
-  t1=$(date +%s%N)
+  t1=$(taskset -c "$cpus" "$build/bench/startup_probe" "$@" 2>/dev/null | tail -n 1)
+  if [ -z "$t1" ]; then echo "startup_probe $* showed no first frame" >&2; exit 1; fi
   echo $(( (t1 - t0) / 1000 ))
 }
 startup_rows() {

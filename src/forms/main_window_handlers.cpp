@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include "edit/commands.h"
 #include "edit/mouse.h"
@@ -40,6 +41,34 @@
 #include "view/mainview.h"
 #include "view/projections.h"
 #include "view/zoom.h"
+
+namespace {
+
+// Runs `act` once `target` has been painted the first time, from the event
+// loop, so the paint itself is not held up.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* target, std::function<void()> act) : QObject(target), act_(std::move(act))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), act_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+}  // namespace
 
 // ---- Env ----
 
@@ -131,8 +160,9 @@ void MainWindow::showEvent(QShowEvent* event)
         ProjectionsAction->setChecked(true);
         ShowOrHideProjections();
     }
-    // The title picture comes once the window is on the screen.
-    QTimer::singleShot(0, this, &MainWindow::ShowTitlePicture);
+    // The title picture comes once the window is on the screen: after the
+    // drawing area's first frame, which it would otherwise wait for.
+    new AfterFirstPaint(DrawArea, [this] { ShowTitlePicture(); });
 }
 
 void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm()); }
