@@ -259,9 +259,20 @@ void MainWindow::BuildSidePanel()
         PageTabs->addTab(QString::fromLatin1(name));
     }
     BuildEffectsPage(PageStack->widget(0));
+    PageScroll->setWidget(PageStack);
+}
+
+// The pages not shown at start: after the first frame, or when one is
+// chosen before it, so every control is there before a user can reach it.
+void MainWindow::BuildOtherPages()
+{
+    if (RateBox) return;
     BuildRotationPage(PageStack->widget(1));
     BuildSurfacePage(PageStack->widget(2));
-    PageScroll->setWidget(PageStack);
+    ConnectRotationPage();
+    // The timer and the step took the remembered choices at start.
+    if (rateAtStart_) RateBox->SetItemIndex(*rateAtStart_);
+    if (stepAtStart_) AngleStepBox->SetItemIndex(*stepAtStart_);
 }
 
 void MainWindow::BuildEffectsPage(QWidget* page)
@@ -485,7 +496,12 @@ void MainWindow::Connect()
     on(RemoveEffectButton, [this] { RemoveEffect(st, *this); });
     menu(RemoveEffectAction, [this] { RemoveEffect(st, *this); });
 
-    // Rotation.
+    connect(RotationTimer, &QTimer::timeout, this, &MainWindow::AnimateRotation);
+}
+
+void MainWindow::ConnectRotationPage()
+{
+    auto on = [this](SpeedButton* b, auto handler) { connect(b, &SpeedButton::Click, this, handler); };
     const struct {
         SpeedButton* button;
         Plane plane;
@@ -505,7 +521,6 @@ void MainWindow::Connect()
     on(XYResetButton, [this] { XYAngleBar->setValue(0); });
     on(XZResetButton, [this] { XZAngleBar->setValue(0); });
     on(YZResetButton, [this] { YZAngleBar->setValue(0); });
-    connect(RotationTimer, &QTimer::timeout, this, &MainWindow::AnimateRotation);
     connect(RateBox, &ComboBox::Change, this, [this] {
         if (auto ms = RateInterval(RateBox->ItemIndex())) RotationTimer->setInterval(*ms);
     });

@@ -102,17 +102,20 @@ public:
     ComboBox *DepthBox, *StepsBox;
     QCheckBox *ParallelsCheck, *MeridiansCheck;
 
-    SpeedButton *XYDownButton, *XYUpButton, *XZLeftButton, *XZRightButton, *YZUpButton, *YZDownButton;
-    ComboBox *RateBox, *AngleStepBox;
-    QGroupBox *XYGroup, *XZGroup, *YZGroup;
-    QCheckBox *XYKeepCheck, *XZKeepCheck, *YZKeepCheck;
-    QScrollBar *XYAngleBar, *XZAngleBar, *YZAngleBar;
-    QLabel *XYAngleLabel, *XZAngleLabel, *YZAngleLabel;
-    SpeedButton *XYResetButton, *XZResetButton, *YZResetButton;
+    // "Rotacija" and "Ploskev" are built right after the first frame
+    // (BuildOtherPages); until then these are null.
+    SpeedButton *XYDownButton = nullptr, *XYUpButton = nullptr, *XZLeftButton = nullptr, *XZRightButton = nullptr,
+                *YZUpButton = nullptr, *YZDownButton = nullptr;
+    ComboBox *RateBox = nullptr, *AngleStepBox = nullptr;
+    QGroupBox *XYGroup = nullptr, *XZGroup = nullptr, *YZGroup = nullptr;
+    QCheckBox *XYKeepCheck = nullptr, *XZKeepCheck = nullptr, *YZKeepCheck = nullptr;
+    QScrollBar *XYAngleBar = nullptr, *XZAngleBar = nullptr, *YZAngleBar = nullptr;
+    QLabel *XYAngleLabel = nullptr, *XZAngleLabel = nullptr, *YZAngleLabel = nullptr;
+    SpeedButton *XYResetButton = nullptr, *XZResetButton = nullptr, *YZResetButton = nullptr;
 
     SpeedButton* SurfaceButton = nullptr;
     ComboBox* SurfaceColourBox = nullptr;
-    QPushButton *SurfaceUpperButton, *SurfaceLowerButton;
+    QPushButton *SurfaceUpperButton = nullptr, *SurfaceLowerButton = nullptr;
 
     QMenu *FileMenu, *EditMenu, *ViewMenu, *EffectsMenu, *SettingsMenu, *HelpMenu, *ProjectionScaleMenu;
     QAction *NewPictureAction, *OpenAction, *SaveAction, *PrintAction, *ExitAction;
@@ -172,6 +175,8 @@ private:
     void BuildEffectsPage(QWidget* page);
     void BuildRotationPage(QWidget* page);
     void BuildSurfacePage(QWidget* page);
+    void BuildOtherPages();
+    void ConnectRotationPage();
     void BuildMenus();
     void CreateForms();
     void PlaceProjectionWindows();
@@ -225,6 +230,8 @@ private:
     int refreshChoice_ = 1;
     int ZoomChoiceIndex() const;
     int RefreshChoiceIndex() const;
+    // The rotation page's remembered lists until the page is built.
+    std::optional<int> rateAtStart_, stepAtStart_;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;

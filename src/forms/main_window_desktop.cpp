@@ -18,6 +18,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <climits>
+
 #include "edit/commands.h"
 #include "edit/mouse.h"
 #include "forms/front_window.h"
@@ -30,6 +32,7 @@
 #include "platform/radiogroup.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
+#include "rotation/animation.h"
 
 
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
@@ -298,15 +301,18 @@ void MainWindow::RestoreSettings()
     projectionsAtStart_ = settings_->Bool(KeyProjectionsShown).value_or(false);
     if (const auto b = settings_->Bool(KeyShowPoints)) ShowPointsButton->SetDown(*b);
     if (const auto b = settings_->Bool(KeyCrossHair)) CrossHairButton->SetDown(*b);
-    // The lists' own change handlers set the timer and the step.
-    if (const auto i = settings_->Int(KeyRate, 0, RateBox->count() - 1)) {
-        RateBox->SetItemIndex(*i);
-        emit RateBox->Change();
-    }
-    if (const auto i = settings_->Int(KeyStep, 0, AngleStepBox->count() - 1)) {
-        AngleStepBox->SetItemIndex(*i);
-        emit AngleStepBox->Change();
-    }
+    // The timer and the step now; the lists, on a page built later, show
+    // the same choices once they exist.
+    if (const auto i = settings_->Int(KeyRate, 0, INT_MAX))
+        if (const auto ms = RateInterval(*i)) {
+            rateAtStart_ = *i;
+            RotationTimer->setInterval(*ms);
+        }
+    if (const auto i = settings_->Int(KeyStep, 0, INT_MAX))
+        if (const auto a = StepAngle(*i)) {
+            stepAtStart_ = *i;
+            st.AngleStep = *a;
+        }
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
 }
@@ -323,8 +329,8 @@ void MainWindow::RememberSettings()
     s.SetBool(KeyProjectionsShown, FrontForm->isVisible() || SideForm->isVisible() || TopForm->isVisible());
     s.SetBool(KeyShowPoints, ShowPointsButton->Down());
     s.SetBool(KeyCrossHair, CrossHairButton->Down());
-    setIndex(KeyRate, RateBox->ItemIndex());
-    setIndex(KeyStep, AngleStepBox->ItemIndex());
+    setIndex(KeyRate, RateBox ? RateBox->ItemIndex() : rateAtStart_.value_or(-1));
+    setIndex(KeyStep, AngleStepBox ? AngleStepBox->ItemIndex() : stepAtStart_.value_or(-1));
     s.SetPoint(KeyPosition, pos());
     s.SetPaths(KeyRecent, recent_.Paths());
     s.Sync();

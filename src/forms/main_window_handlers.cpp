@@ -162,7 +162,10 @@ void MainWindow::showEvent(QShowEvent* event)
     }
     // The title picture comes once the window is on the screen: after the
     // drawing area's first frame, which it would otherwise wait for.
-    new AfterFirstPaint(DrawArea, [this] { ShowTitlePicture(); });
+    new AfterFirstPaint(DrawArea, [this] {
+        BuildOtherPages();
+        ShowTitlePicture();
+    });
 }
 
 void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm()); }
@@ -181,7 +184,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
 }
 
-void MainWindow::ShowPage(int index) { PageStack->setCurrentIndex(index); }
+void MainWindow::ShowPage(int index)
+{
+    BuildOtherPages();
+    PageStack->setCurrentIndex(index);
+}
 
 void MainWindow::UpdateToolButtons()
 {

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the forms not on the screen at start are built when first
-// used, the first frame looks as it always did, and the settings read at
-// start act before their dialog exists.
+// used, the side panel's other pages right after the first frame; the
+// first frame looks as it always did, and the settings read at start act
+// before the dialog or page that shows them exists.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
+
+#include <cmath>
 
 #include "forms/about_box.h"
 #include "forms/front_window.h"
@@ -59,6 +63,7 @@ TEST_F(StartUpTest, FormsNotShownAtStartAreBuiltOnFirstUse)
     for (const char* name : {"nastavitve", "AboutBox", "lost", "uvoz", "Help"})
         EXPECT_FALSE(FormExists(name)) << name;
     EXPECT_TRUE(FormExists("aboutprog")) << "the title picture, shown after the first frame";
+    EXPECT_NE(main->XYKeepCheck, nullptr) << "the other pages, built after the first frame";
     EXPECT_EQ(main->PageTabs->count(), 3);
 
     // Each getter builds its form once and keeps it.
@@ -128,6 +133,40 @@ TEST_F(StartUpTest, RememberedSettingsActBeforeTheirDialogIsBuilt)
     }
     EXPECT_EQ(main->SettingsForm()->ZoomChoice()->ItemIndex(), 0) << "the dialog opens on the choices in force";
     EXPECT_EQ(main->SettingsForm()->ProjectionRefreshChoice()->ItemIndex(), 0);
+}
+
+// The rotation page's remembered lists act from the start: the timer and
+// the step are set before the page is built, and the lists show them once
+// it is, right after the first frame.
+TEST_F(StartUpTest, OtherPagesAreBuiltAfterTheFirstFrameWithTheRememberedLists)
+{
+    main->RateBox->SetItemIndex(2);  // "10 Hz"
+    emit main->RateBox->Change();
+    main->AngleStepBox->SetItemIndex(4);  // "90"
+    emit main->AngleStepBox->Change();
+    main->st.Modified = false;
+    ASSERT_TRUE(main->close());
+    main.reset();
+
+    auto d = std::make_unique<ScriptedDialogs>();
+    dialogs = d.get();
+    main = std::make_unique<MainWindow>(std::move(d));
+    EXPECT_EQ(main->RateBox, nullptr);
+    EXPECT_EQ(main->XYAngleBar, nullptr);
+    EXPECT_EQ(main->SurfaceColourBox, nullptr);
+    EXPECT_EQ(main->RotationTimer->interval(), 100);
+    EXPECT_DOUBLE_EQ(main->st.AngleStep, std::acos(-1.0) / 2);
+
+    dialogs->ExpectModal("aboutprog", 1);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->Done());
+    ASSERT_NE(main->RateBox, nullptr);
+    ASSERT_NE(main->SurfaceColourBox, nullptr);
+    EXPECT_EQ(main->RateBox->ItemIndex(), 2);
+    EXPECT_EQ(main->AngleStepBox->ItemIndex(), 4);
+    EXPECT_EQ(main->RotationTimer->interval(), 100);
 }
 
 }  // namespace
