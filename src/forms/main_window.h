@@ -185,6 +185,7 @@ private:
 
     // Desktop conventions, kept apart from the designed window.
     void BuildDesktopMenus();
+    void SetProgramIcon();
     void BuildShortcuts();
     void FillRecentMenu();
     void OpenRecent(const std::string& path);

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
-#include <QIconEngine>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
@@ -53,53 +52,14 @@ constexpr const char* KeyRecent = "slike/zadnje";
 
 const char* const ShortcutProperty = "shortcutText";
 
-constexpr int ProgramIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-
-// The program icon's pictures are read when the icon is first drawn, not
-// when it is set: a file icon decodes every picture at once, the largest
-// 256 x 256, before the window is even shown.
-class ProgramIconEngine : public QIconEngine {
-public:
-    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
-    bool isNull() override { return false; }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        QList<QSize> sizes;
-        if (mode == QIcon::Normal && state == QIcon::Off)
-            for (int size : ProgramIconSizes) sizes << QSize(size, size);
-        return sizes;
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Pictures().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Pictures().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return Pictures().pixmap(size, scale, mode, state);
-    }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        Pictures().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-private:
-    QIcon& Pictures()
-    {
-        if (pictures_.isNull()) {
-            InitIconResources();
-            for (int size : ProgramIconSizes)
-                pictures_.addFile(QStringLiteral(":/icons/ploskvar-%1.png").arg(size), QSize(size, size));
-        }
-        return pictures_;
-    }
-    QIcon pictures_;
-};
-
-QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
+QIcon ProgramIcon()
+{
+    InitIconResources();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ploskvar-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 // The one local .3dg file a drag carries, if that is what it carries.
 QString DroppedPicture(const QMimeData* data)
@@ -114,10 +74,17 @@ QString DroppedPicture(const QMimeData* data)
 
 }  // namespace
 
-void MainWindow::BuildDesktopMenus()
+// Set once the first frame is drawn: reading its eight pictures and, on X,
+// sending them to the server took about as long as showing the rest of
+// the window.
+void MainWindow::SetProgramIcon()
 {
     setWindowIcon(ProgramIcon());
     QGuiApplication::setWindowIcon(windowIcon());
+}
+
+void MainWindow::BuildDesktopMenus()
+{
     QGuiApplication::setDesktopFileName("ploskvar");
     setAcceptDrops(true);
 

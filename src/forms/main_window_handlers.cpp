@@ -163,6 +163,7 @@ void MainWindow::showEvent(QShowEvent* event)
     // The title picture comes once the window is on the screen: after the
     // drawing area's first frame, which it would otherwise wait for.
     new AfterFirstPaint(DrawArea, [this] {
+        SetProgramIcon();
         BuildOtherPages();
         ShowTitlePicture();
     });

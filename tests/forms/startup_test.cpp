@@ -64,6 +64,7 @@ TEST_F(StartUpTest, FormsNotShownAtStartAreBuiltOnFirstUse)
         EXPECT_FALSE(FormExists(name)) << name;
     EXPECT_TRUE(FormExists("aboutprog")) << "the title picture, shown after the first frame";
     EXPECT_NE(main->XYKeepCheck, nullptr) << "the other pages, built after the first frame";
+    EXPECT_EQ(main->windowIcon().availableSizes().size(), 8) << "the program icon, set after the first frame";
     EXPECT_EQ(main->PageTabs->count(), 3);
 
     // Each getter builds its form once and keeps it.
