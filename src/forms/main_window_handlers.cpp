@@ -160,8 +160,9 @@ void MainWindow::showEvent(QShowEvent* event)
         ProjectionsAction->setChecked(true);
         ShowOrHideProjections();
     }
-    // The title picture comes once the window is on the screen: after the
-    // drawing area's first frame, which it would otherwise wait for.
+    // The title picture comes once the window is on the screen; it, the
+    // icon and the other pages wait for the drawing area's first frame so
+    // that they do not hold it up.
     new AfterFirstPaint(DrawArea, [this] {
         SetProgramIcon();
         BuildOtherPages();
