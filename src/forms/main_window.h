@@ -161,6 +161,11 @@ public:
     void DrawAreaMouseMove(ShiftState shift, int x, int y);
     void DrawAreaMouseUp(MouseButton button, ShiftState shift, int x, int y);
 
+    // Around the designed window (main_window_access.cpp): the status field
+    // at the right of the status line, the pointer's picture coordinates
+    // and the selection.
+    QLabel* PointerField = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -191,9 +196,30 @@ private:
     void OpenRecent(const std::string& path);
     void RestorePosition();
     void RestoreSettings();
+    // Puts the window's state into the settings, without writing them.
+    void PutSettings(bool projectionsShown);
+    void SyncRecent();
     void ScheduleModifiedMark();
     void SyncModifiedMark();
     void EscapePressed();
+
+    // The key a control's hint names (the tooltip adds it).
+    static constexpr const char* ShortcutProperty = "shortcutText";
+
+    // Wheel, tool keys, Tab order, accessible names and windows fitted to
+    // the screen, added around the designed window.
+    void SetUpAccess();
+    void SetUpPageAccess();
+    void AddToolKeys();
+    void OrderTabs();
+    void NameControls();
+    bool AccessEvent(QObject* watched, QEvent* event);
+    void WheelZoom(int notches, int x, int y);
+    bool InDrawingArea(int x, int y) const;
+    void PointerAt(int x, int y);
+    void ScheduleFieldUpdate();
+    void UpdatePointerField();
+    void PlacePointerField();
 
     void ShapeToolRaised();
     void ToggleLineTool();
@@ -231,11 +257,15 @@ private:
     int refreshChoice_ = 1;
     int ZoomChoiceIndex() const;
     int RefreshChoiceIndex() const;
-    // The rotation page's remembered lists until the page is built.
-    std::optional<int> rateAtStart_, stepAtStart_;
+    // The rotation page's lists until the page is built: as designed
+    // ("25 Hz", "30") or as remembered.
+    int rateAtStart_ = 0;
+    int stepAtStart_ = 1;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;
     bool markPending_ = false;
     bool projectionsAtStart_ = false;
+    std::optional<QPoint> pointer_;  // in the drawing area, in its pixels
+    bool fieldPending_ = false;
 };

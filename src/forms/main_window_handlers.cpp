@@ -250,7 +250,7 @@ void MainWindow::ToggleLineTool()
     if (!LineToolButton->Down()) return ShapeToolRaised();
     st.FirstStep = true;
     st.Tool = Tool::Line;
-    SetStatus("Z levim miskinim gumbom izberi zacetek crte.");
+    SetStatus(tr("Z levim miskinim gumbom izberi zacetek crte.").toStdString());
     DrawArea->setCursor(Qt::CrossCursor);
 }
 
@@ -258,7 +258,7 @@ void MainWindow::ToggleSquareTool()
 {
     if (!SquareToolButton->Down()) return ShapeToolRaised();
     st.Tool = Tool::Square;
-    SetStatus("Z levim miskinim gumbom izberi zacetek kvadrata.");
+    SetStatus(tr("Z levim miskinim gumbom izberi zacetek kvadrata.").toStdString());
     DrawArea->setCursor(Qt::CrossCursor);
 }
 
@@ -266,10 +266,10 @@ void MainWindow::TogglePolygonTool()
 {
     if (PolygonToolButton->Down()) {
         st.Tool = Tool::Polygon;
-        SetStatus("Z levim miskinim gumbom izberi zacetek kroga.");
+        SetStatus(tr("Z levim miskinim gumbom izberi zacetek kroga.").toStdString());
         return;
     }
-    SetStatus("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift");
+    SetStatus(tr("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift").toStdString());
     st.Tool = Tool::Select;
     CommitPicture(st);
     RedrawAll(st, *this);
@@ -304,7 +304,7 @@ void MainWindow::ExtrudeByDepthBox()
 
 void MainWindow::AskDepthAndExtrude()
 {
-    DepthBox->SetText(QString::fromStdString(dialogs_->InputBox("Dodajanje globine", "Globina:", "100")));
+    DepthBox->SetText(QString::fromStdString(dialogs_->InputBox(tr("Dodajanje globine").toStdString(), tr("Globina:").toStdString(), "100")));
     ExtrudeByDepthBox();
 }
 
@@ -318,7 +318,7 @@ void MainWindow::ToggleRevolveTool()
 void MainWindow::AskStepsAndPickAxis()
 {
     const std::string preset = StepsBox->Text().toStdString();
-    StepsBox->SetText(QString::fromStdString(dialogs_->InputBox("Vrtenje", "St.korakov:", preset)));
+    StepsBox->SetText(QString::fromStdString(dialogs_->InputBox(tr("Vrtenje").toStdString(), tr("St.korakov:").toStdString(), preset)));
     StartAxisPicking(st, *this);
 }
 

@@ -32,6 +32,7 @@ enum class StepKind : uint8_t {
 };
 
 // The step as the menu names it ("globina" in "Razveljavi: globina").
+// Marked for translation; the caller looks the name up.
 const char* StepName(StepKind kind);
 
 class History {
