@@ -25,6 +25,7 @@
 #include "bench_pictures.h"
 #include "forms/main_window.h"
 #include "platform/canvaswidget.h"
+#include "platform/languages.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
         const int rc = QApplication::exec();
         return probe.done ? 0 : rc ? rc : 1;
     }
+    InstallTranslations();  // as the program does before its first form
     MainWindow main(std::make_unique<bench::SilentDialogs>());
     // DrawMainView places the origin in the middle of the drawing area.
     FirstPaint probe(main.DrawArea, [&main] { return main.st.OriginX != 0 || main.st.OriginY != 0; });

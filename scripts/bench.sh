@@ -111,8 +111,12 @@ startup_rows() {
 }
 if [[ "Startup" =~ $filter ]] || [ "$filter" = "." ]; then
   echo "running startup_probe" >&2
+  # Every run starts as designed, never from the user's settings.
+  xdg="$(mktemp -d)"
+  export XDG_CONFIG_HOME="$xdg/config" XDG_STATE_HOME="$xdg/state" XDG_DATA_HOME="$xdg/data" XDG_CACHE_HOME="$xdg/cache"
   QT_QPA_PLATFORM=offscreen startup_rows offscreen
   if [ -n "$xvfb_pid" ]; then DISPLAY=":$display" QT_QPA_PLATFORM=xcb startup_rows xcb; fi
+  rm -rf "$xdg"
 fi
 
 # The batch conversion: grouped saves against the one-by-one loop on the
