@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first drawn frame, as a whole process: builds the real
 // main window with silent dialogs (the title picture closes at once), shows
-// it offscreen, runs the event loop until the drawing area has been painted
-// after the first full redraw, and exits. With --bare it does the same for
-// an empty QMainWindow, the least any Qt Widgets program pays.
-// scripts/bench.sh times repeated runs of both.
+// it (offscreen unless QT_QPA_PLATFORM says otherwise), runs the event loop
+// until the drawing area has been painted after the first full redraw, and
+// exits. The references are shown and timed the same way: --bare an empty
+// QMainWindow, the least any Qt Widgets program pays; --text one with a
+// menu bar, a status text and a label, so that it loads the fonts and the
+// style's text drawing as ours does. At the first frame the probe prints
+// the wall clock in nanoseconds since the epoch (as `date +%s%N`), so the
+// time from the launch to the first frame leaves out the exit.
+// scripts/bench.sh times repeated runs of the three in turn.
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "bench_pictures.h"
 #include "forms/main_window.h"
 #include "platform/canvaswidget.h"
+#include "platform/languages.h"
 
 namespace {
 
@@ -33,6 +44,9 @@ protected:
     {
         if (watched == target_ && event->type() == QEvent::Paint && !done && drawn_()) {
             done = true;
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -51,14 +65,25 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
     QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(2); });  // never hang a script
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) {
+    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
+    const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
+    if (bare || text) {
         QMainWindow w;
         w.resize(684, 460);
-        FirstPaint probe(&w, [] { return true; });
+        QWidget* painted = &w;
+        if (text) {
+            for (const char* menu : {"&Datoteka", "&Urejanje", "&Pogled", "&3D efekti", "&Nastavitve", "Po&moc"})
+                w.menuBar()->addMenu(QString::fromLatin1(menu));
+            w.statusBar()->showMessage("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
+            painted = new QLabel("Ploskvar", &w);
+            w.setCentralWidget(painted);
+        }
+        FirstPaint probe(painted, [] { return true; });
         w.show();
         const int rc = QApplication::exec();
         return probe.done ? 0 : rc ? rc : 1;
     }
+    InstallTranslations();  // as the program does before its first form
     MainWindow main(std::make_unique<bench::SilentDialogs>());
     // DrawMainView places the origin in the middle of the drawing area.
     FirstPaint probe(main.DrawArea, [&main] { return main.st.OriginX != 0 || main.st.OriginY != 0; });

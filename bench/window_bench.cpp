@@ -52,7 +52,7 @@ public:
         Flush();
         const QSize frame = main_.size() - main_.DrawArea->size();
         main_.resize(w_ + frame.width(), h_ + frame.height());
-        main_.SettingsForm->ProjectionRefreshChoice()->SetItemIndex(state.range(3) ? 0 : 1);
+        main_.SettingsForm()->ProjectionRefreshChoice()->SetItemIndex(state.range(3) ? 0 : 1);
         main_.ProjectionsAction->trigger();  // the projection windows
         main_.st.Pic = state.range(4) ? MakeFigure(figure_, w_, h_) : MakeFigure(figure_, 684, 407);
         ComputeCenter(main_.st, main_.OrientCentred());

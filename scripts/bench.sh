@@ -71,27 +71,53 @@ else
   echo "no Xvfb: the window benchmarks are left out" >&2
 fi
 
-# Whole-process start-up, ours and the bare window in turn: median wall
-# time of each, and the median, lowest and highest ratio of a pair of runs.
+# Whole-process start-up to the first frame, ours and two references in
+# turn (an empty QMainWindow; one with a menu bar, a status text and a
+# label), offscreen and on the X server: the median wall time of each, and
+# for each reference the median, lowest and highest ratio of a round. The
+# order within a round turns each round, so no side always runs first.
+# The probe prints the clock at its first frame: launch to first frame, the
+# exit left out.
 startup_once() {
   local t0 t1
   t0=$(date +%s%N)
-  QT_QPA_PLATFORM=offscreen taskset -c "$cpus" "$build/bench/startup_probe" "$@" >/dev/null 2>&1
-  t1=$(date +%s%N)
+  t1=$(taskset -c "$cpus" "$build/bench/startup_probe" "$@" 2>/dev/null | tail -n 1)
+  if [ -z "$t1" ]; then echo "startup_probe $* showed no first frame" >&2; exit 1; fi
   echo $(( (t1 - t0) / 1000 ))
+}
+startup_rows() {
+  local where="$1" rounds="${BENCH_STARTUP_ROUNDS:-21}" times i k
+  times="$(mktemp)"
+  for i in $(seq "$rounds"); do
+    local t=() order=("" --bare --text)
+    for k in 0 1 2; do
+      local arg="${order[$(( (i + k) % 3 ))]}"
+      t[$(( (i + k) % 3 ))]="$(startup_once $arg)"
+    done
+    echo "${t[0]} ${t[1]} ${t[2]}" >>"$times"
+  done
+  median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+  local ours bare text
+  ours="$(awk '{ print $1 }' "$times" | median)"
+  bare="$(awk '{ print $2 }' "$times" | median)"
+  text="$(awk '{ print $3 }' "$times" | median)"
+  for ref in 2 3; do
+    local name refus
+    if [ "$ref" = 2 ]; then name=Startup_BareQMainWindow refus="$bare"; else name=Startup_TextQMainWindow refus="$text"; fi
+    awk -v c="$ref" '{ print $1 / $c }' "$times" | sort -g | awk -v o="$ours" -v b="$refus" -v n="$name" -v w="$where" \
+      '{ r[NR] = $1 } END { printf "RATIO %-22s %-22s %-40s %10.2f %10.2f %8.3f %8.3f %8.3f %3d\n",
+         "Startup_FirstFrame", n, "processes-in-turn," w, o, b, r[int((NR + 1) / 2)], r[1], r[NR], NR }' >>"$rows"
+  done
+  rm -f "$times"
 }
 if [[ "Startup" =~ $filter ]] || [ "$filter" = "." ]; then
   echo "running startup_probe" >&2
-  pairs="$(mktemp)"
-  for _ in $(seq 15); do
-    echo "$(startup_once) $(startup_once --bare)" >>"$pairs"
-  done
-  sort -n -k1 "$pairs" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }' >"$pairs.o"
-  sort -n -k2 "$pairs" | awk '{ b[NR] = $2 } END { print b[int((NR + 1) / 2)] }' >"$pairs.b"
-  awk '{ print $1 / $2 }' "$pairs" | sort -g | awk -v o="$(cat "$pairs.o")" -v b="$(cat "$pairs.b")" \
-    '{ r[NR] = $1 } END { printf "RATIO %-22s %-22s %-40s %10.2f %10.2f %8.3f %8.3f %8.3f %3d\n",
-       "Startup_FirstFrame", "Startup_BareQMainWindow", "processes-in-turn", o, b, r[int((NR + 1) / 2)], r[1], r[NR], NR }' >>"$rows"
-  rm -f "$pairs" "$pairs.o" "$pairs.b"
+  # Every run starts as designed, never from the user's settings.
+  xdg="$(mktemp -d)"
+  export XDG_CONFIG_HOME="$xdg/config" XDG_STATE_HOME="$xdg/state" XDG_DATA_HOME="$xdg/data" XDG_CACHE_HOME="$xdg/cache"
+  QT_QPA_PLATFORM=offscreen startup_rows offscreen
+  if [ -n "$xvfb_pid" ]; then DISPLAY=":$display" QT_QPA_PLATFORM=xcb startup_rows xcb; fi
+  rm -rf "$xdg"
 fi
 
 # The batch conversion: grouped saves against the one-by-one loop on the

@@ -34,7 +34,7 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
     InstallTranslations();  // before the first form builds its texts
-    MainWindow main;  // creates the other forms after itself
+    MainWindow main;  // creates the projection windows after itself, the other forms when first used
     // What a save says from now on (a rollback, a save without a journal) is
     // shown by the window once it can, from whichever thread saved.
     SetSaveReport([&main](const std::string& text) {

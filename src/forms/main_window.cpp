@@ -36,6 +36,7 @@
 #include "platform/combobox.h"
 #include "platform/glyphs.h"
 #include "platform/qtdialogs.h"
+#include "platform/radiogroup.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
 #include "rotation/animation.h"
@@ -155,11 +156,11 @@ MainWindow::~MainWindow()
     delete FrontForm;
     delete SideForm;
     delete TopForm;
-    delete SettingsForm;
-    delete AboutForm;
-    delete TitleForm;
-    delete UnsavedForm;
-    delete ImportOptionsForm;
+    delete settingsForm_;
+    delete aboutForm_;
+    delete titleForm_;
+    delete unsavedForm_;
+    delete importForm_;
 }
 
 void MainWindow::CreateForms()
@@ -170,11 +171,41 @@ void MainWindow::CreateForms()
     FrontForm = new FrontWindow(frame);
     SideForm = new SideWindow(frame);
     TopForm = new TopWindow(frame);
-    SettingsForm = new SettingsDialog();
-    AboutForm = new AboutBox();
-    TitleForm = new TitleBox();
-    UnsavedForm = new UnsavedQuestion();
-    ImportOptionsForm = new ImportForm();
+}
+
+// Built when first asked for: start-up pays only for what the first frame shows.
+SettingsDialog* MainWindow::SettingsForm()
+{
+    if (!settingsForm_) {
+        settingsForm_ = new SettingsDialog();
+        settingsForm_->ZoomChoice()->SetItemIndex(zoomChoice_);
+        settingsForm_->ProjectionRefreshChoice()->SetItemIndex(refreshChoice_);
+    }
+    return settingsForm_;
+}
+
+AboutBox* MainWindow::AboutForm()
+{
+    if (!aboutForm_) aboutForm_ = new AboutBox();
+    return aboutForm_;
+}
+
+TitleBox* MainWindow::TitleForm()
+{
+    if (!titleForm_) titleForm_ = new TitleBox();
+    return titleForm_;
+}
+
+UnsavedQuestion* MainWindow::UnsavedForm()
+{
+    if (!unsavedForm_) unsavedForm_ = new UnsavedQuestion();
+    return unsavedForm_;
+}
+
+ImportForm* MainWindow::ImportOptionsForm()
+{
+    if (!importForm_) importForm_ = new ImportForm();
+    return importForm_;
 }
 
 void MainWindow::BuildToolBar()
@@ -233,9 +264,21 @@ void MainWindow::BuildSidePanel()
         PageTabs->addTab(Text(name));
     }
     BuildEffectsPage(PageStack->widget(0));
+    PageScroll->setWidget(PageStack);
+}
+
+// The pages not shown at start: after the first frame, or when one is
+// chosen before it, so every control is there before a user can reach it.
+void MainWindow::BuildOtherPages()
+{
+    if (RateBox) return;
     BuildRotationPage(PageStack->widget(1));
     BuildSurfacePage(PageStack->widget(2));
-    PageScroll->setWidget(PageStack);
+    ConnectRotationPage();
+    SetUpPageAccess();
+    // The timer and the step took these choices at start.
+    RateBox->SetItemIndex(rateAtStart_);
+    AngleStepBox->SetItemIndex(stepAtStart_);
 }
 
 void MainWindow::BuildEffectsPage(QWidget* page)
@@ -459,7 +502,12 @@ void MainWindow::Connect()
     on(RemoveEffectButton, [this] { RemoveEffect(st, *this); });
     menu(RemoveEffectAction, [this] { RemoveEffect(st, *this); });
 
-    // Rotation.
+    connect(RotationTimer, &QTimer::timeout, this, &MainWindow::AnimateRotation);
+}
+
+void MainWindow::ConnectRotationPage()
+{
+    auto on = [this](SpeedButton* b, auto handler) { connect(b, &SpeedButton::Click, this, handler); };
     const struct {
         SpeedButton* button;
         Plane plane;
@@ -479,7 +527,6 @@ void MainWindow::Connect()
     on(XYResetButton, [this] { XYAngleBar->setValue(0); });
     on(XZResetButton, [this] { XZAngleBar->setValue(0); });
     on(YZResetButton, [this] { YZAngleBar->setValue(0); });
-    connect(RotationTimer, &QTimer::timeout, this, &MainWindow::AnimateRotation);
     connect(RateBox, &ComboBox::Change, this, [this] {
         if (auto ms = RateInterval(RateBox->ItemIndex())) RotationTimer->setInterval(*ms);
     });

@@ -70,15 +70,16 @@ public:
     void SetOrientCentred(bool checked) override;
     void PictureFileUsed(const std::string& path) override;
 
-    // The other forms, created after this one in the order of the program.
+    // The other forms: the projection windows are created with this one;
+    // the rest, not on the screen at start, when first used.
     FrontWindow* FrontForm = nullptr;
     SideWindow* SideForm = nullptr;
     TopWindow* TopForm = nullptr;
-    SettingsDialog* SettingsForm = nullptr;
-    AboutBox* AboutForm = nullptr;
-    TitleBox* TitleForm = nullptr;
-    UnsavedQuestion* UnsavedForm = nullptr;
-    ImportForm* ImportOptionsForm = nullptr;
+    SettingsDialog* SettingsForm();
+    AboutBox* AboutForm();
+    TitleBox* TitleForm();
+    UnsavedQuestion* UnsavedForm();
+    ImportForm* ImportOptionsForm();
 
     // Controls: the drawing area and its panels, the tool bar, the side
     // panel's pages ("3D efekti", "Rotacija", "Ploskev"), the menus.
@@ -102,17 +103,20 @@ public:
     ComboBox *DepthBox, *StepsBox;
     QCheckBox *ParallelsCheck, *MeridiansCheck;
 
-    SpeedButton *XYDownButton, *XYUpButton, *XZLeftButton, *XZRightButton, *YZUpButton, *YZDownButton;
-    ComboBox *RateBox, *AngleStepBox;
-    QGroupBox *XYGroup, *XZGroup, *YZGroup;
-    QCheckBox *XYKeepCheck, *XZKeepCheck, *YZKeepCheck;
-    QScrollBar *XYAngleBar, *XZAngleBar, *YZAngleBar;
-    QLabel *XYAngleLabel, *XZAngleLabel, *YZAngleLabel;
-    SpeedButton *XYResetButton, *XZResetButton, *YZResetButton;
+    // "Rotacija" and "Ploskev" are built right after the first frame
+    // (BuildOtherPages); until then these are null.
+    SpeedButton *XYDownButton = nullptr, *XYUpButton = nullptr, *XZLeftButton = nullptr, *XZRightButton = nullptr,
+                *YZUpButton = nullptr, *YZDownButton = nullptr;
+    ComboBox *RateBox = nullptr, *AngleStepBox = nullptr;
+    QGroupBox *XYGroup = nullptr, *XZGroup = nullptr, *YZGroup = nullptr;
+    QCheckBox *XYKeepCheck = nullptr, *XZKeepCheck = nullptr, *YZKeepCheck = nullptr;
+    QScrollBar *XYAngleBar = nullptr, *XZAngleBar = nullptr, *YZAngleBar = nullptr;
+    QLabel *XYAngleLabel = nullptr, *XZAngleLabel = nullptr, *YZAngleLabel = nullptr;
+    SpeedButton *XYResetButton = nullptr, *XZResetButton = nullptr, *YZResetButton = nullptr;
 
     SpeedButton* SurfaceButton = nullptr;
     ComboBox* SurfaceColourBox = nullptr;
-    QPushButton *SurfaceUpperButton, *SurfaceLowerButton;
+    QPushButton *SurfaceUpperButton = nullptr, *SurfaceLowerButton = nullptr;
 
     QMenu *FileMenu, *EditMenu, *ViewMenu, *EffectsMenu, *SettingsMenu, *HelpMenu, *ProjectionScaleMenu;
     QAction *NewPictureAction, *OpenAction, *SaveAction, *PrintAction, *ExitAction;
@@ -177,6 +181,8 @@ private:
     void BuildEffectsPage(QWidget* page);
     void BuildRotationPage(QWidget* page);
     void BuildSurfacePage(QWidget* page);
+    void BuildOtherPages();
+    void ConnectRotationPage();
     void BuildMenus();
     void CreateForms();
     void PlaceProjectionWindows();
@@ -185,6 +191,7 @@ private:
 
     // Desktop conventions, kept apart from the designed window.
     void BuildDesktopMenus();
+    void SetProgramIcon();
     void BuildShortcuts();
     void FillRecentMenu();
     void OpenRecent(const std::string& path);
@@ -203,6 +210,7 @@ private:
     // Wheel, tool keys, Tab order, accessible names and windows fitted to
     // the screen, added around the designed window.
     void SetUpAccess();
+    void SetUpPageAccess();
     void AddToolKeys();
     void OrderTabs();
     void NameControls();
@@ -238,7 +246,22 @@ private:
     void Rotate();
 
     std::unique_ptr<Dialogs> dialogs_;
+    SettingsDialog* settingsForm_ = nullptr;
+    AboutBox* aboutForm_ = nullptr;
+    TitleBox* titleForm_ = nullptr;
+    UnsavedQuestion* unsavedForm_ = nullptr;
+    ImportForm* importForm_ = nullptr;
     std::unique_ptr<HelpWindow> help_;
+    // The settings dialog's choices until it is built; from then on its
+    // own radio groups hold them.
+    int zoomChoice_ = 1;
+    int refreshChoice_ = 1;
+    int ZoomChoiceIndex() const;
+    int RefreshChoiceIndex() const;
+    // The rotation page's lists until the page is built: as designed
+    // ("25 Hz", "30") or as remembered.
+    int rateAtStart_ = 0;
+    int stepAtStart_ = 1;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;

@@ -98,13 +98,22 @@ void MainWindow::SetUpAccess()
     // Keyboard users reach the buttons by Tab; a click still leaves the
     // focus where it was, as the buttons were designed.
     for (SpeedButton* b : findChildren<SpeedButton*>()) b->setFocusPolicy(Qt::TabFocus);
-    for (QScrollBar* bar : {XYAngleBar, XZAngleBar, YZAngleBar}) bar->setFocusPolicy(Qt::StrongFocus);
 
     AddToolKeys();
     NameControls();
     OrderTabs();
     DrawArea->setFocus();
     PlacePointerField();
+}
+
+// The pages built after the first frame get what the rest got at start.
+void MainWindow::SetUpPageAccess()
+{
+    for (int i = 1; i < PageStack->count(); ++i)
+        for (SpeedButton* b : PageStack->widget(i)->findChildren<SpeedButton*>()) b->setFocusPolicy(Qt::TabFocus);
+    for (QScrollBar* bar : {XYAngleBar, XZAngleBar, YZAngleBar}) bar->setFocusPolicy(Qt::StrongFocus);
+    NameControls();
+    OrderTabs();
 }
 
 // Single letters while the drawing area has the focus, so typing into a
@@ -183,7 +192,8 @@ void MainWindow::NameControls()
         {PageScroll->verticalScrollBar(), tr("Pomik strani")},
         {PageScroll->horizontalScrollBar(), tr("Pomik strani vodoravno")},
     };
-    for (const auto& [w, name] : names) w->setAccessibleName(name);
+    for (const auto& [w, name] : names)
+        if (w) w->setAccessibleName(name);  // the later pages' once they are built
     for (QGroupBox* g : findChildren<QGroupBox*>()) g->setAccessibleName(g->title().trimmed());
     // The rest are named by their hint; the description adds the key.
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -202,7 +212,7 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
             const Qt::WindowType type = w->windowType();
             if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) break;
-            if (w == TitleForm && OnWayland()) PlaceOver(TitleForm, this);
+            if (w == titleForm_ && OnWayland()) PlaceOver(titleForm_, this);
             FitOnScreen(w);
             // Some window systems tell the frame only once the window is mapped.
             QTimer::singleShot(0, w, [w] { FitOnScreen(w); });

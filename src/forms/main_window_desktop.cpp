@@ -17,6 +17,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <climits>
+
 #include "edit/commands.h"
 #include "edit/mouse.h"
 #include "forms/front_window.h"
@@ -30,6 +32,7 @@
 #include "platform/screenfit.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
+#include "rotation/animation.h"
 
 
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
@@ -70,10 +73,17 @@ QString DroppedPicture(const QMimeData* data)
 
 }  // namespace
 
-void MainWindow::BuildDesktopMenus()
+// Set once the first frame is drawn: reading its eight pictures and, on X,
+// sending them to the server took about as long as showing the rest of
+// the window.
+void MainWindow::SetProgramIcon()
 {
     setWindowIcon(ProgramIcon());
     QGuiApplication::setWindowIcon(windowIcon());
+}
+
+void MainWindow::BuildDesktopMenus()
+{
     QGuiApplication::setDesktopFileName("ploskvar");
     setAcceptDrops(true);
 
@@ -254,10 +264,10 @@ void MainWindow::RestoreSettings()
     for (const char* dialog : {"Odpri sliko", "Shrani sliko"})
         if (st.LastFolder.empty()) st.LastFolder = settings_->LastFolder(dialog);
     if (const auto i = settings_->Int(KeyZoomChoice, 0, 1)) {
-        SettingsForm->ZoomChoice()->SetItemIndex(*i);
+        zoomChoice_ = *i;
         ApplyZoomChoice();
     }
-    if (const auto i = settings_->Int(KeyProjectionChoice, 0, 1)) SettingsForm->ProjectionRefreshChoice()->SetItemIndex(*i);
+    if (const auto i = settings_->Int(KeyProjectionChoice, 0, 1)) refreshChoice_ = *i;
     if (const auto i = settings_->Int(KeyProjectionScale, 0, 2)) {
         QAction* const scales[] = {ScaleHalfAction, ScaleThirdAction, ScaleQuarterAction};
         SetProjectionScale(scales[*i]);
@@ -265,15 +275,18 @@ void MainWindow::RestoreSettings()
     projectionsAtStart_ = settings_->Bool(KeyProjectionsShown).value_or(false);
     if (const auto b = settings_->Bool(KeyShowPoints)) ShowPointsButton->SetDown(*b);
     if (const auto b = settings_->Bool(KeyCrossHair)) CrossHairButton->SetDown(*b);
-    // The lists' own change handlers set the timer and the step.
-    if (const auto i = settings_->Int(KeyRate, 0, RateBox->count() - 1)) {
-        RateBox->SetItemIndex(*i);
-        emit RateBox->Change();
-    }
-    if (const auto i = settings_->Int(KeyStep, 0, AngleStepBox->count() - 1)) {
-        AngleStepBox->SetItemIndex(*i);
-        emit AngleStepBox->Change();
-    }
+    // The timer and the step now; the lists, on a page built later, show
+    // the same choices once they exist.
+    if (const auto i = settings_->Int(KeyRate, 0, INT_MAX))
+        if (const auto ms = RateInterval(*i)) {
+            rateAtStart_ = *i;
+            RotationTimer->setInterval(*ms);
+        }
+    if (const auto i = settings_->Int(KeyStep, 0, INT_MAX))
+        if (const auto a = StepAngle(*i)) {
+            stepAtStart_ = *i;
+            st.AngleStep = *a;
+        }
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
     // What the window starts with is not a change of its own: another
@@ -294,14 +307,14 @@ void MainWindow::PutSettings(bool projectionsShown)
     auto setIndex = [&s](const char* key, int index) {
         if (index >= 0) s.SetInt(key, index);
     };
-    setIndex(KeyZoomChoice, SettingsForm->ZoomChoice()->ItemIndex());
-    setIndex(KeyProjectionChoice, SettingsForm->ProjectionRefreshChoice()->ItemIndex());
+    setIndex(KeyZoomChoice, ZoomChoiceIndex());
+    setIndex(KeyProjectionChoice, RefreshChoiceIndex());
     setIndex(KeyProjectionScale, st.OrthoScale == 0.5 ? 0 : st.OrthoScale == 0.33 ? 1 : st.OrthoScale == 0.25 ? 2 : -1);
     s.SetBool(KeyProjectionsShown, projectionsShown);
     s.SetBool(KeyShowPoints, ShowPointsButton->Down());
     s.SetBool(KeyCrossHair, CrossHairButton->Down());
-    setIndex(KeyRate, RateBox->ItemIndex());
-    setIndex(KeyStep, AngleStepBox->ItemIndex());
+    setIndex(KeyRate, RateBox ? RateBox->ItemIndex() : rateAtStart_);
+    setIndex(KeyStep, AngleStepBox ? AngleStepBox->ItemIndex() : stepAtStart_);
     s.SetPoint(KeyPosition, pos());
     s.SetPaths(KeyRecent, recent_.Paths());
 }

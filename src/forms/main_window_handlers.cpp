@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include "edit/commands.h"
 #include "edit/mouse.h"
@@ -40,6 +41,34 @@
 #include "view/mainview.h"
 #include "view/projections.h"
 #include "view/zoom.h"
+
+namespace {
+
+// Runs `act` once `target` has been painted the first time, from the event
+// loop, so the paint itself is not held up.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* target, std::function<void()> act) : QObject(target), act_(std::move(act))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), act_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+}  // namespace
 
 // ---- Env ----
 
@@ -90,8 +119,8 @@ void MainWindow::AxisPicked()
 
 int MainWindow::AskLost(const std::string& goOnCaption)
 {
-    UnsavedForm->SetGoOnCaption(QString::fromStdString(goOnCaption));
-    return dialogs_->ShowModal(*UnsavedForm);
+    UnsavedForm()->SetGoOnCaption(QString::fromStdString(goOnCaption));
+    return dialogs_->ShowModal(*UnsavedForm());
 }
 
 void MainWindow::SetCaption(const std::string& text)
@@ -131,11 +160,17 @@ void MainWindow::showEvent(QShowEvent* event)
         ProjectionsAction->setChecked(true);
         ShowOrHideProjections();
     }
-    // The title picture comes once the window is on the screen.
-    QTimer::singleShot(0, this, &MainWindow::ShowTitlePicture);
+    // The title picture comes once the window is on the screen; it, the
+    // icon and the other pages wait for the drawing area's first frame so
+    // that they do not hold it up.
+    new AfterFirstPaint(DrawArea, [this] {
+        SetProgramIcon();
+        BuildOtherPages();
+        ShowTitlePicture();
+    });
 }
 
-void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm); }
+void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm()); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -151,7 +186,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
 }
 
-void MainWindow::ShowPage(int index) { PageStack->setCurrentIndex(index); }
+void MainWindow::ShowPage(int index)
+{
+    BuildOtherPages();
+    PageStack->setCurrentIndex(index);
+}
 
 void MainWindow::UpdateToolButtons()
 {
@@ -181,7 +220,7 @@ void MainWindow::ShowHelp()
         dialogs_->Error(HelpWindow::MissingFileMessage(path).toStdString());
 }
 
-void MainWindow::ShowAbout() { dialogs_->ShowModal(*AboutForm); }
+void MainWindow::ShowAbout() { dialogs_->ShowModal(*AboutForm()); }
 
 // ---- Mouse ----
 
@@ -329,19 +368,19 @@ void MainWindow::ShowOrHideProjections()
 
 std::optional<ImportOptions> MainWindow::AskImportOptions()
 {
-    if (dialogs_->ShowModal(*ImportOptionsForm) != QDialog::Accepted) return std::nullopt;
-    return ImportOptionsForm->Options();
+    if (dialogs_->ShowModal(*ImportOptionsForm()) != QDialog::Accepted) return std::nullopt;
+    return ImportOptionsForm()->Options();
 }
 
 void MainWindow::EditSettings()
 {
-    dialogs_->ShowModal(*SettingsForm);
+    dialogs_->ShowModal(*SettingsForm());
     ApplyZoomChoice();
 }
 
 void MainWindow::ApplyZoomChoice()
 {
-    switch (SettingsForm->ZoomChoice()->ItemIndex()) {
+    switch (ZoomChoiceIndex()) {
     case 0:
         ZoomList->setVisible(true);
         ZoomFactorLabel->setVisible(false);
@@ -362,7 +401,17 @@ void MainWindow::ApplyZoomChoice()
 
 // ---- Rotation ----
 
-bool MainWindow::RefreshProjections() const { return SettingsForm->ProjectionRefreshChoice()->ItemIndex() == 0; }
+int MainWindow::ZoomChoiceIndex() const
+{
+    return settingsForm_ ? settingsForm_->ZoomChoice()->ItemIndex() : zoomChoice_;
+}
+
+int MainWindow::RefreshChoiceIndex() const
+{
+    return settingsForm_ ? settingsForm_->ProjectionRefreshChoice()->ItemIndex() : refreshChoice_;
+}
+
+bool MainWindow::RefreshProjections() const { return RefreshChoiceIndex() == 0; }
 
 void MainWindow::Rotate() { RotatePicture(st, *this, RefreshProjections()); }
 

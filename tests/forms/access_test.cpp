@@ -60,7 +60,7 @@ protected:
     // Buttons mode is the designed start; list mode as the settings choose it.
     void UseList(bool list)
     {
-        main->SettingsForm->ZoomChoice()->SetItemIndex(list ? 0 : 1);
+        main->SettingsForm()->ZoomChoice()->SetItemIndex(list ? 0 : 1);
         dialogs->ExpectModal("nastavitve", 1);
         main->SettingsAction->trigger();
         ASSERT_TRUE(dialogs->Done());
@@ -342,8 +342,8 @@ TEST_F(AccessTest, SettingsDialogTabsLeftToRightAndEscKeepsTheChoices)
     });
     main->SettingsAction->trigger();
     ASSERT_TRUE(dialogs->Done());
-    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 1);
-    EXPECT_EQ(main->SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 1);
+    EXPECT_EQ(main->SettingsForm()->ZoomChoice()->ItemIndex(), 1);
+    EXPECT_EQ(main->SettingsForm()->ProjectionRefreshChoice()->ItemIndex(), 1);
     EXPECT_FALSE(main->ZoomList->isVisible()) << "nothing applied";
     EXPECT_TRUE(main->ZoomInButton->isVisible());
 }
@@ -361,8 +361,8 @@ TEST_F(AccessTest, SettingsDialogClosedByItsFrameKeepsTheChoicesAsOkDoes)
     });
     main->SettingsAction->trigger();
     ASSERT_TRUE(dialogs->Done());
-    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 0);
-    EXPECT_EQ(main->SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 0);
+    EXPECT_EQ(main->SettingsForm()->ZoomChoice()->ItemIndex(), 0);
+    EXPECT_EQ(main->SettingsForm()->ProjectionRefreshChoice()->ItemIndex(), 0);
     EXPECT_TRUE(main->ZoomList->isVisible()) << "the list choice applied";
     EXPECT_FALSE(main->ZoomInButton->isVisible());
 }
@@ -393,9 +393,9 @@ TEST_F(AccessTest, EveryControlHasANameForScreenReaders)
         return qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
                qobject_cast<QTabBar*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<CanvasWidget*>(w);
     };
-    std::vector<QWidget*> windows = {&m, m.FrontForm, m.SideForm, m.TopForm, m.SettingsForm, m.AboutForm,
-                                     m.UnsavedForm, m.ImportOptionsForm};
-    m.UnsavedForm->SetGoOnCaption("&Odpri");  // as the window asks it
+    std::vector<QWidget*> windows = {&m, m.FrontForm, m.SideForm, m.TopForm, m.SettingsForm(), m.AboutForm(),
+                                     m.UnsavedForm(), m.ImportOptionsForm()};
+    m.UnsavedForm()->SetGoOnCaption("&Odpri");  // as the window asks it
     int controls = 0;
     for (QWidget* window : windows)
         for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -427,7 +427,7 @@ TEST_F(AccessTest, EveryControlHasANameForScreenReaders)
     EXPECT_EQ(Name(m.DepthGroup), "Globina");
     EXPECT_EQ(Name(m.LineToolButton), "Dodaj crto");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(m.LineToolButton)->text(QAccessible::Description), "Dodaj crto (L)");
-    EXPECT_EQ(Name(m.SettingsForm->ZoomChoice()), "Velikost");
+    EXPECT_EQ(Name(m.SettingsForm()->ZoomChoice()), "Velikost");
 }
 
 TEST_F(AccessTest, ErrorBoxesOfAFailedOpenOrSaveNameTheFile)

@@ -306,7 +306,7 @@ TEST_F(DesktopTest, DroppedPictureOpensThroughTheGuard)
 
     dialogs->ExpectModal("lost", 2);  // "&Opusti": the picture stays
     ASSERT_TRUE(drop(QString::fromStdString(path)));
-    EXPECT_EQ(main->UnsavedForm->GoOnButton()->text(), "&Odpri");
+    EXPECT_EQ(main->UnsavedForm()->GoOnButton()->text(), "&Odpri");
     EXPECT_EQ(main->st.Pic.PointCount, drawn);
 
     dialogs->ExpectModal("lost", 5);
@@ -370,10 +370,10 @@ TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
 
     Restart();
     MainWindow& m = *main;
-    EXPECT_EQ(m.SettingsForm->ZoomChoice()->ItemIndex(), 0);
+    EXPECT_EQ(m.SettingsForm()->ZoomChoice()->ItemIndex(), 0);
     EXPECT_TRUE(m.ZoomList->isVisible()) << "the zoom list, as chosen";
     EXPECT_FALSE(m.ZoomInButton->isVisible());
-    EXPECT_EQ(m.SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 0);
+    EXPECT_EQ(m.SettingsForm()->ProjectionRefreshChoice()->ItemIndex(), 0);
     EXPECT_TRUE(m.ProjectionsAction->isChecked());
     EXPECT_TRUE(m.FrontForm->isVisible());
     EXPECT_TRUE(m.SideForm->isVisible());
@@ -418,9 +418,9 @@ TEST_F(DesktopTest, FirstEntriesAreRememberedAcrossARestart)
     Restart();
     EXPECT_EQ(main->AngleStepBox->currentText(), "10");
     EXPECT_DOUBLE_EQ(main->st.AngleStep, std::acos(-1.0) / 18);
-    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 0);
+    EXPECT_EQ(main->SettingsForm()->ZoomChoice()->ItemIndex(), 0);
     EXPECT_TRUE(main->ZoomList->isVisible()) << "\"Uporabljaj listo\"";
-    EXPECT_EQ(main->SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 0);
+    EXPECT_EQ(main->SettingsForm()->ProjectionRefreshChoice()->ItemIndex(), 0);
 }
 
 // Two runs of the program at once share the file: whichever closes last
@@ -492,7 +492,7 @@ TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
     EXPECT_FALSE(main->ShowPointsButton->Down());
     EXPECT_EQ(main->RateBox->ItemIndex(), 0);
     EXPECT_EQ(main->RotationTimer->interval(), 40);
-    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 1);
+    EXPECT_EQ(main->SettingsForm()->ZoomChoice()->ItemIndex(), 1);
     EXPECT_FALSE(main->RecentMenu->isEnabled());
 }
 
@@ -554,7 +554,7 @@ TEST_F(DesktopTest, CtrlQExitsThroughTheGuard)
     dialogs->ExpectModal("lost", 2);  // "&Opusti": stays
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->UnsavedForm->GoOnButton()->text(), "&Izhod");
+    EXPECT_EQ(main->UnsavedForm()->GoOnButton()->text(), "&Izhod");
     dialogs->ExpectModal("lost", 5);
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(dialogs->Done());

@@ -71,7 +71,7 @@ TEST_F(LanguageTest, MenusSpeakTheEnvironmentsLanguage)
 
 TEST_F(LanguageTest, DialogsSpeakTheEnvironmentsLanguage)
 {
-    SettingsDialog* s = main->SettingsForm;
+    SettingsDialog* s = main->SettingsForm();
     RadioGroup* zoom = s->ZoomChoice();
     const QStringList settings = {s->windowTitle(), zoom->title(), zoom->Item(0)->text(), zoom->Item(1)->text()};
 

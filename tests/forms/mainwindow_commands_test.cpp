@@ -230,7 +230,7 @@ TEST_F(CommandsTest, ClosingWithUnsavedChangesAsksAndCanBeRefused)
     QTest::mouseClick(main->ExitButton, Qt::LeftButton);
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->ProjectionsAction->isChecked()) << "the exit button clears the mark first";
-    EXPECT_EQ(main->UnsavedForm->GoOnButton()->text(), "&Izhod");
+    EXPECT_EQ(main->UnsavedForm()->GoOnButton()->text(), "&Izhod");
 
     dialogs->ExpectModal("lost", 5);  // "&Izhod"
     main->close();

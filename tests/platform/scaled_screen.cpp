@@ -64,11 +64,11 @@ TEST_F(ScaledScreen, EveryWindowTheProgramPlacesIsInsideTheScreen)
     EXPECT_TRUE(Screen().contains(help.frameGeometry())) << "help window";
 
     // The title picture fits where it was designed, so it stays there.
-    main->TitleForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->TitleForm));
-    EXPECT_TRUE(Screen().contains(main->TitleForm->frameGeometry()));
-    EXPECT_EQ(main->TitleForm->pos(), QPoint(301, 216));
-    main->TitleForm->hide();
+    main->TitleForm()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->TitleForm()));
+    EXPECT_TRUE(Screen().contains(main->TitleForm()->frameGeometry()));
+    EXPECT_EQ(main->TitleForm()->pos(), QPoint(301, 216));
+    main->TitleForm()->hide();
 }
 
 // Each picture pixel is a sharp 2 x 2 block of the screen's pixels.
