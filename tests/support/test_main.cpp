@@ -1,5 +1,5 @@
 // One QApplication for every test of an executable (offscreen platform), with
-// a settings folder of its own.
+// settings and state folders of its own.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     // Remembered settings go to a folder of this run, never the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    // So are the windows' recovery journals.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
