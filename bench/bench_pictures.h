@@ -16,7 +16,7 @@
 #include "model/editor_state.h"
 #include "model/env.h"
 #include "model/numeric.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "ports/dialogs.h"
 #include "rotation/rotate.h"
 #include "view/mainview.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "bench_pictures.h"
-#include "forms/Mainunit.h"
+#include "forms/main_window.h"
 #include "platform/canvaswidget.h"
 
 namespace {
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         const int rc = QApplication::exec();
         return probe.done ? 0 : rc ? rc : 1;
     }
-    TMain main(std::make_unique<bench::SilentDialogs>());
+    MainWindow main(std::make_unique<bench::SilentDialogs>());
     // DrawMainView places the origin in the middle of the drawing area.
     FirstPaint probe(main.DrawArea, [&main] { return main.st.OriginX != 0 || main.st.OriginY != 0; });
     main.show();

@@ -1,6 +1,6 @@
 // End to end in the real window on an X server (scripts/bench.sh starts
 // Xvfb): from the handler to the pixels on the server. One step is the
-// handler (Timer1Timer for a rotation tick, the drawing area's mouse-move
+// handler (AnimateRotation for a rotation tick, the drawing area's mouse-move
 // handler for a drag move), then the repaint it asked for, done at once,
 // and QGuiApplication::sync(), which returns when the server has taken
 // everything. Each step is timed in turn with a reference in the same
@@ -20,11 +20,11 @@
 #include <memory>
 
 #include "bench_pictures.h"
-#include "forms/Mainunit.h"
-#include "forms/Narisw.h"
-#include "forms/Nastunit.h"
-#include "forms/Strw.h"
-#include "forms/Tlorisw.h"
+#include "forms/main_window.h"
+#include "forms/front_window.h"
+#include "forms/settings_dialog.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
 #include "model/editor_state.h"
 #include "pairs.h"
 #include "platform/canvaswidget.h"
@@ -51,26 +51,26 @@ public:
         Flush();
         const QSize frame = main_.size() - main_.DrawArea->size();
         main_.resize(w_ + frame.width(), h_ + frame.height());
-        main_.nastavitve->RadioGroup2()->SetItemIndex(state.range(3) ? 0 : 1);
-        main_.Tloris1->trigger();  // the projection windows
+        main_.SettingsForm->ProjectionRefreshChoice()->SetItemIndex(state.range(3) ? 0 : 1);
+        main_.ProjectionsAction->trigger();  // the projection windows
         main_.st.Pic = state.range(4) ? MakeFigure(figure_, w_, h_) : MakeFigure(figure_, 684, 407);
         ComputeCenter(main_.st, main_.OrientCentred());
         CenterView(main_.st);
         CommitPicture(main_.st);
         FullRedraw();
-        main_.CheckBox3->setChecked(true);
-        main_.CheckBox4->setChecked(true);
-        main_.ScrollBar1->setValue(3);
-        main_.ScrollBar2->setValue(2);
+        main_.XYKeepCheck->setChecked(true);
+        main_.XZKeepCheck->setChecked(true);
+        main_.XYAngleBar->setValue(3);
+        main_.XZAngleBar->setValue(2);
         FullRedraw();
     }
 
     ~Window()
     {
         if (dragging_) Mouse(QEvent::MouseButtonRelease, pressed_, Qt::NoButton);
-        main_.CheckBox3->setChecked(false);
-        main_.CheckBox4->setChecked(false);
-        main_.Timer1->stop();
+        main_.XYKeepCheck->setChecked(false);
+        main_.XZKeepCheck->setChecked(false);
+        main_.RotationTimer->stop();
     }
 
     bool SizeTaken() const { return main_.DrawArea->width() == w_ && main_.DrawArea->height() == h_; }
@@ -93,13 +93,13 @@ public:
 
     void Tick()
     {
-        main_.Timer1Timer();
+        main_.AnimateRotation();
         Flush();
     }
 
     void TickRepaintingAll()
     {
-        main_.Timer1Timer();
+        main_.AnimateRotation();
         RepaintAll();
         QCoreApplication::sendPostedEvents();
     }
@@ -136,7 +136,7 @@ public:
     int PointCount() const { return main_.st.Pic.PointCount; }
 
 private:
-    std::array<ProjectionWindow*, 3> Projections() { return {main_.Naris, main_.Stranski, main_.Tloris}; }
+    std::array<ProjectionWindow*, 3> Projections() { return {main_.FrontForm, main_.SideForm, main_.TopForm}; }
 
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button)
     {
@@ -147,7 +147,7 @@ private:
         QApplication::sendEvent(main_.DrawArea, &e);
     }
 
-    TMain main_;
+    MainWindow main_;
     Figure figure_;
     int w_, h_;
     QPoint pressed_;

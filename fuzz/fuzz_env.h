@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/env.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "ports/dialogs.h"
 
 namespace fuzz_env {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "forms/Mainunit.h"
+#include "forms/main_window.h"
 #include "io/commands.h"
 #include "io/import.h"
 #include "io/import_command.h"
@@ -29,7 +29,7 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
-    TMain main;  // creates the other forms after itself
+    MainWindow main;  // creates the other forms after itself
     // Read before the window shows, so its first frame has the picture; a
     // refusal is shown once the window is up and leaves the empty picture.
     std::string error;

@@ -6,7 +6,7 @@
 #include "edit/shapes.h"
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "view/mainview.h"
 #include "view/projections.h"
 

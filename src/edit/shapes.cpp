@@ -10,7 +10,7 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "io/fileops.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "view/projection.h"
 
 namespace {

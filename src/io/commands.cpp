@@ -13,7 +13,7 @@
 #include "io/picfile.h"
 #include "io/print.h"
 #include "model/record.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
 

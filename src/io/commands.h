@@ -9,17 +9,17 @@
 #include "model/editor_state.h"
 #include "model/env.h"
 
-void OpenCommand(EditorState& st, Env& env);        // SpeedButton4Click
+void OpenCommand(EditorState& st, Env& env);        // "Odpiranje", "&Odpri"
 // Opens `path` as the open command does after its dialog: the guard with
 // "&Odpri" first (a dropped file, "&Zadnje slike").
 void OpenFileGuarded(EditorState& st, Env& env, const std::string& path);
-void SaveCommand(EditorState& st, Env& env);        // SpeedButton5Click (with the bitmap branch)
+void SaveCommand(EditorState& st, Env& env);        // "Shranjevanje", "&Shrani" (with the bitmap branch)
 // Ctrl+S: writes the picture straight to the picture file last opened or
 // saved; without one, the save command with its dialog.
 void QuickSaveCommand(EditorState& st, Env& env);
-void NewPictureCommand(EditorState& st, Env& env);  // SpeedButton10Click
-bool CloseQuery(EditorState& st, Env& env);         // FormCloseQuery: may the window close
-void PrintCommand(EditorState& st, Env& env);       // SpeedButton7Click
+void NewPictureCommand(EditorState& st, Env& env);  // "Nova slika", "&Nova slika"
+bool CloseQuery(EditorState& st, Env& env);         // may the window close
+void PrintCommand(EditorState& st, Env& env);       // "Izpis", "&Izpis"
 
 // Reads a picture file into a record: "" or the text for the error box.
 using PictureReader = std::string (*)(const std::string& path, TSlika& into);

@@ -11,7 +11,7 @@
 #include "io/picfile.h"
 #include "io/writefile.h"
 #include "model/record.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 
 namespace {
 

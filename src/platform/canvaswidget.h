@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "ports/input.h"
 
 class CanvasWidget : public QWidget {

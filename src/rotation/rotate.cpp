@@ -5,7 +5,7 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "view/mainview.h"
 #include "view/projections.h"
 

@@ -6,7 +6,7 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "view/projection.h"
 #include "view/projections.h"
 

@@ -10,7 +10,7 @@
 #include "model/env.h"
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 
 enum class ViewKind { Main, Naris, Stranski, Tloris };
 

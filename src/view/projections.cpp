@@ -8,7 +8,7 @@
 
 #include "model/indices.h"
 #include "model/numeric.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "view/projection.h"
 
 namespace {

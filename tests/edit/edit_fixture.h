@@ -11,7 +11,7 @@
 #include "edit/mouse.h"
 #include "fake_env.h"
 #include "model/editor_state.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "view/mainview.h"
 
 // All four canvases, compared pixel for pixel.

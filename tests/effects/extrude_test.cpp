@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "picture_builders.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <cmath>
 #include <functional>
 
-#include "forms/About.h"
-#include "forms/Helpwin.h"
-#include "forms/Lostworn.h"
-#include "forms/Narisw.h"
-#include "forms/Nastunit.h"
-#include "forms/Strw.h"
-#include "forms/Tlorisw.h"
+#include "forms/title_box.h"
+#include "forms/help_window.h"
+#include "forms/unsaved_question.h"
+#include "forms/front_window.h"
+#include "forms/settings_dialog.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
 #include "io/picfile.h"
 #include "main_fixture.h"
 #include "platform/combobox.h"
@@ -55,10 +55,10 @@ protected:
     // A square drawn with the real tool, unsaved.
     void Square()
     {
-        Click(main->SpeedButton14);
+        Click(main->SquareToolButton);
         const QPoint m = Middle();
         Drag(m + QPoint(-30, -30), m + QPoint(30, 30));
-        Click(main->SpeedButton14);
+        Click(main->SquareToolButton);
         QCoreApplication::processEvents();
     }
     std::string Stored(const char* name, const TSlika& pic)
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(DesktopTest, MenuKeysRunTheirItemsAndAreShownBesideThem)
 {
-    TMain& m = *main;
+    MainWindow& m = *main;
     const struct {
         QAction* item;
         int key;
@@ -97,14 +97,14 @@ TEST_F(DesktopTest, MenuKeysRunTheirItemsAndAreShownBesideThem)
         const char* shown;
         std::function<void()> script;  // the dialog the item brings, cancelled
     } cases[] = {
-        {m.Nov1, Qt::Key_N, Qt::ControlModifier, "Ctrl+N", [] {}},
-        {m.Odpri1, Qt::Key_O, Qt::ControlModifier, "Ctrl+O", [this] { dialogs->ExpectOpen(std::nullopt); }},
-        {m.Shranikot1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+S",
+        {m.NewPictureAction, Qt::Key_N, Qt::ControlModifier, "Ctrl+N", [] {}},
+        {m.OpenAction, Qt::Key_O, Qt::ControlModifier, "Ctrl+O", [this] { dialogs->ExpectOpen(std::nullopt); }},
+        {m.SaveAsAction, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+S",
          [this] { dialogs->ExpectSave(std::nullopt); }},
-        {m.Tisk1, Qt::Key_P, Qt::ControlModifier, "Ctrl+P", [this] { dialogs->ExpectPrint(nullptr); }},
-        {m.Povecaj1, Qt::Key_Plus, Qt::NoModifier, "+", [] {}},
-        {m.Pomanjsaj1, Qt::Key_Minus, Qt::NoModifier, "-", [] {}},
-        {m.Normal1, Qt::Key_0, Qt::ControlModifier, "Ctrl+0", [] {}},
+        {m.PrintAction, Qt::Key_P, Qt::ControlModifier, "Ctrl+P", [this] { dialogs->ExpectPrint(nullptr); }},
+        {m.ZoomInAction, Qt::Key_Plus, Qt::NoModifier, "+", [] {}},
+        {m.ZoomOutAction, Qt::Key_Minus, Qt::NoModifier, "-", [] {}},
+        {m.ZoomNormalAction, Qt::Key_0, Qt::ControlModifier, "Ctrl+0", [] {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -115,16 +115,16 @@ TEST_F(DesktopTest, MenuKeysRunTheirItemsAndAreShownBesideThem)
         EXPECT_EQ(spy.count(), 1);
         EXPECT_TRUE(dialogs->Done());
     }
-    EXPECT_EQ(m.Spravi1->shortcut().toString(), "Ctrl+S");
-    EXPECT_EQ(m.Izhod1->shortcut().toString(), "Ctrl+Q");
-    EXPECT_EQ(m.Vsebina1->shortcut().toString(), "F1");
+    EXPECT_EQ(m.SaveAction->shortcut().toString(), "Ctrl+S");
+    EXPECT_EQ(m.ExitAction->shortcut().toString(), "Ctrl+Q");
+    EXPECT_EQ(m.HelpContentsAction->shortcut().toString(), "F1");
 }
 
 TEST_F(DesktopTest, ZoomKeysStepLikeTheMenuAndLeaveEditFieldsTheirKeys)
 {
     Key(Qt::Key_Plus);
     EXPECT_EQ(main->st.Zoom, 2.0);
-    EXPECT_EQ(main->ComboBox1->ItemIndex(), 2);
+    EXPECT_EQ(main->ZoomList->ItemIndex(), 2);
     Key(Qt::Key_Plus);
     Key(Qt::Key_Minus);
     Key(Qt::Key_Minus);
@@ -132,10 +132,10 @@ TEST_F(DesktopTest, ZoomKeysStepLikeTheMenuAndLeaveEditFieldsTheirKeys)
     EXPECT_EQ(main->st.Zoom, 0.5);
     Key(Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(main->st.Zoom, 1.0);
-    EXPECT_EQ(main->ComboBox1->ItemIndex(), 3);
+    EXPECT_EQ(main->ZoomList->ItemIndex(), 3);
 
     // In the depth list's edit field "-", "+" and Delete are text.
-    QLineEdit* edit = main->ComboBox4->lineEdit();
+    QLineEdit* edit = main->DepthBox->lineEdit();
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     edit->setText("50");
@@ -174,19 +174,19 @@ TEST_F(DesktopTest, CtrlSSavesAtOnceWithAFileWhileTheMenuItemKeepsItsDialog)
 
     // "&Shrani" and its button still show the dialog, as designed.
     dialogs->ExpectSave(std::nullopt);
-    main->Spravi1->trigger();
+    main->SaveAction->trigger();
     dialogs->ExpectSave(std::nullopt);
-    Click(main->SpeedButton5);
+    Click(main->SaveButton);
     EXPECT_TRUE(dialogs->Done());
 }
 
 TEST_F(DesktopTest, DeleteKeyDeletesTheSelectedPointsAsItsButtonDoes)
 {
     Square();
-    Click(main->SpeedButton18);  // select all four with a rectangle
+    Click(main->BoxSelectButton);  // select all four with a rectangle
     const QPoint m = Middle();
     Drag(m + QPoint(-60, -60), m + QPoint(60, 60));
-    Click(main->SpeedButton18);
+    Click(main->BoxSelectButton);
     ASSERT_GT(main->st.SelCount, 0);
     ASSERT_EQ(main->st.SelCount, main->st.Pic.PointCount);
     Key(Qt::Key_Delete);
@@ -197,7 +197,7 @@ TEST_F(DesktopTest, DeleteKeyDeletesTheSelectedPointsAsItsButtonDoes)
 TEST_F(DesktopTest, EscapeEndsTheRubberBandWithoutSelecting)
 {
     Square();
-    Click(main->SpeedButton18);
+    Click(main->BoxSelectButton);
     const QPoint m = Middle();
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, m + QPoint(100, 100));  // nothing there
     QCoreApplication::processEvents();
@@ -215,11 +215,11 @@ TEST_F(DesktopTest, EscapeEndsAxisPickingWithoutASolid)
 {
     Square();
     const int points = main->st.Pic.PointCount;
-    main->ComboBox5->SetText("10");
-    Click(main->SpeedButton16);
-    ASSERT_TRUE(main->SpeedButton16->Down());
+    main->StepsBox->SetText("10");
+    Click(main->RevolveButton);
+    ASSERT_TRUE(main->RevolveButton->Down());
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(main->SpeedButton16->Down());
+    EXPECT_FALSE(main->RevolveButton->Down());
     EXPECT_EQ(main->st.Tool, Tool::Select);
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, Middle());
     EXPECT_EQ(main->st.Pic.PointCount, points) << "a click after Esc makes no solid";
@@ -246,12 +246,12 @@ TEST_F(DesktopTest, ToolBarHintsNameTheKeyAndKeepTheirDesignedText)
         const char* hint;
         const char* shown;
     } cases[] = {
-        {main->SpeedButton10, "Nova slika", "Nova slika (Ctrl+N)"},
-        {main->SpeedButton4, "Odpiranje", "Odpiranje (Ctrl+O)"},
-        {main->SpeedButton5, "Shranjevanje", "Shranjevanje (Ctrl+S)"},
-        {main->SpeedButton7, "Izpis", "Izpis (Ctrl+P)"},
-        {main->SpeedButton8, "Izhod", "Izhod (Ctrl+Q)"},
-        {main->SpeedButton20, "Zbrisi tocko", "Zbrisi tocko (Del)"},
+        {main->NewPictureButton, "Nova slika", "Nova slika (Ctrl+N)"},
+        {main->OpenButton, "Odpiranje", "Odpiranje (Ctrl+O)"},
+        {main->SaveButton, "Shranjevanje", "Shranjevanje (Ctrl+S)"},
+        {main->PrintButton, "Izpis", "Izpis (Ctrl+P)"},
+        {main->ExitButton, "Izhod", "Izhod (Ctrl+Q)"},
+        {main->DeletePointButton, "Zbrisi tocko", "Zbrisi tocko (Del)"},
     };
     for (const auto& c : cases) {
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), c.button->mapToGlobal(QPoint(5, 5)));
@@ -264,10 +264,10 @@ TEST_F(DesktopTest, ToolBarHintsNameTheKeyAndKeepTheirDesignedText)
 
 TEST_F(DesktopTest, DatotekaHoldsTheNewItemsInTheirPlaces)
 {
-    const QStringList texts = MenuTexts(main->Datoteka1);
+    const QStringList texts = MenuTexts(main->FileMenu);
     EXPECT_EQ(texts, (QStringList{"&Nova slika", "&Odpri", "&Zadnje slike", "&Shrani", "Shrani &kot...", "&Uvozi...",
                                   "Iz&vozi...", "&Izpis", "Pre&dogled tiskanja...", "-", "&Izhod"}));
-    EXPECT_FALSE(main->Zadnje1->isEnabled()) << "nothing to offer at first";
+    EXPECT_FALSE(main->RecentMenu->isEnabled()) << "nothing to offer at first";
 }
 
 TEST_F(DesktopTest, DroppedPictureOpensThroughTheGuard)
@@ -294,7 +294,7 @@ TEST_F(DesktopTest, DroppedPictureOpensThroughTheGuard)
 
     dialogs->ExpectModal("lost", 2);  // "&Opusti": the picture stays
     ASSERT_TRUE(drop(QString::fromStdString(path)));
-    EXPECT_EQ(main->lost->Button2()->text(), "&Odpri");
+    EXPECT_EQ(main->UnsavedForm->GoOnButton()->text(), "&Odpri");
     EXPECT_EQ(main->st.Pic.PointCount, drawn);
 
     dialogs->ExpectModal("lost", 5);
@@ -310,78 +310,78 @@ TEST_F(DesktopTest, RecentPicturesAreListedKeptAcrossRunsAndAMissingOneGoes)
     const std::string a = Stored("a.3dg", TSlika{});
     const std::string b = dir.filePath("b.3dg").toStdString();
     dialogs->ExpectOpen(a);
-    Click(main->SpeedButton4);
+    Click(main->OpenButton);
     Square();
     dialogs->ExpectSave(b);
-    Click(main->SpeedButton5);
+    Click(main->SaveButton);
     dialogs->ExpectSave(dir.filePath("c.bmp").toStdString(), true);  // a bitmap is no picture
-    Click(main->SpeedButton5);
+    Click(main->SaveButton);
     ASSERT_TRUE(dialogs->Done());
     const QStringList expected = {"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)};
-    EXPECT_EQ(MenuTexts(main->Zadnje1), expected);
+    EXPECT_EQ(MenuTexts(main->RecentMenu), expected);
 
     Restart();
-    EXPECT_EQ(MenuTexts(main->Zadnje1), expected);
+    EXPECT_EQ(MenuTexts(main->RecentMenu), expected);
     // Choosing one opens it as the open command does.
-    main->Zadnje1->actions().at(1)->trigger();
+    main->RecentMenu->actions().at(1)->trigger();
     EXPECT_EQ(Caption(), "Ploskvar: a.3dg");
-    EXPECT_EQ(MenuTexts(main->Zadnje1).first(), "&1 " + QString::fromStdString(a));
+    EXPECT_EQ(MenuTexts(main->RecentMenu).first(), "&1 " + QString::fromStdString(a));
 
     ASSERT_TRUE(QFile::remove(QString::fromStdString(b)));
     dialogs->ExpectInformation("Datoteke ni vec: " + b + "\nOdstranjena je s seznama zadnjih slik.");
-    main->Zadnje1->actions().at(1)->trigger();
+    main->RecentMenu->actions().at(1)->trigger();
     EXPECT_TRUE(dialogs->Done());
-    EXPECT_EQ(MenuTexts(main->Zadnje1), QStringList{"&1 " + QString::fromStdString(a)});
+    EXPECT_EQ(MenuTexts(main->RecentMenu), QStringList{"&1 " + QString::fromStdString(a)});
     Restart();
-    EXPECT_EQ(MenuTexts(main->Zadnje1), QStringList{"&1 " + QString::fromStdString(a)});
+    EXPECT_EQ(MenuTexts(main->RecentMenu), QStringList{"&1 " + QString::fromStdString(a)});
 }
 
 TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
 {
     dialogs->ExpectModal("nastavitve", [](QWidget& w) {
-        static_cast<Tnastavitve&>(w).RadioGroup1()->SetItemIndex(0);
-        static_cast<Tnastavitve&>(w).RadioGroup2()->SetItemIndex(0);
+        static_cast<SettingsDialog&>(w).ZoomChoice()->SetItemIndex(0);
+        static_cast<SettingsDialog&>(w).ProjectionRefreshChoice()->SetItemIndex(0);
         return 1;
     });
-    main->Nastavitve2->trigger();
-    main->Tloris1->trigger();
-    main->N141->trigger();
-    Click(main->SpeedButton17);
-    Click(main->SpeedButton23);
-    main->ComboBox2->SetItemIndex(2);  // "10 Hz"
-    emit main->ComboBox2->Change();
-    main->ComboBox3->SetItemIndex(4);  // "90"
-    emit main->ComboBox3->Change();
+    main->SettingsAction->trigger();
+    main->ProjectionsAction->trigger();
+    main->ScaleQuarterAction->trigger();
+    Click(main->ShowPointsButton);
+    Click(main->CrossHairButton);
+    main->RateBox->SetItemIndex(2);  // "10 Hz"
+    emit main->RateBox->Change();
+    main->AngleStepBox->SetItemIndex(4);  // "90"
+    emit main->AngleStepBox->Change();
     main->move(260, 130);
     QCoreApplication::processEvents();
     const QPoint pos = main->pos();
 
     Restart();
-    TMain& m = *main;
-    EXPECT_EQ(m.nastavitve->RadioGroup1()->ItemIndex(), 0);
-    EXPECT_TRUE(m.ComboBox1->isVisible()) << "the zoom list, as chosen";
-    EXPECT_FALSE(m.SpeedButton11->isVisible());
-    EXPECT_EQ(m.nastavitve->RadioGroup2()->ItemIndex(), 0);
-    EXPECT_TRUE(m.Tloris1->isChecked());
-    EXPECT_TRUE(m.Naris->isVisible());
-    EXPECT_TRUE(m.Stranski->isVisible());
-    EXPECT_TRUE(m.Tloris->isVisible());
+    MainWindow& m = *main;
+    EXPECT_EQ(m.SettingsForm->ZoomChoice()->ItemIndex(), 0);
+    EXPECT_TRUE(m.ZoomList->isVisible()) << "the zoom list, as chosen";
+    EXPECT_FALSE(m.ZoomInButton->isVisible());
+    EXPECT_EQ(m.SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 0);
+    EXPECT_TRUE(m.ProjectionsAction->isChecked());
+    EXPECT_TRUE(m.FrontForm->isVisible());
+    EXPECT_TRUE(m.SideForm->isVisible());
+    EXPECT_TRUE(m.TopForm->isVisible());
     EXPECT_EQ(m.st.OrthoScale, 0.25);
-    EXPECT_TRUE(m.SpeedButton17->Down());
-    EXPECT_TRUE(m.SpeedButton23->Down());
-    EXPECT_EQ(m.ComboBox2->ItemIndex(), 2);
-    EXPECT_EQ(m.Timer1->interval(), 100);
-    EXPECT_EQ(m.ComboBox3->ItemIndex(), 4);
+    EXPECT_TRUE(m.ShowPointsButton->Down());
+    EXPECT_TRUE(m.CrossHairButton->Down());
+    EXPECT_EQ(m.RateBox->ItemIndex(), 2);
+    EXPECT_EQ(m.RotationTimer->interval(), 100);
+    EXPECT_EQ(m.AngleStepBox->ItemIndex(), 4);
     EXPECT_DOUBLE_EQ(m.st.AngleStep, std::acos(-1.0) / 2);
     EXPECT_EQ(m.pos(), pos);
     EXPECT_EQ(m.size(), QSize(684, 407)) << "the designed size is not remembered";
 
     // Hiding them again is remembered too; the exit button clears the mark
     // as designed, but the windows it leaves on the screen count.
-    m.Tloris1->trigger();
+    m.ProjectionsAction->trigger();
     Restart();
-    EXPECT_FALSE(main->Tloris1->isChecked());
-    EXPECT_FALSE(main->Naris->isVisible());
+    EXPECT_FALSE(main->ProjectionsAction->isChecked());
+    EXPECT_FALSE(main->FrontForm->isVisible());
 }
 
 TEST_F(DesktopTest, PictureDialogsStartInTheFolderTheyUsedInAnEarlierRun)
@@ -393,7 +393,7 @@ TEST_F(DesktopTest, PictureDialogsStartInTheFolderTheyUsedInAnEarlierRun)
         earlier.Sync();
     });
     dialogs->ExpectOpen(std::nullopt);
-    main->Odpri1->trigger();
+    main->OpenAction->trigger();
     EXPECT_TRUE(dialogs->Done());
     EXPECT_EQ(dialogs->lastFileSpec.folder, folder) << "no picture yet: the last folder used, not home";
 }
@@ -410,11 +410,11 @@ TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
     f.close();
     Open();
     EXPECT_EQ(main->pos(), QPoint(200, 97));
-    EXPECT_FALSE(main->SpeedButton17->Down());
-    EXPECT_EQ(main->ComboBox2->ItemIndex(), 0);
-    EXPECT_EQ(main->Timer1->interval(), 40);
-    EXPECT_EQ(main->nastavitve->RadioGroup1()->ItemIndex(), 1);
-    EXPECT_FALSE(main->Zadnje1->isEnabled());
+    EXPECT_FALSE(main->ShowPointsButton->Down());
+    EXPECT_EQ(main->RateBox->ItemIndex(), 0);
+    EXPECT_EQ(main->RotationTimer->interval(), 40);
+    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 1);
+    EXPECT_FALSE(main->RecentMenu->isEnabled());
 }
 
 TEST_F(DesktopTest, CtrlQExitsThroughTheGuard)
@@ -423,7 +423,7 @@ TEST_F(DesktopTest, CtrlQExitsThroughTheGuard)
     dialogs->ExpectModal("lost", 2);  // "&Opusti": stays
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->lost->Button2()->text(), "&Izhod");
+    EXPECT_EQ(main->UnsavedForm->GoOnButton()->text(), "&Izhod");
     dialogs->ExpectModal("lost", 5);
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(dialogs->Done());
@@ -432,9 +432,9 @@ TEST_F(DesktopTest, CtrlQExitsThroughTheGuard)
 
 TEST_F(DesktopTest, F1ShowsTheHelpPage)
 {
-    QSignalSpy spy(main->Vsebina1, &QAction::triggered);
-    const QString path = THelp::HelpFilePath();
-    if (!QFileInfo(path).isFile()) dialogs->ExpectError(THelp::MissingFileMessage(path).toStdString());
+    QSignalSpy spy(main->HelpContentsAction, &QAction::triggered);
+    const QString path = HelpWindow::HelpFilePath();
+    if (!QFileInfo(path).isFile()) dialogs->ExpectError(HelpWindow::MissingFileMessage(path).toStdString());
     Key(Qt::Key_F1);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(dialogs->Done());
@@ -443,7 +443,7 @@ TEST_F(DesktopTest, F1ShowsTheHelpPage)
 TEST(TitlePicture, AnyKeyClosesItAsAClickDoes)
 {
     for (int key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5}) {
-        Taboutprog title;
+        TitleBox title;
         title.open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&title));
         QTest::keyClick(&title, static_cast<Qt::Key>(key));
@@ -455,7 +455,7 @@ TEST(TitlePicture, AnyKeyClosesItAsAClickDoes)
 TEST(HelpPage, FoundBesideTheProgramInTheBuildTreeAndInAnInstalledTree)
 {
     // The build tree: the page is copied beside the program.
-    const QString built = THelp::FindHelpFile(PLOSKVAR_PROGRAM_DIR);
+    const QString built = HelpWindow::FindHelpFile(PLOSKVAR_PROGRAM_DIR);
     EXPECT_EQ(built, QString(PLOSKVAR_PROGRAM_DIR "/ploskvar.html"));
     EXPECT_TRUE(QFileInfo(built).isFile());
 
@@ -465,10 +465,10 @@ TEST(HelpPage, FoundBesideTheProgramInTheBuildTreeAndInAnInstalledTree)
     QDir(root.path()).mkpath("usr/share/ploskvar");
     const QString page = root.filePath("usr/share/ploskvar/ploskvar.html");
     ASSERT_TRUE(QFile::copy(built, page));
-    EXPECT_EQ(THelp::FindHelpFile(root.filePath("usr/bin")), page);
+    EXPECT_EQ(HelpWindow::FindHelpFile(root.filePath("usr/bin")), page);
 
-    THelp help;
-    EXPECT_TRUE(help.ShowContents(THelp::FindHelpFile(root.filePath("usr/bin"))));
+    HelpWindow help;
+    EXPECT_TRUE(help.ShowContents(HelpWindow::FindHelpFile(root.filePath("usr/bin"))));
     EXPECT_FALSE(help.Browser()->toPlainText().isEmpty());
 }
 

@@ -7,49 +7,49 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "forms/Uvozunit.h"
+#include "forms/import_form.h"
 #include "main_fixture.h"
 #include "platform/radiogroup.h"
 
 namespace {
 
-TEST(Uvoz, LaidOutWithItsChoicesAndButtons)
+TEST(ImportForm, LaidOutWithItsChoicesAndButtons)
 {
-    Tuvoz dlg;
+    ImportForm dlg;
     EXPECT_EQ(dlg.objectName(), "uvoz");
     EXPECT_EQ(dlg.windowTitle(), "Uvoz risbe");
     EXPECT_EQ(dlg.size(), QSize(297, 173));
-    RadioGroup* g = dlg.RadioGroup1();
+    RadioGroup* g = dlg.SizeChoice();
     EXPECT_EQ(g->title(), " Velikost ");
     ASSERT_EQ(g->Count(), 2);
     EXPECT_EQ(g->Item(0)->text(), "Kot v datoteki");
     EXPECT_EQ(g->Item(1)->text(), "Prilagodi velikosti");
     EXPECT_EQ(g->ItemIndex(), 0);
-    EXPECT_EQ(dlg.CheckBox1()->text(), "Dodaj k sliki");
-    EXPECT_FALSE(dlg.CheckBox1()->isChecked());
-    EXPECT_EQ(dlg.BitBtn1()->text(), "OK");
-    EXPECT_EQ(dlg.BitBtn2()->text(), "Preklici");
+    EXPECT_EQ(dlg.AddToPictureCheck()->text(), "Dodaj k sliki");
+    EXPECT_FALSE(dlg.AddToPictureCheck()->isChecked());
+    EXPECT_EQ(dlg.OkButton()->text(), "OK");
+    EXPECT_EQ(dlg.CancelButton()->text(), "Preklici");
     // Every control inside the dialog.
-    for (QWidget* w : {static_cast<QWidget*>(g), static_cast<QWidget*>(dlg.CheckBox1()),
-                       static_cast<QWidget*>(dlg.BitBtn1()), static_cast<QWidget*>(dlg.BitBtn2())})
+    for (QWidget* w : {static_cast<QWidget*>(g), static_cast<QWidget*>(dlg.AddToPictureCheck()),
+                       static_cast<QWidget*>(dlg.OkButton()), static_cast<QWidget*>(dlg.CancelButton())})
         EXPECT_TRUE(QRect(QPoint(0, 0), dlg.size()).contains(w->geometry())) << w->objectName().toStdString();
 }
 
-TEST(Uvoz, ClickedChoicesAreTheOptionsAndStay)
+TEST(ImportForm, ClickedChoicesAreTheOptionsAndStay)
 {
-    Tuvoz dlg;
+    ImportForm dlg;
     dlg.open();
-    QTest::mouseClick(dlg.RadioGroup1()->Item(1), Qt::LeftButton);
-    QTest::mouseClick(dlg.CheckBox1(), Qt::LeftButton, {}, QPoint(4, dlg.CheckBox1()->height() / 2));
-    QTest::mouseClick(dlg.BitBtn1(), Qt::LeftButton);
+    QTest::mouseClick(dlg.SizeChoice()->Item(1), Qt::LeftButton);
+    QTest::mouseClick(dlg.AddToPictureCheck(), Qt::LeftButton, {}, QPoint(4, dlg.AddToPictureCheck()->height() / 2));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(dlg.Options().fit);
     EXPECT_TRUE(dlg.Options().add);
 
     dlg.open();
-    EXPECT_EQ(dlg.RadioGroup1()->ItemIndex(), 1);
-    QTest::mouseClick(dlg.BitBtn2(), Qt::LeftButton);
+    EXPECT_EQ(dlg.SizeChoice()->ItemIndex(), 1);
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     dlg.open();
     QTest::keyClick(&dlg, Qt::Key_Escape);
@@ -72,12 +72,12 @@ protected:
     void ExpectImportDialog(int sizeIndex, bool add, bool ok = true)
     {
         dialogs->ExpectModal("uvoz", [=](QWidget& form) {
-            auto& dlg = static_cast<Tuvoz&>(form);
+            auto& dlg = static_cast<ImportForm&>(form);
             dlg.open();
-            QTest::mouseClick(dlg.RadioGroup1()->Item(sizeIndex), Qt::LeftButton);
-            if (dlg.CheckBox1()->isChecked() != add)
-                QTest::mouseClick(dlg.CheckBox1(), Qt::LeftButton, {}, QPoint(4, dlg.CheckBox1()->height() / 2));
-            QTest::mouseClick(ok ? dlg.BitBtn1() : dlg.BitBtn2(), Qt::LeftButton);
+            QTest::mouseClick(dlg.SizeChoice()->Item(sizeIndex), Qt::LeftButton);
+            if (dlg.AddToPictureCheck()->isChecked() != add)
+                QTest::mouseClick(dlg.AddToPictureCheck(), Qt::LeftButton, {}, QPoint(4, dlg.AddToPictureCheck()->height() / 2));
+            QTest::mouseClick(ok ? dlg.OkButton() : dlg.CancelButton(), Qt::LeftButton);
             return dlg.result();
         });
     }
@@ -98,12 +98,12 @@ protected:
 TEST_F(ImportWindowTest, ItemStandsAfterSaveInTheFileMenu)
 {
     QStringList items;
-    for (QAction* a : main->Datoteka1->actions()) items << a->text();
+    for (QAction* a : main->FileMenu->actions()) items << a->text();
     const auto at = items.indexOf("&Uvozi...");
     ASSERT_GE(at, 0);
     EXPECT_EQ(items.indexOf("Shrani &kot..."), at - 1);
     EXPECT_EQ(items.indexOf("Iz&vozi..."), at + 1);
-    EXPECT_EQ(main->Uvozi1->text(), "&Uvozi...");
+    EXPECT_EQ(main->ImportAction->text(), "&Uvozi...");
 }
 
 TEST_F(ImportWindowTest, ImportedDrawingIsShownAsANewUnsavedPicture)
@@ -113,7 +113,7 @@ TEST_F(ImportWindowTest, ImportedDrawingIsShownAsANewUnsavedPicture)
     const int before = InkPixels();
     dialogs->ExpectOpen(Store("square.obj", square));
     ExpectImportDialog(1, false);
-    main->Uvozi1->trigger();
+    main->ImportAction->trigger();
     EXPECT_TRUE(dialogs->Done());
     EXPECT_EQ(dialogs->lastFileSpec.filter, "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf");
 
@@ -151,16 +151,16 @@ TEST_F(ImportWindowTest, GuardCancelAndDamagedFileLeaveThePicture)
         EXPECT_EQ(form.findChild<QPushButton*>("Button2")->text(), "&Uvozi");
         return 2;
     });
-    main->Uvozi1->trigger();
+    main->ImportAction->trigger();
 
     dialogs->ExpectOpen(path);
     ExpectImportDialog(0, false, false);
-    main->Uvozi1->trigger();
+    main->ImportAction->trigger();
 
     dialogs->ExpectOpen(Store("bad.obj", "v 1 2\n"));
     ExpectImportDialog(0, false);
     dialogs->ExpectError("Napaka v datoteki OBJ, vrstica 1: tocka (v) mora imeti tri koordinate.");
-    main->Uvozi1->trigger();
+    main->ImportAction->trigger();
 
     EXPECT_TRUE(dialogs->Done());
     EXPECT_EQ(st.Pic, kept);
@@ -180,7 +180,7 @@ TEST_F(ImportWindowTest, AddedDrawingJoinsThePictureWithoutAWarning)
 
     dialogs->ExpectOpen(Store("square.obj", square));
     ExpectImportDialog(0, true);
-    main->Uvozi1->trigger();
+    main->ImportAction->trigger();
     EXPECT_TRUE(dialogs->Done());
     EXPECT_EQ(st.Pic.PointCount, 6);
     EXPECT_EQ(st.Pic.LineCount, 5);

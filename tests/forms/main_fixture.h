@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "forms/Mainunit.h"
-#include "ports/canvas.h"
+#include "forms/main_window.h"
+#include "raster/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
@@ -31,7 +31,7 @@ protected:
     {
         auto d = std::make_unique<ScriptedDialogs>();
         dialogs = d.get();
-        main = std::make_unique<TMain>(std::move(d));
+        main = std::make_unique<MainWindow>(std::move(d));
         dialogs->ExpectModal("aboutprog", 1);
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -50,7 +50,7 @@ protected:
         p.Lines[1] = {1, 2};
         p.Lines[2] = {2, 3};
         ComputeCenter(main->st, true);
-        main->FormResize();
+        main->LayOutPanels();
     }
 
     // Middle of the drawing area.
@@ -79,5 +79,5 @@ protected:
     }
 
     ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<TMain> main;
+    std::unique_ptr<MainWindow> main;
 };

@@ -12,9 +12,9 @@
 
 #include <numbers>
 
-#include "forms/Lostworn.h"
-#include "forms/Narisw.h"
-#include "forms/Nastunit.h"
+#include "forms/unsaved_question.h"
+#include "forms/front_window.h"
+#include "forms/settings_dialog.h"
 #include "main_fixture.h"
 #include "platform/combobox.h"
 #include "platform/radiogroup.h"
@@ -37,16 +37,16 @@ protected:
 TEST_F(CommandsTest, DepthListExtrudesOnMouseChoiceAndEnterButNeverWhileTyping)
 {
     ThreePoints();
-    QTest::keyClicks(main->ComboBox4, "5");  // text "1005": typing never extrudes
+    QTest::keyClicks(main->DepthBox, "5");  // text "1005": typing never extrudes
     EXPECT_EQ(Points(), 3);
-    QTest::keyClick(main->ComboBox4, Qt::Key_Down);  // a list step by key does not either
+    QTest::keyClick(main->DepthBox, Qt::Key_Down);  // a list step by key does not either
     EXPECT_EQ(Points(), 3);
-    QTest::keyClick(main->ComboBox4, Qt::Key_Return);
+    QTest::keyClick(main->DepthBox, Qt::Key_Return);
     EXPECT_EQ(Points(), 6);
     const int16_t depth = main->st.Pic.Z[4];
-    EXPECT_EQ(QString::number(depth), main->ComboBox4->Text());
+    EXPECT_EQ(QString::number(depth), main->DepthBox->Text());
 
-    ChooseFromList(main->ComboBox4, 0);  // "10" with the mouse from the opened list
+    ChooseFromList(main->DepthBox, 0);  // "10" with the mouse from the opened list
     EXPECT_EQ(Points(), 12);
     EXPECT_EQ(main->st.Pic.Z[7], main->st.Pic.Z[1] + 10);
     EXPECT_FALSE(main->st.ComboDropped);
@@ -55,25 +55,25 @@ TEST_F(CommandsTest, DepthListExtrudesOnMouseChoiceAndEnterButNeverWhileTyping)
 TEST_F(CommandsTest, DepthMenuAsksAndACancelledBoxExtrudesByAHundred)
 {
     ThreePoints();
-    main->ComboBox4->SetText("20");
+    main->DepthBox->SetText("20");
     dialogs->ExpectInput(std::nullopt);
-    main->Globina1->trigger();
+    main->DepthAction->trigger();
     EXPECT_EQ(dialogs->log.back(), "input:Dodajanje globine|Globina:|100");
-    EXPECT_EQ(main->ComboBox4->Text(), "100");
+    EXPECT_EQ(main->DepthBox->Text(), "100");
     EXPECT_EQ(main->st.Pic.Z[4], 100);
 
     dialogs->ExpectInput(std::string("dva"));
     dialogs->ExpectInformation("Vnos v polju GLOBINA je nepravilen.");
-    main->Globina1->trigger();
+    main->DepthAction->trigger();
     EXPECT_EQ(Points(), 6);
 }
 
 TEST_F(CommandsTest, StepListEnterStartsAxisPickingAndAClickBuildsTheSolid)
 {
     ThreePoints();
-    main->ComboBox5->SetText("4");
-    QTest::keyClick(main->ComboBox5, Qt::Key_Return);
-    EXPECT_TRUE(main->SpeedButton16->Down());
+    main->StepsBox->SetText("4");
+    QTest::keyClick(main->StepsBox, Qt::Key_Return);
+    EXPECT_TRUE(main->RevolveButton->Down());
     EXPECT_EQ(main->st.Tool, Tool::Axis);
     const int axisY = main->st.OriginY + 20;  // picture y = 20
     QTest::mouseMove(main->DrawArea, QPoint(50, axisY));
@@ -81,7 +81,7 @@ TEST_F(CommandsTest, StepListEnterStartsAxisPickingAndAClickBuildsTheSolid)
     EXPECT_EQ(Points(), 12);
     EXPECT_EQ(main->st.Pic.LineCount, 8 + 12);
     EXPECT_EQ(main->st.Pic.Y[5], 20) << "the point on the axis stays";
-    EXPECT_FALSE(main->SpeedButton16->Down());
+    EXPECT_FALSE(main->RevolveButton->Down());
     EXPECT_EQ(main->st.Tool, Tool::Select);
     EXPECT_TRUE(main->st.Modified);
 }
@@ -89,107 +89,107 @@ TEST_F(CommandsTest, StepListEnterStartsAxisPickingAndAClickBuildsTheSolid)
 TEST_F(CommandsTest, RevolutionMenuOffersTheListTextAndTheClampIsWrittenBack)
 {
     ThreePoints();
-    main->ComboBox5->SetText("60");
+    main->StepsBox->SetText("60");
     dialogs->ExpectInput(std::string("1000"));
-    main->Vrtina1->trigger();
+    main->RevolveAction->trigger();
     EXPECT_EQ(dialogs->log.back(), "input:Vrtenje|St.korakov:|60");
     EXPECT_EQ(main->st.Tool, Tool::Axis);
-    EXPECT_FALSE(main->SpeedButton16->Down());
+    EXPECT_FALSE(main->RevolveButton->Down());
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, QPoint(50, main->st.OriginY));
-    EXPECT_EQ(main->ComboBox5->Text(), "266");  // 800 div 3
+    EXPECT_EQ(main->StepsBox->Text(), "266");  // 800 div 3
     EXPECT_EQ(Points(), 3 * 266);
 }
 
 TEST_F(CommandsTest, StepButtonsScrollBarsAndResetsTurnThePicture)
 {
     ThreePoints();
-    main->TabSet->setCurrentIndex(1);
-    QTest::mouseClick(main->SpeedButton25, Qt::LeftButton);
+    main->PageTabs->setCurrentIndex(1);
+    QTest::mouseClick(main->XYUpButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(main->st.AngleXY, std::numbers::pi / 6);
     EXPECT_FALSE(main->st.Modified) << "rotation is not an edit";
 
-    main->ScrollBar1->setValue(90);
+    main->XYAngleBar->setValue(90);
     EXPECT_DOUBLE_EQ(main->st.AngleXY, std::numbers::pi / 2);
-    EXPECT_EQ(main->Label4->text(), "90");
+    EXPECT_EQ(main->XYAngleLabel->text(), "90");
     const TSlika& p = main->st.Pic;
     // (10, 10) about point 0 (10, 20) by 90 degrees lands at (20, 20).
     EXPECT_EQ(p.X[1], 20);
     EXPECT_EQ(p.Y[1], 20);
     EXPECT_EQ(main->st.PicShown.X[1], 20);
 
-    QTest::mouseClick(main->SpeedButton30, Qt::LeftButton);
-    EXPECT_EQ(main->ScrollBar1->value(), 0);
+    QTest::mouseClick(main->XYResetButton, Qt::LeftButton);
+    EXPECT_EQ(main->XYAngleBar->value(), 0);
     EXPECT_DOUBLE_EQ(main->st.AngleXY, 0.0);
     EXPECT_EQ(main->st.Pic.X[1], 10);
-    QTest::mouseClick(main->SpeedButton24, Qt::LeftButton);
-    QTest::mouseClick(main->SpeedButton30, Qt::LeftButton);  // already at 0: nothing happens
+    QTest::mouseClick(main->XYDownButton, Qt::LeftButton);
+    QTest::mouseClick(main->XYResetButton, Qt::LeftButton);  // already at 0: nothing happens
     EXPECT_DOUBLE_EQ(main->st.AngleXY, -std::numbers::pi / 6);
 }
 
 TEST_F(CommandsTest, TimerRunsWhileAKeepBoxIsCheckedAndAddsTheScrollPositions)
 {
     ThreePoints();
-    main->ScrollBar2->setValue(10);
-    QTest::mouseClick(main->CheckBox4, Qt::LeftButton);
-    EXPECT_TRUE(main->Timer1->isActive());
+    main->XZAngleBar->setValue(10);
+    QTest::mouseClick(main->XZKeepCheck, Qt::LeftButton);
+    EXPECT_TRUE(main->RotationTimer->isActive());
     const double before = main->st.AngleXZ;
-    main->Timer1Timer();  // one tick
+    main->AnimateRotation();  // one tick
     EXPECT_DOUBLE_EQ(main->st.AngleXZ, before + 10 * std::numbers::pi / 180);
     EXPECT_DOUBLE_EQ(main->st.AngleXY, 0.0);
-    QTest::mouseClick(main->CheckBox4, Qt::LeftButton);
-    EXPECT_FALSE(main->Timer1->isActive());
+    QTest::mouseClick(main->XZKeepCheck, Qt::LeftButton);
+    EXPECT_FALSE(main->RotationTimer->isActive());
 }
 
 TEST_F(CommandsTest, RateAndStepListsTakeOnlyChosenEntries)
 {
-    main->TabSet->setCurrentIndex(1);
-    ChooseFromList(main->ComboBox2, 2);
-    EXPECT_EQ(main->Timer1->interval(), 100);
-    QTest::keyClicks(main->ComboBox2, "x");
-    EXPECT_EQ(main->Timer1->interval(), 100);
-    ChooseFromList(main->ComboBox3, 4);
+    main->PageTabs->setCurrentIndex(1);
+    ChooseFromList(main->RateBox, 2);
+    EXPECT_EQ(main->RotationTimer->interval(), 100);
+    QTest::keyClicks(main->RateBox, "x");
+    EXPECT_EQ(main->RotationTimer->interval(), 100);
+    ChooseFromList(main->AngleStepBox, 4);
     EXPECT_DOUBLE_EQ(main->st.AngleStep, std::numbers::pi / 2);
-    QTest::keyClicks(main->ComboBox3, "5");
+    QTest::keyClicks(main->AngleStepBox, "5");
     EXPECT_DOUBLE_EQ(main->st.AngleStep, std::numbers::pi / 2);
 }
 
 TEST_F(CommandsTest, SettingsSwitchTheZoomControlsAndTheProjectionRefresh)
 {
-    for (int i = 0; i < 2; ++i) QTest::mouseClick(main->SpeedButton11, Qt::LeftButton);
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(main->ZoomInButton, Qt::LeftButton);
     dialogs->ExpectModal("nastavitve", [](QWidget& w) {
-        static_cast<Tnastavitve&>(w).RadioGroup1()->SetItemIndex(0);
-        static_cast<Tnastavitve&>(w).RadioGroup2()->SetItemIndex(0);
+        static_cast<SettingsDialog&>(w).ZoomChoice()->SetItemIndex(0);
+        static_cast<SettingsDialog&>(w).ProjectionRefreshChoice()->SetItemIndex(0);
         return 0;  // closed by the frame: applied all the same
     });
-    main->Nastavitve2->trigger();
-    EXPECT_TRUE(main->ComboBox1->isVisible());
-    EXPECT_FALSE(main->Label7->isVisible());
-    EXPECT_FALSE(main->SpeedButton11->isVisible());
-    EXPECT_EQ(main->ComboBox1->ItemIndex(), 1) << "\"4:1\" for zoom 4";
+    main->SettingsAction->trigger();
+    EXPECT_TRUE(main->ZoomList->isVisible());
+    EXPECT_FALSE(main->ZoomFactorLabel->isVisible());
+    EXPECT_FALSE(main->ZoomInButton->isVisible());
+    EXPECT_EQ(main->ZoomList->ItemIndex(), 1) << "\"4:1\" for zoom 4";
 
     // With refresh during rotation, a step redraws the shown projection windows.
     ThreePoints();
-    main->Tloris1->trigger();
-    const QImage before = main->Naris->canvas().Image().copy();
-    QTest::mouseClick(main->SpeedButton25, Qt::LeftButton);
-    EXPECT_NE(main->Naris->canvas().Image(), before);
+    main->ProjectionsAction->trigger();
+    const QImage before = main->FrontForm->canvas().Image().copy();
+    QTest::mouseClick(main->XYUpButton, Qt::LeftButton);
+    EXPECT_NE(main->FrontForm->canvas().Image(), before);
 
-    main->ComboBox1->SetItemIndex(5);
-    emit main->ComboBox1->Change();
+    main->ZoomList->SetItemIndex(5);
+    emit main->ZoomList->Change();
     EXPECT_EQ(main->st.Zoom, 0.25);
     dialogs->ExpectModal("nastavitve", [](QWidget& w) {
-        static_cast<Tnastavitve&>(w).RadioGroup1()->SetItemIndex(1);
+        static_cast<SettingsDialog&>(w).ZoomChoice()->SetItemIndex(1);
         return 1;
     });
-    main->Nastavitve2->trigger();
-    EXPECT_FALSE(main->ComboBox1->isVisible());
-    EXPECT_EQ(main->Label7->text(), "4x");
-    EXPECT_EQ(main->Label7->palette().color(QPalette::WindowText), QColor(Qt::red));
+    main->SettingsAction->trigger();
+    EXPECT_FALSE(main->ZoomList->isVisible());
+    EXPECT_EQ(main->ZoomFactorLabel->text(), "4x");
+    EXPECT_EQ(main->ZoomFactorLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
 TEST_F(CommandsTest, PolygonCornerCountIsAskedAndBadTextAddsNothing)
 {
-    QTest::mouseClick(main->SpeedButton15, Qt::LeftButton);
+    QTest::mouseClick(main->PolygonToolButton, Qt::LeftButton);
     const QPoint m = Middle();
     dialogs->ExpectInput(std::string("abc"));
     dialogs->ExpectInformation("Vnos v polju ST KOTOV je nepravilen.");
@@ -205,12 +205,12 @@ TEST_F(CommandsTest, ClosingWithUnsavedChangesAsksAndCanBeRefused)
 {
     ThreePoints();
     main->st.Modified = true;
-    main->Tloris1->trigger();
+    main->ProjectionsAction->trigger();
     dialogs->ExpectModal("lost", 2);  // "&Opusti"
-    QTest::mouseClick(main->SpeedButton8, Qt::LeftButton);
+    QTest::mouseClick(main->ExitButton, Qt::LeftButton);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->Tloris1->isChecked()) << "the exit button clears the mark first";
-    EXPECT_EQ(main->lost->Button2()->text(), "&Izhod");
+    EXPECT_FALSE(main->ProjectionsAction->isChecked()) << "the exit button clears the mark first";
+    EXPECT_EQ(main->UnsavedForm->GoOnButton()->text(), "&Izhod");
 
     dialogs->ExpectModal("lost", 5);  // "&Izhod"
     main->close();
@@ -224,13 +224,13 @@ namespace {
 TEST_F(CommandsTest, ExportMenuWritesTheDrawingAreasPixelsWholeOrCutToTheFigure)
 {
     ThreePoints();
-    Click(main->SpeedButton17);  // markers shown: they are part of the screen
+    Click(main->ShowPointsButton);  // markers shown: they are part of the screen
     QTemporaryDir dir;
     const std::string whole = dir.filePath("whole.png").toStdString(), cut = dir.filePath("cut.png").toStdString();
     dialogs->ExpectExport(whole);
-    main->Izvozi1->trigger();
+    main->ExportAction->trigger();
     dialogs->ExpectExport(cut, 0, true);
-    main->Izvozi1->trigger();
+    main->ExportAction->trigger();
     EXPECT_TRUE(dialogs->Done());
 
     const QImage screen = main->DrawArea->canvas().Image().convertToFormat(QImage::Format_RGB32);

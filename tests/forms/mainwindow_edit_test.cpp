@@ -13,13 +13,13 @@ protected:
     void TwoChains()
     {
         const QPoint m = Middle();
-        Click(main->SpeedButton9);
+        Click(main->LineToolButton);
         Drag(m + QPoint(-60, 0), m + QPoint(-20, 0));
         Drag(m + QPoint(-20, 0), m + QPoint(-20, 40));
-        Click(main->SpeedButton9);
-        Click(main->SpeedButton9);
+        Click(main->LineToolButton);
+        Click(main->LineToolButton);
         Drag(m + QPoint(20, 0), m + QPoint(60, 0));
-        Click(main->SpeedButton9);
+        Click(main->LineToolButton);
     }
 };
 
@@ -32,20 +32,20 @@ TEST_F(EditTest, LineChainsStartAnewWhenTheToolGoesDownAgain)
     EXPECT_EQ(p.Lines[1], (TCrta{1, 2}));
     EXPECT_EQ(p.Lines[2], (TCrta{2, 3}));
     EXPECT_EQ(p.Lines[3], (TCrta{4, 5})) << "no line joins the two chains";
-    EXPECT_EQ(main->Label3->text(), "");
+    EXPECT_EQ(main->StatusLabel->text(), "");
 }
 
 TEST_F(EditTest, ClickSelectsAndDragMovesThePointAndItsLines)
 {
     TwoChains();
-    main->SpeedButton17->click();  // markers on
+    main->ShowPointsButton->click();  // markers on
     const QPoint from = Screen(5);
     const int x5 = main->st.Pic.X[5];
     QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, from);
     EXPECT_EQ(main->st.SelCount, 1);
     EXPECT_EQ(main->st.Sel[1], 5);
     QTest::mouseMove(main->DrawArea, from + QPoint(10, 0));
-    EXPECT_EQ(main->Label3->text(), "Za pomikanje v globino uporablja Ctrl + miska.");
+    EXPECT_EQ(main->StatusLabel->text(), "Za pomikanje v globino uporablja Ctrl + miska.");
     EXPECT_EQ(At(from.x() + 5, from.y()), clBlack) << "the line to where the first move took the point";
     QTest::mouseMove(main->DrawArea, from + QPoint(10, 25));
     EXPECT_EQ(At(from.x() + 5, from.y()), clWhite) << "erased by the next move";
@@ -61,12 +61,12 @@ TEST_F(EditTest, ClickSelectsAndDragMovesThePointAndItsLines)
 TEST_F(EditTest, RectangleSelectionThenDeleteRemovesPointsAndTheirLines)
 {
     TwoChains();
-    Click(main->SpeedButton18);
+    Click(main->BoxSelectButton);
     const QPoint a = Screen(4) - QPoint(5, 5), b = Screen(5) + QPoint(5, 5);
     Drag(a, b);
     EXPECT_EQ(main->st.SelCount, 2);
-    Click(main->SpeedButton18);
-    Click(main->SpeedButton20);
+    Click(main->BoxSelectButton);
+    Click(main->DeletePointButton);
     EXPECT_EQ(main->st.Pic.PointCount, 3);
     EXPECT_EQ(main->st.Pic.LineCount, 2);
     EXPECT_EQ(main->st.SelCount, 0);
@@ -78,10 +78,10 @@ TEST_F(EditTest, JoinAndDeleteLinesWorkOnTheSelectionOrder)
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, Screen(3));
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, Qt::ShiftModifier, Screen(4));
     ASSERT_EQ(main->st.SelCount, 2);
-    Click(main->SpeedButton21);
+    Click(main->NewLineButton);
     EXPECT_EQ(main->st.Pic.LineCount, 4);
     EXPECT_EQ(main->st.Pic.Lines[4], (TCrta{3, 4}));
-    Click(main->SpeedButton22);
+    Click(main->DeleteLineButton);
     EXPECT_EQ(main->st.Pic.LineCount, 3);
 }
 
@@ -93,14 +93,14 @@ TEST_F(EditTest, RightButtonPansAndTheCentreButtonTakesItBack)
     QTest::mouseClick(main->DrawArea, Qt::RightButton, {}, p1);
     EXPECT_FALSE(main->st.AutoCenter);
     EXPECT_EQ(Screen(1), m) << "the spot under the cursor moves to the middle";
-    Click(main->SpeedButton12);
+    Click(main->CenterButton);
     EXPECT_TRUE(main->st.AutoCenter);
     EXPECT_EQ(Screen(1), p1);
 }
 
 TEST_F(EditTest, NewPointsGoWhereClickedAndTheToolRecentresOnRelease)
 {
-    Click(main->SpeedButton19);
+    Click(main->NewPointButton);
     const QPoint m = Middle();
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, m + QPoint(12, -8));
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, m + QPoint(-4, 30));
@@ -108,7 +108,7 @@ TEST_F(EditTest, NewPointsGoWhereClickedAndTheToolRecentresOnRelease)
     EXPECT_EQ(main->st.Pic.X[1], 12);
     EXPECT_EQ(main->st.Pic.Y[2], 30);
     EXPECT_TRUE(main->st.Modified) << "placed points are unsaved";
-    Click(main->SpeedButton19);
+    Click(main->NewPointButton);
     EXPECT_EQ(main->st.Pic.X[0], 4);
     EXPECT_EQ(main->st.Pic.Y[0], 11);
 }
@@ -131,7 +131,7 @@ protected:
             p.Z[p.PointCount] = static_cast<int16_t>(q[2]);
         }
         CommitPicture(main->st);
-        main->FormResize();
+        main->LayOutPanels();
     }
     QPoint At(int x, int y) const { return Middle() + QPoint(x, y); }
     std::vector<int> Selection() const
@@ -158,7 +158,7 @@ TEST_F(PlacedPointsTest, PressSelectsEveryPointWithinTwoPixelsAndShiftCtrlKeepOr
 TEST_F(PlacedPointsTest, DragsFollowTheZoomAndCtrlMovesInDepth)
 {
     Place({{10, 10, 0}});
-    QTest::mouseClick(main->SpeedButton11, Qt::LeftButton);  // zoom 2
+    QTest::mouseClick(main->ZoomInButton, Qt::LeftButton);  // zoom 2
     const QPoint p = Screen(1);
     QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, p);
     QTest::mouseMove(main->DrawArea, p + QPoint(10, 0));
@@ -183,7 +183,7 @@ TEST_F(PlacedPointsTest, DragsFollowTheZoomAndCtrlMovesInDepth)
 TEST_F(PlacedPointsTest, RectangleSelectsOnlyStrictlyInsideAndOnlyTowardsTheLowerRight)
 {
     Place({{10, 10, 0}, {20, 20, 0}, {30, 30, 0}});
-    Click(main->SpeedButton18);
+    Click(main->BoxSelectButton);
     Drag(At(30, 30), At(5, 5));  // towards the upper left
     EXPECT_TRUE(Selection().empty());
     Drag(At(10, 5), At(30, 25));  // point 1 on the left border, 3 below
@@ -195,9 +195,9 @@ TEST_F(PlacedPointsTest, OrientationPointIsSelectableOnlyWhenNotKeptAtTheCentre)
     Place({{-20, 0, 0}, {20, 0, 0}});  // point 0 at the origin
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, At(0, 0));
     EXPECT_TRUE(Selection().empty());
-    main->Orientvsred->trigger();  // unchecked: point 0 stays where it is
-    EXPECT_FALSE(main->Orientvsred->isChecked());
-    main->SpeedButton17->click();
+    main->OrientCentredAction->trigger();  // unchecked: point 0 stays where it is
+    EXPECT_FALSE(main->OrientCentredAction->isChecked());
+    main->ShowPointsButton->click();
     EXPECT_EQ(MainWindowTest::At(Screen(0).x() - 3, Screen(0).y()), clBlue) << "its own blue marker";
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, Screen(0));
     EXPECT_EQ(Selection(), (std::vector<int>{0}));
@@ -206,7 +206,7 @@ TEST_F(PlacedPointsTest, OrientationPointIsSelectableOnlyWhenNotKeptAtTheCentre)
 TEST_F(PlacedPointsTest, RightReleaseDuringASquareEndsItWithoutTrace)
 {
     Place({{0, 0, 0}});
-    Click(main->SpeedButton14);
+    Click(main->SquareToolButton);
     const QImage before = main->DrawArea->canvas().Image().copy();
     const TSlika pic = main->st.Pic;
     QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, At(10, 10));
@@ -236,11 +236,11 @@ TEST_F(PlacedPointsTest, PolygonFromTheExampleAndDrawnToTheLeft)
         SCOPED_TRACE(c.corners);
         main->st.Pic.PointCount = main->st.Pic.LineCount = 0;
         CommitPicture(main->st);
-        main->FormResize();
-        Click(main->SpeedButton15);
+        main->LayOutPanels();
+        Click(main->PolygonToolButton);
         dialogs->ExpectInput(std::string(c.corners));
         Drag(At(c.press.x(), c.press.y()), At(c.release.x(), c.release.y()));
-        Click(main->SpeedButton15);
+        Click(main->PolygonToolButton);
         const TSlika& p = main->st.Pic;
         ASSERT_EQ(p.PointCount, static_cast<int>(c.points.size()));
         EXPECT_EQ(p.LineCount, p.PointCount - 1);
@@ -254,14 +254,14 @@ TEST_F(PlacedPointsTest, FullPictureRefusesNewPointsAndJoinsWithAMessage)
     TSlika& p = main->st.Pic;
     p.PointCount = MaxPoints - 1;
     CommitPicture(main->st);
-    main->FormResize();
-    Click(main->SpeedButton19);
+    main->LayOutPanels();
+    Click(main->NewPointButton);
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, At(5, 5));
     EXPECT_EQ(p.PointCount, MaxPoints) << "one below the limit still fits";
     dialogs->ExpectInformation("Slika je polna: najvec 800 tock in 1600 crt.");
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, At(6, 6));
     EXPECT_EQ(p.PointCount, MaxPoints);
-    Click(main->SpeedButton19);
+    Click(main->NewPointButton);
 
     p.LineCount = MaxLines;
     CommitPicture(main->st);
@@ -269,7 +269,7 @@ TEST_F(PlacedPointsTest, FullPictureRefusesNewPointsAndJoinsWithAMessage)
     main->st.Sel[1] = 1;
     main->st.Sel[2] = 2;
     dialogs->ExpectInformation("Slika je polna: najvec 800 tock in 1600 crt.");
-    Click(main->SpeedButton21);
+    Click(main->NewLineButton);
     EXPECT_EQ(p.LineCount, MaxLines);
 }
 

@@ -13,9 +13,9 @@
 
 #include <set>
 
-#include "forms/Narisw.h"
-#include "forms/Strw.h"
-#include "forms/Tlorisw.h"
+#include "forms/front_window.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
 #include "main_fixture.h"
 #include "platform/combobox.h"
 
@@ -29,18 +29,18 @@ TEST_F(MainWindowTest, ToolBarButtonsSitWhereDesignedWithTheirHintsAndGroups)
         const char* hint;
         int group;
     };
-    TMain& m = *main;
+    MainWindow& m = *main;
     const Row rows[] = {
-        {m.SpeedButton10, 4, "Nova slika", 0},     {m.SpeedButton9, 28, "Dodaj crto", 1},
-        {m.SpeedButton14, 52, "Dodaj kvadrat", 1}, {m.SpeedButton15, 76, "Dodaj mnogokotnik", 1},
-        {m.SpeedButton4, 104, "Odpiranje", 0},     {m.SpeedButton5, 128, "Shranjevanje", 0},
-        {m.SpeedButton7, 152, "Izpis", 0},         {m.SpeedButton8, 180, "Izhod", 0},
-        {m.SpeedButton12, 208, "", 0},             {m.SpeedButton11, 260, "Povecaj", 0},
-        {m.SpeedButton13, 284, "Pomanjsaj", 0},    {m.SpeedButton17, 312, "Pokazi tocke", 3},
-        {m.SpeedButton18, 340, "Izberi tocke", 1}, {m.SpeedButton19, 368, "Nova tocka", 1},
-        {m.SpeedButton20, 392, "Zbrisi tocko", 0}, {m.SpeedButton21, 420, "Nova crta", 0},
-        {m.SpeedButton22, 444, "Zbrisi crto", 0},
-        {m.SpeedButton23, 472, "Ne dela tko kot bi bilo treba !?@)", 7},
+        {m.NewPictureButton, 4, "Nova slika", 0},     {m.LineToolButton, 28, "Dodaj crto", 1},
+        {m.SquareToolButton, 52, "Dodaj kvadrat", 1}, {m.PolygonToolButton, 76, "Dodaj mnogokotnik", 1},
+        {m.OpenButton, 104, "Odpiranje", 0},     {m.SaveButton, 128, "Shranjevanje", 0},
+        {m.PrintButton, 152, "Izpis", 0},         {m.ExitButton, 180, "Izhod", 0},
+        {m.CenterButton, 208, "", 0},             {m.ZoomInButton, 260, "Povecaj", 0},
+        {m.ZoomOutButton, 284, "Pomanjsaj", 0},    {m.ShowPointsButton, 312, "Pokazi tocke", 3},
+        {m.BoxSelectButton, 340, "Izberi tocke", 1}, {m.NewPointButton, 368, "Nova tocka", 1},
+        {m.DeletePointButton, 392, "Zbrisi tocko", 0}, {m.NewLineButton, 420, "Nova crta", 0},
+        {m.DeleteLineButton, 444, "Zbrisi crto", 0},
+        {m.CrossHairButton, 472, "Ne dela tko kot bi bilo treba !?@)", 7},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.hint);
@@ -50,67 +50,67 @@ TEST_F(MainWindowTest, ToolBarButtonsSitWhereDesignedWithTheirHintsAndGroups)
         EXPECT_EQ(r.button->GroupIndex(), r.group);
         EXPECT_FALSE(r.button->icon().isNull()) << "every speed button has a glyph";
     }
-    EXPECT_EQ(m.ComboBox1->geometry(), QRect(236, 4, 73, 24));
-    EXPECT_FALSE(m.ComboBox1->isVisible());
-    EXPECT_EQ(m.ComboBox1->ItemIndex(), 3);
-    EXPECT_EQ(m.Label7->text(), "1x");
-    EXPECT_EQ(m.Label3->text(), "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
+    EXPECT_EQ(m.ZoomList->geometry(), QRect(236, 4, 73, 24));
+    EXPECT_FALSE(m.ZoomList->isVisible());
+    EXPECT_EQ(m.ZoomList->ItemIndex(), 3);
+    EXPECT_EQ(m.ZoomFactorLabel->text(), "1x");
+    EXPECT_EQ(m.StatusLabel->text(), "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
     EXPECT_EQ(Caption(), "Ploskvar");
 }
 
 TEST_F(MainWindowTest, SidePanelPagesHoldTheirControls)
 {
-    TMain& m = *main;
-    EXPECT_EQ(m.TabSet->count(), 3);
-    EXPECT_EQ(m.TabSet->tabText(0), "3D efekti");
-    EXPECT_EQ(m.TabSet->tabText(1), "Rotacija");
-    EXPECT_EQ(m.TabSet->tabText(2), "Ploskev");
-    EXPECT_EQ(m.Notebook->currentIndex(), 0);
-    m.TabSet->setCurrentIndex(1);
-    EXPECT_EQ(m.Notebook->currentIndex(), 1);
+    MainWindow& m = *main;
+    EXPECT_EQ(m.PageTabs->count(), 3);
+    EXPECT_EQ(m.PageTabs->tabText(0), "3D efekti");
+    EXPECT_EQ(m.PageTabs->tabText(1), "Rotacija");
+    EXPECT_EQ(m.PageTabs->tabText(2), "Ploskev");
+    EXPECT_EQ(m.PageStack->currentIndex(), 0);
+    m.PageTabs->setCurrentIndex(1);
+    EXPECT_EQ(m.PageStack->currentIndex(), 1);
 
-    EXPECT_EQ(m.GroupBox1->title(), " Globina ");
-    EXPECT_EQ(m.ComboBox4->Text(), "100");
-    EXPECT_EQ(m.ComboBox4->count(), 6);
-    EXPECT_TRUE(m.CheckBox1->isChecked());
-    EXPECT_TRUE(m.CheckBox2->isChecked());
-    EXPECT_FALSE(m.CheckBox2->isEnabled());
-    EXPECT_EQ(m.ComboBox5->Text(), "");
-    EXPECT_EQ(m.SpeedButton16->GroupIndex(), 1);
-    EXPECT_EQ(m.SpeedButton16->toolTip(), "Vrtenina (os=poljubna)");
-    EXPECT_EQ(m.SpeedButton3->toolTip(), "Iznici efekt");
+    EXPECT_EQ(m.DepthGroup->title(), " Globina ");
+    EXPECT_EQ(m.DepthBox->Text(), "100");
+    EXPECT_EQ(m.DepthBox->count(), 6);
+    EXPECT_TRUE(m.ParallelsCheck->isChecked());
+    EXPECT_TRUE(m.MeridiansCheck->isChecked());
+    EXPECT_FALSE(m.MeridiansCheck->isEnabled());
+    EXPECT_EQ(m.StepsBox->Text(), "");
+    EXPECT_EQ(m.RevolveButton->GroupIndex(), 1);
+    EXPECT_EQ(m.RevolveButton->toolTip(), "Vrtenina (os=poljubna)");
+    EXPECT_EQ(m.RemoveEffectButton->toolTip(), "Iznici efekt");
 
-    EXPECT_EQ(m.ComboBox2->Text(), "25 Hz");
-    EXPECT_EQ(m.ComboBox2->itemText(3), "  5 Hz");
-    EXPECT_EQ(m.ComboBox3->Text(), "30");
-    for (QScrollBar* bar : {m.ScrollBar1, m.ScrollBar2, m.ScrollBar3}) {
+    EXPECT_EQ(m.RateBox->Text(), "25 Hz");
+    EXPECT_EQ(m.RateBox->itemText(3), "  5 Hz");
+    EXPECT_EQ(m.AngleStepBox->Text(), "30");
+    for (QScrollBar* bar : {m.XYAngleBar, m.XZAngleBar, m.YZAngleBar}) {
         EXPECT_EQ(bar->minimum(), -180);
         EXPECT_EQ(bar->maximum(), 180);
         EXPECT_EQ(bar->value(), 0);
     }
-    EXPECT_EQ(m.GroupBox9->title(), " Vrtenje y-z ");
-    EXPECT_FALSE(m.Timer1->isActive());
-    EXPECT_EQ(m.Timer1->interval(), 40);
+    EXPECT_EQ(m.YZGroup->title(), " Vrtenje y-z ");
+    EXPECT_FALSE(m.RotationTimer->isActive());
+    EXPECT_EQ(m.RotationTimer->interval(), 40);
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndCheckMarks)
 {
-    TMain& m = *main;
+    MainWindow& m = *main;
     const std::pair<QAction*, const char*> items[] = {
-        {m.Nov1, "&Nova slika"},   {m.Odpri1, "&Odpri"},       {m.Spravi1, "&Shrani"},
-        {m.Tisk1, "&Izpis"},       {m.Izhod1, "&Izhod"},       {m.Razveljavi1, "&Razveljavi"},
-        {m.Ponovi1, "&Ponovi"},    {m.Povecaj1, "&Povecaj"},
-        {m.Pomanjsaj1, "P&omanjsaj"}, {m.Normal1, "&1:1"},     {m.Tloris1, "P&rv. proj."},
-        {m.N121, "1:2"},           {m.N131, "1:3"},            {m.N141, "1:4"},
-        {m.Globina1, "&Globina"},  {m.Vrtina1, "&Vrtina"},     {m.Zbrisief1, "&Zbrisi ef."},
-        {m.Orientvsred, "&Orient. tocka v sredini lika"},      {m.Nastavitve2, "&Nastavitve"},
-        {m.Vsebina1, "&Pomoc"},    {m.Oprogramu1, "&O programu"},
-        {m.Izvozi1, "Iz&vozi..."}, {m.Predogled1, "Pre&dogled tiskanja..."},
+        {m.NewPictureAction, "&Nova slika"},   {m.OpenAction, "&Odpri"},       {m.SaveAction, "&Shrani"},
+        {m.PrintAction, "&Izpis"},       {m.ExitAction, "&Izhod"},       {m.UndoAction, "&Razveljavi"},
+        {m.RedoAction, "&Ponovi"},    {m.ZoomInAction, "&Povecaj"},
+        {m.ZoomOutAction, "P&omanjsaj"}, {m.ZoomNormalAction, "&1:1"},     {m.ProjectionsAction, "P&rv. proj."},
+        {m.ScaleHalfAction, "1:2"},           {m.ScaleThirdAction, "1:3"},            {m.ScaleQuarterAction, "1:4"},
+        {m.DepthAction, "&Globina"},  {m.RevolveAction, "&Vrtina"},     {m.RemoveEffectAction, "&Zbrisi ef."},
+        {m.OrientCentredAction, "&Orient. tocka v sredini lika"},      {m.SettingsAction, "&Nastavitve"},
+        {m.HelpContentsAction, "&Pomoc"},    {m.AboutAction, "&O programu"},
+        {m.ExportAction, "Iz&vozi..."}, {m.PrintPreviewAction, "Pre&dogled tiskanja..."},
     };
     for (auto [action, caption] : items) EXPECT_EQ(action->text(), QString(caption));
     // Export after save, the preview after printing, exit last.
     QStringList file;
-    for (QAction* a : m.Datoteka1->actions())
+    for (QAction* a : m.FileMenu->actions())
         if (!a->isSeparator()) file << a->text();
     EXPECT_LT(file.indexOf("&Shrani"), file.indexOf("Iz&vozi..."));
     EXPECT_EQ(file.indexOf("Iz&vozi...") + 1, file.indexOf("&Izpis"));
@@ -120,8 +120,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndCheckMarks)
     QStringList titles;
     for (QAction* a : menus) titles << a->text();
     EXPECT_EQ(titles, QStringList({"&Datoteka", "&Urejanje", "&Pogled", "&3D efekti", "&Nastavitve", "Po&moc"}));
-    EXPECT_TRUE(m.Orientvsred->isChecked());
-    EXPECT_FALSE(m.Tloris1->isChecked());
+    EXPECT_TRUE(m.OrientCentredAction->isChecked());
+    EXPECT_FALSE(m.ProjectionsAction->isChecked());
 }
 
 TEST_F(MainWindowTest, ResizeKeepsToolBarAndStatusBesideTheSidePanel)
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, ResizeKeepsToolBarAndStatusBesideTheSidePanel)
     const int w = main->DrawArea->width(), h = main->DrawArea->height();
     EXPECT_EQ(main->ButtonPanel->width(), w - 175);
     EXPECT_EQ(main->StatusPanel->geometry(), QRect(0, h - 21, w - 175, 21));
-    EXPECT_EQ(main->Panel1->geometry(), QRect(w - 175, 0, 175, h));
+    EXPECT_EQ(main->SidePanel->geometry(), QRect(w - 175, 0, 175, h));
     EXPECT_EQ(main->DrawArea->canvas().Width(), w);
 }
 
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, PicturePointsLandAtTheirObliquePixels)
     st.Pic.Lines[1] = {1, 2};
     st.Pic.Lines[2] = {3, 1};
     CommitPicture(st);
-    main->FormResize();  // redraws; the view is still placed at picture point (0, 0, 0)
+    main->LayOutPanels();  // redraws; the view is still placed at picture point (0, 0, 0)
     const QPoint m = Middle();
     EXPECT_EQ(At(m.x() + 10, m.y() + 20), clBlack);
     EXPECT_EQ(At(m.x() + 49, m.y() + 20), clBlack);
@@ -156,9 +156,9 @@ TEST_F(MainWindowTest, PicturePointsLandAtTheirObliquePixels)
 
 TEST_F(MainWindowTest, SquareDrawnWithTheMouseThenExtrudedFromTheButton)
 {
-    Click(main->SpeedButton14);
+    Click(main->SquareToolButton);
     EXPECT_EQ(main->st.Tool, Tool::Square);
-    EXPECT_EQ(main->Label3->text(), "Z levim miskinim gumbom izberi zacetek kvadrata.");
+    EXPECT_EQ(main->StatusLabel->text(), "Z levim miskinim gumbom izberi zacetek kvadrata.");
     const QPoint m = Middle();
     Drag(m + QPoint(10, 10), m + QPoint(30, 50));
     EXPECT_EQ(main->st.Pic.PointCount, 5);
@@ -166,14 +166,14 @@ TEST_F(MainWindowTest, SquareDrawnWithTheMouseThenExtrudedFromTheButton)
     EXPECT_TRUE(main->st.Modified);
     EXPECT_EQ(At(m.x() + 20, m.y() + 10), clBlack);
 
-    Click(main->SpeedButton14);  // raised by its own click
+    Click(main->SquareToolButton);  // raised by its own click
     EXPECT_EQ(main->st.Tool, Tool::Select);
-    EXPECT_EQ(main->Label3->text(), "");
+    EXPECT_EQ(main->StatusLabel->text(), "");
     EXPECT_TRUE(main->st.AutoCenter);
     EXPECT_EQ(main->st.Pic.X[0], 20);
     EXPECT_EQ(main->st.Pic.Y[0], 30);
 
-    Click(main->SpeedButton1);  // depth "100"
+    Click(main->ExtrudeButton);  // depth "100"
     EXPECT_EQ(main->st.Pic.PointCount, 10);
     EXPECT_EQ(main->st.Pic.LineCount, 13);
     EXPECT_EQ(main->st.Pic.Z[6], 100);
@@ -182,31 +182,31 @@ TEST_F(MainWindowTest, SquareDrawnWithTheMouseThenExtrudedFromTheButton)
 
 TEST_F(MainWindowTest, ShapeToolsExcludeEachOtherButNotTheRevolutionButton)
 {
-    Click(main->SpeedButton9);
+    Click(main->LineToolButton);
     EXPECT_EQ(main->st.Tool, Tool::Line);
-    Click(main->SpeedButton16);
+    Click(main->RevolveButton);
     EXPECT_EQ(main->st.Tool, Tool::Axis);
-    EXPECT_TRUE(main->SpeedButton9->Down()) << "another parent: no exclusion";
-    Click(main->SpeedButton14);
-    EXPECT_FALSE(main->SpeedButton9->Down());
-    EXPECT_TRUE(main->SpeedButton16->Down());
+    EXPECT_TRUE(main->LineToolButton->Down()) << "another parent: no exclusion";
+    Click(main->SquareToolButton);
+    EXPECT_FALSE(main->LineToolButton->Down());
+    EXPECT_TRUE(main->RevolveButton->Down());
     EXPECT_EQ(main->st.Tool, Tool::Square);
 }
 
 TEST_F(MainWindowTest, ProjectionWindowsFollowTheMenuAndShowPointZero)
 {
-    EXPECT_FALSE(main->Naris->isVisible());
-    main->Tloris1->trigger();
-    EXPECT_TRUE(main->Tloris1->isChecked());
-    EXPECT_TRUE(main->Naris->isVisible());
-    EXPECT_TRUE(main->Stranski->isVisible());
-    EXPECT_TRUE(main->Tloris->isVisible());
-    Canvas& c = main->Naris->canvas();
+    EXPECT_FALSE(main->FrontForm->isVisible());
+    main->ProjectionsAction->trigger();
+    EXPECT_TRUE(main->ProjectionsAction->isChecked());
+    EXPECT_TRUE(main->FrontForm->isVisible());
+    EXPECT_TRUE(main->SideForm->isVisible());
+    EXPECT_TRUE(main->TopForm->isVisible());
+    Canvas& c = main->FrontForm->canvas();
     const int x = c.Width() / 2, y = c.Height() / 2;
     EXPECT_EQ(c.Pixel(x, y), clBlack) << "point 0's marker";
     EXPECT_EQ(c.Pixel(x - 1, y - 1), clBlack);
-    main->Tloris1->trigger();
-    EXPECT_FALSE(main->Naris->isVisible());
+    main->ProjectionsAction->trigger();
+    EXPECT_FALSE(main->FrontForm->isVisible());
 }
 
 // Each scale item, through the window: a point's offset from the middle of
@@ -224,21 +224,21 @@ TEST_F(MainWindowTest, ScaleItemsPlaceKnownPointsInEveryProjectionWindow)
         }
     st.CenterX = st.CenterY = st.CenterZ = 0;
     CommitPicture(st);
-    main->Tloris1->trigger();
+    main->ProjectionsAction->trigger();
 
     struct Item {
         QAction* action;
         int offsets[3];  // of 300, -130 and 240
     };
     const Item items[] = {
-        {main->N131, {99, -43, 79}},  // 0.33, not a third: 300 gives 99, 240 gives 79
-        {main->N141, {75, -32, 60}},  // -32.5 to even
-        {main->N121, {150, -65, 120}},
+        {main->ScaleThirdAction, {99, -43, 79}},  // 0.33, not a third: 300 gives 99, 240 gives 79
+        {main->ScaleQuarterAction, {75, -32, 60}},  // -32.5 to even
+        {main->ScaleHalfAction, {150, -65, 120}},
     };
     // The same values on every axis, so each window shows the same pattern.
-    const std::pair<const char*, Canvas*> windows[] = {{"Naris", &main->Naris->canvas()},
-                                                       {"Stranski", &main->Stranski->canvas()},
-                                                       {"Tloris", &main->Tloris->canvas()}};
+    const std::pair<const char*, Canvas*> windows[] = {{"Naris", &main->FrontForm->canvas()},
+                                                       {"Stranski", &main->SideForm->canvas()},
+                                                       {"Tloris", &main->TopForm->canvas()}};
     for (const Item& item : items) {
         item.action->trigger();
         for (const auto& [name, canvas] : windows) {
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, ScaleItemsPlaceKnownPointsInEveryProjectionWindow)
                 for (int x = 0; x < c.Width(); ++x)
                     if (c.Pixel(x, y) != clWhite) drawn.insert({x, y});
             EXPECT_EQ(drawn, expected) << name << " after " << item.action->text().toStdString();
-            if (item.action == main->N131) {
+            if (item.action == main->ScaleThirdAction) {
                 ASSERT_LT(mx + 99, c.Width()) << name << ": X = 300 at 1:3 must be inside";
                 EXPECT_EQ(c.Pixel(mx + 99, my), clBlack) << name;
                 EXPECT_EQ(c.Pixel(mx + 100, my), clWhite) << name;
@@ -274,60 +274,60 @@ TEST_F(MainWindowTest, ScaleItemsPlaceKnownPointsInEveryProjectionWindow)
 
 TEST_F(MainWindowTest, CrossHairSurvivesARedrawWithoutLeavingAStrayLine)
 {
-    Click(main->SpeedButton23);
+    Click(main->CrossHairButton);
     QTest::mouseMove(main->DrawArea, QPoint(100, 100));
     EXPECT_EQ(At(50, 100), clBlue);
-    Click(main->SpeedButton12);  // a full redraw
+    Click(main->CenterButton);  // a full redraw
     EXPECT_EQ(At(50, 100), clBlue) << "the redraw puts the cross-hair back";
     QTest::mouseMove(main->DrawArea, QPoint(150, 120));
     EXPECT_EQ(At(50, 100), clWhite);
     EXPECT_EQ(At(100, 60), clWhite);
     EXPECT_EQ(At(50, 120), clBlue);
     EXPECT_EQ(At(150, 60), clBlue);
-    Click(main->SpeedButton23);  // up: the redraw leaves it off
+    Click(main->CrossHairButton);  // up: the redraw leaves it off
     EXPECT_EQ(At(50, 120), clWhite);
 }
 
 TEST_F(MainWindowTest, ZoomButtonsAndMenuFollowTheirOwnRules)
 {
-    Click(main->SpeedButton13);
+    Click(main->ZoomOutButton);
     EXPECT_EQ(main->st.Zoom, 0.5);
-    EXPECT_EQ(main->Label7->text(), "2x");
-    EXPECT_EQ(main->Label7->palette().color(QPalette::WindowText), QColor(Qt::red));
-    Click(main->SpeedButton11);
-    Click(main->SpeedButton11);
-    Click(main->SpeedButton11);
+    EXPECT_EQ(main->ZoomFactorLabel->text(), "2x");
+    EXPECT_EQ(main->ZoomFactorLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    Click(main->ZoomInButton);
+    Click(main->ZoomInButton);
+    Click(main->ZoomInButton);
     EXPECT_EQ(main->st.Zoom, 4.0);
-    EXPECT_EQ(main->Label7->text(), "4x");
-    main->Povecaj1->trigger();  // steps from the list's "1:1"
+    EXPECT_EQ(main->ZoomFactorLabel->text(), "4x");
+    main->ZoomInAction->trigger();  // steps from the list's "1:1"
     EXPECT_EQ(main->st.Zoom, 2.0);
-    EXPECT_EQ(main->Label7->text(), "4x");
+    EXPECT_EQ(main->ZoomFactorLabel->text(), "4x");
 }
 
 TEST_F(MainWindowTest, SavedPictureOpensAgainWithCaption)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("box.3dg").toStdString();
-    Click(main->SpeedButton14);
+    Click(main->SquareToolButton);
     const QPoint m = Middle();
     Drag(m + QPoint(-20, -20), m + QPoint(20, 20));
-    Click(main->SpeedButton14);
+    Click(main->SquareToolButton);
     dialogs->ExpectSave(path);
-    Click(main->SpeedButton5);
+    Click(main->SaveButton);
     EXPECT_FALSE(main->st.Modified);
     EXPECT_EQ(Caption(), "Ploskvar: box.3dg");
     const TSlika saved = main->st.Pic;
 
-    Click(main->SpeedButton10);  // nothing unsaved: no warning
+    Click(main->NewPictureButton);  // nothing unsaved: no warning
     EXPECT_EQ(main->st.Pic.PointCount, 0);
-    Click(main->SpeedButton15);  // a polygon makes the picture unsaved
+    Click(main->PolygonToolButton);  // a polygon makes the picture unsaved
     dialogs->ExpectInput(std::string("6"));
     Drag(m, m + QPoint(20, 20));
     EXPECT_TRUE(main->st.Modified);
 
     dialogs->ExpectOpen(path);
     dialogs->ExpectModal("lost", 5);  // go on without saving
-    Click(main->SpeedButton4);
+    Click(main->OpenButton);
     EXPECT_EQ(main->st.Pic.PointCount, saved.PointCount);
     EXPECT_EQ(main->st.Pic.X, saved.X);
     EXPECT_FALSE(main->st.Modified);

@@ -25,9 +25,9 @@ protected:
     void Square()
     {
         const QPoint m = Middle();
-        Click(main->SpeedButton14);
+        Click(main->SquareToolButton);
         Drag(m + QPoint(-40, -30), m + QPoint(20, 30));
-        Click(main->SpeedButton14);
+        Click(main->SquareToolButton);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods) { QTest::keyClick(main->DrawArea, key, mods); }
     void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
@@ -35,19 +35,19 @@ protected:
 
     void ExpectMenu(const char* undo, bool undoOn, const char* redo, bool redoOn)
     {
-        EXPECT_EQ(main->Razveljavi1->text(), QString(undo));
-        EXPECT_EQ(main->Razveljavi1->isEnabled(), undoOn) << undo;
-        EXPECT_EQ(main->Ponovi1->text(), QString(redo));
-        EXPECT_EQ(main->Ponovi1->isEnabled(), redoOn) << redo;
+        EXPECT_EQ(main->UndoAction->text(), QString(undo));
+        EXPECT_EQ(main->UndoAction->isEnabled(), undoOn) << undo;
+        EXPECT_EQ(main->RedoAction->text(), QString(redo));
+        EXPECT_EQ(main->RedoAction->isEnabled(), redoOn) << redo;
     }
 };
 
 TEST_F(UndoWindowTest, ItemsSitInTheirMenuWithTheirKeysAndStartDisabled)
 {
-    EXPECT_EQ(main->menuBar()->actions().at(1)->menu(), main->Urejanje1);
-    EXPECT_EQ(main->Urejanje1->actions(), (QList<QAction*>{main->Razveljavi1, main->Ponovi1}));
-    EXPECT_EQ(main->Razveljavi1->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
-    EXPECT_EQ(main->Ponovi1->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    EXPECT_EQ(main->menuBar()->actions().at(1)->menu(), main->EditMenu);
+    EXPECT_EQ(main->EditMenu->actions(), (QList<QAction*>{main->UndoAction, main->RedoAction}));
+    EXPECT_EQ(main->UndoAction->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
+    EXPECT_EQ(main->RedoAction->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     ExpectMenu("&Razveljavi", false, "&Ponovi", false);
     Undo();  // nothing to take back: nothing happens
     EXPECT_EQ(Ref(), EncodeRecord(TSlika{}));
@@ -103,7 +103,7 @@ TEST_F(UndoWindowTest, ExtrusionIsOneStepAndANewStepDropsTheRedo)
 {
     Square();
     const RecordBytes square = Ref();
-    Click(main->SpeedButton1);  // depth 100
+    Click(main->ExtrudeButton);  // depth 100
     ASSERT_EQ(main->st.Pic.PointCount, 10);
     ExpectMenu("&Razveljavi: globina", true, "&Ponovi", false);
 
@@ -114,7 +114,7 @@ TEST_F(UndoWindowTest, ExtrusionIsOneStepAndANewStepDropsTheRedo)
 
     ASSERT_TRUE(main->st.Modified);
     dialogs->ExpectModal("lost", 5);  // go on without saving
-    main->Nov1->trigger();
+    main->NewPictureAction->trigger();
     EXPECT_EQ(main->st.Pic.PointCount, 0);
     ExpectMenu("&Razveljavi: nova slika", true, "&Ponovi", false);
     Undo();

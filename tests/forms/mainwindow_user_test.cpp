@@ -6,9 +6,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "forms/Narisw.h"
-#include "forms/Strw.h"
-#include "forms/Tlorisw.h"
+#include "forms/front_window.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
 #include "main_fixture.h"
 #include "platform/combobox.h"
 #include "rotation/animation.h"
@@ -33,27 +33,27 @@ TEST_F(UserTest, TypedDepthIsUsedAsTyped)
 {
     for (int depth : {1, 2, 15}) {
         ThreePoints();
-        TypeAndEnter(main->ComboBox4, QString::number(depth));
+        TypeAndEnter(main->DepthBox, QString::number(depth));
         ASSERT_EQ(Points(), 6) << depth;
         EXPECT_EQ(main->st.Pic.Z[4] - main->st.Pic.Z[1], depth);
-        EXPECT_EQ(main->ComboBox4->Text(), QString::number(depth));
+        EXPECT_EQ(main->DepthBox->Text(), QString::number(depth));
     }
 }
 
 TEST_F(UserTest, TypedStepCountIsUsedAsTyped)
 {
     ThreePoints();
-    TypeAndEnter(main->ComboBox5, "2");
+    TypeAndEnter(main->StepsBox, "2");
     ASSERT_EQ(main->st.Tool, Tool::Axis);
     QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, QPoint(50, main->st.OriginY + 20));
     EXPECT_EQ(Points(), 3 * 2);
-    EXPECT_EQ(main->ComboBox5->Text(), "2");
+    EXPECT_EQ(main->StepsBox->Text(), "2");
 }
 
 TEST_F(UserTest, AChoiceFromTheOpenedListStillExtrudes)
 {
     ThreePoints();
-    ComboBox* box = main->ComboBox4;
+    ComboBox* box = main->DepthBox;
     box->showPopup();
     QAbstractItemView* view = box->view();
     const QRect r = view->visualRect(view->model()->index(4, 0));  // "150"
@@ -75,35 +75,35 @@ TEST_F(UserTest, ToolBarEditsAskBeforeANewPicture)
         EXPECT_TRUE(main->st.Modified) << what;
         const int points = Points();
         dialogs->ExpectModal("lost", 2);  // "&Opusti"
-        Click(main->SpeedButton10);
+        Click(main->NewPictureButton);
         EXPECT_TRUE(dialogs->Done()) << what;
         EXPECT_EQ(Points(), points) << what;
         main->st.Modified = false;
     };
 
     const QPoint m = Middle();
-    Click(main->SpeedButton19);
+    Click(main->NewPointButton);
     for (int dx : {0, 40, 80}) QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, m + QPoint(dx, 0));
-    Click(main->SpeedButton19);
+    Click(main->NewPointButton);
     ASSERT_EQ(Points(), 3);
     expectAsked("new points");
 
     clickPoint(1);
     clickPoint(3, Qt::ShiftModifier);
     ASSERT_EQ(main->st.SelCount, 2);
-    Click(main->SpeedButton21);
+    Click(main->NewLineButton);
     ASSERT_EQ(main->st.Pic.LineCount, 1);
     expectAsked("join");
 
-    Click(main->SpeedButton22);
+    Click(main->DeleteLineButton);
     ASSERT_EQ(main->st.Pic.LineCount, 0);
     expectAsked("delete lines");
 
-    Click(main->SpeedButton20);
+    Click(main->DeletePointButton);
     ASSERT_EQ(Points(), 1);
     expectAsked("delete points");
 
-    QTest::mouseClick(main->SpeedButton25, Qt::LeftButton);  // a rotation step is no edit
+    QTest::mouseClick(main->XYUpButton, Qt::LeftButton);  // a rotation step is no edit
     EXPECT_FALSE(main->st.Modified);
 }
 
@@ -112,8 +112,8 @@ TEST_F(UserTest, ToolBarEditsAskBeforeANewPicture)
 TEST_F(UserTest, StartingRotationStepIsTheThirtyEntrysStep)
 {
     EXPECT_EQ(main->st.AngleStep, StepAngle(1).value());
-    EXPECT_EQ(main->ComboBox3->Text(), "30");
-    EXPECT_EQ(main->ComboBox1->Text(), "1:1");
+    EXPECT_EQ(main->AngleStepBox->Text(), "30");
+    EXPECT_EQ(main->ZoomList->Text(), "1:1");
 }
 
 // Front and side view open right below the main window's outer frame, a
@@ -123,15 +123,15 @@ TEST(ProjectionPlacement, WindowsFollowTheMainFrameUntilFirstShown)
 {
     auto d = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs* dialogs = d.get();
-    TMain main(std::move(d));
-    const QPoint tloris = main.Tloris->pos();
+    MainWindow main(std::move(d));
+    const QPoint tloris = main.TopForm->pos();
     auto expectBelow = [&](const char* when) {
         const QRect f = main.frameGeometry();
-        EXPECT_EQ(main.Naris->pos(), QPoint(f.left(), f.top() + f.height())) << when;
-        EXPECT_EQ(main.Stranski->pos(), QPoint(f.left() + f.width() / 3, f.top() + f.height())) << when;
-        EXPECT_EQ(main.Naris->width(), f.width() / 3) << when;
-        EXPECT_EQ(main.Naris->canvas().Width(), f.width() / 3) << when;
-        EXPECT_EQ(main.Naris->height(), 200) << when;
+        EXPECT_EQ(main.FrontForm->pos(), QPoint(f.left(), f.top() + f.height())) << when;
+        EXPECT_EQ(main.SideForm->pos(), QPoint(f.left() + f.width() / 3, f.top() + f.height())) << when;
+        EXPECT_EQ(main.FrontForm->width(), f.width() / 3) << when;
+        EXPECT_EQ(main.FrontForm->canvas().Width(), f.width() / 3) << when;
+        EXPECT_EQ(main.FrontForm->height(), 200) << when;
     };
 
     main.setGeometry(321, 123, 690, 420);  // as a restored or managed window might be
@@ -145,15 +145,15 @@ TEST(ProjectionPlacement, WindowsFollowTheMainFrameUntilFirstShown)
     QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(150, 60));
     QCoreApplication::processEvents();
     expectBelow("moved");
-    EXPECT_EQ(main.Tloris->pos(), tloris) << "the top view keeps the window system's place";
+    EXPECT_EQ(main.TopForm->pos(), tloris) << "the top view keeps the window system's place";
 
-    main.Tloris1->trigger();
-    ASSERT_TRUE(main.Naris->isVisible());
-    const QPoint naris = main.Naris->pos();
+    main.ProjectionsAction->trigger();
+    ASSERT_TRUE(main.FrontForm->isVisible());
+    const QPoint naris = main.FrontForm->pos();
     main.move(400, 200);
     QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(400, 200));
     QCoreApplication::processEvents();
-    EXPECT_EQ(main.Naris->pos(), naris) << "once shown, the user places it";
+    EXPECT_EQ(main.FrontForm->pos(), naris) << "once shown, the user places it";
     EXPECT_TRUE(dialogs->Done());
 }
 

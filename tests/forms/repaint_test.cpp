@@ -8,11 +8,11 @@
 
 #include <cmath>
 
-#include "forms/Mainunit.h"
-#include "forms/Narisw.h"
-#include "forms/Nastunit.h"
-#include "forms/Strw.h"
-#include "forms/Tlorisw.h"
+#include "forms/main_window.h"
+#include "forms/front_window.h"
+#include "forms/settings_dialog.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
 #include "main_fixture.h"
 #include "model/editor_state.h"
 #include "platform/projwindow.h"
@@ -32,7 +32,7 @@ protected:
 
     void ExpectSameAsFullRepaint(const char* when)
     {
-        QWidget* windows[] = {main.get(), main->Naris, main->Stranski, main->Tloris};
+        QWidget* windows[] = {main.get(), main->FrontForm, main->SideForm, main->TopForm};
         for (QWidget* w : windows) {
             const QImage incremental = OnScreen(w);
             ASSERT_FALSE(incremental.isNull());
@@ -48,10 +48,10 @@ protected:
 TEST_F(RepaintTest, FramesAndDragMovesReachTheScreenAsAFullRepaintWould)
 {
     dialogs->ExpectModal("nastavitve", [](QWidget& w) {
-        static_cast<Tnastavitve&>(w).RadioGroup2()->SetItemIndex(0);  // refresh during rotation
+        static_cast<SettingsDialog&>(w).ProjectionRefreshChoice()->SetItemIndex(0);  // refresh during rotation
         return 1;
     });
-    main->Nastavitve2->trigger();
+    main->SettingsAction->trigger();
     // A ring of chords and a small mesh, with markers.
     EditorState& st = main->st;
     TSlika& pic = st.Pic;
@@ -66,20 +66,20 @@ TEST_F(RepaintTest, FramesAndDragMovesReachTheScreenAsAFullRepaintWould)
     ComputeCenter(st, main->OrientCentred());
     CenterView(st);
     CommitPicture(st);
-    main->Tloris1->trigger();  // shows the projection windows and redraws
-    for (QWidget* w : {static_cast<QWidget*>(main->Naris), static_cast<QWidget*>(main->Stranski),
-                       static_cast<QWidget*>(main->Tloris)})
+    main->ProjectionsAction->trigger();  // shows the projection windows and redraws
+    for (QWidget* w : {static_cast<QWidget*>(main->FrontForm), static_cast<QWidget*>(main->SideForm),
+                       static_cast<QWidget*>(main->TopForm)})
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     ExpectSameAsFullRepaint("after the redraw");
 
-    main->ScrollBar1->setValue(7);
-    main->ScrollBar3->setValue(-4);
-    main->CheckBox3->setChecked(true);
+    main->XYAngleBar->setValue(7);
+    main->YZAngleBar->setValue(-4);
+    main->XYKeepCheck->setChecked(true);
     for (int tick = 0; tick < 5; ++tick) {
-        main->Timer1Timer();
+        main->AnimateRotation();
         QCoreApplication::processEvents();
     }
-    main->CheckBox3->setChecked(false);
+    main->XYKeepCheck->setChecked(false);
     ExpectSameAsFullRepaint("after rotation frames");
 
     // Drag one point a few steps, then the whole figure after a box select.

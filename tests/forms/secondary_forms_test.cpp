@@ -18,15 +18,15 @@
 #include <memory>
 #include <set>
 
-#include "forms/About.h"
-#include "forms/Helpwin.h"
-#include "forms/Lostworn.h"
-#include "forms/Narisw.h"
-#include "forms/Nastunit.h"
-#include "forms/Oprog.h"
-#include "forms/Strw.h"
-#include "forms/Tlorisw.h"
-#include "ports/canvas.h"
+#include "forms/title_box.h"
+#include "forms/help_window.h"
+#include "forms/unsaved_question.h"
+#include "forms/front_window.h"
+#include "forms/settings_dialog.h"
+#include "forms/about_box.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
+#include "raster/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/radiogroup.h"
 
@@ -40,9 +40,9 @@ struct NamedWindow {
 };
 
 const NamedWindow kWindows[] = {
-    {"Naris", [](const QRect& r) { return std::make_unique<TNaris>(r); }},
-    {"Stranski ris", [](const QRect& r) { return std::make_unique<TStranski>(r); }},
-    {"Tloris", [](const QRect& r) { return std::make_unique<TTloris>(r); }},
+    {"Naris", [](const QRect& r) { return std::make_unique<FrontWindow>(r); }},
+    {"Stranski ris", [](const QRect& r) { return std::make_unique<SideWindow>(r); }},
+    {"Tloris", [](const QRect& r) { return std::make_unique<TopWindow>(r); }},
 };
 
 const QRect kDesignFrame(200, 97, 684, 407);
@@ -90,8 +90,8 @@ TEST(ProjectionWindows, FrontAndSideSitBelowTheMainWindowInThirdsOfItsWidth)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "main " << c.main.x() << "," << c.main.y() << " "
                                         << c.main.width() << "x" << c.main.height());
-        TNaris naris(c.main);
-        TStranski stranski(c.main);
+        FrontWindow naris(c.main);
+        SideWindow stranski(c.main);
         EXPECT_EQ(naris.pos(), c.naris);
         EXPECT_EQ(stranski.pos(), c.stranski);
         EXPECT_EQ(naris.size(), QSize(c.width, 200));
@@ -105,7 +105,7 @@ TEST(ProjectionWindows, FrontAndSideSitBelowTheMainWindowInThirdsOfItsWidth)
 
 TEST(ProjectionWindows, TopViewKeepsTheWindowSystemsPlaceAndItsDesignSize)
 {
-    TTloris tloris(kDesignFrame);
+    TopWindow tloris(kDesignFrame);
     EXPECT_FALSE(tloris.testAttribute(Qt::WA_Moved));
     EXPECT_EQ(tloris.size(), QSize(236, 176));
     EXPECT_EQ(tloris.canvas().Width(), 236);
@@ -161,7 +161,7 @@ TEST(ProjectionWindows, ClosingOnlyHidesAndTheDrawingSurvives)
 
 TEST(ProjectionWindows, CanvasFollowsAResize)
 {
-    TNaris naris(kDesignFrame);
+    FrontWindow naris(kDesignFrame);
     naris.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&naris));
     naris.resize(301, 150);
@@ -173,15 +173,15 @@ TEST(ProjectionWindows, CanvasFollowsAResize)
 
 // ---- Settings dialog and its radio groups -----------------------------------
 
-TEST(Nastavitve, StartsWithButtonsAndRefreshBeforeDrawingLaidOutAsDesigned)
+TEST(SettingsDialog, StartsWithButtonsAndRefreshBeforeDrawingLaidOutAsDesigned)
 {
-    Tnastavitve dlg;
+    SettingsDialog dlg;
     EXPECT_EQ(dlg.objectName(), "nastavitve");
     EXPECT_EQ(dlg.windowTitle(), "Nastavitve");
     EXPECT_EQ(dlg.size(), QSize(441, 185));
 
-    RadioGroup* g1 = dlg.RadioGroup1();
-    RadioGroup* g2 = dlg.RadioGroup2();
+    RadioGroup* g1 = dlg.ZoomChoice();
+    RadioGroup* g2 = dlg.ProjectionRefreshChoice();
     EXPECT_EQ(g1->title(), " Velikost ");
     EXPECT_EQ(g2->title(), " Pravokotna proj. ");
     ASSERT_EQ(g1->Count(), 2);
@@ -195,29 +195,29 @@ TEST(Nastavitve, StartsWithButtonsAndRefreshBeforeDrawingLaidOutAsDesigned)
 
     EXPECT_EQ(g1->geometry(), QRect(20, 16, 185, 93));
     EXPECT_EQ(g2->geometry(), QRect(212, 16, 217, 93));
-    EXPECT_EQ(dlg.BitBtn1()->geometry(), QRect(176, 120, 89, 33));
-    EXPECT_EQ(dlg.BitBtn1()->text(), "OK");
+    EXPECT_EQ(dlg.OkButton()->geometry(), QRect(176, 120, 89, 33));
+    EXPECT_EQ(dlg.OkButton()->text(), "OK");
 }
 
-TEST(Nastavitve, OkClosesTheDialogAndTheChoicesStay)
+TEST(SettingsDialog, OkClosesTheDialogAndTheChoicesStay)
 {
-    Tnastavitve dlg;
+    SettingsDialog dlg;
     dlg.open();
     ASSERT_TRUE(dlg.isVisible());
-    QTest::mouseClick(dlg.RadioGroup1()->Item(0), Qt::LeftButton);
-    QTest::mouseClick(dlg.RadioGroup2()->Item(0), Qt::LeftButton);
-    QTest::mouseClick(dlg.BitBtn1(), Qt::LeftButton);
+    QTest::mouseClick(dlg.ZoomChoice()->Item(0), Qt::LeftButton);
+    QTest::mouseClick(dlg.ProjectionRefreshChoice()->Item(0), Qt::LeftButton);
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(dlg.RadioGroup1()->ItemIndex(), 0);
-    EXPECT_EQ(dlg.RadioGroup2()->ItemIndex(), 0);
+    EXPECT_EQ(dlg.ZoomChoice()->ItemIndex(), 0);
+    EXPECT_EQ(dlg.ProjectionRefreshChoice()->ItemIndex(), 0);
 
     // Reopened, it shows the choices last made; the frame closes it too.
     dlg.open();
-    EXPECT_EQ(dlg.RadioGroup1()->ItemIndex(), 0);
+    EXPECT_EQ(dlg.ZoomChoice()->ItemIndex(), 0);
     dlg.close();
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.RadioGroup1()->ItemIndex(), 0);
+    EXPECT_EQ(dlg.ZoomChoice()->ItemIndex(), 0);
 }
 
 TEST(RadioGroupTest, IndexFromCodeAndFromClicks)
@@ -250,22 +250,22 @@ TEST(RadioGroupTest, IndexFromCodeAndFromClicks)
 
 // ---- The unsaved-picture warning --------------------------------------------
 
-TEST(Lost, EachButtonGivesItsResult)
+TEST(UnsavedQuestion, EachButtonGivesItsResult)
 {
     struct Case {
         const char* name;
-        QPushButton* (Tlost::*button)() const;
+        QPushButton* (UnsavedQuestion::*button)() const;
         QString caption;
         int result;
     };
     const Case cases[] = {
-        {"Button3", &Tlost::Button3, "&Shrani", 1},
-        {"Button2", &Tlost::Button2, "&Nova sl.", 5},
-        {"Button1", &Tlost::Button1, "&Opusti", 2},
+        {"Button3", &UnsavedQuestion::SaveButton, "&Shrani", 1},
+        {"Button2", &UnsavedQuestion::GoOnButton, "&Nova sl.", 5},
+        {"Button1", &UnsavedQuestion::GiveUpButton, "&Opusti", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Tlost dlg;
+        UnsavedQuestion dlg;
         dlg.SetGoOnCaption("&Nova sl.");
         dlg.open();
         QPushButton* button = (dlg.*c.button)();
@@ -277,17 +277,17 @@ TEST(Lost, EachButtonGivesItsResult)
     }
 }
 
-TEST(Lost, EscapeAndTheFrameGiveUp)
+TEST(UnsavedQuestion, EscapeAndTheFrameGiveUp)
 {
-    const std::function<void(Tlost&)> ways[] = {
-        [](Tlost& d) { d.reject(); },
-        [](Tlost& d) { QTest::keyClick(&d, Qt::Key_Escape); },
-        [](Tlost& d) { d.close(); },
+    const std::function<void(UnsavedQuestion&)> ways[] = {
+        [](UnsavedQuestion& d) { d.reject(); },
+        [](UnsavedQuestion& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](UnsavedQuestion& d) { d.close(); },
     };
     int way = 0;
     for (const auto& giveUp : ways) {
         SCOPED_TRACE(way++);
-        Tlost dlg;
+        UnsavedQuestion dlg;
         dlg.open();
         ASSERT_TRUE(dlg.isVisible());
         giveUp(dlg);
@@ -296,54 +296,54 @@ TEST(Lost, EscapeAndTheFrameGiveUp)
     }
 }
 
-TEST(Lost, GoOnCaptionIsSetBeforeEachShowingAndTheLayoutIsFixed)
+TEST(UnsavedQuestion, GoOnCaptionIsSetBeforeEachShowingAndTheLayoutIsFixed)
 {
-    Tlost dlg;
+    UnsavedQuestion dlg;
     EXPECT_EQ(dlg.objectName(), "lost");
     EXPECT_EQ(dlg.windowTitle(), "Opozorilo !");
     EXPECT_EQ(dlg.size(), QSize(329, 114));
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
     EXPECT_EQ(dlg.pos(), QPoint(327, 229));
-    EXPECT_EQ(dlg.Label1()->text(), "Slika ni spravljena. Nadaljevanje bo");
-    EXPECT_EQ(dlg.Label2()->text(), "povzrocilo izgubo slike.");
-    EXPECT_EQ(dlg.Button3()->geometry(), QRect(28, 68, 89, 29));
-    EXPECT_EQ(dlg.Button2()->geometry(), QRect(128, 68, 85, 29));
-    EXPECT_EQ(dlg.Button1()->geometry(), QRect(224, 68, 81, 29));
+    EXPECT_EQ(dlg.FirstLineLabel()->text(), "Slika ni spravljena. Nadaljevanje bo");
+    EXPECT_EQ(dlg.SecondLineLabel()->text(), "povzrocilo izgubo slike.");
+    EXPECT_EQ(dlg.SaveButton()->geometry(), QRect(28, 68, 89, 29));
+    EXPECT_EQ(dlg.GoOnButton()->geometry(), QRect(128, 68, 85, 29));
+    EXPECT_EQ(dlg.GiveUpButton()->geometry(), QRect(224, 68, 81, 29));
 
     for (const char* caption : {"&Odpri", "&Izhod"}) {
         dlg.SetGoOnCaption(caption);
         dlg.open();
-        EXPECT_EQ(dlg.Button2()->text(), caption);
-        QTest::mouseClick(dlg.Button2(), Qt::LeftButton);
+        EXPECT_EQ(dlg.GoOnButton()->text(), caption);
+        QTest::mouseClick(dlg.GoOnButton(), Qt::LeftButton);
         EXPECT_EQ(dlg.result(), 5);
     }
 }
 
 // ---- Title picture and about box ---------------------------------------------
 
-TEST(AboutProg, AClickOnThePictureClosesIt)
+TEST(TitleBox, AClickOnThePictureClosesIt)
 {
-    Taboutprog dlg;
+    TitleBox dlg;
     EXPECT_EQ(dlg.objectName(), "aboutprog");
     EXPECT_EQ(dlg.windowTitle(), "about");
     EXPECT_TRUE(dlg.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(dlg.size(), QSize(291, 153));
     EXPECT_EQ(dlg.pos(), QPoint(301, 216));
-    EXPECT_EQ(dlg.Image1()->geometry(), dlg.rect());
+    EXPECT_EQ(dlg.Picture()->geometry(), dlg.rect());
 
     dlg.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     // A right click is not a click on the picture.
-    QTest::mouseClick(dlg.Image1(), Qt::RightButton, {}, QPoint(100, 70));
+    QTest::mouseClick(dlg.Picture(), Qt::RightButton, {}, QPoint(100, 70));
     EXPECT_TRUE(dlg.isVisible());
-    QTest::mouseClick(dlg.Image1(), Qt::LeftButton, {}, QPoint(100, 70));
+    QTest::mouseClick(dlg.Picture(), Qt::LeftButton, {}, QPoint(100, 70));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
-TEST(AboutProg, ThePictureIsDrawn)
+TEST(TitleBox, ThePictureIsDrawn)
 {
-    Taboutprog dlg;
+    TitleBox dlg;
     const QImage shot = dlg.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(291, 153));
     // The name, the subtitle and the wire-frame: well over a few stray pixels.
@@ -360,7 +360,7 @@ TEST(AboutProg, ThePictureIsDrawn)
 
 TEST(AboutBox, ShowsNameVersionAndIconAndOkCloses)
 {
-    TAboutBox box;
+    AboutBox box;
     EXPECT_EQ(box.objectName(), "AboutBox");
     EXPECT_EQ(box.windowTitle(), "O programu");
     EXPECT_EQ(box.ProductName()->text(), "Ploskvar");
@@ -431,19 +431,19 @@ TEST(HelpPage, DescribesEveryToolAndCommand)
 
 TEST(HelpWindow, MissingFileIsReportedAndShowsNothing)
 {
-    THelp help;
+    HelpWindow help;
     QTemporaryDir dir;
     const QString missing = dir.path() + "/ni.html";
     EXPECT_FALSE(help.ShowContents(missing));
     EXPECT_FALSE(help.ShowContents(dir.path()));  // a directory is no page
     EXPECT_FALSE(help.isVisible());
-    EXPECT_EQ(THelp::MissingFileMessage(missing), "Datoteke s pomocjo ni mogoce najti: " + missing);
-    EXPECT_TRUE(THelp::HelpFilePath().endsWith("/ploskvar.html"));
+    EXPECT_EQ(HelpWindow::MissingFileMessage(missing), "Datoteke s pomocjo ni mogoce najti: " + missing);
+    EXPECT_TRUE(HelpWindow::HelpFilePath().endsWith("/ploskvar.html"));
 }
 
 TEST(HelpWindow, ShowsThePageAtItsContentsEachTime)
 {
-    THelp help;
+    HelpWindow help;
     EXPECT_EQ(help.windowTitle(), "Ploskvar - Pomoc");
     ASSERT_TRUE(help.ShowContents(HelpSourcePath()));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));

@@ -27,15 +27,15 @@
 #include <sstream>
 #include <vector>
 
-#include "forms/Mainunit.h"
-#include "forms/Narisw.h"
-#include "forms/Strw.h"
-#include "forms/Tlorisw.h"
+#include "forms/main_window.h"
+#include "forms/front_window.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
 #include "io/import.h"
 #include "io/picfile.h"
 #include "model/record.h"
 #include "view/mainview.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/settings.h"
@@ -138,7 +138,7 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
 // sizes, with its controls as they are.
 class RedrawEnv : public Env {
 public:
-    explicit RedrawEnv(TMain& m)
+    explicit RedrawEnv(MainWindow& m)
         : m_(m), main_(m.MainCanvas().Width(), m.MainCanvas().Height()),
           proj_{Canvas(m.ProjCanvas(ProjWindow::Naris).Width(), m.ProjCanvas(ProjWindow::Naris).Height()),
                 Canvas(m.ProjCanvas(ProjWindow::Stranski).Width(), m.ProjCanvas(ProjWindow::Stranski).Height()),
@@ -162,7 +162,7 @@ public:
     int calls = 0;
 
 private:
-    TMain& m_;
+    MainWindow& m_;
     Canvas main_;
     Canvas proj_[3];
 };
@@ -297,7 +297,7 @@ private:
     std::vector<std::string> warnings_;
     std::unique_ptr<QTemporaryDir> dir_;
     RandomDialogs* dialogs_ = nullptr;
-    std::unique_ptr<TMain> main_;
+    std::unique_ptr<MainWindow> main_;
     Qt::MouseButtons held_ = Qt::NoButton;
     bool ticking_ = false;  // a tick the driver asked for
     TimerGate gate_;
@@ -364,9 +364,9 @@ SoakResult Round::Run()
     dialogs_->onExport = [this](const ExportChoice& choice) { export_ = choice.file.path; };
     // Every round starts as designed, whatever an earlier round remembered.
     QFile::remove(Settings::DefaultFile());
-    main_ = std::make_unique<TMain>(std::move(dialogs));
-    main_->Timer1->installEventFilter(&gate_);
-    QObject::connect(main_->Timer1, &QTimer::timeout, [this] {
+    main_ = std::make_unique<MainWindow>(std::move(dialogs));
+    main_->RotationTimer->installEventFilter(&gate_);
+    QObject::connect(main_->RotationTimer, &QTimer::timeout, [this] {
         if (!ticking_) Note("timer tick");
     });
     Log("show");
@@ -377,7 +377,7 @@ SoakResult Round::Run()
     for (step_ = 1; failure.empty() && step_ <= events_; ++step_) {
         const EditorState& st = main_->st;
         const double angles[] = {st.AngleXY, st.AngleXZ, st.AngleYZ};
-        const int positions[] = {main_->ScrollBar1->value(), main_->ScrollBar2->value(), main_->ScrollBar3->value()};
+        const int positions[] = {main_->XYAngleBar->value(), main_->XZAngleBar->value(), main_->YZAngleBar->value()};
         const bool gesture = Held() || st.Dragging;
         const bool newPoint = st.Tool == Tool::NewPoint;
         const int points = st.Pic.PointCount;
@@ -391,8 +391,8 @@ SoakResult Round::Run()
         // applied to a reference an edit has changed since (the picture
         // changes, its reference not).
         if (angles[0] != st.AngleXY || angles[1] != st.AngleXZ || angles[2] != st.AngleYZ ||
-            positions[0] != main_->ScrollBar1->value() || positions[1] != main_->ScrollBar2->value() ||
-            positions[2] != main_->ScrollBar3->value() || (st.PicRef == refBefore && !(st.Pic == picBefore)))
+            positions[0] != main_->XYAngleBar->value() || positions[1] != main_->XZAngleBar->value() ||
+            positions[2] != main_->YZAngleBar->value() || (st.PicRef == refBefore && !(st.Pic == picBefore)))
             projectionsWait_ = true;
         if (gesture && !moveOrRelease_) viewsWait_ = true;
         // A new point is drawn in the main view only.
@@ -420,7 +420,7 @@ SoakResult Round::Run()
     Mix(result.digest, last.data(), last.size());
     held_ = Qt::NoButton;  // nothing of this round stays held in QTest
     SyncQTestButtons();
-    main_->Timer1->stop();
+    main_->RotationTimer->stop();
     main_.reset();
     QCoreApplication::processEvents();
     if (failure.empty() && !warnings_.empty()) failure = "Qt warning while closing: " + warnings_.front();
@@ -470,8 +470,8 @@ std::string Round::Check()
             << main_->DrawArea->width() << "x" << main_->DrawArea->height() << "; ";
 
     const History& h = st.history;
-    if (main_->Razveljavi1->isEnabled() != h.CanUndo() || main_->Ponovi1->isEnabled() != h.CanRedo())
-        out << "undo items enabled " << main_->Razveljavi1->isEnabled() << "/" << main_->Ponovi1->isEnabled()
+    if (main_->UndoAction->isEnabled() != h.CanUndo() || main_->RedoAction->isEnabled() != h.CanRedo())
+        out << "undo items enabled " << main_->UndoAction->isEnabled() << "/" << main_->RedoAction->isEnabled()
             << " but the history can " << h.CanUndo() << "/" << h.CanRedo() << "; ";
     if (!Held() && !st.Dragging) {
         const bool unrotated = st.AngleXY == 0 && st.AngleXZ == 0 && st.AngleYZ == 0;
@@ -600,7 +600,7 @@ std::string Round::CheckRemoval()
 // of a copy of the state draws.
 std::string Round::CheckCanvases()
 {
-    TMain& m = *main_;
+    MainWindow& m = *main_;
     RedrawEnv fresh(m);
     EditorState copy = m.st;
     RedrawAll(copy, fresh);
@@ -734,7 +734,7 @@ void Round::MousePress()
     Log(std::string("press ") + ButtonName(b) + " " + Describe(m, p) + (direct ? " direct" : ""));
     held_ |= b;
     if (direct) {
-        main_->FormMouseDown(Ours(b), Shift(m), p.x(), p.y());
+        main_->DrawAreaMouseDown(Ours(b), Shift(m), p.x(), p.y());
         SyncQTestButtons();
     } else {
         QTest::mousePress(main_->DrawArea, b, m, p);
@@ -751,7 +751,7 @@ void Round::MouseMove()
         const int how = Pick(10);
         Log(std::string("move ") + Describe(m, p) + (how == 0 ? " direct" : ""));
         if (how == 0) {
-            main_->FormMouseMove(Shift(m), p.x(), p.y());
+            main_->DrawAreaMouseMove(Shift(m), p.x(), p.y());
         } else {
             QMouseEvent e(QEvent::MouseMove, p, main_->DrawArea->mapToGlobal(p), Qt::NoButton, held_, m);
             QApplication::sendEvent(main_->DrawArea, &e);
@@ -778,7 +778,7 @@ void Round::MouseRelease()
     Log(std::string("release ") + ButtonName(b) + " " + Describe(m, p) + (direct ? " direct" : ""));
     held_ &= ~Qt::MouseButtons(b);
     if (direct) {
-        main_->FormMouseUp(Ours(b), Shift(m), p.x(), p.y());
+        main_->DrawAreaMouseUp(Ours(b), Shift(m), p.x(), p.y());
         SyncQTestButtons();
     } else {
         QTest::mouseRelease(main_->DrawArea, b, m, p);
@@ -806,19 +806,19 @@ void Round::MouseClick()
 
 void Round::SwitchPage(int page)
 {
-    main_->TabSet->setCurrentIndex(page);
+    main_->PageTabs->setCurrentIndex(page);
 }
 
 void Round::ClickButton(QAbstractButton* b, const std::string& name, int page)
 {
-    if (page >= 0 && main_->Notebook->currentIndex() != page) {
+    if (page >= 0 && main_->PageStack->currentIndex() != page) {
         Log("tab " + std::to_string(page));
         SwitchPage(page);
     }
     // What cannot be seen cannot be clicked.
     if (!b->isVisible()) return;
-    if (b == main_->SpeedButton3 && b->isEnabled()) removal_ = main_->st.Pic;
-    if (b == main_->SpeedButton10) viewsWait_ = true;
+    if (b == main_->RemoveEffectButton && b->isEnabled()) removal_ = main_->st.Pic;
+    if (b == main_->NewPictureButton) viewsWait_ = true;
     const bool direct = Chance(0.3) || !b->isEnabled();
     Log("click " + name + (b->isEnabled() ? "" : " (disabled)"));
     if (direct)
@@ -829,7 +829,7 @@ void Round::ClickButton(QAbstractButton* b, const std::string& name, int page)
 
 void Round::ClickSpeedButton()
 {
-    TMain& m = *main_;
+    MainWindow& m = *main_;
     struct Entry {
         QAbstractButton* b;
         const char* name;
@@ -837,23 +837,23 @@ void Round::ClickSpeedButton()
         int weight;
     };
     const Entry entries[] = {
-        {m.SpeedButton10, "SpeedButton10", -1, 2}, {m.SpeedButton9, "SpeedButton9", -1, 8},
-        {m.SpeedButton14, "SpeedButton14", -1, 8}, {m.SpeedButton15, "SpeedButton15", -1, 8},
-        {m.SpeedButton4, "SpeedButton4", -1, 3},   {m.SpeedButton5, "SpeedButton5", -1, 3},
-        {m.SpeedButton7, "SpeedButton7", -1, 2},   {m.SpeedButton8, "SpeedButton8", -1, 1},
-        {m.SpeedButton12, "SpeedButton12", -1, 3}, {m.SpeedButton11, "SpeedButton11", -1, 3},
-        {m.SpeedButton13, "SpeedButton13", -1, 3}, {m.SpeedButton17, "SpeedButton17", -1, 3},
-        {m.SpeedButton18, "SpeedButton18", -1, 6}, {m.SpeedButton19, "SpeedButton19", -1, 6},
-        {m.SpeedButton20, "SpeedButton20", -1, 4}, {m.SpeedButton21, "SpeedButton21", -1, 4},
-        {m.SpeedButton22, "SpeedButton22", -1, 4}, {m.SpeedButton23, "SpeedButton23", -1, 3},
-        {m.SpeedButton1, "SpeedButton1", 0, 5},    {m.SpeedButton16, "SpeedButton16", 0, 5},
-        {m.SpeedButton3, "SpeedButton3", 0, 4},    {m.SpeedButton24, "SpeedButton24", 1, 2},
-        {m.SpeedButton25, "SpeedButton25", 1, 2},  {m.SpeedButton26, "SpeedButton26", 1, 2},
-        {m.SpeedButton27, "SpeedButton27", 1, 2},  {m.SpeedButton28, "SpeedButton28", 1, 2},
-        {m.SpeedButton29, "SpeedButton29", 1, 2},  {m.SpeedButton30, "SpeedButton30", 1, 2},
-        {m.SpeedButton31, "SpeedButton31", 1, 2},  {m.SpeedButton32, "SpeedButton32", 1, 2},
-        {m.SpeedButton2, "SpeedButton2", 2, 1},    {m.Button1, "Button1", 2, 1},
-        {m.Button2, "Button2", 2, 1},
+        {m.NewPictureButton, "NewPictureButton", -1, 2}, {m.LineToolButton, "LineToolButton", -1, 8},
+        {m.SquareToolButton, "SquareToolButton", -1, 8}, {m.PolygonToolButton, "PolygonToolButton", -1, 8},
+        {m.OpenButton, "OpenButton", -1, 3},   {m.SaveButton, "SaveButton", -1, 3},
+        {m.PrintButton, "PrintButton", -1, 2},   {m.ExitButton, "ExitButton", -1, 1},
+        {m.CenterButton, "CenterButton", -1, 3}, {m.ZoomInButton, "ZoomInButton", -1, 3},
+        {m.ZoomOutButton, "ZoomOutButton", -1, 3}, {m.ShowPointsButton, "ShowPointsButton", -1, 3},
+        {m.BoxSelectButton, "BoxSelectButton", -1, 6}, {m.NewPointButton, "NewPointButton", -1, 6},
+        {m.DeletePointButton, "DeletePointButton", -1, 4}, {m.NewLineButton, "NewLineButton", -1, 4},
+        {m.DeleteLineButton, "DeleteLineButton", -1, 4}, {m.CrossHairButton, "CrossHairButton", -1, 3},
+        {m.ExtrudeButton, "ExtrudeButton", 0, 5},    {m.RevolveButton, "RevolveButton", 0, 5},
+        {m.RemoveEffectButton, "RemoveEffectButton", 0, 4},    {m.XYDownButton, "XYDownButton", 1, 2},
+        {m.XYUpButton, "XYUpButton", 1, 2},  {m.XZLeftButton, "XZLeftButton", 1, 2},
+        {m.XZRightButton, "XZRightButton", 1, 2},  {m.YZUpButton, "YZUpButton", 1, 2},
+        {m.YZDownButton, "YZDownButton", 1, 2},  {m.XYResetButton, "XYResetButton", 1, 2},
+        {m.XZResetButton, "XZResetButton", 1, 2},  {m.YZResetButton, "YZResetButton", 1, 2},
+        {m.SurfaceButton, "SurfaceButton", 2, 1},    {m.SurfaceUpperButton, "Button1", 2, 1},
+        {m.SurfaceLowerButton, "Button2", 2, 1},
     };
     int total = 0;
     for (const Entry& e : entries) total += e.weight;
@@ -866,23 +866,23 @@ void Round::ClickSpeedButton()
 
 void Round::TriggerMenu()
 {
-    TMain& m = *main_;
+    MainWindow& m = *main_;
     struct Entry {
         QAction* a;
         const char* name;
         int weight;
     };
     const Entry entries[] = {
-        {m.Nov1, "Nov1", 2},       {m.Odpri1, "Odpri1", 4},       {m.Spravi1, "Spravi1", 2},
-        {m.Tisk1, "Tisk1", 2},     {m.Izhod1, "Izhod1", 1},       {m.Razveljavi1, "Razveljavi1", 3},
-        {m.Ponovi1, "Ponovi1", 2},       {m.Povecaj1, "Povecaj1", 3},
-        {m.Pomanjsaj1, "Pomanjsaj1", 3}, {m.Normal1, "Normal1", 2}, {m.Tloris1, "Tloris1", 4},
-        {m.N121, "N121", 2},       {m.N131, "N131", 2},           {m.N141, "N141", 2},
-        {m.Globina1, "Globina1", 4}, {m.Vrtina1, "Vrtina1", 4},   {m.Zbrisief1, "Zbrisief1", 3},
-        {m.Orientvsred, "Orientvsred", 3}, {m.Nastavitve2, "Nastavitve2", 3},
-        {m.Vsebina1, "Vsebina1", 1}, {m.Oprogramu1, "Oprogramu1", 1},
-        {m.Uvozi1, "Uvozi1", 4},     {m.Izvozi1, "Izvozi1", 3},     {m.Predogled1, "Predogled1", 2},
-        {m.Shranikot1, "Shranikot1", 1}, {nullptr, "Zadnje1", 3},
+        {m.NewPictureAction, "NewPictureAction", 2},       {m.OpenAction, "OpenAction", 4},       {m.SaveAction, "SaveAction", 2},
+        {m.PrintAction, "PrintAction", 2},     {m.ExitAction, "ExitAction", 1},       {m.UndoAction, "UndoAction", 3},
+        {m.RedoAction, "RedoAction", 2},       {m.ZoomInAction, "ZoomInAction", 3},
+        {m.ZoomOutAction, "ZoomOutAction", 3}, {m.ZoomNormalAction, "ZoomNormalAction", 2}, {m.ProjectionsAction, "ProjectionsAction", 4},
+        {m.ScaleHalfAction, "ScaleHalfAction", 2},       {m.ScaleThirdAction, "ScaleThirdAction", 2},           {m.ScaleQuarterAction, "ScaleQuarterAction", 2},
+        {m.DepthAction, "DepthAction", 4}, {m.RevolveAction, "RevolveAction", 4},   {m.RemoveEffectAction, "RemoveEffectAction", 3},
+        {m.OrientCentredAction, "OrientCentredAction", 3}, {m.SettingsAction, "SettingsAction", 3},
+        {m.HelpContentsAction, "HelpContentsAction", 1}, {m.AboutAction, "AboutAction", 1},
+        {m.ImportAction, "ImportAction", 4},     {m.ExportAction, "ExportAction", 3},     {m.PrintPreviewAction, "PrintPreviewAction", 2},
+        {m.SaveAsAction, "SaveAsAction", 1}, {nullptr, "RecentMenu", 3},
     };
     int total = 0;
     for (const Entry& e : entries) total += e.weight;
@@ -891,9 +891,9 @@ void Round::TriggerMenu()
         if (r < e.weight) {
             if (!e.a) return OpenRecent();
             Log(std::string("menu ") + e.name);
-            if (e.a == m.Zbrisief1 && e.a->isEnabled()) removal_ = m.st.Pic;
-            if (e.a == m.Nov1) viewsWait_ = true;
-            if (e.a == m.Uvozi1) import_ = PendingImport{m.st.Pic, std::nullopt, false};
+            if (e.a == m.RemoveEffectAction && e.a->isEnabled()) removal_ = m.st.Pic;
+            if (e.a == m.NewPictureAction) viewsWait_ = true;
+            if (e.a == m.ImportAction) import_ = PendingImport{m.st.Pic, std::nullopt, false};
             e.a->trigger();
             return;
         }
@@ -903,10 +903,10 @@ void Round::TriggerMenu()
 
 void Round::ClickCheckBox()
 {
-    TMain& m = *main_;
+    MainWindow& m = *main_;
     const std::pair<QCheckBox*, const char*> boxes[] = {
-        {m.CheckBox1, "CheckBox1"}, {m.CheckBox2, "CheckBox2"}, {m.CheckBox3, "CheckBox3"},
-        {m.CheckBox4, "CheckBox4"}, {m.CheckBox5, "CheckBox5"}};
+        {m.ParallelsCheck, "CheckBox1"}, {m.MeridiansCheck, "MeridiansCheck"}, {m.XYKeepCheck, "XYKeepCheck"},
+        {m.XZKeepCheck, "XZKeepCheck"}, {m.YZKeepCheck, "YZKeepCheck"}};
     const int i = Pick(5);
     if (Held()) {
         // From the keyboard: the box has the focus and Space toggles it.
@@ -919,11 +919,11 @@ void Round::ClickCheckBox()
 
 void Round::MoveScrollBar()
 {
-    TMain& m = *main_;
+    MainWindow& m = *main_;
     const std::pair<QScrollBar*, const char*> bars[] = {
-        {m.ScrollBar1, "ScrollBar1"}, {m.ScrollBar2, "ScrollBar2"}, {m.ScrollBar3, "ScrollBar3"}};
+        {m.XYAngleBar, "XYAngleBar"}, {m.XZAngleBar, "XZAngleBar"}, {m.YZAngleBar, "YZAngleBar"}};
     const auto [bar, name] = bars[Pick(3)];
-    if (!Held() && m.Notebook->currentIndex() != 1) {
+    if (!Held() && m.PageStack->currentIndex() != 1) {
         Log("tab 1");
         SwitchPage(1);
     }
@@ -944,7 +944,7 @@ void Round::MoveScrollBar()
 
 void Round::UseComboBox()
 {
-    TMain& m = *main_;
+    MainWindow& m = *main_;
     struct Entry {
         ComboBox* c;
         const char* name;
@@ -952,8 +952,8 @@ void Round::UseComboBox()
         int weight;
     };
     const Entry entries[] = {
-        {m.ComboBox1, "ComboBox1", -1, 2}, {m.ComboBox4, "ComboBox4", 0, 6}, {m.ComboBox5, "ComboBox5", 0, 6},
-        {m.ComboBox2, "ComboBox2", 1, 2},  {m.ComboBox3, "ComboBox3", 1, 2}, {m.ComboBox6, "ComboBox6", 2, 1},
+        {m.ZoomList, "ZoomList", -1, 2}, {m.DepthBox, "DepthBox", 0, 6}, {m.StepsBox, "StepsBox", 0, 6},
+        {m.RateBox, "RateBox", 1, 2},  {m.AngleStepBox, "AngleStepBox", 1, 2}, {m.SurfaceColourBox, "SurfaceColourBox", 2, 1},
     };
     int total = 0;
     for (const Entry& e : entries) total += e.weight;
@@ -962,7 +962,7 @@ void Round::UseComboBox()
     for (; r >= e->weight; ++e) r -= e->weight;
     ComboBox* c = e->c;
     const std::string name = e->name;
-    if (!Held() && e->page >= 0 && m.Notebook->currentIndex() != e->page) {
+    if (!Held() && e->page >= 0 && m.PageStack->currentIndex() != e->page) {
         Log("tab " + std::to_string(e->page));
         SwitchPage(e->page);
     }
@@ -1013,7 +1013,7 @@ void Round::UseComboBox()
 
 void Round::TimerEvent()
 {
-    QTimer* t = main_->Timer1;
+    QTimer* t = main_->RotationTimer;
     if (!t->isActive() || Chance(0.3)) {
         // Idle time: posted events and repaints, never a tick by the clock.
         Log("idle");
@@ -1093,8 +1093,8 @@ void Round::WindowKey()
 // offers nothing).
 void Round::OpenRecent()
 {
-    const QList<QAction*> entries = main_->Zadnje1->actions();
-    if (entries.isEmpty() || !main_->Zadnje1->isEnabled()) {
+    const QList<QAction*> entries = main_->RecentMenu->actions();
+    if (entries.isEmpty() || !main_->RecentMenu->isEnabled()) {
         Log("recent: none");
         return;
     }

@@ -10,7 +10,7 @@
 
 #include "edit/mouse.h"
 #include "fake_env.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "view/mainview.h"
 #include "view/projections.h"
 

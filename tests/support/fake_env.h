@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/env.h"
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 #include "scripted_dialogs.h"
 
 class FakeEnv : public Env {

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "forms/Nastunit.h"
-#include "forms/Uvozunit.h"
+#include "forms/settings_dialog.h"
+#include "forms/import_form.h"
 #include "model/record.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtprinter.h"
@@ -476,7 +476,7 @@ int RandomDialogs::ShowModal(QWidget& form)
         const int results[] = {1, 5, 2};
         result = results[Pick(3)];
     } else if (name == "nastavitve") {
-        auto* settings = qobject_cast<Tnastavitve*>(&form);
+        auto* settings = qobject_cast<SettingsDialog*>(&form);
         if (!settings) {
             problems.push_back("modal: \"nastavitve\" is not the settings dialog");
             return 2;
@@ -484,19 +484,19 @@ int RandomDialogs::ShowModal(QWidget& form)
         std::string changes;
         if (Chance(0.5)) {
             const int i = Pick(2);
-            settings->RadioGroup1()->SetItemIndex(i);
+            settings->ZoomChoice()->SetItemIndex(i);
             changes += " zoom-by=" + std::to_string(i);
         }
         if (Chance(0.5)) {
             const int i = Pick(2);
-            settings->RadioGroup2()->SetItemIndex(i);
+            settings->ProjectionRefreshChoice()->SetItemIndex(i);
             changes += " refresh=" + std::to_string(i);
         }
         result = Chance(0.5) ? 1 : 2;
         Answer("modal nastavitve" + changes + " -> " + std::to_string(result));
         return result;
     } else if (name == "uvoz") {
-        auto* import = qobject_cast<Tuvoz*>(&form);
+        auto* import = qobject_cast<ImportForm*>(&form);
         if (!import) {
             problems.push_back("modal: \"uvoz\" is not the import dialog");
             return 2;
@@ -505,12 +505,12 @@ int RandomDialogs::ShowModal(QWidget& form)
         std::string changes;
         if (Chance(0.5)) {
             const int i = Pick(2);
-            import->RadioGroup1()->SetItemIndex(i);
+            import->SizeChoice()->SetItemIndex(i);
             changes += i ? " prilagodi" : " kot-v-datoteki";
         }
         if (Chance(0.5)) {
             const bool add = Chance(0.5);
-            import->CheckBox1()->setChecked(add);
+            import->AddToPictureCheck()->setChecked(add);
             changes += add ? " dodaj" : " ne-dodaj";
         }
         result = Chance(0.15) ? QDialog::Rejected : QDialog::Accepted;

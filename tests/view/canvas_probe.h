@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 
 inline int CountNot(const Canvas& c, Color colour)
 {

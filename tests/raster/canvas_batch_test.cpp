@@ -1,6 +1,6 @@
 // The batch entries against the one-at-a-time calls they stand for: the
 // same pixels, and the same pen position and dash phase afterwards.
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "forms/Narisw.h"
+#include "forms/front_window.h"
 
-TNaris::TNaris(const QRect& mainFrame, QWidget* parent)
+FrontWindow::FrontWindow(const QRect& mainFrame, QWidget* parent)
     : ProjectionWindow("Naris", QSize(mainFrame.width() / 3, 200), parent)
 {
     setObjectName("Naris");
     PlaceBelow(mainFrame);
 }
 
-void TNaris::PlaceBelow(const QRect& mainFrame)
+void FrontWindow::PlaceBelow(const QRect& mainFrame)
 {
     const QSize size(mainFrame.width() / 3, 200);
     if (size != QSize(width(), height())) SetClientSize(size);

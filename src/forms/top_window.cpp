@@ -1,6 +1,6 @@
-#include "forms/Tlorisw.h"
+#include "forms/top_window.h"
 
-TTloris::TTloris(const QRect& /*mainFrame*/, QWidget* parent)
+TopWindow::TopWindow(const QRect& /*mainFrame*/, QWidget* parent)
     : ProjectionWindow("Tloris", QSize(DesignWidth, DesignHeight), parent)
 {
     setObjectName("Tloris");

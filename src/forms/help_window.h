@@ -8,10 +8,10 @@
 
 class QTextBrowser;
 
-class THelp : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit THelp(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     // The help page of this program: beside it in the build tree, else in
     // share/ploskvar of the tree it is installed in.

@@ -3,11 +3,11 @@
 
 #include "platform/projwindow.h"
 
-class TStranski : public ProjectionWindow {
+class SideWindow : public ProjectionWindow {
     Q_OBJECT
 public:
     // Below the main window, in the middle third of its width.
-    explicit TStranski(const QRect& mainFrame, QWidget* parent = nullptr);
+    explicit SideWindow(const QRect& mainFrame, QWidget* parent = nullptr);
 
     // The same placement from the main window's frame as it is now.
     void PlaceBelow(const QRect& mainFrame);

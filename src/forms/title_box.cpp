@@ -1,4 +1,4 @@
-#include "forms/About.h"
+#include "forms/title_box.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -105,30 +105,30 @@ void ClickableImage::mouseReleaseEvent(QMouseEvent* event)
     if (click) emit Click();
 }
 
-Taboutprog::Taboutprog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), image1_(new ClickableImage(this))
+TitleBox::TitleBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), picture_(new ClickableImage(this))
 {
     setObjectName("aboutprog");
     setWindowTitle("about");
     setFixedSize(ClientWidth, ClientHeight);
     move(301, 216);
 
-    image1_->setObjectName("Image1");
-    image1_->setGeometry(0, 0, ClientWidth, ClientHeight);
-    image1_->setPixmap(QPixmap::fromImage(TitlePicture()));
-    image1_->setCursor(Qt::PointingHandCursor);
-    connect(image1_, &ClickableImage::Click, this, &Taboutprog::Image1Click);
+    picture_->setObjectName("Image1");
+    picture_->setGeometry(0, 0, ClientWidth, ClientHeight);
+    picture_->setPixmap(QPixmap::fromImage(TitlePicture()));
+    picture_->setCursor(Qt::PointingHandCursor);
+    connect(picture_, &ClickableImage::Click, this, &TitleBox::Dismiss);
 }
 
-void Taboutprog::Image1Click() { accept(); }
+void TitleBox::Dismiss() { accept(); }
 
-void Taboutprog::keyPressEvent(QKeyEvent* event)
+void TitleBox::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    Image1Click();
+    Dismiss();
 }
 
-QImage Taboutprog::TitlePicture()
+QImage TitleBox::TitlePicture()
 {
     QImage image(ClientWidth, ClientHeight, QImage::Format_RGB32);
     QPainter p(&image);

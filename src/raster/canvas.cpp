@@ -1,6 +1,6 @@
 // Integer rasteriser over the image bits. Every primitive touches each of
 // its pixels exactly once, so drawing it twice in not-xor restores the image.
-#include "ports/canvas.h"
+#include "raster/canvas.h"
 
 #include <algorithm>
 #include <cmath>

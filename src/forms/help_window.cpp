@@ -1,4 +1,4 @@
-#include "forms/Helpwin.h"
+#include "forms/help_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-THelp::THelp(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this))
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this))
 {
     setObjectName("Help");
     setWindowTitle("Ploskvar - Pomoc");
@@ -29,9 +29,9 @@ THelp::THelp(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextB
 #define PLOSKVAR_HELP_DIR "/usr/share/ploskvar"
 #endif
 
-QString THelp::HelpFilePath() { return FindHelpFile(QCoreApplication::applicationDirPath()); }
+QString HelpWindow::HelpFilePath() { return FindHelpFile(QCoreApplication::applicationDirPath()); }
 
-QString THelp::FindHelpFile(const QString& programDir)
+QString HelpWindow::FindHelpFile(const QString& programDir)
 {
     // Relative to the program first, so a moved or DESTDIR tree finds its own page.
     const QString places[] = {
@@ -44,12 +44,12 @@ QString THelp::FindHelpFile(const QString& programDir)
     return places[0];
 }
 
-QString THelp::MissingFileMessage(const QString& path)
+QString HelpWindow::MissingFileMessage(const QString& path)
 {
     return "Datoteke s pomocjo ni mogoce najti: " + path;
 }
 
-bool THelp::ShowContents(const QString& path)
+bool HelpWindow::ShowContents(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile()) return false;

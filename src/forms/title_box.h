@@ -24,15 +24,15 @@ private:
     bool pressed_ = false;
 };
 
-class Taboutprog : public QDialog {
+class TitleBox : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 291;
     static constexpr int ClientHeight = 153;
 
-    explicit Taboutprog(QWidget* parent = nullptr);
+    explicit TitleBox(QWidget* parent = nullptr);
 
-    ClickableImage* Image1() const { return image1_; }
+    ClickableImage* Picture() const { return picture_; }
 
     // The title picture itself, drawn by code.
     static QImage TitlePicture();
@@ -42,8 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Image1Click();
-    ClickableImage* image1_;
+    void Dismiss();
+    ClickableImage* picture_;
 };
 
 // The program icon: a small wire-frame cube in the main view's oblique

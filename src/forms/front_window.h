@@ -3,12 +3,12 @@
 
 #include "platform/projwindow.h"
 
-class TNaris : public ProjectionWindow {
+class FrontWindow : public ProjectionWindow {
     Q_OBJECT
 public:
     // `mainFrame` is the main window's outer geometry at this moment: the
     // window opens right below it, a third of its width wide.
-    explicit TNaris(const QRect& mainFrame, QWidget* parent = nullptr);
+    explicit FrontWindow(const QRect& mainFrame, QWidget* parent = nullptr);
 
     // The same placement from the main window's frame as it is now.
     void PlaceBelow(const QRect& mainFrame);

@@ -3,13 +3,13 @@
 
 #include "platform/projwindow.h"
 
-class TTloris : public ProjectionWindow {
+class TopWindow : public ProjectionWindow {
     Q_OBJECT
 public:
     // Unlike the other two, this one is left where the window system puts
     // a new window; it only gets its designed size. The main window's
     // geometry is taken for symmetry with the other two.
-    explicit TTloris(const QRect& mainFrame, QWidget* parent = nullptr);
+    explicit TopWindow(const QRect& mainFrame, QWidget* parent = nullptr);
 
     static constexpr int DesignWidth = 236;
     static constexpr int DesignHeight = 176;

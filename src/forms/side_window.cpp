@@ -1,13 +1,13 @@
-#include "forms/Strw.h"
+#include "forms/side_window.h"
 
-TStranski::TStranski(const QRect& mainFrame, QWidget* parent)
+SideWindow::SideWindow(const QRect& mainFrame, QWidget* parent)
     : ProjectionWindow("Stranski ris", QSize(mainFrame.width() / 3, 200), parent)
 {
     setObjectName("Stranski");
     PlaceBelow(mainFrame);
 }
 
-void TStranski::PlaceBelow(const QRect& mainFrame)
+void SideWindow::PlaceBelow(const QRect& mainFrame)
 {
     const QSize size(mainFrame.width() / 3, 200);
     if (size != QSize(width(), height())) SetClientSize(size);

@@ -1,4 +1,4 @@
-#include "forms/Oprog.h"
+#include "forms/about_box.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/About.h"
+#include "forms/title_box.h"
 
-TAboutBox::TAboutBox(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       programIcon_(new QLabel(this)),

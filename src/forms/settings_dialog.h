@@ -9,19 +9,19 @@
 class QPushButton;
 class RadioGroup;
 
-class Tnastavitve : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tnastavitve(QWidget* parent = nullptr);
+    explicit SettingsDialog(QWidget* parent = nullptr);
 
     // " Velikost ": 0 zoom by the list, 1 by the buttons.
-    RadioGroup* RadioGroup1() const { return radioGroup1_; }
+    RadioGroup* ZoomChoice() const { return zoomChoice_; }
     // " Pravokotna proj. ": 0 refresh during rotation, 1 only on a redraw.
-    RadioGroup* RadioGroup2() const { return radioGroup2_; }
-    QPushButton* BitBtn1() const { return bitBtn1_; }
+    RadioGroup* ProjectionRefreshChoice() const { return projectionRefreshChoice_; }
+    QPushButton* OkButton() const { return okButton_; }
 
 private:
-    RadioGroup* radioGroup1_;
-    RadioGroup* radioGroup2_;
-    QPushButton* bitBtn1_;
+    RadioGroup* zoomChoice_;
+    RadioGroup* projectionRefreshChoice_;
+    QPushButton* okButton_;
 };

@@ -1,0 +1,221 @@
+// The main window: drawing area, tool bar, side panel, status line, menus.
+// It owns the editor state; its handlers read the controls, call the
+// subsystem and redraw. Built in main_window.cpp, handled in
+// main_window_handlers.cpp, desktop side in main_window_desktop.cpp.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "io/recent.h"
+#include "model/editor_state.h"
+#include "io/import_command.h"
+#include "model/env.h"
+#include "ports/dialogs.h"
+#include "ports/input.h"
+#include "rotation/animation.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class CanvasWidget;
+class ComboBox;
+class SpeedButton;
+class FrontWindow;
+class SideWindow;
+class TopWindow;
+class SettingsDialog;
+class AboutBox;
+class TitleBox;
+class UnsavedQuestion;
+class ImportForm;
+class HelpWindow;
+class Settings;
+
+class MainWindow : public QMainWindow, public Env {
+    Q_OBJECT
+public:
+    // With no dialogs given, the real Qt dialogs are used.
+    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr);
+    ~MainWindow() override;
+
+    EditorState st;
+
+    // Env
+    Canvas& MainCanvas() override;
+    Canvas& ProjCanvas(ProjWindow w) override;
+    DrawingLayout Layout() const override;
+    bool OrientCentred() const override;
+    bool ShowPoints() const override;
+    bool CrossHair() const override;
+    bool ProjectionsShown() const override;
+    void SetStatus(const std::string& text) override;
+    Dialogs& Dlg() override { return *dialogs_; }
+    void AxisPicked() override;
+    int AskLost(const std::string& goOnCaption) override;
+    void SetCaption(const std::string& text) override;
+    void SetOrientCentred(bool checked) override;
+    void PictureFileUsed(const std::string& path) override;
+
+    // The other forms, created after this one in the order of the program.
+    FrontWindow* FrontForm = nullptr;
+    SideWindow* SideForm = nullptr;
+    TopWindow* TopForm = nullptr;
+    SettingsDialog* SettingsForm = nullptr;
+    AboutBox* AboutForm = nullptr;
+    TitleBox* TitleForm = nullptr;
+    UnsavedQuestion* UnsavedForm = nullptr;
+    ImportForm* ImportOptionsForm = nullptr;
+
+    // Controls: the drawing area and its panels, the tool bar, the side
+    // panel's pages ("3D efekti", "Rotacija", "Ploskev"), the menus.
+    CanvasWidget* DrawArea = nullptr;
+    QFrame* ButtonPanel = nullptr;
+    QFrame* SidePanel = nullptr;
+    QFrame* StatusPanel = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QTabBar* PageTabs = nullptr;
+    QScrollArea* PageScroll = nullptr;
+    QStackedWidget* PageStack = nullptr;
+
+    SpeedButton *NewPictureButton, *LineToolButton, *SquareToolButton, *PolygonToolButton, *OpenButton, *SaveButton,
+        *PrintButton, *ExitButton, *CenterButton, *ZoomInButton, *ZoomOutButton, *ShowPointsButton,
+        *BoxSelectButton, *NewPointButton, *DeletePointButton, *NewLineButton, *DeleteLineButton, *CrossHairButton;
+    ComboBox* ZoomList = nullptr;
+    QLabel* ZoomFactorLabel = nullptr;
+
+    QGroupBox *DepthGroup, *RevolveGroup, *RemoveEffectGroup;
+    SpeedButton *ExtrudeButton, *RevolveButton, *RemoveEffectButton;
+    ComboBox *DepthBox, *StepsBox;
+    QCheckBox *ParallelsCheck, *MeridiansCheck;
+
+    SpeedButton *XYDownButton, *XYUpButton, *XZLeftButton, *XZRightButton, *YZUpButton, *YZDownButton;
+    ComboBox *RateBox, *AngleStepBox;
+    QGroupBox *XYGroup, *XZGroup, *YZGroup;
+    QCheckBox *XYKeepCheck, *XZKeepCheck, *YZKeepCheck;
+    QScrollBar *XYAngleBar, *XZAngleBar, *YZAngleBar;
+    QLabel *XYAngleLabel, *XZAngleLabel, *YZAngleLabel;
+    SpeedButton *XYResetButton, *XZResetButton, *YZResetButton;
+
+    SpeedButton* SurfaceButton = nullptr;
+    ComboBox* SurfaceColourBox = nullptr;
+    QPushButton *SurfaceUpperButton, *SurfaceLowerButton;
+
+    QMenu *FileMenu, *EditMenu, *ViewMenu, *EffectsMenu, *SettingsMenu, *HelpMenu, *ProjectionScaleMenu;
+    QAction *NewPictureAction, *OpenAction, *SaveAction, *PrintAction, *ExitAction;
+    QAction *UndoAction, *RedoAction;
+    QAction* ImportAction = nullptr;
+    QAction *ExportAction = nullptr, *PrintPreviewAction = nullptr;  // export and print preview
+    QAction *ZoomInAction, *ZoomOutAction, *ZoomNormalAction, *ProjectionsAction;
+    QAction *ScaleHalfAction, *ScaleThirdAction, *ScaleQuarterAction;
+    QAction *DepthAction, *RevolveAction, *RemoveEffectAction;
+    QAction *OrientCentredAction, *SettingsAction;
+    QAction *HelpContentsAction, *AboutAction;
+    QTimer* RotationTimer = nullptr;
+
+    // Added around the design: "&Zadnje slike" and "Shrani &kot..." in
+    // "&Datoteka", and keys that are not a menu item's.
+    QMenu* RecentMenu = nullptr;
+    QAction* SaveAsAction = nullptr;
+    QAction *QuickSaveAction, *DeletePointsKey, *CancelKey;
+
+    // The remembered settings (the user's file unless the tests point
+    // XDG_CONFIG_HOME elsewhere) and the recent pictures.
+    Settings& Remembered() { return *settings_; }
+    const RecentPictures& Recent() const { return recent_; }
+    // Writes what is remembered between runs; done when the window closes.
+    void RememberSettings();
+    // The picture last opened or saved, which Ctrl+S writes at once.
+
+    // Handlers.
+    void ShowTitlePicture();
+    void LayOutPanels();
+    void ShowPage(int index);
+    void UpdateToolButtons();
+    void ExitProgram();
+    void ShowHelp();
+    void ShowAbout();
+    void AnimateRotation();
+    // "&Razveljavi" and "&Ponovi" name the next step and are disabled without one.
+    void UpdateUndoActions();
+    // The import dialog's choices, or nothing when it was cancelled.
+    std::optional<ImportOptions> AskImportOptions();
+
+    void DrawAreaMouseDown(MouseButton button, ShiftState shift, int x, int y);
+    void DrawAreaMouseMove(ShiftState shift, int x, int y);
+    void DrawAreaMouseUp(MouseButton button, ShiftState shift, int x, int y);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildSidePanel();
+    void BuildEffectsPage(QWidget* page);
+    void BuildRotationPage(QWidget* page);
+    void BuildSurfacePage(QWidget* page);
+    void BuildMenus();
+    void CreateForms();
+    void PlaceProjectionWindows();
+    void Connect();
+    void BindDropList(ComboBox* box, std::function<void()> act);
+
+    // Desktop conventions, kept apart from the designed window.
+    void BuildDesktopMenus();
+    void BuildShortcuts();
+    void FillRecentMenu();
+    void OpenRecent(const std::string& path);
+    void RestorePosition();
+    void RestoreSettings();
+    void ScheduleModifiedMark();
+    void SyncModifiedMark();
+    void EscapePressed();
+
+    void ShapeToolRaised();
+    void ToggleLineTool();
+    void ToggleSquareTool();
+    void TogglePolygonTool();
+    void ToggleRevolveTool();
+    void ToggleBoxSelectTool();
+    void ToggleNewPointTool();
+    void ResetCrossHair();
+    void ExtrudeByDepthBox();
+    void AskDepthAndExtrude();
+    void AskStepsAndPickAxis();
+    void ApplyZoomList();
+    void StepZoom(QObject* sender);
+    void ShowZoomLabel();
+    void SetProjectionScale(QObject* sender);
+    void ShowOrHideProjections();
+    void EditSettings();
+    void ApplyZoomChoice();
+    void TurnPlaneTo(Plane plane, int position);
+    void StartOrStopAnimation();
+    bool RefreshProjections() const;
+    void Rotate();
+
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<HelpWindow> help_;
+    bool shownOnce_ = false;
+    std::unique_ptr<Settings> settings_;
+    RecentPictures recent_;
+    bool markPending_ = false;
+    bool projectionsAtStart_ = false;
+};

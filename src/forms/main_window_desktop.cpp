@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's desktop side, kept apart from the designed window:
+// remembered settings, recent pictures, drops, shortcuts and the unsaved mark.
+#include "forms/main_window.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+#include "edit/commands.h"
+#include "edit/mouse.h"
+#include "forms/front_window.h"
+#include "forms/settings_dialog.h"
+#include "forms/side_window.h"
+#include "forms/top_window.h"
+#include "io/commands.h"
+#include "platform/combobox.h"
+#include "platform/qtdialogs.h"
+#include "platform/radiogroup.h"
+#include "platform/settings.h"
+#include "platform/speedbutton.h"
+
+
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace {
+
+// Keys of the settings file.
+constexpr const char* KeyZoomChoice = "nastavitve/velikost";
+constexpr const char* KeyProjectionChoice = "nastavitve/projekcije";
+constexpr const char* KeyProjectionsShown = "pogled/projekcije";
+constexpr const char* KeyProjectionScale = "pogled/merilo";
+constexpr const char* KeyShowPoints = "orodja/tocke";
+constexpr const char* KeyCrossHair = "orodja/kriz";
+constexpr const char* KeyRate = "rotacija/hitrost";
+constexpr const char* KeyStep = "rotacija/korak";
+constexpr const char* KeyPosition = "okno/polozaj";
+constexpr const char* KeyRecent = "slike/zadnje";
+
+const char* const ShortcutProperty = "shortcutText";
+
+QIcon ProgramIcon()
+{
+    InitIconResources();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ploskvar-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// The one local .3dg file a drag carries, if that is what it carries.
+QString DroppedPicture(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    if (!path.endsWith(".3dg", Qt::CaseInsensitive) || !QFileInfo(path).isFile()) return {};
+    return path;
+}
+
+}  // namespace
+
+void MainWindow::BuildDesktopMenus()
+{
+    setWindowIcon(ProgramIcon());
+    QGuiApplication::setWindowIcon(windowIcon());
+    QGuiApplication::setDesktopFileName("ploskvar");
+    setAcceptDrops(true);
+
+    RecentMenu = new QMenu("&Zadnje slike", this);
+    FileMenu->insertMenu(SaveAction, RecentMenu);
+    SaveAsAction = new QAction("Shrani &kot...", this);
+    FileMenu->insertAction(ImportAction, SaveAsAction);
+    connect(SaveAsAction, &QAction::triggered, this, [this] { SaveCommand(st, *this); });
+}
+
+void MainWindow::BuildShortcuts()
+{
+    // Menu items keep their own commands; their keys only reach them faster.
+    const std::pair<QAction*, QKeySequence> menuKeys[] = {
+        {NewPictureAction, QKeySequence(Qt::CTRL | Qt::Key_N)},       {OpenAction, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {SaveAsAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {PrintAction, QKeySequence(Qt::CTRL | Qt::Key_P)},      {ExitAction, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {HelpContentsAction, QKeySequence(Qt::Key_F1)},             {ZoomNormalAction, QKeySequence(Qt::CTRL | Qt::Key_0)},
+    };
+    for (const auto& [action, key] : menuKeys) action->setShortcut(key);
+    ZoomInAction->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    ZoomOutAction->setShortcuts({QKeySequence(Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+
+    // Ctrl+S saves at once when the picture has a file, which "&Shrani"
+    // (always the dialog) does not: the menu shows the key, a window action
+    // of its own takes it.
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAction->setShortcutContext(Qt::WidgetShortcut);
+    auto windowKey = [this](QKeySequence key, auto handler) {
+        auto* a = new QAction(this);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QuickSaveAction = windowKey(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { QuickSaveCommand(st, *this); });
+    // Kept from reaching edit fields by their own handling of these keys.
+    DeletePointsKey = windowKey(QKeySequence(Qt::Key_Delete), [this] { DeleteSelectedPoints(st, *this); });
+    CancelKey = windowKey(QKeySequence(Qt::Key_Escape), &MainWindow::EscapePressed);
+
+    // The tool-bar hints name the key of the same command; the hint itself
+    // stays as designed.
+    const std::pair<SpeedButton*, QKeySequence> buttonKeys[] = {
+        {NewPictureButton, NewPictureAction->shortcut()},  {OpenButton, OpenAction->shortcut()},
+        {SaveButton, SaveAction->shortcut()}, {PrintButton, PrintAction->shortcut()},
+        {ExitButton, ExitAction->shortcut()}, {DeletePointButton, QKeySequence(Qt::Key_Delete)},
+    };
+    for (const auto& [button, key] : buttonKeys) {
+        button->setProperty(ShortcutProperty, key.toString(QKeySequence::NativeText));
+        button->installEventFilter(this);
+    }
+
+    // The unsaved mark follows Modified after each user action; a slow
+    // check catches changes made inside modal dialogs.
+    qApp->installEventFilter(this);
+    auto* markTimer = new QTimer(this);
+    markTimer->setInterval(250);
+    connect(markTimer, &QTimer::timeout, this, &MainWindow::SyncModifiedMark);
+    markTimer->start();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const QVariant key = watched->property(ShortcutProperty);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!key.isValid() || !widget || widget->toolTip().isEmpty()) break;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), widget->toolTip() + " (" + key.toString() + ")", widget);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Drop: ScheduleModifiedMark(); break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ScheduleModifiedMark()
+{
+    if (markPending_) return;
+    markPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        markPending_ = false;
+        SyncModifiedMark();
+    });
+}
+
+void MainWindow::SyncModifiedMark()
+{
+    if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
+}
+
+void MainWindow::EscapePressed()
+{
+    if (st.Tool == Tool::Axis) {
+        // As a click that raises the revolution button: no solid is made.
+        RevolveButton->SetDown(false);
+        ToggleRevolveTool();
+        return;
+    }
+    EscapeGesture(st, *this);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedPicture(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedPicture(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // The guard may ask first: not while the file manager waits for the drop.
+    QTimer::singleShot(0, this, [this, path] { OpenFileGuarded(st, *this, path.toStdString()); });
+}
+
+void MainWindow::PictureFileUsed(const std::string& path)
+{
+    recent_.Use(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
+    FillRecentMenu();
+    settings_->SetPaths(KeyRecent, recent_.Paths());
+    settings_->Sync();
+}
+
+void MainWindow::FillRecentMenu()
+{
+    RecentMenu->clear();
+    int n = 0;
+    for (const std::string& path : recent_.Paths()) {
+        QString shown = QString::fromStdString(path);
+        shown.replace("&", "&&");
+        QAction* a = RecentMenu->addAction(QString("&%1 %2").arg(++n).arg(shown));
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+    RecentMenu->setEnabled(n > 0);
+}
+
+void MainWindow::OpenRecent(const std::string& path)
+{
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        recent_.Remove(path);
+        FillRecentMenu();
+        settings_->SetPaths(KeyRecent, recent_.Paths());
+        settings_->Sync();
+        dialogs_->Information("Datoteke ni vec: " + path + "\nOdstranjena je s seznama zadnjih slik.");
+        return;
+    }
+    OpenFileGuarded(st, *this, path);
+}
+
+void MainWindow::RestorePosition()
+{
+    // Only a place where the title bar can still be reached.
+    if (const auto pos = settings_->Point(KeyPosition))
+        if (QGuiApplication::screenAt(*pos + QPoint(40, 10))) move(*pos);
+}
+
+void MainWindow::RestoreSettings()
+{
+    if (auto* qt = dynamic_cast<QtDialogs*>(dialogs_.get())) qt->SetFolderMemory(settings_.get());
+    // The picture dialogs fall back to the last folder used; across runs that
+    // is the one they were last used in.
+    for (const char* dialog : {"Odpri sliko", "Shrani sliko"})
+        if (st.LastFolder.empty()) st.LastFolder = settings_->LastFolder(dialog);
+    if (const auto i = settings_->Int(KeyZoomChoice, 0, 1)) {
+        SettingsForm->ZoomChoice()->SetItemIndex(*i);
+        ApplyZoomChoice();
+    }
+    if (const auto i = settings_->Int(KeyProjectionChoice, 0, 1)) SettingsForm->ProjectionRefreshChoice()->SetItemIndex(*i);
+    if (const auto i = settings_->Int(KeyProjectionScale, 0, 2)) {
+        QAction* const scales[] = {ScaleHalfAction, ScaleThirdAction, ScaleQuarterAction};
+        SetProjectionScale(scales[*i]);
+    }
+    projectionsAtStart_ = settings_->Bool(KeyProjectionsShown).value_or(false);
+    if (const auto b = settings_->Bool(KeyShowPoints)) ShowPointsButton->SetDown(*b);
+    if (const auto b = settings_->Bool(KeyCrossHair)) CrossHairButton->SetDown(*b);
+    // The lists' own change handlers set the timer and the step.
+    if (const auto i = settings_->Int(KeyRate, 0, RateBox->count() - 1)) {
+        RateBox->SetItemIndex(*i);
+        emit RateBox->Change();
+    }
+    if (const auto i = settings_->Int(KeyStep, 0, AngleStepBox->count() - 1)) {
+        AngleStepBox->SetItemIndex(*i);
+        emit AngleStepBox->Change();
+    }
+    recent_ = RecentPictures(settings_->Paths(KeyRecent));
+    FillRecentMenu();
+}
+
+void MainWindow::RememberSettings()
+{
+    Settings& s = *settings_;
+    auto setIndex = [&s](const char* key, int index) {
+        if (index >= 0) s.SetInt(key, index);
+    };
+    setIndex(KeyZoomChoice, SettingsForm->ZoomChoice()->ItemIndex());
+    setIndex(KeyProjectionChoice, SettingsForm->ProjectionRefreshChoice()->ItemIndex());
+    setIndex(KeyProjectionScale, st.OrthoScale == 0.5 ? 0 : st.OrthoScale == 0.33 ? 1 : st.OrthoScale == 0.25 ? 2 : -1);
+    s.SetBool(KeyProjectionsShown, FrontForm->isVisible() || SideForm->isVisible() || TopForm->isVisible());
+    s.SetBool(KeyShowPoints, ShowPointsButton->Down());
+    s.SetBool(KeyCrossHair, CrossHairButton->Down());
+    setIndex(KeyRate, RateBox->ItemIndex());
+    setIndex(KeyStep, AngleStepBox->ItemIndex());
+    s.SetPoint(KeyPosition, pos());
+    s.SetPaths(KeyRecent, recent_.Paths());
+    s.Sync();
+}

@@ -1,0 +1,390 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's handlers: each reads the controls, calls the editing,
+// view, effect, rotation or file code and redraws; and the window's side of
+// the environment the core talks through.
+#include "forms/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "edit/commands.h"
+#include "edit/mouse.h"
+#include "edit/shapes.h"
+#include "edit/undo.h"
+#include "effects/extrude.h"
+#include "effects/revolve.h"
+#include "forms/about_box.h"
+#include "forms/front_window.h"
+#include "forms/help_window.h"
+#include "forms/import_form.h"
+#include "forms/settings_dialog.h"
+#include "forms/side_window.h"
+#include "forms/title_box.h"
+#include "forms/top_window.h"
+#include "forms/unsaved_question.h"
+#include "io/commands.h"
+#include "platform/canvaswidget.h"
+#include "platform/combobox.h"
+#include "platform/radiogroup.h"
+#include "platform/speedbutton.h"
+#include "rotation/animation.h"
+#include "rotation/rotate.h"
+#include "view/mainview.h"
+#include "view/projections.h"
+#include "view/zoom.h"
+
+// ---- Env ----
+
+Canvas& MainWindow::MainCanvas() { return DrawArea->canvas(); }
+
+Canvas& MainWindow::ProjCanvas(ProjWindow w)
+{
+    switch (w) {
+    case ProjWindow::Naris: return FrontForm->canvas();
+    case ProjWindow::Stranski: return SideForm->canvas();
+    case ProjWindow::Tloris: break;
+    }
+    return TopForm->canvas();
+}
+
+DrawingLayout MainWindow::Layout() const
+{
+    DrawingLayout l;
+    l.clientWidth = DrawArea->width();
+    l.clientHeight = DrawArea->height();
+    l.panel1Width = SidePanel->width();
+    l.statusHeight = StatusPanel->height();
+    l.buttonPanelHeight = ButtonPanel->height();
+    return l;
+}
+
+bool MainWindow::OrientCentred() const { return OrientCentredAction->isChecked(); }
+bool MainWindow::ShowPoints() const { return ShowPointsButton->Down(); }
+bool MainWindow::CrossHair() const { return CrossHairButton->Down(); }
+bool MainWindow::ProjectionsShown() const { return ProjectionsAction->isChecked(); }
+
+void MainWindow::SetStatus(const std::string& text)
+{
+    StatusLabel->setText(QString::fromStdString(text));
+    StatusLabel->adjustSize();
+}
+
+void MainWindow::AxisPicked()
+{
+    std::string text = StepsBox->Text().toStdString();
+    const RevolveProfile profile = ProfileOf(st);
+    const auto steps = StepsFromText(st, *this, profile, text);
+    StepsBox->SetText(QString::fromStdString(text));  // a reduced count shows
+    if (steps) Revolve(st, *this, profile, *steps, ParallelsCheck->isChecked());
+    RevolveButton->SetDown(false);
+    ToggleRevolveTool();
+}
+
+int MainWindow::AskLost(const std::string& goOnCaption)
+{
+    UnsavedForm->SetGoOnCaption(QString::fromStdString(goOnCaption));
+    return dialogs_->ShowModal(*UnsavedForm);
+}
+
+void MainWindow::SetCaption(const std::string& text)
+{
+    // The unsaved mark goes where "[*]" stands, as the desktop shows it.
+    setWindowTitle(QString::fromStdString(text) + "[*]");
+    SyncModifiedMark();
+}
+void MainWindow::SetOrientCentred(bool checked) { OrientCentredAction->setChecked(checked); }
+
+// ---- Window ----
+
+// The frame the window system adds is known only once the window is on
+// the screen, and it may move the window then: until a projection window
+// is first shown it follows, so it never covers the status line.
+void MainWindow::PlaceProjectionWindows()
+{
+    if (!FrontForm || !SideForm) return;
+    const QRect frame = frameGeometry();
+    if (!FrontForm->EverShown()) FrontForm->PlaceBelow(frame);
+    if (!SideForm->EverShown()) SideForm->PlaceBelow(frame);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    PlaceProjectionWindows();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    PlaceProjectionWindows();
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (projectionsAtStart_) {
+        ProjectionsAction->setChecked(true);
+        ShowOrHideProjections();
+    }
+    // The title picture comes once the window is on the screen.
+    QTimer::singleShot(0, this, &MainWindow::ShowTitlePicture);
+}
+
+void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm); }
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (CloseQuery(st, *this)) {
+        event->accept();
+        RememberSettings();
+        for (QWidget* w : {static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm),
+                           static_cast<QWidget*>(TopForm)})
+            w->hide();
+        if (help_) help_->hide();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::ShowPage(int index) { PageStack->setCurrentIndex(index); }
+
+void MainWindow::UpdateToolButtons()
+{
+    const bool select = st.Tool == Tool::Select;
+    for (SpeedButton* b : {ExtrudeButton, RemoveEffectButton, SaveButton, PrintButton, OpenButton}) b->setEnabled(select);
+}
+
+void MainWindow::UpdateUndoActions()
+{
+    UndoAction->setText(QString::fromStdString(UndoText(st.history)));
+    UndoAction->setEnabled(st.history.CanUndo());
+    RedoAction->setText(QString::fromStdString(RedoText(st.history)));
+    RedoAction->setEnabled(st.history.CanRedo());
+}
+
+void MainWindow::ExitProgram()
+{
+    ProjectionsAction->setChecked(false);
+    close();
+}
+
+void MainWindow::ShowHelp()
+{
+    if (!help_) help_ = std::make_unique<HelpWindow>();
+    const QString path = HelpWindow::HelpFilePath();
+    if (!help_->ShowContents(path))
+        dialogs_->Error(HelpWindow::MissingFileMessage(path).toStdString());
+}
+
+void MainWindow::ShowAbout() { dialogs_->ShowModal(*AboutForm); }
+
+// ---- Mouse ----
+
+void MainWindow::DrawAreaMouseDown(MouseButton button, ShiftState shift, int x, int y)
+{
+    MouseDown(st, *this, button, shift, x, y);
+}
+
+void MainWindow::DrawAreaMouseMove(ShiftState shift, int x, int y) { MouseMove(st, *this, shift, x, y); }
+
+void MainWindow::DrawAreaMouseUp(MouseButton button, ShiftState shift, int x, int y)
+{
+    MouseUp(st, *this, button, shift, x, y);
+}
+
+// ---- Shape tools ----
+
+void MainWindow::ShapeToolRaised()
+{
+    RaiseShapeTool(st, *this);
+    UpdateToolButtons();
+    DrawArea->unsetCursor();
+}
+
+void MainWindow::ToggleLineTool()
+{
+    if (!LineToolButton->Down()) return ShapeToolRaised();
+    st.FirstStep = true;
+    st.Tool = Tool::Line;
+    SetStatus("Z levim miskinim gumbom izberi zacetek crte.");
+    DrawArea->setCursor(Qt::CrossCursor);
+}
+
+void MainWindow::ToggleSquareTool()
+{
+    if (!SquareToolButton->Down()) return ShapeToolRaised();
+    st.Tool = Tool::Square;
+    SetStatus("Z levim miskinim gumbom izberi zacetek kvadrata.");
+    DrawArea->setCursor(Qt::CrossCursor);
+}
+
+void MainWindow::TogglePolygonTool()
+{
+    if (PolygonToolButton->Down()) {
+        st.Tool = Tool::Polygon;
+        SetStatus("Z levim miskinim gumbom izberi zacetek kroga.");
+        return;
+    }
+    SetStatus("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift");
+    st.Tool = Tool::Select;
+    CommitPicture(st);
+    RedrawAll(st, *this);
+}
+
+void MainWindow::ToggleBoxSelectTool() { st.Tool = BoxSelectButton->Down() ? Tool::BoxSelect : Tool::Select; }
+
+void MainWindow::ToggleNewPointTool()
+{
+    if (NewPointButton->Down()) {
+        st.Tool = Tool::NewPoint;
+        return;
+    }
+    st.Tool = Tool::Select;
+    ComputeCenter(st, OrientCentred());
+    if (st.AutoCenter) CenterView(st);
+    RedrawAll(st, *this);
+}
+
+void MainWindow::ResetCrossHair()
+{
+    st.CrossX = st.CrossY = -1;
+    RedrawAll(st, *this);
+}
+
+// ---- 3D effects ----
+
+void MainWindow::ExtrudeByDepthBox()
+{
+    if (const auto depth = DepthFromText(*this, DepthBox->Text().toStdString())) Extrude(st, *this, *depth);
+}
+
+void MainWindow::AskDepthAndExtrude()
+{
+    DepthBox->SetText(QString::fromStdString(dialogs_->InputBox("Dodajanje globine", "Globina:", "100")));
+    ExtrudeByDepthBox();
+}
+
+void MainWindow::ToggleRevolveTool()
+{
+    if (RevolveButton->Down()) return StartAxisPicking(st, *this);
+    StopAxisPicking(st, *this);
+    DrawArea->unsetCursor();
+}
+
+void MainWindow::AskStepsAndPickAxis()
+{
+    const std::string preset = StepsBox->Text().toStdString();
+    StepsBox->SetText(QString::fromStdString(dialogs_->InputBox("Vrtenje", "St.korakov:", preset)));
+    StartAxisPicking(st, *this);
+}
+
+// ---- Zoom ----
+
+void MainWindow::ApplyZoomList()
+{
+    st.Zoom = ZoomFromIndex(ZoomList->ItemIndex(), st.Zoom);
+    RedrawAll(st, *this);
+}
+
+void MainWindow::StepZoom(QObject* sender)
+{
+    if (sender == ZoomInButton) st.Zoom = ZoomIn(st.Zoom);
+    if (sender == ZoomOutButton) st.Zoom = ZoomOut(st.Zoom);
+    ShowZoomLabel();
+    RedrawAll(st, *this);
+}
+
+void MainWindow::ShowZoomLabel()
+{
+    const ZoomLabel label = ZoomLabelFor(st.Zoom);
+    QPalette pal = ZoomFactorLabel->palette();
+    pal.setColor(QPalette::WindowText, label.red ? Qt::red : Qt::black);
+    ZoomFactorLabel->setPalette(pal);
+    ZoomFactorLabel->setText(QString::fromStdString(label.text));
+}
+
+// ---- Projection windows and settings ----
+
+void MainWindow::SetProjectionScale(QObject* sender)
+{
+    const QObject* items[] = {ScaleHalfAction, ScaleThirdAction, ScaleQuarterAction};
+    const auto item = std::find(std::begin(items), std::end(items), sender) - std::begin(items);
+    st.OrthoScale = ProjectionScale(static_cast<int>(item), st.OrthoScale);
+    RedrawAll(st, *this);
+}
+
+void MainWindow::ShowOrHideProjections()
+{
+    // The action has already inverted its check mark.
+    const bool show = ProjectionsAction->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(TopForm), static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm)})
+        w->setVisible(show);
+    RedrawAll(st, *this);
+}
+
+std::optional<ImportOptions> MainWindow::AskImportOptions()
+{
+    if (dialogs_->ShowModal(*ImportOptionsForm) != QDialog::Accepted) return std::nullopt;
+    return ImportOptionsForm->Options();
+}
+
+void MainWindow::EditSettings()
+{
+    dialogs_->ShowModal(*SettingsForm);
+    ApplyZoomChoice();
+}
+
+void MainWindow::ApplyZoomChoice()
+{
+    switch (SettingsForm->ZoomChoice()->ItemIndex()) {
+    case 0:
+        ZoomList->setVisible(true);
+        ZoomFactorLabel->setVisible(false);
+        ZoomInButton->setVisible(false);
+        ZoomOutButton->setVisible(false);
+        if (auto index = ZoomListIndex(st.Zoom)) ZoomList->SetItemIndex(*index);
+        break;
+    case 1:
+        ZoomList->setVisible(false);
+        ZoomFactorLabel->setVisible(true);
+        ShowZoomLabel();
+        ZoomInButton->setVisible(true);
+        ZoomOutButton->setVisible(true);
+        break;
+    default: break;
+    }
+}
+
+// ---- Rotation ----
+
+bool MainWindow::RefreshProjections() const { return SettingsForm->ProjectionRefreshChoice()->ItemIndex() == 0; }
+
+void MainWindow::Rotate() { RotatePicture(st, *this, RefreshProjections()); }
+
+void MainWindow::TurnPlaneTo(Plane plane, int position)
+{
+    SetPlanePosition(st, plane, position);
+    Rotate();
+    QLabel* labels[] = {XYAngleLabel, XZAngleLabel, YZAngleLabel};
+    labels[static_cast<int>(plane)]->setText(QString::number(position));
+}
+
+void MainWindow::AnimateRotation()
+{
+    AnimationTick(st, {PlaneDrive{XYKeepCheck->isChecked(), XYAngleBar->value()},
+                       PlaneDrive{XZKeepCheck->isChecked(), XZAngleBar->value()},
+                       PlaneDrive{YZKeepCheck->isChecked(), YZAngleBar->value()}});
+    Rotate();
+}
+
+void MainWindow::StartOrStopAnimation()
+{
+    const bool on = XYKeepCheck->isChecked() || XZKeepCheck->isChecked() || YZKeepCheck->isChecked();
+    if (on && !RotationTimer->isActive()) RotationTimer->start();
+    if (!on) RotationTimer->stop();
+}
