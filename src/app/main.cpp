@@ -11,6 +11,7 @@
 #include "io/commands.h"
 #include "io/import.h"
 #include "io/import_command.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -38,10 +39,14 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     // file that a save would write over.
     const bool drawing = IsDrawingPath(path);
     if (!path.empty() && !drawing) error = OpenPath(main.st, main, path);
+    TerminationSignals endSignals;
+    QObject::connect(&endSignals, &TerminationSignals::Arrived, &main, &MainWindow::EndBySignal);
     main.show();
     if (drawing)
         QTimer::singleShot(0, &main, [&main, path, fit = request.fit] { ImportPath(main.st, main, path, {fit, false}); });
     if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Dlg().Error(error); });
+    // After the file's own messages; a drawing just imported is guarded.
+    QTimer::singleShot(0, &main, [&main] { main.OfferRecovery(); });
     return QApplication::exec();
 }
 

@@ -33,6 +33,9 @@ class QTimer;
 class CanvasWidget;
 class ComboBox;
 class SpeedButton;
+namespace recovery {
+class Journal;
+}
 class FrontWindow;
 class SideWindow;
 class TopWindow;
@@ -68,6 +71,12 @@ public:
     void SetCaption(const std::string& text) override;
     void SetOrientCentred(bool checked) override;
     void PictureFileUsed(const std::string& path) override;
+
+    // At start: the pictures of windows gone without saving (OfferRecovery).
+    void OfferRecovery();
+    // SIGTERM or SIGHUP: unsaved work stays in the journal, synced; then
+    // the program ends with 128 + `signal`.
+    void EndBySignal(int signal);
 
     // The other forms, created after this one in the order of the program.
     FrontWindow* FrontForm = nullptr;
@@ -184,7 +193,6 @@ private:
     void OpenRecent(const std::string& path);
     void RestorePosition();
     void RestoreSettings();
-    void ScheduleModifiedMark();
     void SyncModifiedMark();
     void EscapePressed();
 
@@ -216,6 +224,6 @@ private:
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;
-    bool markPending_ = false;
+    std::unique_ptr<recovery::Journal> journal_;
     bool projectionsAtStart_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
@@ -31,6 +32,8 @@
 #include "forms/top_window.h"
 #include "forms/unsaved_question.h"
 #include "io/commands.h"
+#include "io/recovery.h"
+#include "io/recovery_command.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/radiogroup.h"
@@ -141,6 +144,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (CloseQuery(st, *this)) {
         event->accept();
+        // A clean end: nothing is left to recover.
+        journal_->Remove();
         RememberSettings();
         for (QWidget* w : {static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm),
                            static_cast<QWidget*>(TopForm)})
@@ -165,6 +170,15 @@ void MainWindow::UpdateUndoActions()
     UndoAction->setEnabled(st.history.CanUndo());
     RedoAction->setText(QString::fromStdString(RedoText(st.history)));
     RedoAction->setEnabled(st.history.CanRedo());
+}
+
+void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, recovery::StateFolder()); }
+
+void MainWindow::EndBySignal(int signal)
+{
+    if (st.Modified) journal_->Flush();
+    else journal_->Remove();
+    QCoreApplication::exit(128 + signal);
 }
 
 void MainWindow::ExitProgram()
