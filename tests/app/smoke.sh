@@ -42,6 +42,7 @@ xdpyinfo >/dev/null 2>&1 || { echo "display :$number is not the Xvfb started her
 unset QT_QPA_PLATFORM
 # Nothing remembered from the user's runs, nothing left behind.
 export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state"
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
