@@ -39,14 +39,13 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     // file that a save would write over.
     const bool drawing = IsDrawingPath(path);
     if (!path.empty() && !drawing) error = OpenPath(main.st, main, path);
+    main.OfferRecoveryAfterTitle();
     TerminationSignals endSignals;
     QObject::connect(&endSignals, &TerminationSignals::Arrived, &main, &MainWindow::EndBySignal);
     main.show();
     if (drawing)
         QTimer::singleShot(0, &main, [&main, path, fit = request.fit] { ImportPath(main.st, main, path, {fit, false}); });
     if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Dlg().Error(error); });
-    // After the file's own messages; a drawing just imported is guarded.
-    QTimer::singleShot(0, &main, [&main] { main.OfferRecovery(); });
     return QApplication::exec();
 }
 

@@ -74,6 +74,8 @@ public:
 
     // At start: the pictures of windows gone without saving (OfferRecovery).
     void OfferRecovery();
+    // Once the title picture has gone (as the program starts).
+    void OfferRecoveryAfterTitle() { recoverAfterTitle_ = true; }
     // SIGTERM or SIGHUP: unsaved work stays in the journal, synced; then
     // the program ends with 128 + `signal`.
     void EndBySignal(int signal);
@@ -225,5 +227,6 @@ private:
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;
     std::unique_ptr<recovery::Journal> journal_;
+    bool recoverAfterTitle_ = false;
     bool projectionsAtStart_ = false;
 };

@@ -138,7 +138,14 @@ void MainWindow::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &MainWindow::ShowTitlePicture);
 }
 
-void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm); }
+void MainWindow::ShowTitlePicture()
+{
+    dialogs_->ShowModal(*TitleForm);
+    if (recoverAfterTitle_) {
+        recoverAfterTitle_ = false;
+        OfferRecovery();
+    }
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
