@@ -3,8 +3,8 @@
 # server of its own: random squares, undos and redos on an opened picture;
 # the next start offers the picture, "&Obnovi" takes it in, Ctrl+S writes
 # it to its own file. The file must hold the picture after one of the
-# steps, and after the last one when the kill came a second after it. A
-# reference run makes the same steps and saves after each.
+# steps, and after the last one when the kill came a second after it or
+# was a SIGTERM. A reference run makes the same steps and saves after each.
 set -euo pipefail
 program="$1"
 rounds="${2:-3}"
@@ -116,7 +116,17 @@ EOF
   start "$work/pic.3dg"
   xdotool mousemove --window "$window" $((gx + gside / 2)) $((gy + gside / 2)) click 1
   sleep 0.2
-  if [ "$round" -lt "$rounds" ]; then
+  if [ "$round" -eq "$rounds" ] && [ "$rounds" -gt 1 ]; then
+    # A logout's SIGTERM: the journal is synced, the program ends itself.
+    while read -r line; do act "$line"; done <"$plan"
+    sleep 0.3
+    kill -TERM "$app"
+    rc=0
+    wait "$app" || rc=$?
+    app=""
+    [ "$rc" -eq 143 ] || { echo "round $round: SIGTERM ended the program with $rc"; exit 1; }
+    last="$steps"
+  elif [ "$round" -lt $((rounds - 1)) ]; then
     (while read -r line; do act "$line"; done <"$plan") &
     runner=$!
     sleep "$(python3 -c "import random; print(random.uniform(0.1, $steps * 0.3))")"
@@ -163,6 +173,15 @@ EOF
     cat "$plan"
     exit 1
   fi
-  echo "round $round: $steps steps, recovered the picture of step $match${last:+ (killed a second after the last)}"
+  echo "round $round: $steps steps, recovered the picture of step $match${last:+ (ended after the last)}"
 done
+# SIGTERM with nothing unsaved leaves nothing to recover.
+rm -rf "$XDG_STATE_HOME"
+start "$work/start.3dg"
+kill -TERM "$app"
+rc=0
+wait "$app" || rc=$?
+app=""
+[ "$rc" -eq 143 ] || { echo "SIGTERM ended an unchanged window with $rc"; exit 1; }
+! ls "$XDG_STATE_HOME"/ploskvar/recovery-* >/dev/null 2>&1 || { echo "an unchanged window left a journal"; exit 1; }
 echo "recovery test passed"
