@@ -183,7 +183,9 @@ void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, recovery::StateFol
 
 void MainWindow::EndBySignal(int signal)
 {
-    if (st.Modified) journal_->Flush();
+    // Nothing after this point reaches the journal: a dialog the ending
+    // interrupts may still let its command run.
+    if (st.Modified) journal_->Keep();
     else journal_->Remove();
     QCoreApplication::exit(128 + signal);
 }

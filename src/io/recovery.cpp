@@ -242,7 +242,9 @@ Journal::Journal(std::string folder, Sync mode) : folder_(std::move(folder)), mo
     writer_ = std::thread([this] { Run(); });
 }
 
-Journal::~Journal()
+Journal::~Journal() { Keep(); }
+
+void Journal::Keep()
 {
     {
         std::lock_guard lock(m_);
@@ -251,6 +253,7 @@ Journal::~Journal()
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void Journal::Flush()
@@ -392,7 +395,6 @@ void Journal::Write(std::vector<uint8_t>& work, std::vector<uint8_t>& out)
 
 void Journal::Supersede(std::span<const uint8_t> head)
 {
-    if (!MakeFolders(folder_)) return Fail("folder");
     std::string path = path_;
     if (path.empty()) {
         // A name no other window has: this process and a random number.
@@ -402,14 +404,27 @@ void Journal::Supersede(std::span<const uint8_t> head)
         path = folder_ + "/" + name;
     }
     const std::string fresh = path.substr(0, path.size() - std::strlen(Suffix)) + NewSuffix;
+    // Without a start of its own the old journal would take entries that
+    // build on another record: it goes (what it held is saved or was let go).
+    auto drop = [&](const char* what) {
+        Fail(what);
+        if (fd_ >= 0) {
+            ::unlink(path.c_str());
+            ::close(fd_);
+            fd_ = -1;
+        }
+        std::lock_guard lock(m_);
+        path_.clear();
+    };
+    if (!MakeFolders(folder_)) return drop("folder");
     const int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return Fail("create");
+    if (fd < 0) return drop("create");
     // Locked before it takes the journal's name: no moment shows it unowned.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd, head.data(), head.size()) || ::fdatasync(fd) != 0 ||
         ::rename(fresh.c_str(), path.c_str()) != 0) {
         ::unlink(fresh.c_str());
         ::close(fd);
-        return Fail("start");
+        return drop("start");
     }
     SyncFolder(folder_);
     if (fd_ >= 0) ::close(fd_);

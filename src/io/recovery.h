@@ -84,6 +84,9 @@ public:
     void Flush();
     // A clean end: the writer stops and the file goes.
     void Remove();
+    // An end with unsaved work: what is queued is written and synced, the
+    // writer stops and takes no more; the file stays for the next start.
+    void Keep();
     // The file, once the writer has made it ("" before).
     std::string Path() const;
     // The writer's last error, "" when none.

@@ -368,6 +368,23 @@ TEST_F(RecoveryTest, CleanEndRemovesTheJournalAndUndoneWorkIsNotOffered)
     EXPECT_TRUE(FilesIn(folder).empty());
 }
 
+// The end by a signal: what came before is kept, nothing after it is taken.
+TEST_F(RecoveryTest, KeptJournalTakesNoMoreEntries)
+{
+    std::mt19937 rng(6);
+    Window w(folder);
+    w.Steps(30, rng);
+    const History before = w.history;
+    w.journal->Keep();
+    Edit(w.pic, rng);
+    w.history.Record(w.pic, StepKind::NewPicture);
+    auto found = Orphans(folder);
+    ASSERT_EQ(found.size(), 1u);
+    History h;
+    recovery::Replay(found[0].contents, h);
+    ExpectSameHistory(before, h);
+}
+
 TEST_F(RecoveryTest, EverySyncHasTheStepInTheFileWhenItReturns)
 {
     Window w(folder, Journal::Sync::EveryStep);
