@@ -1,7 +1,9 @@
 // Opening a full picture file (800 points, 1600 lines) with its redraw, and
 // saving one over an existing file, through the commands the buttons run;
 // timed in turn with a bare read of the record followed by the tight floor's
-// redraw, and with a bare write of the record over the old file.
+// redraw, and with a bare write of the record over the old file. And the
+// cost of the rollback journal: a picture saved in place (a hard-linked
+// file) with it, in turn with the same save where no journal can be written.
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -15,7 +17,9 @@
 
 #include "bench_pictures.h"
 #include "io/commands.h"
+#include "io/fileops.h"
 #include "io/picfile.h"
+#include "io/save_journal.h"
 #include "model/editor_state.h"
 #include "model/record.h"
 #include "pairs.h"
@@ -131,10 +135,37 @@ Steps SaveAgainstBareWrite(benchmark::State&)
             [ours] { return ours->dialogs.failed.empty(); }};
 }
 
+Steps SaveInPlaceAgainstNoJournal(benchmark::State& state)
+{
+    auto files = std::make_shared<Files>();
+    const std::string path = files->dir.filePath("full.3dg").toStdString();
+    const std::string twin = files->dir.filePath("twin.3dg").toStdString();
+    const std::string journals = files->dir.filePath("state").toStdString();
+    // A state "folder" under a file: no journal can be made there.
+    const std::string none = files->dir.filePath("none/state").toStdString();
+    auto record = std::make_shared<RecordBytes>(EncodeRecord(FullPicture()));
+    SetSaveReport([](const std::string&) {});
+    if (fileops::Save(path, *record, fileops::Tail::Keep) != 0 || ::link(path.c_str(), twin.c_str()) != 0 ||
+        ::close(::open(files->dir.filePath("none").toUtf8().constData(), O_WRONLY | O_CREAT, 0644)) != 0) {
+        state.SkipWithError("setup failed");
+        return {};
+    }
+    auto failed = std::make_shared<bool>(false);
+    auto save = [=](const std::string& folder, fileops::Method want) {
+        ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+        fileops::Method how = fileops::Method::Replaced;
+        if (fileops::Save(path, *record, fileops::Tail::Keep, &how) != 0 || how != want) *failed = true;
+    };
+    return {[save, journals] { save(journals, fileops::Method::InPlaceCopy); },
+            [save, none] { save(none, fileops::Method::InPlaceSingle); },
+            [failed, files] { return !*failed; }};
+}
+
 void Register()
 {
     Pair("OpenAndRedraw", "BareReadAndTightRedraw", OpenAgainstBareRead);
     Pair("SaveOverOldFile", "BareWriteOverOldFile", SaveAgainstBareWrite);
+    Pair("SaveInPlaceWithJournal", "SaveInPlaceWithoutJournal", SaveInPlaceAgainstNoJournal);
 }
 
 }  // namespace
@@ -143,6 +174,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // A save may keep state (its key, journals): never in the user's folder.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
     Register();
     return bench::RunPairs(argc, argv);
 }

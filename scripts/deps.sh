@@ -11,7 +11,7 @@ run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
 test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
-               librsvg2-bin file man-db assimp-utils python3-ezdxf)
+               librsvg2-bin file man-db assimp-utils python3-ezdxf acl attr)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;

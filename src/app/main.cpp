@@ -9,8 +9,10 @@
 #include "app/cli.h"
 #include "forms/main_window.h"
 #include "io/commands.h"
+#include "io/fileops.h"
 #include "io/import.h"
 #include "io/import_command.h"
+#include "io/save_journal.h"
 #include "platform/termination.h"
 
 namespace {
@@ -31,6 +33,13 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
     MainWindow main;  // creates the other forms after itself
+    // What a save says from now on (a rollback, a save without a journal) is
+    // shown by the window once it can, from whichever thread saved.
+    SetSaveReport([&main](const std::string& text) {
+        QMetaObject::invokeMethod(&main, [&main, text] { main.Dlg().Information(text); }, Qt::QueuedConnection);
+    });
+    // Saves killed half way are undone before any picture is read.
+    RollBackInterruptedSaves({});
     // Read before the window shows, so its first frame has the picture; a
     // refusal is shown once the window is up and leaves the empty picture.
     std::string error;
@@ -46,13 +55,16 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     if (drawing)
         QTimer::singleShot(0, &main, [&main, path, fit = request.fit] { ImportPath(main.st, main, path, {fit, false}); });
     if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Dlg().Error(error); });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    SetSaveReport({});
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    fileops::IgnoreFileSizeSignal();
     const CliRequest request = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     RegisterInputKinds(request.fit);
     if (request.mode == CliMode::Window) return RunWindow(argc, argv, request);

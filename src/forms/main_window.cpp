@@ -32,6 +32,7 @@
 #include "io/commands.h"
 #include "io/import_command.h"
 #include "io/recovery.h"
+#include "io/save_journal.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/glyphs.h"
@@ -133,7 +134,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     st.Modified = false;
     st.onModified.call = [this](bool modified) { setWindowModified(modified); };
     // Every step from here on is kept for a recovery after a crash.
-    journal_ = std::make_unique<recovery::Journal>(recovery::StateFolder());
+    journal_ = std::make_unique<recovery::Journal>(savejournal::Folder());
     st.history.SetLog(journal_.get());
     MarkSaved(st);
     st.ComboDropped = false;

@@ -33,6 +33,7 @@
 #include "forms/unsaved_question.h"
 #include "io/commands.h"
 #include "io/recovery.h"
+#include "io/save_journal.h"
 #include "io/recovery_command.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
@@ -179,7 +180,7 @@ void MainWindow::UpdateUndoActions()
     RedoAction->setEnabled(st.history.CanRedo());
 }
 
-void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, recovery::StateFolder()); }
+void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, savejournal::Folder()); }
 
 void MainWindow::EndBySignal(int signal)
 {

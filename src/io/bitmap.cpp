@@ -90,6 +90,8 @@ std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::stri
             return device.error ? device.error : encoded ? 0 : EIO;
         },
         fileops::Tail::Drop);
-    if (e == fileops::NotRegular) return fileops::ErrorText(e, path);
+    // Failures that name the file say why; the rest keep the export's own text.
+    if (e == fileops::NotRegular || e == fileops::ForeignLink || e == EFBIG || e == ELOOP)
+        return fileops::ErrorText(e, path);
     return e ? "Cannot create file " + path : std::string{};
 }

@@ -2,7 +2,13 @@
 // file's identity and never leaves it torn, with the test seam in front.
 #include "io/fileops.h"
 
+#include <QMessageAuthenticationCode>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -11,6 +17,8 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+
+#include "io/save_journal.h"
 
 namespace fileops {
 
@@ -249,8 +257,40 @@ struct Place {
     std::string leaf;
 };
 
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A link planted by someone else in a folder everyone may write (as /tmp)
+// is not followed, as the kernel's protected_symlinks would refuse it: the
+// link's owner must be the folder's owner or the one saving.
+int CheckLinks(const std::string& path)
+{
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link {};
+        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return 0;
+        const std::string folder = FolderOf(at);
+        struct stat dir {};
+        if (::stat(folder.c_str(), &dir) != 0) return 0;  // realpath will say why
+        if ((dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) && link.st_uid != dir.st_uid &&
+            link.st_uid != ::geteuid())
+            return ForeignLink;
+        std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size() - 1);
+        if (n < 0) return 0;
+        const std::string to(target.data(), static_cast<std::size_t>(n));
+        at = !to.empty() && to[0] == '/' ? to : folder + "/" + to;
+    }
+    return ELOOP;
+}
+
 int Locate(const std::string& path, Place& place)
 {
+    if (const int e = CheckLinks(path)) return e;
     std::string real = path;
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -269,22 +309,34 @@ int Locate(const std::string& path, Place& place)
     return 0;
 }
 
-// An unnamed file in `dirfd` where the file system allows it, else our
-// hidden name created afresh. `named` says which.
-int CreateTemporary(int dirfd, const std::string& tmpName, mode_t mode, Fd& out, bool& named)
+// Tries to take a fresh hidden name a few times: another save may have
+// drawn the same one, and a name someone else made is never replaced.
+constexpr int NameTries = 8;
+
+// An unnamed file in `dirfd` where the file system allows it, else a fresh
+// hidden name of ours created exclusively. `named` says which. Locked while
+// it lives, so a leftover of ours is told from a save still running.
+int CreateTemporary(int dirfd, const std::string& leaf, std::string& tmpName, mode_t mode, Fd& out, bool& named)
 {
     const int fd = ::openat(dirfd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
         out.Reset(fd);
         named = false;
+        ::flock(fd, LOCK_EX | LOCK_NB);
         return 0;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return LastError();
-    const int nfd = ::openat(dirfd, tmpName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (nfd < 0) return LastError();
-    out.Reset(nfd);
-    named = true;
-    return 0;
+    for (int tries = 0; tries < NameTries; ++tries) {
+        tmpName = TemporaryName(leaf);
+        const int nfd = ::openat(dirfd, tmpName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (nfd < 0 && errno == EEXIST) continue;
+        if (nfd < 0) return LastError();
+        out.Reset(nfd);
+        named = true;
+        ::flock(nfd, LOCK_EX | LOCK_NB);
+        return 0;
+    }
+    return EEXIST;
 }
 
 // Gives the unnamed file `fd` the name `name` in `dirfd`.
@@ -301,7 +353,7 @@ int LinkUnnamed(int fd, int dirfd, const std::string& name)
 // A new file (or copy) being made in a folder; gone again unless Name() succeeded.
 class NewFile {
 public:
-    NewFile(int dirfd, std::string tmpName) : dirfd_(dirfd), tmpName_(std::move(tmpName)) {}
+    NewFile(int dirfd, std::string leaf) : dirfd_(dirfd), leaf_(std::move(leaf)) {}
     ~NewFile()
     {
         fd_.Reset();
@@ -310,7 +362,7 @@ public:
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    int Create(mode_t mode) { return CreateTemporary(dirfd_, tmpName_, mode, fd_, tmpLinked_); }
+    int Create(mode_t mode) { return CreateTemporary(dirfd_, leaf_, tmpName_, mode, fd_, tmpLinked_); }
     int Get() const { return fd_.Get(); }
 
     // Puts the file under `name`. `replace`: an existing `name` is replaced
@@ -322,9 +374,9 @@ public:
                 const int e = LinkUnnamed(fd_.Get(), dirfd_, name);
                 if (e != EEXIST) return e;
             }
-            int e = LinkUnnamed(fd_.Get(), dirfd_, tmpName_);
-            if (e == EEXIST) {
-                ::unlinkat(dirfd_, tmpName_.c_str(), 0);
+            int e = EEXIST;
+            for (int tries = 0; tries < NameTries && e == EEXIST; ++tries) {
+                tmpName_ = TemporaryName(leaf_);
                 e = LinkUnnamed(fd_.Get(), dirfd_, tmpName_);
             }
             if (e) return e;
@@ -338,6 +390,7 @@ public:
 
 private:
     int dirfd_;
+    std::string leaf_;
     std::string tmpName_;
     Fd fd_;
     bool tmpLinked_ = false;
@@ -351,6 +404,7 @@ struct Job {
     std::vector<uint8_t> produced;
     Tail tail = Tail::Keep;
     Place place;
+    std::string shown;  // the name as the user gave it
     int dirfd = -1;
     Fd old;  // the existing file, read and write
     struct stat info {};
@@ -439,82 +493,66 @@ int WriteInPlace(Job& job, const Undo& undo, bool& restored)
     return 0;
 }
 
+// The old bytes a save in place changes: the ones it overwrites, and for
+// an export also the ones its cut drops.
 int ReadUndo(Job& job, Undo& undo)
 {
     undo.size = job.info.st_size;
-    undo.head.resize(static_cast<std::size_t>(std::min<off_t>(undo.size, static_cast<off_t>(job.bytes.size()))));
+    const off_t changed =
+        job.tail == Tail::Drop ? undo.size : std::min<off_t>(undo.size, static_cast<off_t>(job.bytes.size()));
+    undo.head.resize(static_cast<std::size_t>(changed));
     std::size_t got = 0;
     if (const int e = ReadAt(job.old.Get(), undo.head.data(), undo.head.size(), 0, got)) return e;
     if (got != undo.head.size()) return EIO;  // shrank under us
     return 0;
 }
 
-// No copy can be made beside the file: one write of the new bytes, then
-// the sync; the smallest window a crash can hit.
-int SaveInPlaceSingle(Job& job)
+// Hard links, an identity a new file cannot take, or a folder where no new
+// file can be made: the file itself is written, with the bytes it loses in
+// the rollback journal first, so a crash at any moment leaves the old or
+// the new content once the next open has rolled back. Where no journal can
+// be written the save says so and makes one write and a sync.
+int SaveInPlace(Job& job, Method& how)
 {
     if (const int e = Materialise(job)) return e;
     Undo undo;
     if (const int e = Planned(Op::Read)) return e;
     if (const int e = ReadUndo(job, undo)) return e;
-    bool restored = true;
-    if (const int e = WriteInPlace(job, undo, restored)) return e;
-    if (const int e = Planned(Op::Close)) return e;  // the data is synced; the close cannot lose it
-    return job.old.Close();
-}
-
-// Hard links, or an identity a new file cannot take: a complete synced copy
-// of the old file is named `name~` first, the file is written in place, and
-// the copy goes once the new bytes are synced. A crash in between leaves the
-// copy, with all the old content, beside the file.
-int SaveInPlaceWithCopy(Job& job, const std::string& tmpName, Method& how)
-{
-    if (const int e = Materialise(job)) return e;
-    const std::string copyLeaf = job.place.leaf + "~";
-    NewFile copy(job.dirfd, tmpName);
-    if (const int e = Planned(Op::Open)) return e;
-    if (const int e = copy.Create(0600)) {
-        if (!NoRightToCreate(e)) return e;
+    const auto size = static_cast<off_t>(job.bytes.size());
+    const off_t finalSize = job.tail == Tail::Drop ? size : std::max(undo.size, size);
+    // Past a file-size limit neither the write nor putting the old bytes
+    // back would get through: refused before anything changes.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(std::max(undo.size, size)) > limit.rlim_cur)
+        return EFBIG;
+    savejournal::Entry journal;
+    if (journal.Begin(job.old.Get(), job.place.folder + "/" + job.place.leaf, undo.head, undo.size, job.bytes,
+                      finalSize) == 0) {
+        how = Method::InPlaceCopy;
+    } else {
         how = Method::InPlaceSingle;
-        return SaveInPlaceSingle(job);
+        savejournal::Say(savejournal::NoJournalText(job.shown));
     }
-    Undo undo;
-    if (const int e = ReadUndo(job, undo)) return e;
-    if (const int e = Planned(Op::Read)) return e;
-    if (const int e = Planned(Op::Write)) return e;
-    if (const int e = CopyKeepingHoles(job.old.Get(), copy.Get(), 0, job.info.st_size)) return e;
-    if (const int e = Planned(Op::Flush)) return e;
-    if (::fsync(copy.Get()) != 0) return LastError();
-    if (const int e = Planned(Op::Commit)) return e;
-    // A free copy name is taken in one step, so a kill leaves no hidden file.
-    if (const int e = copy.Name(copyLeaf, false)) return e;
-    auto dropCopy = [&] {
-        ::unlinkat(job.dirfd, copyLeaf.c_str(), 0);
-        SyncFolder(job.place.folder);
-    };
-    // The file is touched only once its copy is sure to be found.
-    int e = SyncFolder(job.place.folder);
-    if (!e) e = Planned(Op::Close);
-    if (!e) e = copy.Close();
-    if (e) {
-        dropCopy();
+    // Planned before the write: once the new bytes are synced, the close cannot lose them.
+    if (const int e = Planned(Op::Close)) return e;
+    bool restored = true;
+    if (const int e = WriteInPlace(job, undo, restored)) {
+        // Only what was put back ends the journal; else the next open rolls back.
+        if (!restored) journal.Keep();
         return e;
     }
-    bool restored = true;
-    e = WriteInPlace(job, undo, restored);
-    // A copy is the only whole old file when the undo failed too: it stays.
-    if (!e || restored) dropCopy();
-    if (e) return e;
-    job.old.Close();  // synced already
+    journal.Finish();
+    job.old.Close();
     return 0;
 }
 
 // The usual case: a complete new file with the old one's identity takes
 // its place by rename (or takes a free name by link), so the name always
 // holds a whole file.
-int SaveReplacing(Job& job, bool exists, const std::string& tmpName, Method& how)
+int SaveReplacing(Job& job, bool exists, Method& how)
 {
-    NewFile out(job.dirfd, tmpName);
+    NewFile out(job.dirfd, job.place.leaf);
     // A new file gets the mode, group and ACL every new file in the folder gets.
     mode_t mode = 0666;
     if (exists) mode = 0600;
@@ -524,8 +562,7 @@ int SaveReplacing(Job& job, bool exists, const std::string& tmpName, Method& how
     int e = out.Create(mode);
     if (e) {
         if (!exists || !NoRightToCreate(e)) return e;
-        how = Method::InPlaceSingle;
-        return SaveInPlaceSingle(job);
+        return SaveInPlace(job, how);
     }
     if (exists && CopyIdentity(job.old.Get(), job.info, out.Get()) != 0) {
         how = Method::InPlaceCopy;
@@ -592,6 +629,12 @@ std::string ErrorText(int error, const std::string& name)
     case ENOSPC:
     case EDQUOT:
         return "Disk full";
+    case EFBIG:
+        return "Datoteka bi presegla dovoljeno velikost: " + name;
+    case ELOOP:
+        return "Prevec simbolnih povezav: " + name;
+    case ForeignLink:
+        return "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: " + name;
     default:
         return "I/O error " + std::to_string(error);
     }
@@ -607,17 +650,64 @@ void ResetFaults() { InstallFaults({}); }
 
 int Calls(Op op) { return State().calls[static_cast<int>(op)]; }
 
+namespace {
+
+constexpr const char* TemporarySuffix = ".ploskvar-save";
+constexpr std::size_t MarkDigits = 32;  // 16 of the save's own, 16 of the key's mark
+
+std::string Mark(const std::string& leaf, const std::string& own)
+{
+    const std::array<uint8_t, 32> key = savejournal::Key();
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
+                                   QByteArray(reinterpret_cast<const char*>(key.data()), key.size()));
+    mac.addData(own.data(), static_cast<qsizetype>(own.size()));
+    mac.addData("/", 1);
+    mac.addData(leaf.data(), static_cast<qsizetype>(leaf.size()));
+    return mac.result().left(8).toHex().toStdString();
+}
+
+}  // namespace
+
+std::string LeafPart(const std::string& leaf)
+{
+    // Room for the additions within the 255-byte name limit; never a cut
+    // through a UTF-8 character.
+    std::size_t n = std::min<std::size_t>(leaf.size(), 200);
+    while (n > 0 && n < leaf.size() && (static_cast<unsigned char>(leaf[n]) & 0xC0) == 0x80) --n;
+    return leaf.substr(0, n);
+}
+
 std::string TemporaryName(const std::string& leaf)
 {
-    // Room for the additions within the usual 255-byte name limit. Built by
-    // appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+    const std::string own = savejournal::UniqueHex();
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
     std::string name = ".";
-    name.append(leaf, 0, 200);
-    name += ".ploskvar-save";
+    name += LeafPart(leaf);
+    name += ".";
+    name += own;
+    name += Mark(leaf, own);
+    name += TemporarySuffix;
     return name;
 }
 
-std::string CopyName(const std::string& path) { return path + "~"; }
+bool IsOurTemporaryName(const std::string& leaf, const std::string& name)
+{
+    const std::string part = LeafPart(leaf);
+    const std::size_t suffix = std::char_traits<char>::length(TemporarySuffix);
+    if (name.size() != 1 + part.size() + 1 + MarkDigits + suffix) return false;
+    if (name[0] != '.' || name.compare(1, part.size(), part) != 0 || name[1 + part.size()] != '.') return false;
+    if (name.compare(name.size() - suffix, suffix, TemporarySuffix) != 0) return false;
+    const std::string digits = name.substr(2 + part.size(), MarkDigits);
+    if (digits.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    return Mark(leaf, digits.substr(0, MarkDigits / 2)) == digits.substr(MarkDigits / 2);
+}
+
+void IgnoreFileSizeSignal()
+{
+    // Past a file-size limit a write then fails with EFBIG, which is said,
+    // instead of the signal ending the program with the unsaved work.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
 
 // ---- Reader ----
 
@@ -634,6 +724,7 @@ int Reader::Open(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return LastError();
     if (const int e = KindOf(info)) return e;
+    savejournal::RollBackFile(path, info);
     // Non-blocking, so a pipe put in its place meanwhile cannot hang us.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return LastError();
@@ -679,8 +770,44 @@ int Reader::Close()
 
 namespace {
 
+// A save killed between naming its finished new file and the rename
+// leaves it under a hidden name. Only names that carry our key's mark for
+// this file, hold a regular file of ours and whose save is not running
+// (its lock is free) are removed.
+void RemoveOurLeftovers(const Job& job)
+{
+    std::string prefix = ".";  // appended: GCC 12 warns falsely (-Wrestrict) on "." + string
+    prefix += LeafPart(job.place.leaf);
+    prefix += ".";
+    const int copy = ::openat(job.dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0) return;
+    DIR* d = ::fdopendir(copy);
+    if (!d) {
+        ::close(copy);
+        return;
+    }
+    std::vector<std::string> ours;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.compare(0, prefix.size(), prefix) == 0 && IsOurTemporaryName(job.place.leaf, n)) ours.push_back(n);
+    }
+    ::closedir(d);
+    for (const std::string& n : ours) {
+        Fd fd(::openat(job.dirfd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat open {}, named {};
+        if (!fd.Valid() || ::fstat(fd.Get(), &open) != 0 || !S_ISREG(open.st_mode) || open.st_uid != ::geteuid())
+            continue;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::fstatat(job.dirfd, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != open.st_ino ||
+            named.st_dev != open.st_dev)
+            continue;
+        ::unlinkat(job.dirfd, n.c_str(), 0);
+    }
+}
+
 int SaveJob(const std::string& path, Job& job, Method* how)
 {
+    job.shown = path;
     Method used = Method::Replaced;
     if (const int e = Locate(path, job.place)) return e;
     bool exists = false;
@@ -703,24 +830,19 @@ int SaveJob(const std::string& path, Job& job, Method* how)
         // The name may have been given to something else since the stat.
         if (::fstat(job.old.Get(), &job.info) != 0) return LastError();
         if (const int e = KindOf(job.info)) return e;
+        // A save of it that died half way is undone before anything is read.
+        savejournal::RollBackFile(real, job.info);
+        if (::fstat(job.old.Get(), &job.info) != 0) return LastError();
     }
 
-    // A save killed at the moment its new file had a name leaves that name.
-    const std::string tmpName = TemporaryName(job.place.leaf);
-    struct stat stale {};
-    if (::fstatat(job.dirfd, tmpName.c_str(), &stale, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(stale.st_mode))
-        ::unlinkat(job.dirfd, tmpName.c_str(), 0);
+    RemoveOurLeftovers(job);
 
     int e = 0;
     if (exists && job.info.st_nlink > 1) {
-        used = Method::InPlaceCopy;
-        e = SaveInPlaceWithCopy(job, tmpName, used);
+        e = SaveInPlace(job, used);
     } else {
-        e = SaveReplacing(job, exists, tmpName, used);
-        if (e == NeedsCopy) {
-            used = Method::InPlaceCopy;
-            e = SaveInPlaceWithCopy(job, tmpName, used);
-        }
+        e = SaveReplacing(job, exists, used);
+        if (e == NeedsCopy) e = SaveInPlace(job, used);
     }
     if (how) *how = used;
     return e;

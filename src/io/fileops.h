@@ -14,9 +14,11 @@ namespace fileops {
 
 // Every operation returns 0 on success or the operating system's error
 // number; ShortRead marks a file that ended before the bytes asked for,
-// NotRegular a pipe, device or socket where a file was expected.
+// NotRegular a pipe, device or socket where a file was expected,
+// ForeignLink a symlink another user planted in a folder everyone may write.
 constexpr int ShortRead = -1;
 constexpr int NotRegular = -2;
+constexpr int ForeignLink = -3;
 
 // The text the error box shows for a failed file step; `name` is the file
 // as the user chose it, for the failures that name it.
@@ -72,17 +74,20 @@ enum class Tail { Keep, Drop };
 // How a save reached the disk (for the tests and the notes).
 enum class Method {
     Replaced,      // a complete new file renamed over the name (or linked as a new name)
-    InPlaceCopy,   // written in place while a synced copy of the old file lay beside it
-    InPlaceSingle  // written in place with one write: no copy could be made beside it
+    InPlaceCopy,   // written in place while the bytes it changed lay in the synced rollback journal
+    InPlaceSingle  // written in place with one write: no journal could be written
 };
 
 // Writes `bytes` as the start of the regular file at `path` (a symlink is
-// followed and kept) and syncs the file and its folder before returning 0.
+// followed and kept, unless another user planted it in a sticky folder
+// everyone may write) and syncs the file and its folder before returning 0.
 // The file keeps its owner, group, mode, ACLs, extended attributes and hard
-// links. A failure leaves the old file and the folder as they were. Counts:
-// Open (old file, then the new or copy file), Read and Write (each step),
-// Flush (each sync of data), Commit (the step that names the new file or
-// the copy), Close (the old file, or the copy once it is named).
+// links. A failure leaves the old file and the folder as they were; a
+// crash leaves the old or the new content once the next open or save has
+// rolled back (io/save_journal.h). No file this save did not make is
+// removed, replaced or cut. Counts: Open (old file, then the new file),
+// Read and Write (each step), Flush (each sync of data), Commit (the step
+// that names the new file), Close (the old file).
 int Save(const std::string& path, std::span<const uint8_t> bytes, Tail tail, Method* how = nullptr);
 
 // Where a producer writes the new content, in order.
@@ -96,10 +101,17 @@ public:
 // writes count as one Write). `produce` returns 0 or an error number.
 int Save(const std::string& path, const std::function<int(Sink&)>& produce, Tail tail, Method* how = nullptr);
 
-// The hidden name a save gives its new file for the moment before it takes
-// the place of the old one; a stale one is removed by the next save.
+// A fresh hidden name for a save's new file in the moment before it takes
+// the place of the file `leaf`: the leaf's first 200 bytes at most, a part
+// of its own and a mark made with this user's key, so a stale one left by
+// a killed save is known as ours and removed by the next save of the leaf.
 std::string TemporaryName(const std::string& leaf);
-// The copy of the old file kept while a file is written in place.
-std::string CopyName(const std::string& path);
+bool IsOurTemporaryName(const std::string& leaf, const std::string& name);
+// The part of `leaf` a hidden name begins with.
+std::string LeafPart(const std::string& leaf);
+
+// A file-size limit (ulimit -f) then makes a write fail with EFBIG, said
+// like any other failure, instead of ending the program.
+void IgnoreFileSizeSignal();
 
 }  // namespace fileops

@@ -155,14 +155,6 @@ std::string UnreadableText(const std::string& keptAs)
     return "Zapisa za obnovitev slike ni mogoce prebrati. Shranjen je kot " + keptAs + ".";
 }
 
-std::string StateFolder()
-{
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
-        return std::string(state) + "/ploskvar";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/state/ploskvar";
-}
-
 bool Parse(std::span<const uint8_t> bytes, Contents& out)
 {
     out = Contents{};

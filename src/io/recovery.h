@@ -29,9 +29,6 @@ std::string QuestionText(const std::string& pictureName, int64_t changedSeconds)
 // The message for a journal that cannot be read, kept aside as `keptAs`.
 std::string UnreadableText(const std::string& keptAs);
 
-// $XDG_STATE_HOME/ploskvar, else ~/.local/state/ploskvar.
-std::string StateFolder();
-
 // Set to "every" for a journal that is durable when each step returns.
 inline constexpr const char* SyncVariable = "PLOSKVAR_RECOVERY_SYNC";
 

@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "export_pictures.h"
 #include "io/export.h"
+#include "io/save_journal.h"
 #include "model/record.h"
 #include "tools.h"
 
@@ -193,6 +198,7 @@ TEST_F(Cli, ABatchOnATerminalShowsItsProgressInPlace)
 TEST_F(Cli, AFileThatCannotBeWrittenFailsWithItsName)
 {
     QDir(dir_.path()).mkdir("taken.svg");
+    ASSERT_EQ(::symlink("loop.svg", Path("loop.svg").c_str()), 0);
     const struct {
         QStringList args;
         std::string err;
@@ -200,6 +206,7 @@ TEST_F(Cli, AFileThatCannotBeWrittenFailsWithItsName)
         {{"--export", "no/such/dir/x.svg", "cube.3dg"}, "ploskvar: no/such/dir/x.svg: cannot write (File not found)\n"},
         {{"--export", "taken.svg", "cube.3dg"}, "ploskvar: taken.svg: cannot write (File access denied)\n"},
         {{"--export", "missing.3dg.svg", "missing.3dg"}, "ploskvar: missing.3dg: not found\n"},
+        {{"--export", "loop.svg", "cube.3dg"}, "ploskvar: loop.svg: cannot write (Prevec simbolnih povezav: loop.svg)\n"},
     };
     for (const auto& c : cases) {
         const ToolRun r = Run(c.args);
@@ -325,6 +332,90 @@ TEST_F(Cli, DrawingsConvertToPicturesAndEveryFormat)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("vrstica 1"), std::string::npos) << bad.err;
     EXPECT_FALSE(QFile::exists(Q(Path("broken.3dg"))));
+}
+
+// The export over a hard-linked picture is written in place; the user's own
+// NAME~ beside it, and a hidden file someone else made, stay as they were.
+TEST_F(Cli, AnExportInPlaceLeavesTheUsersBackupAlone)
+{
+    Store("pic.3dg", exportpics::Empty());
+    ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("other.3dg").c_str()), 0);
+    WriteBytes("pic.3dg~", "mine\n");
+    WriteBytes(".pic.3dg.ploskvar-save", "theirs\n");
+    const ToolRun r = Run({"--export", "pic.3dg", "cube.3dg"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read("pic.3dg~"), "mine\n");
+    EXPECT_EQ(Read(".pic.3dg.ploskvar-save"), "theirs\n");
+    EXPECT_EQ(Read("pic.3dg"), Read("cube.3dg"));
+    EXPECT_EQ(Read("other.3dg"), Read("cube.3dg"));
+}
+
+// What a save in place of cube.3dg (seen also as twin.3dg) leaves when it
+// is killed after 6000 bytes: the torn file and its journal, unlocked.
+std::string KillASaveOfTheCube(const std::function<std::string(const std::string&)>& path)
+{
+    QFile in(Q(path("cube.3dg")));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const std::string old = in.readAll().toStdString();
+    in.close();
+    EXPECT_EQ(::link(path("cube.3dg").c_str(), path("twin.3dg").c_str()), 0);
+    const int fd = ::open(path("cube.3dg").c_str(), O_RDWR);
+    EXPECT_GE(fd, 0);
+    const std::string fresh(old.size(), '\x7f');
+    savejournal::Entry journal;
+    EXPECT_EQ(journal.Begin(fd, path("cube.3dg"), {reinterpret_cast<const uint8_t*>(old.data()), old.size()},
+                            static_cast<off_t>(old.size()),
+                            {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
+                            static_cast<off_t>(old.size())),
+              0);
+    EXPECT_EQ(::pwrite(fd, fresh.data(), 6000, 0), 6000);
+    journal.Keep();
+    ::close(fd);
+    return old;
+}
+
+// --info of a picture whose save in place was killed half way: the old
+// picture is put back and counted, and the rollback said on standard error.
+TEST_F(Cli, InfoRollsBackAKilledSaveFirstAndSaysSo)
+{
+    const std::string old = KillASaveOfTheCube([this](const std::string& n) { return Path(n); });
+    ASSERT_NE(Read("cube.3dg"), old);
+    const ToolRun torn = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(torn.exitCode, 0);
+    EXPECT_EQ(torn.err, "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+    const ToolRun again = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, torn.out);
+    EXPECT_EQ(Read("cube.3dg"), old);
+}
+
+// The window's start settles every killed save before anything is read.
+TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
+{
+    const std::string old = KillASaveOfTheCube([this](const std::string& n) { return Path(n); });
+    QProcessEnvironment env = NoDisplay();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.setWorkingDirectory(dir_.path());
+    window.start(PLOSKVAR_EXE, {});
+    ASSERT_TRUE(window.waitForStarted(10000));
+    for (int i = 0; i < 200 && Read("cube.3dg") != old; ++i) window.waitForFinished(50);
+    EXPECT_EQ(Read("cube.3dg"), old);
+    EXPECT_EQ(QDir(Q(savejournal::Folder())).entryList({"save-*.journal"}), QStringList{});
+    window.kill();
+    window.waitForFinished(10000);
+}
+
+// Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export
+// fails with its name and leaves nothing.
+TEST_F(Cli, AFileSizeLimitFailsTheExportWithItsName)
+{
+    const ToolRun r = RunTool("/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" \"$@\"", PLOSKVAR_EXE, "--export", "big.3dg", "cube.3dg"},
+                              NoDisplay(), dir_.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: big.3dg: cannot write (Datoteka bi presegla dovoljeno velikost: big.3dg)\n");
+    EXPECT_FALSE(Exists("big.3dg"));
 }
 
 }  // namespace

@@ -441,12 +441,4 @@ TEST(RecoveryText, QuestionNamesThePictureAndWhenItChanged)
     tzset();
 }
 
-TEST(RecoveryText, StateFolderFollowsXdgStateHome)
-{
-    const std::string kept = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
-    setenv("XDG_STATE_HOME", "/nowhere/state", 1);
-    EXPECT_EQ(recovery::StateFolder(), "/nowhere/state/ploskvar");
-    setenv("XDG_STATE_HOME", kept.c_str(), 1);
-}
-
 }  // namespace

@@ -203,18 +203,27 @@ TEST_F(SaveIdentity, SymlinkStaysALinkToTheSavedFile)
     EXPECT_EQ(Listing(), (std::vector<std::string>{"link.3dg", "real"}));
 }
 
+// A killed save's hidden file carries our mark for that file: the next
+// save removes it; a hidden file of the same shape without the mark, or
+// marked for another file, is not ours and stays.
 TEST_F(SaveIdentity, StaleTemporaryFileOfOursGoesAtTheNextSave)
 {
     for (const bool exists : {true, false}) {
         SCOPED_TRACE(exists ? "over a file" : "new file");
         if (exists) MakeOld("a.3dg");
-        WriteAll(Path(fileops::TemporaryName("a.3dg")), Pattern(14448, 1));
+        const std::string ours = fileops::TemporaryName("a.3dg");
+        std::string forged = ours;
+        forged[forged.size() - std::string(".ploskvar-save").size() - 1] ^= 1;  // a mark digit
+        const std::string other = fileops::TemporaryName("b.3dg");
+        for (const std::string& n : {ours, forged, other}) WriteAll(Path(n), Pattern(14448, 1));
         ASSERT_EQ(SaveTwoPoints("a.3dg"), 0);
-        EXPECT_EQ(Listing(), std::vector<std::string>{"a.3dg"});
+        std::vector<std::string> want{"a.3dg", forged, other};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(Listing(), want);
+        EXPECT_EQ(ReadAll(Path(forged)), Pattern(14448, 1));
         EXPECT_EQ(ReadAll(Path("a.3dg")), exists ? Saved() : AsBytes(EncodeRecord(TwoPointPicture())));
-        QFile::remove(QString::fromStdString(Path("a.3dg")));
+        for (const std::string& n : {std::string("a.3dg"), forged, other}) QFile::remove(QString::fromStdString(Path(n)));
     }
-    EXPECT_EQ(fileops::TemporaryName("pic.3dg"), ".pic.3dg.ploskvar-save");
 }
 
 // The export path: the bytes become the whole file, whichever way it is saved.

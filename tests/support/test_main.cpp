@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     // Remembered settings go to a folder of this run, never the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    // So are the windows' recovery journals.
+    // Save and recovery journals and the rest of the state folder too.
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
     QApplication app(argc, argv);
