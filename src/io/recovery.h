@@ -78,7 +78,7 @@ public:
     Journal& operator=(const Journal&) = delete;
 
     // Blocks until everything queued so far is durable.
-    void Flush();
+    void Flush() override;
     // A clean end: the writer stops and the file goes.
     void Remove();
     // An end with unsaved work: what is queued is written and synced, the

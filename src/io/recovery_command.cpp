@@ -41,6 +41,8 @@ void OfferRecovery(EditorState& st, Env& env, const std::string& folder)
         if (answer == 1) found.Remove();
         if (answer != 0 || !PassUnsavedGuard(st, env, recovery::RestoreButton)) continue;
         TakeInRecovered(st, env, found.contents);
+        // The window's own journal holds it all before the old one goes.
+        if (HistoryLog* log = st.history.Log()) log->Flush();
         found.Remove();
         tookOne = true;
     }

@@ -50,6 +50,8 @@ public:
     virtual void Folded(std::span<const uint8_t> runs) = 0;
     virtual void Undone() = 0;
     virtual void Redone() = 0;
+    // Returns once everything told so far is kept (a journal: synced).
+    virtual void Flush() {}
 };
 
 class History {
