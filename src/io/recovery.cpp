@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,6 +327,8 @@ void Journal::Queue(uint8_t op, uint8_t kind, std::span<const uint8_t> a, std::s
 
 void Journal::Run()
 {
+    // Behind the UI thread when the cores are busy: the sync can wait a little.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     std::vector<uint8_t> work, out;
     work.reserve(1 << 16);
     for (;;) {
