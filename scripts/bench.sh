@@ -10,6 +10,10 @@
 #   BENCH_MIN_TIME=0.02 BENCH_REPS=3 shorter runs, rougher figures
 #   BENCH_FILTER=Window              only benchmarks whose name matches
 #   BENCH_CPUS=4,5 BENCH_XCPU=6      cores for the benchmarks and the server
+#   BENCH_BATCH_CPUS=0-7             cores for the batch conversion (--jobs)
+#   BENCH_BASELINE=/path/ploskvar    an earlier build of the program: its
+#                                    --export-dir of 1 000 files is timed in
+#                                    turn with ours, on the disk
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_DIR:-$root/build-bench}"
@@ -23,7 +27,7 @@ xcpu="${BENCH_XCPU:-$(( last > 2 ? last - 2 : 0 ))}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLOSKVAR_BENCH=ON >/dev/null
 # Only what is timed: the tests are built and run by scripts/test.sh.
 cmake --build "$build" -j "$(nproc)" --target rotation_bench drag_bench file_bench window_bench startup_probe \
-  history_bench export_bench import_bench >/dev/null
+  history_bench export_bench import_bench batch_bench ploskvar >/dev/null
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # The windows' recovery journals stay out of the user's state folder.
 bench_state="$(mktemp -d)"
@@ -91,6 +95,53 @@ if [[ "Startup" =~ $filter ]] || [ "$filter" = "." ]; then
     '{ r[NR] = $1 } END { printf "RATIO %-22s %-22s %-40s %10.2f %10.2f %8.3f %8.3f %8.3f %3d\n",
        "Startup_FirstFrame", "Startup_BareQMainWindow", "processes-in-turn", o, b, r[int((NR + 1) / 2)], r[1], r[NR], NR }' >>"$rows"
   rm -f "$pairs" "$pairs.o" "$pairs.b"
+fi
+
+# The batch conversion: grouped saves against the one-by-one loop on the
+# disk, and --jobs N against one job on a RAM disk, on cores of its own.
+batch_cpus="${BENCH_BATCH_CPUS:-0-$(( last < 7 ? last : 7 ))}"
+if [[ "Batch" =~ $filter ]] || [ "$filter" = "." ]; then
+  echo "running batch_bench on cores $batch_cpus" >&2
+  disk="$build/batch-disk"
+  mkdir -p "$disk"
+  ( cd "$disk" && BATCH_BENCH_DISK="$disk" taskset -c "$batch_cpus" "$build/bench/batch_bench" \
+      --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true --benchmark_color=false \
+      2>/dev/null | grep '^RATIO' >>"$rows" ) || true
+  # Whole processes, ours and the earlier build in turn, 1 000 full pictures.
+  if [ -n "${BENCH_BASELINE:-}" ]; then
+    echo "running --export-dir against $BENCH_BASELINE" >&2
+    work="$disk/process"
+    rm -rf "$work"
+    mkdir -p "$work/in"
+    awk 'BEGIN { srand(1); for (i = 0; i < 800; i++) printf "v %d %d %d\n", int(rand() * 600) - 300,
+         int(rand() * 400) - 200, int(rand() * 400) - 200;
+         for (i = 0; i < 1600; i++) printf "l %d %d\n", 1 + int(rand() * 800), 1 + int(rand() * 800) }' >"$work/fig.obj"
+    "$build/ploskvar" --export "$work/fig.3dg" "$work/fig.obj"
+    for i in $(seq 1000); do cp "$work/fig.3dg" "$work/in/p$i.3dg"; done
+    once() {
+      local t0 t1
+      t0=$(date +%s%N)
+      ( cd "$work" && taskset -c "$batch_cpus" "$1" --export-dir "$2" --format svg in/*.3dg >/dev/null 2>&1 )
+      t1=$(date +%s%N)
+      echo $(( (t1 - t0) / 1000 ))
+    }
+    pairs="$(mktemp)"
+    for k in $(seq "$reps"); do
+      if [ $((k % 2)) -eq 0 ]; then
+        a=$(once "$build/ploskvar" ours); b=$(once "$BENCH_BASELINE" base)
+      else
+        b=$(once "$BENCH_BASELINE" base); a=$(once "$build/ploskvar" ours)
+      fi
+      echo "$a $b" >>"$pairs"
+    done
+    o=$(sort -n -k1 "$pairs" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+    b=$(sort -n -k2 "$pairs" | awk '{ b[NR] = $2 } END { print b[int((NR + 1) / 2)] }')
+    awk '{ print $1 / $2 }' "$pairs" | sort -g | awk -v o="$o" -v b="$b" \
+      '{ r[NR] = $1 } END { printf "RATIO %-22s %-22s %-40s %10.2f %10.2f %8.3f %8.3f %8.3f %3d\n",
+         "BatchProcess", "BatchBaselineProcess", "1000-svg-on-disk", o, b, r[int((NR + 1) / 2)], r[1], r[NR], NR }' >>"$rows"
+    rm -f "$pairs"
+    rm -rf "$work"
+  fi
 fi
 
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" >&2

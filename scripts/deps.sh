@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing.
-#   scripts/deps.sh run    what building and running the program needs
-#   scripts/deps.sh test   that and the tools of the tests, benchmarks, fuzzing
-#                          and the install check (the default)
+#   scripts/deps.sh run      what building and running the program needs
+#   scripts/deps.sh package  that and what `cpack -G DEB` needs
+#   scripts/deps.sh test     all of that and the tools of the tests, benchmarks,
+#                            fuzzing and the install check (the default)
 set -euo pipefail
 
-# Building the program.
-run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev)
+# Building the program (lrelease) and running it (Qt's Slovenian catalogue).
+run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
+              qt6-translations-l10n)
+# The Debian package: cpack finds the dependencies with dpkg-shlibdeps, which
+# recognises the program with `file`.
+package_packages=(file dpkg-dev)
 # Tests, benchmarks, fuzzing, soak and the checks of the installed files.
 test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
                clang libclang-rt-14-dev
-               desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
-               librsvg2-bin file man-db assimp-utils python3-ezdxf acl attr)
+               desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian
+               librsvg2-bin man-db assimp-utils python3-ezdxf acl attr)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/deps.sh [run|test]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [run|package|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (build-fuzz/) and runs each for its share of
 # the time:
-#   scripts/fuzz.sh [SECONDS] [TARGET...]   default 60 s; all five targets
-#     picfile_fuzz  the loader (1/7 of the time)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]   default 60 s; all seven targets
+#     picfile_fuzz  the loader (1/9 of the time)
 #     render_fuzz   a loaded picture through drawing, rotation, removal,
-#                   bitmap and print (3/7)
-#     text_fuzz     typed numbers through the parser and its fields (1/7)
-#     obj_fuzz      the OBJ reader of the import (1/7)
-#     dxf_fuzz      the DXF reader of the import (1/7)
+#                   bitmap and print (3/9)
+#     text_fuzz     typed numbers through the parser and its fields (1/9)
+#     obj_fuzz      the OBJ reader of the import (1/9)
+#     dxf_fuzz      the DXF reader of the import (1/9)
+#     cli_fuzz      the command-line arguments through the parser (1/9)
+#     settings_fuzz the settings file (1/9)
 # One worker per core. New inputs go to build-fuzz/corpus-TARGET (the
 # committed seeds stay as they are). A crash, a hang (-timeout) or a memory
 # blow-up (-rss_limit_mb, -malloc_limit_mb) fails the run: the input is
@@ -18,7 +20,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(picfile_fuzz render_fuzz text_fuzz obj_fuzz dxf_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(picfile_fuzz render_fuzz text_fuzz obj_fuzz dxf_fuzz cli_fuzz settings_fuzz)
 "$root/scripts/deps.sh" test
 
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -41,6 +43,8 @@ for target in "${targets[@]}"; do
     picfile_fuzz) seeds="$root/fuzz/corpus"; dict="$root/fuzz/picfile.dict"; found_dir="$root/fuzz/regressions"; max_len=16384 ;;
     render_fuzz) seeds="$root/fuzz/corpus"; dict="$root/fuzz/picfile.dict"; found_dir="$root/fuzz/regressions-render"; max_len=16384 ;;
     text_fuzz) seeds="$root/fuzz/corpus-text"; dict="$root/fuzz/text.dict"; found_dir="$root/fuzz/regressions-text"; max_len=256 ;;
+    cli_fuzz) seeds="$root/fuzz/corpus-cli"; dict="$root/fuzz/cli.dict"; found_dir="$root/fuzz/regressions-cli"; max_len=4096 ;;
+    settings_fuzz) seeds="$root/fuzz/corpus-settings"; dict="$root/fuzz/settings.dict"; found_dir="$root/fuzz/regressions-settings"; max_len=4096 ;;
     obj_fuzz|dxf_fuzz)
       kind="${target%_fuzz}"
       seeds="$root/fuzz/corpus-$kind"; dict="$root/fuzz/$kind.dict"; found_dir="$root/fuzz/regressions-$kind"; max_len=16384 ;;

@@ -4,9 +4,14 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -14,7 +19,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "io/fileops.h"
 #include "io/picfile.h"
@@ -60,6 +67,17 @@ std::optional<double> ZoomOfText(const std::string& text)
     return z;
 }
 
+constexpr unsigned MaxJobs = 1024;
+
+std::optional<unsigned> JobsOfText(const std::string& text)
+{
+    unsigned n = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+    if (ec != std::errc{} || ptr != end || n < 1 || n > MaxJobs) return std::nullopt;
+    return n;
+}
+
 enum class QtOption { None, Flag, WithValue };
 
 QtOption QtWindowOption(const std::string& arg)
@@ -84,25 +102,27 @@ CliRequest Usage(std::string text)
 // One progress line, rewritten in place, only for a person watching.
 class Progress {
 public:
-    explicit Progress(std::size_t total) : total_(total), shown_(total > 1 && ::isatty(STDERR_FILENO)) {}
-    ~Progress()
+    explicit Progress(std::size_t total, std::FILE* to = stderr)
+        : to_(to), total_(total), shown_(total > 1 && ::isatty(::fileno(to)))
     {
-        if (shown_ && drawn_) std::fputs("\r\033[K", stderr);
     }
+    ~Progress() { Clear(); }
     void Step(std::size_t done, const std::string& name)
     {
         if (!shown_) return;
-        std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", done, total_, name.c_str());
-        std::fflush(stderr);
+        std::fprintf(to_, "\r\033[K[%zu/%zu] %s", done, total_, ShownName(name).c_str());
+        std::fflush(to_);
         drawn_ = true;
     }
     // A failure line goes on a line of its own.
     void Clear()
     {
-        if (shown_ && drawn_) std::fputs("\r\033[K", stderr);
+        if (shown_ && drawn_) std::fputs("\r\033[K", to_);
     }
+    std::FILE* To() const { return to_; }
 
 private:
+    std::FILE* to_;
     std::size_t total_;
     bool shown_;
     bool drawn_ = false;
@@ -111,26 +131,41 @@ private:
 void Fail(Progress& progress, const std::string& line)
 {
     progress.Clear();
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(progress.To(), "%s\n", line.c_str());
 }
 
-std::string JsonString(const std::string& s)
+// The length of the UTF-8 character at s[i], or 0 where the bytes are not
+// one (overlong forms, surrogates and values above U+10FFFF included).
+std::size_t Utf8Length(const std::string& s, std::size_t i, char32_t& code)
 {
-    std::string out = "\"";
-    for (const unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+        code = c;
+        return 1;
     }
-    return out + "\"";
+    std::size_t n = 0;
+    char32_t lowest = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2, code = c & 0x1F, lowest = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3, code = c & 0x0F, lowest = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4, code = c & 0x07, lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return n;
 }
+
+// Control characters, C0 and C1, are what a terminal acts on.
+bool Printable(char32_t code) { return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0); }
 
 struct Box3 {
     int lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
@@ -172,33 +207,6 @@ int RunExport(const CliRequest& r)
     return ExitFailed;
 }
 
-int RunExportDir(const CliRequest& r)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(r.output, ec);
-    Progress progress(r.inputs.size());
-    std::set<std::string> written;
-    int status = ExitOk;
-    for (std::size_t i = 0; i < r.inputs.size(); ++i) {
-        const std::string& in = r.inputs[i];
-        progress.Step(i + 1, in);
-        const std::string out = (std::filesystem::path(r.output) /
-                                 std::filesystem::path(in).filename().replace_extension(ExtensionOf(*r.format)))
-                                    .string();
-        // Two inputs of the same name would write one file twice.
-        if (!written.insert(out).second) {
-            Fail(progress, WriteFailure(out, "written already from an earlier input"));
-            status = ExitFailed;
-            continue;
-        }
-        if (const std::string line = ConvertFile(in, out, *r.format, r.options); !line.empty()) {
-            Fail(progress, line);
-            status = ExitFailed;
-        }
-    }
-    return status;
-}
-
 int RunInfo(const CliRequest& r)
 {
     Progress progress(r.inputs.size());
@@ -231,6 +239,88 @@ int RunInfo(const CliRequest& r)
 }
 
 }  // namespace
+
+std::string ShownName(const std::string& name)
+{
+    struct Piece {
+        std::size_t at, length;
+        bool printable;
+    };
+    std::vector<Piece> pieces;
+    bool plain = true;
+    for (std::size_t i = 0; i < name.size();) {
+        char32_t code = 0;
+        const std::size_t n = Utf8Length(name, i, code);
+        const bool printable = n > 0 && Printable(code);
+        pieces.push_back({i, n ? n : 1, printable});
+        plain = plain && printable;
+        i += n ? n : 1;
+    }
+    if (plain) return name;
+    // Single quotes around the printable runs, $'...' around the others.
+    std::string out = "'";
+    bool inEscape = false;
+    for (const Piece& p : pieces) {
+        if (p.printable && name[p.at] == '\'') {
+            out += "'\\''";
+            inEscape = false;
+            continue;
+        }
+        if (p.printable) {
+            if (inEscape) out += "''";
+            inEscape = false;
+            out.append(name, p.at, p.length);
+            continue;
+        }
+        if (!inEscape) out += "'$'";
+        inEscape = true;
+        const unsigned char c = static_cast<unsigned char>(name[p.at]);
+        static constexpr std::pair<char, char> letters[] = {{'\a', 'a'}, {'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'},
+                                                            {'\r', 'r'}, {'\t', 't'}, {'\v', 'v'}};
+        const auto letter = std::find_if(std::begin(letters), std::end(letters),
+                                         [&](const auto& l) { return static_cast<unsigned char>(l.first) == c; });
+        if (p.length == 1 && letter != std::end(letters)) {
+            out += '\\';
+            out += letter->second;
+            continue;
+        }
+        for (std::size_t k = 0; k < p.length; ++k) {
+            const unsigned char b = static_cast<unsigned char>(name[p.at + k]);
+            out += '\\';
+            out += static_cast<char>('0' + (b >> 6));
+            out += static_cast<char>('0' + ((b >> 3) & 7));
+            out += static_cast<char>('0' + (b & 7));
+        }
+    }
+    return out + "'";
+}
+
+std::string JsonString(const std::string& s)
+{
+    std::string out = "\"";
+    char buf[8];
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t code = 0;
+        const std::size_t n = Utf8Length(s, i, code);
+        if (n == 0) {
+            std::snprintf(buf, sizeof buf, "\\udc%02x", static_cast<unsigned char>(s[i]));
+            out += buf;
+            ++i;
+            continue;
+        }
+        if (code == '"' || code == '\\') {
+            out += '\\';
+            out += static_cast<char>(code);
+        } else if (!Printable(code)) {
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(code));
+            out += buf;
+        } else {
+            out.append(s, i, n);
+        }
+        i += n;
+    }
+    return out + "\"";
+}
 
 PictureReader ReaderFor(const std::string& path)
 {
@@ -299,16 +389,21 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
             r.json = true;
         } else if (arg == "--fit") {
             r.fit = true;
+        } else if (arg == "--jobs") {
+            const auto v = value();
+            const auto n = v ? JobsOfText(*v) : std::nullopt;
+            if (!n) return Usage("--jobs needs a number from 1 to " + std::to_string(MaxJobs));
+            r.jobs = *n;
         } else if (QtWindowOption(arg) != QtOption::None) {
             // Qt's own window options: QApplication takes them from argv.
             if (QtWindowOption(arg) == QtOption::WithValue) {
                 const auto v = value();
-                if (!v) return Usage(arg + " needs a value");
+                if (!v) return Usage(ShownName(arg) + " needs a value");
                 if (arg == "-platform") r.qtPlatform = *v;
                 if (arg == "-display") r.qtDisplayGiven = true;
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return Usage("unknown option " + arg);
+            return Usage("unknown option " + ShownName(arg));
         } else {
             r.inputs.push_back(arg);
         }
@@ -317,19 +412,20 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
     const bool exporting = exportOne || exportDir;
     if ((view || zoom) && !exporting) return Usage("--view and --zoom go with --export or --export-dir");
     if (formatName && !exportDir) return Usage("--format goes with --export-dir");
+    if (r.jobs && !exportDir) return Usage("--jobs goes with --export-dir");
     if (r.json && !info) return Usage("--json goes with --info");
     if (view) r.options.view = *view;
     if (zoom) r.options.zoom = *zoom;
 
     if (exportOne) {
         r.format = FormatOfPath(r.output);
-        if (!r.format) return Usage("cannot tell the format of " + r.output + " (3dg, obj, dxf, svg, pdf, png, bmp)");
+        if (!r.format) return Usage("cannot tell the format of " + ShownName(r.output) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
         if (r.inputs.size() != 1) return Usage("--export OUT takes one input picture");
         r.mode = CliMode::Export;
     } else if (exportDir) {
         if (!formatName) return Usage("--export-dir needs --format");
         r.format = FormatOfExtension(*formatName);
-        if (!r.format) return Usage("unknown format " + *formatName + " (3dg, obj, dxf, svg, pdf, png, bmp)");
+        if (!r.format) return Usage("unknown format " + ShownName(*formatName) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
         if (r.inputs.empty()) return Usage("--export-dir needs input pictures");
         r.mode = CliMode::ExportDir;
     } else if (info) {
@@ -344,7 +440,7 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
 
 std::string ReadFailure(const std::string& path, const std::string& error)
 {
-    const std::string head = "ploskvar: " + path + ": ";
+    const std::string head = "ploskvar: " + ShownName(path) + ": ";
     if (error == fileops::ErrorText(ENOENT)) return head + "not found";
     if (error == fileops::ErrorText(fileops::ShortRead) || error == InvalidPictureText)
         return head + "not a picture (" + error + ")";
@@ -353,7 +449,7 @@ std::string ReadFailure(const std::string& path, const std::string& error)
 
 std::string WriteFailure(const std::string& path, const std::string& error)
 {
-    return "ploskvar: " + path + ": cannot write (" + error + ")";
+    return "ploskvar: " + ShownName(path) + ": cannot write (" + error + ")";
 }
 
 std::string ConvertFile(const std::string& in, const std::string& out, ExportFormat format,
@@ -368,9 +464,144 @@ std::string ConvertFile(const std::string& in, const std::string& out, ExportFor
     return {};
 }
 
+unsigned CoreCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// One input of a batch: its output, and what became of it.
+struct BatchItem {
+    std::string out;
+    std::string line;  // the failure line, or ""
+    bool repeated = false;
+    batchsave::Staged staged;
+};
+
+// Everything but the naming: read, convert, write unnamed. Runs on any thread.
+void Prepare(const std::string& in, BatchItem& item, const CliRequest& r)
+{
+    if (item.repeated) {
+        item.line = WriteFailure(item.out, "written already from an earlier input");
+        return;
+    }
+    TSlika pic;
+    if (const std::string error = ReaderFor(in)(in, pic); !error.empty()) {
+        item.line = ReadFailure(in, error);
+        return;
+    }
+    std::error_code ec;
+    if (std::filesystem::equivalent(in, item.out, ec)) {
+        item.line = WriteFailure(item.out, "it is the input picture");
+        return;
+    }
+    std::string error;
+    std::vector<uint8_t> bytes = ExportBytes(pic, *r.format, r.options, error);
+    if (!error.empty()) {
+        item.line = WriteFailure(item.out, error);
+        return;
+    }
+    // A picture file keeps an existing file's tail, as every picture save does.
+    const auto tail = *r.format == ExportFormat::Picture ? fileops::Tail::Keep : fileops::Tail::Drop;
+    item.staged = batchsave::Stage(item.out, std::move(bytes), tail);
+}
+
+}  // namespace
+
+int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& save)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(r.output, ec);
+    struct stat folder {};
+    if (::stat(r.output.c_str(), &folder) == 0 && !S_ISDIR(folder.st_mode)) {
+        std::fprintf(err, "ploskvar: %s: not a folder\n", ShownName(r.output).c_str());
+        return ExitFailed;
+    }
+    const std::size_t n = r.inputs.size();
+    std::vector<BatchItem> items(n);
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < n; ++i) {
+        items[i].out = (std::filesystem::path(r.output) /
+                        std::filesystem::path(r.inputs[i]).filename().replace_extension(ExtensionOf(*r.format)))
+                           .string();
+        // Two inputs of the same name would write one file twice.
+        items[i].repeated = !taken.insert(items[i].out).second;
+    }
+    const std::size_t jobs = r.jobs ? r.jobs : CoreCount();
+    const std::size_t groupSize = batchsave::GroupLimit();
+    // The workers convert ahead while this thread names a group: at most
+    // two groups are staged at a time, each output holding a descriptor.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t next = 0, committed = 0;
+    std::vector<std::size_t> left;  // per group, the inputs not yet prepared
+    for (std::size_t first = 0; first < n; first += groupSize) left.push_back(std::min(groupSize, n - first));
+    auto work = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            changed.wait(hold, [&] { return next >= n || next < committed + 2 * groupSize; });
+            if (next >= n) return;
+            const std::size_t i = next++;
+            hold.unlock();
+            Prepare(r.inputs[i], items[i], r);
+            hold.lock();
+            if (--left[i / groupSize] == 0) changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < std::min(jobs, n); ++t) pool.emplace_back(work);
+
+    Progress progress(n, err);
+    int status = ExitOk;
+    for (std::size_t first = 0; first < n; first += groupSize) {
+        const std::size_t count = std::min(groupSize, n - first);
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return left[first / groupSize] == 0; });
+        }
+        std::vector<batchsave::Staged> staged;
+        std::vector<std::size_t> of;
+        for (std::size_t k = 0; k < count; ++k) {
+            BatchItem& item = items[first + k];
+            if (!item.line.empty()) continue;
+            staged.push_back(std::move(item.staged));
+            of.push_back(first + k);
+        }
+        batchsave::Options options = save;
+        options.threads = static_cast<unsigned>(jobs);
+        const std::vector<int> saved = batchsave::Commit(staged, options);
+        for (std::size_t j = 0; j < of.size(); ++j)
+            if (saved[j]) {
+                const std::string& out = items[of[j]].out;
+                items[of[j]].line = WriteFailure(out, fileops::ErrorText(saved[j], ShownName(out)));
+            }
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            committed = first + count;
+        }
+        changed.notify_all();
+
+        for (std::size_t k = 0; k < count; ++k) {
+            BatchItem& item = items[first + k];
+            progress.Step(first + k + 1, r.inputs[first + k]);
+            if (item.line.empty()) continue;
+            Fail(progress, item.line);
+            status = ExitFailed;
+            item.line = {};
+        }
+    }
+    for (std::thread& t : pool) t.join();
+    return status;
+}
+
 std::string InfoLine(const std::string& path, const TSlika& pic)
 {
-    std::string line = path + ": " + std::to_string(pic.PointCount) + " points, " + std::to_string(pic.LineCount) +
+    std::string line = ShownName(path) + ": " + std::to_string(pic.PointCount) + " points, " + std::to_string(pic.LineCount) +
                        " lines; saved " + std::to_string(pic.SavedPointCount) + " points, " +
                        std::to_string(pic.SavedLineCount) + " lines; box ";
     const Box3 b = BoundingBox(pic);
@@ -405,13 +636,20 @@ std::string InfoJson(const std::string& path, const TSlika& pic)
     return o;
 }
 
-std::string VersionText() { return "ploskvar 1.0\n"; }
+std::string VersionText()
+{
+    return "ploskvar 1.0\n"
+           "Copyright (C) 2026 Ploskvar developers\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string HelpText()
 {
     return "Usage: ploskvar [FILE.3dg | DRAWING.obj | DRAWING.dxf] [--fit]\n"
            "       ploskvar --export OUT [--view VIEW] [--zoom Z] [--fit] IN\n"
-           "       ploskvar --export-dir DIR --format FORMAT [--view VIEW] [--zoom Z] IN.3dg...\n"
+           "       ploskvar --export-dir DIR --format FORMAT [--view VIEW] [--zoom Z] [--jobs N] IN.3dg...\n"
            "       ploskvar --info [--json] IN.3dg...\n"
            "\n"
            "Without options the window opens, with FILE.3dg opened in it, or the\n"
@@ -427,6 +665,8 @@ std::string HelpText()
            "                     of a view, cut to the figure)\n"
            "  --export-dir DIR   write each IN as DIR/NAME.FORMAT (cube.3dg -> DIR/cube.svg)\n"
            "  --format FORMAT    the format of --export-dir: 3dg, obj, dxf, svg, pdf, png, bmp\n"
+           "  --jobs N           with --export-dir: convert N files at once (default: one\n"
+           "                     per core); output and messages stay in input order\n"
            "  --view VIEW        main (oblique, as the window shows it; the default),\n"
            "                     naris (front), stranski (side) or tloris (top)\n"
            "  --zoom Z           scale of svg, png and bmp, 0.125 to 8 (default 1)\n"
@@ -494,6 +734,6 @@ int RunCommandLine(const CliRequest& r)
     });
     const auto app = MakeApplication();
     if (r.mode == CliMode::Export) return RunExport(r);
-    if (r.mode == CliMode::ExportDir) return RunExportDir(r);
+    if (r.mode == CliMode::ExportDir) return ConvertMany(r, stderr);
     return RunInfo(r);
 }

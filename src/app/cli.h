@@ -2,10 +2,12 @@
 // run without a window (export, conversion of many files, information).
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "io/batch_save.h"
 #include "io/commands.h"
 #include "io/export.h"
 
@@ -19,6 +21,7 @@ struct CliRequest {
     ExportOptions options;
     bool json = false;
     bool fit = false;  // --fit: drawings (obj, dxf) scaled to 400 units
+    unsigned jobs = 0;  // --jobs N with --export-dir; 0: one per core
     std::string usageError;  // set for CliMode::Usage
     std::string qtPlatform;        // "-platform NAME" for the window
     bool qtDisplayGiven = false;   // "-display NAME"
@@ -38,6 +41,15 @@ PictureReader ReaderFor(const std::string& path);
 // `read`, in the window and in every batch mode.
 void AddInputKind(const std::string& ext, PictureReader read);
 
+// A name as text output shows it: as it is, or, when it holds control
+// bytes or bytes that are not UTF-8, quoted as a shell reads it back
+// ('a'$'\n''b'), the way ls --quoting-style=shell-escape shows it.
+std::string ShownName(const std::string& name);
+// A JSON string of valid UTF-8: control characters escaped, and each byte
+// that is not UTF-8 as the lone surrogate \udcXX (as Python's
+// surrogateescape reads it back to the same byte).
+std::string JsonString(const std::string& s);
+
 // The one-line description of a failed file, as printed on stderr.
 std::string ReadFailure(const std::string& path, const std::string& error);
 std::string WriteFailure(const std::string& path, const std::string& error);
@@ -45,6 +57,13 @@ std::string WriteFailure(const std::string& path, const std::string& error);
 // Reads `in` and writes its export to `out`: "" or the line for stderr.
 std::string ConvertFile(const std::string& in, const std::string& out, ExportFormat format,
                         const ExportOptions& options);
+
+// --export-dir: every input converted on `request.jobs` threads and saved
+// in groups (batchsave); failure lines on `err` in input order. Returns the
+// exit status.
+int ConvertMany(const CliRequest& request, std::FILE* err, const batchsave::Options& save = {});
+// The cores this process may run on.
+unsigned CoreCount();
 
 // The --info line and JSON object of one picture.
 std::string InfoLine(const std::string& path, const TSlika& pic);

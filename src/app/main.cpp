@@ -8,6 +8,7 @@
 
 #include "app/cli.h"
 #include "forms/main_window.h"
+#include "platform/languages.h"
 #include "io/commands.h"
 #include "io/fileops.h"
 #include "io/import.h"
@@ -32,6 +33,7 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
+    InstallTranslations();  // before the first form builds its texts
     MainWindow main;  // creates the other forms after itself
     // What a save says from now on (a rollback, a save without a journal) is
     // shown by the window once it can, from whichever thread saved.

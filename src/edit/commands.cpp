@@ -11,6 +11,7 @@
 #include "model/numeric.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void JoinSelected(EditorState& st, Env& env)
     if (points.size() < 2) return;
     const int lines = static_cast<int>(points.size()) - 1;
     if (!HasRoom(st.Pic, 0, lines)) {
-        env.Dlg().Information(PictureFullText);
+        env.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
     TSlika& pic = st.Pic;

@@ -9,6 +9,7 @@
 #include "raster/canvas.h"
 #include "view/mainview.h"
 #include "view/projections.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void DragMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
         SetDragPens(env, clWhite, PenMode::Copy);
         DrawDragged(st, env);
         SetDragPens(env, clBlack, PenMode::Copy);
-        env.SetStatus("Za pomikanje v globino uporablja Ctrl + miska.");
+        env.SetStatus(Tr("Editing", "Za pomikanje v globino uporablja Ctrl + miska."));
     } else {
         SetDragPens(env, clBlack, PenMode::NotXor);
         DrawDragged(st, env);

@@ -13,10 +13,11 @@
 #include "raster/canvas.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 namespace {
 
-constexpr const char* BadCornersText = "Vnos v polju ST KOTOV je nepravilen.";
+constexpr const char* BadCornersText = QT_TRANSLATE_NOOP("Editing", "Vnos v polju ST KOTOV je nepravilen.");
 
 struct Pixel {
     int x, y;
@@ -85,7 +86,7 @@ void RaiseShapeTool(EditorState& st, Env& env)
 void RefuseFull(EditorState& st, Env& env)
 {
     st.Dragging = false;
-    env.Dlg().Information(PictureFullText);
+    env.Dlg().Information(Tr("Picture", PictureFullText));
 }
 
 // --- line chain ---------------------------------------------------------
@@ -103,7 +104,7 @@ void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
         CommitPicture(st);
         // ... and the release closes the step this press opens.
         st.history.Open(StepKind::Line);
-        env.SetStatus("Potegni crto in spusti gumb.");
+        env.SetStatus(Tr("Editing", "Potegni crto in spusti gumb."));
         SetModified(st, true);
     } else if (!HasRoom(st.Pic, 1, 1)) {
         return RefuseFull(st, env);
@@ -140,7 +141,7 @@ void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     const int n = st.Pic.PointCount;
     AppendLine(st.Pic, n - 1, n);
     CommitStep(st, StepKind::Line);
-    env.SetStatus("Potegni naslednjo crto.");
+    env.SetStatus(Tr("Editing", "Potegni naslednjo crto."));
     SetModified(st, true);
     RedrawAll(st, env);
 }
@@ -154,7 +155,7 @@ void SquarePress(EditorState& st, Env& env, int16_t mx, int16_t my)
     st.Pic.X[slot] = mx;
     st.Pic.Y[slot] = my;
     st.Pic.Z[slot] = 0;
-    env.SetStatus("Potegni kvadrat in spusti gumb.");
+    env.SetStatus(Tr("Editing", "Potegni kvadrat in spusti gumb."));
     SetModified(st, true);
     SetAnchor(st, SquareCorner(st));
 }
@@ -210,7 +211,7 @@ void PolygonPress(EditorState& st, Env& env, int x, int y)
     if (!HasRoom(st.Pic, 2, 1)) return RefuseFull(st, env);
     st.CircleX = To16(x);
     st.CircleY = To16(y);
-    env.SetStatus("Potegni krog in spusti gumb.");
+    env.SetStatus(Tr("Editing", "Potegni krog in spusti gumb."));
     SetModified(st, true);
     SetAnchor(st, {x, y});
 }
@@ -243,11 +244,11 @@ void PolygonRelease(EditorState& st, Env& env)
     const long cx = RoundEven((st.CircleX + st.AnchorX - 2 * st.OriginX) / st.Zoom) / 2;
     const long cy = RoundEven((st.CircleY + st.AnchorY - 2 * st.OriginY) / st.Zoom) / 2;
 
-    const std::string text = env.Dlg().InputBox("Risanje veckotnikov", "Stevilo kotov:", "20");
+    const std::string text = env.Dlg().InputBox(Tr("Editing", "Risanje veckotnikov"), Tr("Editing", "Stevilo kotov:"), "20");
     const auto corners = ParseInt32(text);
     if (!corners || *corners < 1) {
         PolygonCancel(st, env);
-        env.Dlg().Information(BadCornersText);
+        env.Dlg().Information(Tr("Editing", BadCornersText));
         return;
     }
     const int n = *corners;

@@ -1,6 +1,7 @@
 #include "edit/undo.h"
 
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ void Restore(EditorState& st, Env& env, const TSlika& record)
 
 std::string Named(const char* verb, std::optional<StepKind> kind)
 {
-    std::string text = verb;
-    if (kind) text += std::string(": ") + StepName(*kind);
+    std::string text = Tr("History", verb);
+    if (kind) text += ": " + Tr("History", StepName(*kind));
     return text;
 }
 
@@ -44,5 +45,5 @@ void RedoCommand(EditorState& st, Env& env)
     Restore(st, env, st.history.Redo());
 }
 
-std::string UndoText(const History& history) { return Named("&Razveljavi", history.UndoKind()); }
-std::string RedoText(const History& history) { return Named("&Ponovi", history.RedoKind()); }
+std::string UndoText(const History& history) { return Named(QT_TRANSLATE_NOOP("History", "&Razveljavi"), history.UndoKind()); }
+std::string RedoText(const History& history) { return Named(QT_TRANSLATE_NOOP("History", "&Ponovi"), history.RedoKind()); }

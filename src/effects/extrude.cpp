@@ -7,12 +7,13 @@
 #include "model/numeric.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 std::optional<int16_t> DepthFromText(Env& env, const std::string& depthText)
 {
     const auto parsed = ParseInt32(depthText);
     if (!parsed) {
-        env.Dlg().Information(DepthInvalidText);
+        env.Dlg().Information(Tr("Effects", DepthInvalidText));
         return std::nullopt;
     }
     return To16(*parsed);
@@ -27,7 +28,7 @@ void Extrude(EditorState& st, Env& env, int16_t depth)
     const int m = selCount > 0 ? selCount : n;
     // m copies, m - 1 chain lines and m links.
     if (!HasRoom(pic, m, m > 0 ? 2 * m - 1 : 0)) {
-        env.Dlg().Information(PictureFullText);
+        env.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
 

@@ -2,6 +2,8 @@
 // point to its copy.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 #include "model/editor_state.h"
 #include "model/env.h"
 
-inline constexpr const char* DepthInvalidText = "Vnos v polju GLOBINA je nepravilen.";
+inline constexpr const char* DepthInvalidText = QT_TRANSLATE_NOOP("Effects", "Vnos v polju GLOBINA je nepravilen.");
 
 // The depth list's text as a depth (kept to 16 bits); nullopt after the
 // message when it is not a whole number.

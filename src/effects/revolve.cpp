@@ -10,6 +10,7 @@
 #include "model/numeric.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int StepLimit(const EditorState& st, RevolveProfile profile)
 bool UsableSteps(const EditorState& st, Env& env, RevolveProfile profile, int steps)
 {
     if (steps >= 2 && steps <= StepLimit(st, profile)) return true;
-    env.Dlg().Information(StepsInvalidText);
+    env.Dlg().Information(Tr("Effects", StepsInvalidText));
     return false;
 }
 
@@ -96,13 +97,13 @@ std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile
     // An empty figure is refused before its text is looked at.
     if (profile == RevolveProfile::Figure || SelCountOf(st) == 0) {
         if (st.Pic.PointCount <= 0 || st.Pic.PointCount > MaxPoints) {
-            env.Dlg().Information(StepsInvalidText);
+            env.Dlg().Information(Tr("Effects", StepsInvalidText));
             return std::nullopt;
         }
     }
     const auto parsed = ParseInt32(stepsText);
     if (!parsed) {
-        env.Dlg().Information(StepsInvalidText);
+        env.Dlg().Information(Tr("Effects", StepsInvalidText));
         return std::nullopt;
     }
     // The count is taken as an unsigned 16-bit number.
@@ -113,7 +114,7 @@ std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile
         stepsText = std::to_string(limit);
     }
     if (s < 2) {
-        env.Dlg().Information(StepsInvalidText);
+        env.Dlg().Information(Tr("Effects", StepsInvalidText));
         return std::nullopt;
     }
     return s;
@@ -127,7 +128,7 @@ void RevolveFigure(EditorState& st, Env& env, int s, bool parallels)
     // The clamp keeps (2n - 1) * s below the line capacity; kept as a guard.
     const int lines = (n - 1) * s + (parallels ? n * s : 0);
     if (lines > MaxLines) {
-        env.Dlg().Information(PictureFullText);
+        env.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
 
@@ -159,7 +160,7 @@ void RevolveSelection(EditorState& st, Env& env, int s, bool parallels)
     if (!UsableSteps(st, env, RevolveProfile::Selection, s)) return;
     const int added = (k - 1) * (s - 1) + (parallels ? k * s : 0);
     if (!HasRoom(st.Pic, 0, added)) {
-        env.Dlg().Information(PictureFullText);
+        env.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
 

@@ -2,13 +2,15 @@
 // horizontal axis y = AxisY, z = 0, with meridians and optional parallels.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <optional>
 #include <string>
 
 #include "model/editor_state.h"
 #include "model/env.h"
 
-inline constexpr const char* StepsInvalidText = "Vnos v polju ST KORAKOV je nepravilen.";
+inline constexpr const char* StepsInvalidText = QT_TRANSLATE_NOOP("Effects", "Vnos v polju ST KORAKOV je nepravilen.");
 
 // The revolution button and menu: the axis is picked with the next left
 // press in the main view (the mouse code then calls Env::AxisPicked).

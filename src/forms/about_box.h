@@ -15,6 +15,8 @@ public:
     QLabel* ProductName() const { return productName_; }
     QLabel* Comments() const { return comments_; }
     QLabel* Version() const { return version_; }
+    QLabel* Copyright() const { return copyright_; }
+    QLabel* Licence() const { return licence_; }
     QPushButton* OKButton() const { return okButton_; }
 
 private:
@@ -22,5 +24,7 @@ private:
     QLabel* productName_;
     QLabel* comments_;
     QLabel* version_;
+    QLabel* copyright_;
+    QLabel* licence_;
     QPushButton* okButton_;
 };

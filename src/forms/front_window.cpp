@@ -1,7 +1,7 @@
 #include "forms/front_window.h"
 
 FrontWindow::FrontWindow(const QRect& mainFrame, QWidget* parent)
-    : ProjectionWindow("Naris", QSize(mainFrame.width() / 3, 200), parent)
+    : ProjectionWindow(tr("Naris"), QSize(mainFrame.width() / 3, 200), parent)
 {
     setObjectName("Naris");
     PlaceBelow(mainFrame);

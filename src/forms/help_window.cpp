@@ -1,5 +1,6 @@
 #include "forms/help_window.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,10 +9,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/languages.h"
+
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this))
 {
     setObjectName("Help");
-    setWindowTitle("Ploskvar - Pomoc");
+    setWindowTitle(tr("Ploskvar - Pomoc"));
     // Reading the help must not keep the program alive, nor end it.
     setAttribute(Qt::WA_QuitOnClose, false);
     browser_->setObjectName("Browser");
@@ -20,6 +23,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(640, 560);
+    AddCloseKeys();
+}
+
+void HelpWindow::AddCloseKeys()
+{
+    auto* close = new QAction(this);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
 #ifndef PLOSKVAR_HELP_FROM_BIN
@@ -29,15 +42,21 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
 #define PLOSKVAR_HELP_DIR "/usr/share/ploskvar"
 #endif
 
+QString HelpWindow::HelpPageName()
+{
+    return CurrentLanguage() == Language::English ? QStringLiteral("ploskvar_en.html") : QStringLiteral("ploskvar.html");
+}
+
 QString HelpWindow::HelpFilePath() { return FindHelpFile(QCoreApplication::applicationDirPath()); }
 
 QString HelpWindow::FindHelpFile(const QString& programDir)
 {
     // Relative to the program first, so a moved or DESTDIR tree finds its own page.
+    const QString page = HelpPageName();
     const QString places[] = {
-        programDir + "/ploskvar.html",
-        QDir::cleanPath(programDir + "/" PLOSKVAR_HELP_FROM_BIN "/ploskvar.html"),
-        QStringLiteral(PLOSKVAR_HELP_DIR "/ploskvar.html"),
+        programDir + "/" + page,
+        QDir::cleanPath(programDir + "/" PLOSKVAR_HELP_FROM_BIN "/" + page),
+        QStringLiteral(PLOSKVAR_HELP_DIR "/") + page,
     };
     for (const QString& p : places)
         if (QFileInfo(p).isFile()) return p;
@@ -46,7 +65,7 @@ QString HelpWindow::FindHelpFile(const QString& programDir)
 
 QString HelpWindow::MissingFileMessage(const QString& path)
 {
-    return "Datoteke s pomocjo ni mogoce najti: " + path;
+    return tr("Datoteke s pomocjo ni mogoce najti: %1").arg(path);
 }
 
 bool HelpWindow::ShowContents(const QString& path)

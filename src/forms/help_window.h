@@ -13,6 +13,8 @@ class HelpWindow : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
+    // The page of the interface's language.
+    static QString HelpPageName();
     // The help page of this program: beside it in the build tree, else in
     // share/ploskvar of the tree it is installed in.
     static QString HelpFilePath();
@@ -29,5 +31,7 @@ public:
     QTextBrowser* Browser() const { return browser_; }
 
 private:
+    // Esc and Ctrl+W close the window.
+    void AddCloseKeys();
     QTextBrowser* browser_;
 };

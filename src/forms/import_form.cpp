@@ -8,13 +8,13 @@
 
 ImportForm::ImportForm(QWidget* parent)
     : QDialog(parent),
-      sizeChoice_(new RadioGroup(this, " Velikost ", {"Kot v datoteki", "Prilagodi velikosti"})),
-      addToPictureCheck_(new QCheckBox("Dodaj k sliki", this)),
-      okButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this)),
-      cancelButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Preklici", this))
+      sizeChoice_(new RadioGroup(this, tr(" Velikost "), {tr("Kot v datoteki"), tr("Prilagodi velikosti")})),
+      addToPictureCheck_(new QCheckBox(tr("Dodaj k sliki"), this)),
+      okButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this)),
+      cancelButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Preklici"), this))
 {
     setObjectName("uvoz");
-    setWindowTitle("Uvoz risbe");
+    setWindowTitle(tr("Uvoz risbe"));
     setFixedSize(297, 173);
 
     sizeChoice_->setObjectName("RadioGroup1");

@@ -48,7 +48,10 @@ namespace {
 
 constexpr int PageTabsHeight = 20;
 
-const char* const StartStatus = "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.";
+const char* const StartStatus = QT_TRANSLATE_NOOP("MainWindow", "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
+
+// The captions below are marked where they are written and looked up here.
+QString Text(const char* source) { return QCoreApplication::translate("MainWindow", source); }
 
 QFrame* Bevel(QWidget* parent, int x, int y, int w, int h)
 {
@@ -60,14 +63,14 @@ QFrame* Bevel(QWidget* parent, int x, int y, int w, int h)
 
 QGroupBox* Group(QWidget* parent, const char* caption, int x, int y, int w, int h)
 {
-    auto* g = new QGroupBox(QString::fromLatin1(caption), parent);
+    auto* g = new QGroupBox(Text(caption), parent);
     g->setGeometry(x, y, w, h);
     return g;
 }
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y, int w = 0, int h = 0)
 {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    auto* l = new QLabel(Text(text), parent);
     l->move(x, y);
     if (w > 0) l->resize(w, h);
     else l->adjustSize();
@@ -76,7 +79,7 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y, int w = 0, int h 
 
 QCheckBox* Check(QWidget* parent, const char* text, int x, int y, bool checked)
 {
-    auto* c = new QCheckBox(QString::fromLatin1(text), parent);
+    auto* c = new QCheckBox(Text(text), parent);
     c->move(x, y);
     c->adjustSize();
     c->setChecked(checked);
@@ -86,7 +89,7 @@ QCheckBox* Check(QWidget* parent, const char* text, int x, int y, bool checked)
 SpeedButton* Button(QWidget* parent, int x, int y, const char* hint, GlyphKind glyph, int group = 0,
                     bool allUp = false, int w = 25, int h = 25)
 {
-    auto* b = new SpeedButton(parent, x, y, QString::fromLatin1(hint), group, allUp, w, h);
+    auto* b = new SpeedButton(parent, x, y, Text(hint), group, allUp, w, h);
     b->setIcon(Glyph(glyph));
     return b;
 }
@@ -94,7 +97,7 @@ SpeedButton* Button(QWidget* parent, int x, int y, const char* hint, GlyphKind g
 QStringList Items(std::initializer_list<const char*> items)
 {
     QStringList l;
-    for (const char* i : items) l << QString::fromLatin1(i);
+    for (const char* i : items) l << Text(i);
     return l;
 }
 
@@ -141,10 +144,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     st.SelCount = 0;
     ZoomList->SetItemIndex(ZoomNormalIndex);
     st.AngleStep = DefaultAngleStep;
-    SetStatus(StartStatus);
+    SetStatus(Text(StartStatus).toStdString());
 
     Connect();
     BuildShortcuts();
+    SetUpAccess();
     settings_ = std::make_unique<Settings>();
     RestorePosition();
     CreateForms();
@@ -186,28 +190,28 @@ void MainWindow::BuildToolBar()
     ButtonPanel->setAttribute(Qt::WA_NoMousePropagation);
     ButtonPanel->setGeometry(0, 0, 684 - Panel1Width, ButtonPanelHeight);
     QWidget* p = ButtonPanel;
-    NewPictureButton = Button(p, 4, 4, "Nova slika", GlyphKind::NewPicture);
-    LineToolButton = Button(p, 28, 4, "Dodaj crto", GlyphKind::Line, 1, true);
-    SquareToolButton = Button(p, 52, 4, "Dodaj kvadrat", GlyphKind::Square, 1, true);
-    PolygonToolButton = Button(p, 76, 4, "Dodaj mnogokotnik", GlyphKind::Polygon, 1, true);
-    OpenButton = Button(p, 104, 4, "Odpiranje", GlyphKind::Open);
-    SaveButton = Button(p, 128, 4, "Shranjevanje", GlyphKind::Save);
-    PrintButton = Button(p, 152, 4, "Izpis", GlyphKind::Print);
-    ExitButton = Button(p, 180, 4, "Izhod", GlyphKind::Exit);
+    NewPictureButton = Button(p, 4, 4, QT_TR_NOOP("Nova slika"), GlyphKind::NewPicture);
+    LineToolButton = Button(p, 28, 4, QT_TR_NOOP("Dodaj crto"), GlyphKind::Line, 1, true);
+    SquareToolButton = Button(p, 52, 4, QT_TR_NOOP("Dodaj kvadrat"), GlyphKind::Square, 1, true);
+    PolygonToolButton = Button(p, 76, 4, QT_TR_NOOP("Dodaj mnogokotnik"), GlyphKind::Polygon, 1, true);
+    OpenButton = Button(p, 104, 4, QT_TR_NOOP("Odpiranje"), GlyphKind::Open);
+    SaveButton = Button(p, 128, 4, QT_TR_NOOP("Shranjevanje"), GlyphKind::Save);
+    PrintButton = Button(p, 152, 4, QT_TR_NOOP("Izpis"), GlyphKind::Print);
+    ExitButton = Button(p, 180, 4, QT_TR_NOOP("Izhod"), GlyphKind::Exit);
     CenterButton = Button(p, 208, 4, "", GlyphKind::Center);
     ZoomList = new ComboBox(p, 236, 4, 73, 24, Items({"8:1", "4:1", "2:1", "1:1", "1:2", "1:4", "1:8"}), "1:1");
-    ZoomList->setToolTip("Merilo");
+    ZoomList->setToolTip(tr("Merilo"));
     ZoomList->hide();
     ZoomFactorLabel = Label(p, "1x", 240, 8, 16, 16);
-    ZoomInButton = Button(p, 260, 4, "Povecaj", GlyphKind::ZoomIn);
-    ZoomOutButton = Button(p, 284, 4, "Pomanjsaj", GlyphKind::ZoomOut);
-    ShowPointsButton = Button(p, 312, 4, "Pokazi tocke", GlyphKind::ShowPoints, 3, true);
-    BoxSelectButton = Button(p, 340, 4, "Izberi tocke", GlyphKind::BoxSelect, 1, true);
-    NewPointButton = Button(p, 368, 4, "Nova tocka", GlyphKind::NewPoint, 1, true);
-    DeletePointButton = Button(p, 392, 4, "Zbrisi tocko", GlyphKind::DeletePoint);
-    NewLineButton = Button(p, 420, 4, "Nova crta", GlyphKind::NewLine);
-    DeleteLineButton = Button(p, 444, 4, "Zbrisi crto", GlyphKind::DeleteLine);
-    CrossHairButton = Button(p, 472, 4, "Ne dela tko kot bi bilo treba !?@)", GlyphKind::CrossHair, 7, true);
+    ZoomInButton = Button(p, 260, 4, QT_TR_NOOP("Povecaj"), GlyphKind::ZoomIn);
+    ZoomOutButton = Button(p, 284, 4, QT_TR_NOOP("Pomanjsaj"), GlyphKind::ZoomOut);
+    ShowPointsButton = Button(p, 312, 4, QT_TR_NOOP("Pokazi tocke"), GlyphKind::ShowPoints, 3, true);
+    BoxSelectButton = Button(p, 340, 4, QT_TR_NOOP("Izberi tocke"), GlyphKind::BoxSelect, 1, true);
+    NewPointButton = Button(p, 368, 4, QT_TR_NOOP("Nova tocka"), GlyphKind::NewPoint, 1, true);
+    DeletePointButton = Button(p, 392, 4, QT_TR_NOOP("Zbrisi tocko"), GlyphKind::DeletePoint);
+    NewLineButton = Button(p, 420, 4, QT_TR_NOOP("Nova crta"), GlyphKind::NewLine);
+    DeleteLineButton = Button(p, 444, 4, QT_TR_NOOP("Zbrisi crto"), GlyphKind::DeleteLine);
+    CrossHairButton = Button(p, 472, 4, QT_TR_NOOP("Ne dela tko kot bi bilo treba !?@)"), GlyphKind::CrossHair, 7, true);
 }
 
 void MainWindow::BuildSidePanel()
@@ -227,12 +231,12 @@ void MainWindow::BuildSidePanel()
     PageStack->setFixedSize(171, 336);
     PageStack->setAutoFillBackground(true);
     PageStack->setBackgroundRole(QPalette::Button);
-    const char* const pages[] = {"3D efekti", "Rotacija", "Ploskev"};
+    const char* const pages[] = {QT_TR_NOOP("3D efekti"), QT_TR_NOOP("Rotacija"), QT_TR_NOOP("Ploskev")};
     for (const char* name : pages) {
         auto* page = new QWidget();
         page->setObjectName(QString::fromLatin1(name));
         PageStack->addWidget(page);
-        PageTabs->addTab(QString::fromLatin1(name));
+        PageTabs->addTab(Text(name));
     }
     BuildEffectsPage(PageStack->widget(0));
     BuildRotationPage(PageStack->widget(1));
@@ -246,40 +250,40 @@ void MainWindow::BuildEffectsPage(QWidget* page)
     Bevel(page, 8, 124, 157, 117);
     Bevel(page, 8, 260, 157, 65);
 
-    DepthGroup = Group(page, " Globina ", 12, 16, 149, 89);
-    Label(DepthGroup, "Globina:", 8, 20);
-    ExtrudeButton = Button(DepthGroup, 20, 56, "Dodaj globino", GlyphKind::Extrude);
+    DepthGroup = Group(page, QT_TR_NOOP(" Globina "), 12, 16, 149, 89);
+    Label(DepthGroup, QT_TR_NOOP("Globina:"), 8, 20);
+    ExtrudeButton = Button(DepthGroup, 20, 56, QT_TR_NOOP("Dodaj globino"), GlyphKind::Extrude);
     DepthBox = new ComboBox(DepthGroup, 56, 52, 77, 24, Items({"10", "20", "50", "100", "150", "200"}), "100");
 
-    RevolveGroup = Group(page, " Vrtenina ", 12, 128, 149, 109);
-    ParallelsCheck = Check(RevolveGroup, "Vzporedniki", 20, 16, true);
-    MeridiansCheck = Check(RevolveGroup, "Poldnevniki", 20, 36, true);
+    RevolveGroup = Group(page, QT_TR_NOOP(" Vrtenina "), 12, 128, 149, 109);
+    ParallelsCheck = Check(RevolveGroup, QT_TR_NOOP("Vzporedniki"), 20, 16, true);
+    MeridiansCheck = Check(RevolveGroup, QT_TR_NOOP("Poldnevniki"), 20, 36, true);
     MeridiansCheck->setEnabled(false);
-    Label(RevolveGroup, "St. korakov:", 36, 56);
-    RevolveButton = Button(RevolveGroup, 20, 76, "Vrtenina (os=poljubna)", GlyphKind::Revolve, 1, true);
+    Label(RevolveGroup, QT_TR_NOOP("St. korakov:"), 36, 56);
+    RevolveButton = Button(RevolveGroup, 20, 76, QT_TR_NOOP("Vrtenina (os=poljubna)"), GlyphKind::Revolve, 1, true);
     StepsBox = new ComboBox(RevolveGroup, 56, 76, 77, 24, Items({"5", "10", "20", "40", "60", "100"}), "");
 
     // Numbers typed into these two are used as typed: no completion from
     // the list ("1" would become "10").
     for (ComboBox* box : {DepthBox, StepsBox}) box->setCompleter(nullptr);
 
-    RemoveEffectGroup = Group(page, " Zbrisi efekt ", 12, 264, 149, 57);
-    RemoveEffectButton = Button(RemoveEffectGroup, 20, 24, "Iznici efekt", GlyphKind::RemoveEffect);
+    RemoveEffectGroup = Group(page, QT_TR_NOOP(" Zbrisi efekt "), 12, 264, 149, 57);
+    RemoveEffectButton = Button(RemoveEffectGroup, 20, 24, QT_TR_NOOP("Iznici efekt"), GlyphKind::RemoveEffect);
 }
 
 void MainWindow::BuildRotationPage(QWidget* page)
 {
-    XYDownButton = Button(page, 4, 4, "Obrni xy", GlyphKind::ArrowDown);
-    XYUpButton = Button(page, 28, 4, "Obrni xy", GlyphKind::ArrowUp);
-    XZLeftButton = Button(page, 60, 4, "Obrni xz", GlyphKind::ArrowLeft);
-    XZRightButton = Button(page, 84, 4, "Obrni xz", GlyphKind::ArrowRight);
-    YZUpButton = Button(page, 116, 4, "Obrni zy", GlyphKind::ArrowUp);
-    YZDownButton = Button(page, 140, 4, "Obrni zy", GlyphKind::ArrowDown);
+    XYDownButton = Button(page, 4, 4, QT_TR_NOOP("Obrni xy"), GlyphKind::ArrowDown);
+    XYUpButton = Button(page, 28, 4, QT_TR_NOOP("Obrni xy"), GlyphKind::ArrowUp);
+    XZLeftButton = Button(page, 60, 4, QT_TR_NOOP("Obrni xz"), GlyphKind::ArrowLeft);
+    XZRightButton = Button(page, 84, 4, QT_TR_NOOP("Obrni xz"), GlyphKind::ArrowRight);
+    YZUpButton = Button(page, 116, 4, QT_TR_NOOP("Obrni zy"), GlyphKind::ArrowUp);
+    YZDownButton = Button(page, 140, 4, QT_TR_NOOP("Obrni zy"), GlyphKind::ArrowDown);
     RateBox = new ComboBox(page, 8, 36, 73, 24,
                              Items({"25 Hz", "15 Hz", "10 Hz", "  5 Hz", "  2 Hz", "  1 Hz"}), "25 Hz");
-    RateBox->setToolTip("Stevilo slik na sek.(Hz)");
+    RateBox->setToolTip(tr("Stevilo slik na sek.(Hz)"));
     AngleStepBox = new ComboBox(page, 92, 36, 69, 24, Items({"10", "30", "45", "60", "90"}), "30");
-    AngleStepBox->setToolTip("Kot obracanja(stopinje)");
+    AngleStepBox->setToolTip(tr("Kot obracanja(stopinje)"));
 
     struct Plane {
         const char* caption;
@@ -291,14 +295,14 @@ void MainWindow::BuildRotationPage(QWidget* page)
         SpeedButton** reset;
     };
     const Plane planes[] = {
-        {" Vrtenje x-y ", 68, &XYGroup, &XYKeepCheck, &XYAngleBar, &XYAngleLabel, &XYResetButton},
-        {" Vrtenje x-z ", 160, &XZGroup, &XZKeepCheck, &XZAngleBar, &XZAngleLabel, &XZResetButton},
-        {" Vrtenje y-z ", 252, &YZGroup, &YZKeepCheck, &YZAngleBar, &YZAngleLabel, &YZResetButton},
+        {QT_TR_NOOP(" Vrtenje x-y "), 68, &XYGroup, &XYKeepCheck, &XYAngleBar, &XYAngleLabel, &XYResetButton},
+        {QT_TR_NOOP(" Vrtenje x-z "), 160, &XZGroup, &XZKeepCheck, &XZAngleBar, &XZAngleLabel, &XZResetButton},
+        {QT_TR_NOOP(" Vrtenje y-z "), 252, &YZGroup, &YZKeepCheck, &YZAngleBar, &YZAngleLabel, &YZResetButton},
     };
     for (const Plane& pl : planes) {
         Bevel(page, 8, pl.y, 157, 81);
         QGroupBox* g = *pl.box = Group(page, pl.caption, 12, pl.y + 4, 149, 73);
-        *pl.check = Check(g, "Ohranjaj", 20, 20, false);
+        *pl.check = Check(g, QT_TR_NOOP("Ohranjaj"), 20, 20, false);
         auto* bar = *pl.bar = new QScrollBar(Qt::Horizontal, g);
         bar->setGeometry(8, 48, 109, 17);
         bar->setRange(-180, 180);
@@ -313,7 +317,7 @@ void MainWindow::BuildSurfacePage(QWidget* page)
     // Present as designed; none of these has an effect.
     SurfaceButton = Button(page, 6, 4, "", GlyphKind::Surface);
     SurfaceColourBox = new ComboBox(page, 8, 43, 145, 24,
-                             Items({"Prozorna", "Bela", "Rumena", "Zelena", "Modra", "Rdeca"}), "Prozorna");
+                             Items({QT_TR_NOOP("Prozorna"), QT_TR_NOOP("Bela"), QT_TR_NOOP("Rumena"), QT_TR_NOOP("Zelena"), QT_TR_NOOP("Modra"), QT_TR_NOOP("Rdeca")}), tr("Prozorna"));
     SurfaceUpperButton = new QPushButton("Button1", page);
     SurfaceUpperButton->setGeometry(56, 5, 89, 33);
     SurfaceLowerButton = new QPushButton("Button2", page);
@@ -324,55 +328,55 @@ void MainWindow::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     auto item = [this](QMenu* menu, const char* caption) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        QAction* a = menu->addAction(Text(caption));
         a->setParent(this);
         return a;
     };
-    FileMenu = bar->addMenu("&Datoteka");
-    NewPictureAction = item(FileMenu, "&Nova slika");
-    OpenAction = item(FileMenu, "&Odpri");
-    SaveAction = item(FileMenu, "&Shrani");
-    ImportAction = item(FileMenu, "&Uvozi...");
-    ExportAction = item(FileMenu, "Iz&vozi...");
-    PrintAction = item(FileMenu, "&Izpis");
-    PrintPreviewAction = item(FileMenu, "Pre&dogled tiskanja...");
+    FileMenu = bar->addMenu(tr("&Datoteka"));
+    NewPictureAction = item(FileMenu, QT_TR_NOOP("&Nova slika"));
+    OpenAction = item(FileMenu, QT_TR_NOOP("&Odpri"));
+    SaveAction = item(FileMenu, QT_TR_NOOP("&Shrani"));
+    ImportAction = item(FileMenu, QT_TR_NOOP("&Uvozi..."));
+    ExportAction = item(FileMenu, QT_TR_NOOP("Iz&vozi..."));
+    PrintAction = item(FileMenu, QT_TR_NOOP("&Izpis"));
+    PrintPreviewAction = item(FileMenu, QT_TR_NOOP("Pre&dogled tiskanja..."));
     FileMenu->addSeparator();
-    ExitAction = item(FileMenu, "&Izhod");
+    ExitAction = item(FileMenu, QT_TR_NOOP("&Izhod"));
 
-    EditMenu = bar->addMenu("&Urejanje");
-    UndoAction = item(EditMenu, "&Razveljavi");
+    EditMenu = bar->addMenu(tr("&Urejanje"));
+    UndoAction = item(EditMenu, QT_TR_NOOP("&Razveljavi"));
     UndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoAction = item(EditMenu, "&Ponovi");
+    RedoAction = item(EditMenu, QT_TR_NOOP("&Ponovi"));
     RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     UpdateUndoActions();
 
-    ViewMenu = bar->addMenu("&Pogled");
-    ZoomInAction = item(ViewMenu, "&Povecaj");
-    ZoomOutAction = item(ViewMenu, "P&omanjsaj");
+    ViewMenu = bar->addMenu(tr("&Pogled"));
+    ZoomInAction = item(ViewMenu, QT_TR_NOOP("&Povecaj"));
+    ZoomOutAction = item(ViewMenu, QT_TR_NOOP("P&omanjsaj"));
     ZoomNormalAction = item(ViewMenu, "&1:1");
     ViewMenu->addSeparator();
-    ProjectionsAction = item(ViewMenu, "P&rv. proj.");
+    ProjectionsAction = item(ViewMenu, QT_TR_NOOP("P&rv. proj."));
     ProjectionsAction->setCheckable(true);
-    ProjectionScaleMenu = ViewMenu->addMenu("&Velikost");
+    ProjectionScaleMenu = ViewMenu->addMenu(tr("&Velikost"));
     ScaleHalfAction = item(ProjectionScaleMenu, "1:2");
     ScaleThirdAction = item(ProjectionScaleMenu, "1:3");
     ScaleQuarterAction = item(ProjectionScaleMenu, "1:4");
 
-    EffectsMenu = bar->addMenu("&3D efekti");
-    DepthAction = item(EffectsMenu, "&Globina");
-    RevolveAction = item(EffectsMenu, "&Vrtina");
+    EffectsMenu = bar->addMenu(tr("&3D efekti"));
+    DepthAction = item(EffectsMenu, QT_TR_NOOP("&Globina"));
+    RevolveAction = item(EffectsMenu, QT_TR_NOOP("&Vrtina"));
     EffectsMenu->addSeparator();
-    RemoveEffectAction = item(EffectsMenu, "&Zbrisi ef.");
+    RemoveEffectAction = item(EffectsMenu, QT_TR_NOOP("&Zbrisi ef."));
 
-    SettingsMenu = bar->addMenu("&Nastavitve");
-    OrientCentredAction = item(SettingsMenu, "&Orient. tocka v sredini lika");
+    SettingsMenu = bar->addMenu(tr("&Nastavitve"));
+    OrientCentredAction = item(SettingsMenu, QT_TR_NOOP("&Orient. tocka v sredini lika"));
     OrientCentredAction->setCheckable(true);
     OrientCentredAction->setChecked(true);
-    SettingsAction = item(SettingsMenu, "&Nastavitve");
+    SettingsAction = item(SettingsMenu, QT_TR_NOOP("&Nastavitve"));
 
-    HelpMenu = bar->addMenu("Po&moc");
-    HelpContentsAction = item(HelpMenu, "&Pomoc");
-    AboutAction = item(HelpMenu, "&O programu");
+    HelpMenu = bar->addMenu(tr("Po&moc"));
+    HelpContentsAction = item(HelpMenu, QT_TR_NOOP("&Pomoc"));
+    AboutAction = item(HelpMenu, QT_TR_NOOP("&O programu"));
 }
 
 void MainWindow::Connect()

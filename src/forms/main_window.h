@@ -168,6 +168,11 @@ public:
     void DrawAreaMouseMove(ShiftState shift, int x, int y);
     void DrawAreaMouseUp(MouseButton button, ShiftState shift, int x, int y);
 
+    // Around the designed window (main_window_access.cpp): the status field
+    // at the right of the status line, the pointer's picture coordinates
+    // and the selection.
+    QLabel* PointerField = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -195,8 +200,28 @@ private:
     void OpenRecent(const std::string& path);
     void RestorePosition();
     void RestoreSettings();
+    // Puts the window's state into the settings, without writing them.
+    void PutSettings(bool projectionsShown);
+    void SyncRecent();
     void SyncModifiedMark();
     void EscapePressed();
+
+    // The key a control's hint names (the tooltip adds it).
+    static constexpr const char* ShortcutProperty = "shortcutText";
+
+    // Wheel, tool keys, Tab order, accessible names and windows fitted to
+    // the screen, added around the designed window.
+    void SetUpAccess();
+    void AddToolKeys();
+    void OrderTabs();
+    void NameControls();
+    bool AccessEvent(QObject* watched, QEvent* event);
+    void WheelZoom(int notches, int x, int y);
+    bool InDrawingArea(int x, int y) const;
+    void PointerAt(int x, int y);
+    void ScheduleFieldUpdate();
+    void UpdatePointerField();
+    void PlacePointerField();
 
     void ShapeToolRaised();
     void ToggleLineTool();
@@ -229,4 +254,6 @@ private:
     std::unique_ptr<recovery::Journal> journal_;
     bool recoverAfterTitle_ = false;
     bool projectionsAtStart_ = false;
+    std::optional<QPoint> pointer_;  // in the drawing area, in its pixels
+    bool fieldPending_ = false;
 };

@@ -27,6 +27,7 @@
 #include "platform/combobox.h"
 #include "platform/qtdialogs.h"
 #include "platform/radiogroup.h"
+#include "platform/screenfit.h"
 #include "platform/settings.h"
 #include "platform/speedbutton.h"
 
@@ -36,18 +37,16 @@ static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 namespace {
 
 // Keys of the settings file.
-constexpr const char* KeyZoomChoice = "nastavitve/velikost";
-constexpr const char* KeyProjectionChoice = "nastavitve/projekcije";
-constexpr const char* KeyProjectionsShown = "pogled/projekcije";
-constexpr const char* KeyProjectionScale = "pogled/merilo";
-constexpr const char* KeyShowPoints = "orodja/tocke";
-constexpr const char* KeyCrossHair = "orodja/kriz";
-constexpr const char* KeyRate = "rotacija/hitrost";
-constexpr const char* KeyStep = "rotacija/korak";
-constexpr const char* KeyPosition = "okno/polozaj";
-constexpr const char* KeyRecent = "slike/zadnje";
-
-const char* const ShortcutProperty = "shortcutText";
+constexpr const char* KeyZoomChoice = setting_keys::ZoomChoice;
+constexpr const char* KeyProjectionChoice = setting_keys::ProjectionChoice;
+constexpr const char* KeyProjectionsShown = setting_keys::ProjectionsShown;
+constexpr const char* KeyProjectionScale = setting_keys::ProjectionScale;
+constexpr const char* KeyShowPoints = setting_keys::ShowPoints;
+constexpr const char* KeyCrossHair = setting_keys::CrossHair;
+constexpr const char* KeyRate = setting_keys::Rate;
+constexpr const char* KeyStep = setting_keys::Step;
+constexpr const char* KeyPosition = setting_keys::Position;
+constexpr const char* KeyRecent = setting_keys::Recent;
 
 QIcon ProgramIcon()
 {
@@ -78,9 +77,9 @@ void MainWindow::BuildDesktopMenus()
     QGuiApplication::setDesktopFileName("ploskvar");
     setAcceptDrops(true);
 
-    RecentMenu = new QMenu("&Zadnje slike", this);
+    RecentMenu = new QMenu(tr("&Zadnje slike"), this);
     FileMenu->insertMenu(SaveAction, RecentMenu);
-    SaveAsAction = new QAction("Shrani &kot...", this);
+    SaveAsAction = new QAction(tr("Shrani &kot..."), this);
     FileMenu->insertAction(ImportAction, SaveAsAction);
     connect(SaveAsAction, &QAction::triggered, this, [this] { SaveCommand(st, *this); });
 }
@@ -131,6 +130,7 @@ void MainWindow::BuildShortcuts()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (AccessEvent(watched, event)) return true;
     switch (event->type()) {
     case QEvent::ToolTip: {
         const QVariant key = watched->property(ShortcutProperty);
@@ -179,9 +179,16 @@ void MainWindow::dropEvent(QDropEvent* event)
 void MainWindow::PictureFileUsed(const std::string& path)
 {
     recent_.Use(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
-    FillRecentMenu();
+    SyncRecent();
+}
+
+void MainWindow::SyncRecent()
+{
+    // Another window's pictures come in with the write.
     settings_->SetPaths(KeyRecent, recent_.Paths());
     settings_->Sync();
+    recent_ = RecentPictures(settings_->Paths(KeyRecent));
+    FillRecentMenu();
 }
 
 void MainWindow::FillRecentMenu()
@@ -201,10 +208,8 @@ void MainWindow::OpenRecent(const std::string& path)
 {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         recent_.Remove(path);
-        FillRecentMenu();
-        settings_->SetPaths(KeyRecent, recent_.Paths());
-        settings_->Sync();
-        dialogs_->Information("Datoteke ni vec: " + path + "\nOdstranjena je s seznama zadnjih slik.");
+        SyncRecent();
+        dialogs_->Information(tr("Datoteke ni vec: %1\nOdstranjena je s seznama zadnjih slik.").arg(QString::fromStdString(path)).toStdString());
         return;
     }
     OpenFileGuarded(st, *this, path);
@@ -212,7 +217,9 @@ void MainWindow::OpenRecent(const std::string& path)
 
 void MainWindow::RestorePosition()
 {
-    // Only a place where the title bar can still be reached.
+    // Only a place where the title bar can still be reached; under Wayland
+    // the compositor places windows and positions mean nothing.
+    if (OnWayland()) return;
     if (const auto pos = settings_->Point(KeyPosition))
         if (QGuiApplication::screenAt(*pos + QPoint(40, 10))) move(*pos);
 }
@@ -247,9 +254,19 @@ void MainWindow::RestoreSettings()
     }
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
+    // What the window starts with is not a change of its own: another
+    // window's later change of it is not undone at the close.
+    PutSettings(projectionsAtStart_);
+    settings_->MarkUnchanged();
 }
 
 void MainWindow::RememberSettings()
+{
+    PutSettings(FrontForm->isVisible() || SideForm->isVisible() || TopForm->isVisible());
+    settings_->Sync();
+}
+
+void MainWindow::PutSettings(bool projectionsShown)
 {
     Settings& s = *settings_;
     auto setIndex = [&s](const char* key, int index) {
@@ -258,12 +275,11 @@ void MainWindow::RememberSettings()
     setIndex(KeyZoomChoice, SettingsForm->ZoomChoice()->ItemIndex());
     setIndex(KeyProjectionChoice, SettingsForm->ProjectionRefreshChoice()->ItemIndex());
     setIndex(KeyProjectionScale, st.OrthoScale == 0.5 ? 0 : st.OrthoScale == 0.33 ? 1 : st.OrthoScale == 0.25 ? 2 : -1);
-    s.SetBool(KeyProjectionsShown, FrontForm->isVisible() || SideForm->isVisible() || TopForm->isVisible());
+    s.SetBool(KeyProjectionsShown, projectionsShown);
     s.SetBool(KeyShowPoints, ShowPointsButton->Down());
     s.SetBool(KeyCrossHair, CrossHairButton->Down());
     setIndex(KeyRate, RateBox->ItemIndex());
     setIndex(KeyStep, AngleStepBox->ItemIndex());
     s.SetPoint(KeyPosition, pos());
     s.SetPaths(KeyRecent, recent_.Paths());
-    s.Sync();
 }

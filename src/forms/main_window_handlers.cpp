@@ -235,7 +235,7 @@ void MainWindow::ToggleLineTool()
     if (!LineToolButton->Down()) return ShapeToolRaised();
     st.FirstStep = true;
     st.Tool = Tool::Line;
-    SetStatus("Z levim miskinim gumbom izberi zacetek crte.");
+    SetStatus(tr("Z levim miskinim gumbom izberi zacetek crte.").toStdString());
     DrawArea->setCursor(Qt::CrossCursor);
 }
 
@@ -243,7 +243,7 @@ void MainWindow::ToggleSquareTool()
 {
     if (!SquareToolButton->Down()) return ShapeToolRaised();
     st.Tool = Tool::Square;
-    SetStatus("Z levim miskinim gumbom izberi zacetek kvadrata.");
+    SetStatus(tr("Z levim miskinim gumbom izberi zacetek kvadrata.").toStdString());
     DrawArea->setCursor(Qt::CrossCursor);
 }
 
@@ -251,10 +251,10 @@ void MainWindow::TogglePolygonTool()
 {
     if (PolygonToolButton->Down()) {
         st.Tool = Tool::Polygon;
-        SetStatus("Z levim miskinim gumbom izberi zacetek kroga.");
+        SetStatus(tr("Z levim miskinim gumbom izberi zacetek kroga.").toStdString());
         return;
     }
-    SetStatus("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift");
+    SetStatus(tr("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift").toStdString());
     st.Tool = Tool::Select;
     CommitPicture(st);
     RedrawAll(st, *this);
@@ -289,7 +289,7 @@ void MainWindow::ExtrudeByDepthBox()
 
 void MainWindow::AskDepthAndExtrude()
 {
-    DepthBox->SetText(QString::fromStdString(dialogs_->InputBox("Dodajanje globine", "Globina:", "100")));
+    DepthBox->SetText(QString::fromStdString(dialogs_->InputBox(tr("Dodajanje globine").toStdString(), tr("Globina:").toStdString(), "100")));
     ExtrudeByDepthBox();
 }
 
@@ -303,7 +303,7 @@ void MainWindow::ToggleRevolveTool()
 void MainWindow::AskStepsAndPickAxis()
 {
     const std::string preset = StepsBox->Text().toStdString();
-    StepsBox->SetText(QString::fromStdString(dialogs_->InputBox("Vrtenje", "St.korakov:", preset)));
+    StepsBox->SetText(QString::fromStdString(dialogs_->InputBox(tr("Vrtenje").toStdString(), tr("St.korakov:").toStdString(), preset)));
     StartAxisPicking(st, *this);
 }
 

@@ -1,5 +1,6 @@
 #include "forms/settings_dialog.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 
@@ -7,13 +8,13 @@
 
 SettingsDialog::SettingsDialog(QWidget* parent)
     : QDialog(parent),
-      zoomChoice_(new RadioGroup(this, " Velikost ", {"Uporabljaj listo", "Uporabljaj tipke"})),
-      projectionRefreshChoice_(new RadioGroup(this, " Pravokotna proj. ",
-                                  {"Obnavljaj med rotiranjem", "Obnavljaj le pred risanjem"})),
-      okButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this))
+      zoomChoice_(new RadioGroup(this, tr(" Velikost "), {tr("Uporabljaj listo"), tr("Uporabljaj tipke")})),
+      projectionRefreshChoice_(new RadioGroup(this, tr(" Pravokotna proj. "),
+                                  {tr("Obnavljaj med rotiranjem"), tr("Obnavljaj le pred risanjem")})),
+      okButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this))
 {
     setObjectName("nastavitve");
-    setWindowTitle("Nastavitve");
+    setWindowTitle(tr("Nastavitve"));
     setFixedSize(441, 185);
 
     zoomChoice_->setObjectName("RadioGroup1");
@@ -28,4 +29,25 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     okButton_->setGeometry(176, 120, 89, 33);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Reading order: the left group, the right group, then the button below.
+    setTabOrder(zoomChoice_, projectionRefreshChoice_);
+    setTabOrder(projectionRefreshChoice_, okButton_);
+}
+
+void SettingsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    shownChoices_ = {zoomChoice_->ItemIndex(), projectionRefreshChoice_->ItemIndex()};
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Esc leaves the choices as they were when the dialog opened; closing
+    // by the frame keeps them, as the OK button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        zoomChoice_->SetItemIndex(shownChoices_[0]);
+        projectionRefreshChoice_->SetItemIndex(shownChoices_[1]);
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QPushButton;
 class RadioGroup;
 
@@ -20,7 +22,12 @@ public:
     RadioGroup* ProjectionRefreshChoice() const { return projectionRefreshChoice_; }
     QPushButton* OkButton() const { return okButton_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    std::array<int, 2> shownChoices_{1, 1};
     RadioGroup* zoomChoice_;
     RadioGroup* projectionRefreshChoice_;
     QPushButton* okButton_;

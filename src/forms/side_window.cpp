@@ -1,7 +1,7 @@
 #include "forms/side_window.h"
 
 SideWindow::SideWindow(const QRect& mainFrame, QWidget* parent)
-    : ProjectionWindow("Stranski ris", QSize(mainFrame.width() / 3, 200), parent)
+    : ProjectionWindow(tr("Stranski ris"), QSize(mainFrame.width() / 3, 200), parent)
 {
     setObjectName("Stranski");
     PlaceBelow(mainFrame);

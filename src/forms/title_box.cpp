@@ -151,7 +151,7 @@ QImage TitleBox::TitlePicture()
     const QRect nameBox(0, 8, ClientWidth, QFontMetrics(title).height());
     p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignVCenter, name);
 
-    const QString subtitle = "Interaktivni 3D zicni modelirnik";
+    const QString subtitle = tr("Interaktivni 3D zicni modelirnik");
     QFont sub("Sans Serif");
     sub = FittingFont(sub, subtitle, ClientWidth - 24, 13, 7);
     p.setFont(sub);
@@ -170,9 +170,9 @@ QImage TitleBox::TitlePicture()
     p.setFont(small);
     p.setPen(QColor(0x30, 0x30, 0x30));
     const QRect notes(130, ClientHeight - 46, ClientWidth - 140, 38);
-    p.drawText(notes, Qt::AlignRight | Qt::AlignTop, "Razlicica 1.0");
+    p.drawText(notes, Qt::AlignRight | Qt::AlignTop, tr("Razlicica 1.0"));
     p.setPen(QColor(0x70, 0x70, 0x70));
-    p.drawText(notes, Qt::AlignRight | Qt::AlignBottom, "Klikni na sliko.");
+    p.drawText(notes, Qt::AlignRight | Qt::AlignBottom, tr("Klikni na sliko."));
     return image;
 }
 

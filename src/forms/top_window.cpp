@@ -1,7 +1,7 @@
 #include "forms/top_window.h"
 
 TopWindow::TopWindow(const QRect& /*mainFrame*/, QWidget* parent)
-    : ProjectionWindow("Tloris", QSize(DesignWidth, DesignHeight), parent)
+    : ProjectionWindow(tr("Tloris"), QSize(DesignWidth, DesignHeight), parent)
 {
     setObjectName("Tloris");
     // No move(): the window system's default placement applies when the

@@ -6,14 +6,14 @@
 UnsavedQuestion::UnsavedQuestion(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      firstLineLabel_(new QLabel("Slika ni spravljena. Nadaljevanje bo", this)),
-      secondLineLabel_(new QLabel("povzrocilo izgubo slike.", this)),
-      saveButton_(new QPushButton("&Shrani", this)),
+      firstLineLabel_(new QLabel(tr("Slika ni spravljena. Nadaljevanje bo"), this)),
+      secondLineLabel_(new QLabel(tr("povzrocilo izgubo slike."), this)),
+      saveButton_(new QPushButton(tr("&Shrani"), this)),
       goOnButton_(new QPushButton(this)),
-      giveUpButton_(new QPushButton("&Opusti", this))
+      giveUpButton_(new QPushButton(tr("&Opusti"), this))
 {
     setObjectName("lost");
-    setWindowTitle("Opozorilo !");
+    setWindowTitle(tr("Opozorilo !"));
     setFixedSize(329, 114);
     move(327, 229);
 

@@ -11,6 +11,7 @@
 #include "io/fileops.h"
 #include "raster/canvas.h"
 #include "view/projection.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -72,11 +73,11 @@ std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::stri
 {
     const int width = extent.maxX + 10;
     const int height = extent.maxY + 10;
-    if (width <= 0 || height <= 0) return BitmapOutsideText;
-    if (width > MaxBitmapSide || height > MaxBitmapSide) return BitmapTooLargeText;
+    if (width <= 0 || height <= 0) return Tr("Files", BitmapOutsideText);
+    if (width > MaxBitmapSide || height > MaxBitmapSide) return Tr("Files", BitmapTooLargeText);
     const QImage image = RenderBitmap(pic, extent);
     // Within the limit only a failed allocation leaves the image null.
-    if (image.isNull()) return "Cannot create file " + path;
+    if (image.isNull()) return Tr("Files", "Cannot create file ") + path;
     // The same save as the picture file's: identity kept, never torn. The
     // encoder writes straight into it, so the image is not held twice.
     bool encoded = true;
@@ -93,5 +94,5 @@ std::string ExportBitmap(const TSlika& pic, BitmapExtent extent, const std::stri
     // Failures that name the file say why; the rest keep the export's own text.
     if (e == fileops::NotRegular || e == fileops::ForeignLink || e == EFBIG || e == ELOOP)
         return fileops::ErrorText(e, path);
-    return e ? "Cannot create file " + path : std::string{};
+    return e ? Tr("Files", "Cannot create file ") + path : std::string{};
 }

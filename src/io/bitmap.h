@@ -1,6 +1,8 @@
 // The main view's lines as a Windows bitmap file.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QImage>
 
 #include <cstdint>
@@ -17,12 +19,12 @@ struct BitmapExtent {
 };
 BitmapExtent FindExtent(const TSlika& pic);
 
-inline constexpr const char* BitmapOutsideText = "Slika je izven okna: bitne slike ni mogoce narediti.";
+inline constexpr const char* BitmapOutsideText = QT_TRANSLATE_NOOP("Files", "Slika je izven okna: bitne slike ni mogoce narediti.");
 // Stored screen positions can be anything up to 32767: without a limit an
 // export could ask for gigabytes.
 constexpr int MaxBitmapSide = 8192;
 inline constexpr const char* BitmapTooLargeText =
-    "Slika je prevelika za bitno sliko: najvec 8192 x 8192 slikovnih pik.";
+    QT_TRANSLATE_NOOP("Files", "Slika je prevelika za bitno sliko: najvec 8192 x 8192 slikovnih pik.");
 
 // A white (maxX + 10) x (maxY + 10) image with the picture's lines drawn in
 // black at their stored screen positions; a null image when either size is

@@ -16,6 +16,7 @@
 #include "raster/canvas.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -65,13 +66,13 @@ SaveOutcome RunSave(EditorState& st, Env& env)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
     const BitmapExtent extent = FindExtent(st.Pic);
-    const FileDialogSpec request{"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st),
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Shrani sliko"), "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st),
                                  DialogFolder(st)};
     const auto chosen = env.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
     Chose(st, chosen->path);
     const SaveResult done = SavePath(st, env, chosen->path, chosen->extDiffers ? &extent : nullptr);
-    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(done.error);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(chosen->path, done.error));
     return done.outcome;
 }
 
@@ -89,6 +90,13 @@ bool PassGuard(EditorState& st, Env& env, const std::string& goOnCaption)
 }
 
 }  // namespace
+
+std::string FileFailureText(const std::string& path, const std::string& error)
+{
+    // Some errors already say which file.
+    if (error.find(path) != std::string::npos) return error;
+    return Tr("Commands", "Datoteka ") + path + ": " + error;
+}
 
 std::string NameWithoutPath(const std::string& path)
 {
@@ -131,7 +139,7 @@ SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const Bi
 
 void OpenCommand(EditorState& st, Env& env)
 {
-    const auto chosen = env.Dlg().OpenFile({"Odpri sliko", "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
+    const auto chosen = env.Dlg().OpenFile({QT_TRANSLATE_NOOP("FileDialogs", "Odpri sliko"), "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
     if (!chosen) return;
     Chose(st, chosen->path);
     OpenFileGuarded(st, env, chosen->path);
@@ -139,14 +147,14 @@ void OpenCommand(EditorState& st, Env& env)
 
 void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
 {
-    if (!PassGuard(st, env, "&Odpri")) return;
+    if (!PassGuard(st, env, Tr("Commands", "&Odpri"))) return;
     OpenFileCommand(st, env, path);
 }
 
 void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read)
 {
     if (const std::string error = OpenPath(st, env, path, read); !error.empty()) {
-        env.Dlg().Error(error);
+        env.Dlg().Error(FileFailureText(path, error));
         return;
     }
     RedrawAll(st, env);
@@ -186,13 +194,14 @@ void QuickSaveCommand(EditorState& st, Env& env)
         RunSave(st, env);
         return;
     }
-    const SaveResult done = SavePath(st, env, st.PictureFileName);
-    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(done.error);
+    const std::string path = st.PictureFileName;
+    const SaveResult done = SavePath(st, env, path);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(path, done.error));
 }
 
 void NewPictureCommand(EditorState& st, Env& env)
 {
-    if (!PassGuard(st, env, "&Nova sl.")) return;
+    if (!PassGuard(st, env, Tr("Commands", "&Nova sl."))) return;
     BeginStep(st);
     Canvas& canvas = env.MainCanvas();
     const Pen callers = canvas.pen;
@@ -210,7 +219,7 @@ void NewPictureCommand(EditorState& st, Env& env)
     CommitStep(st, StepKind::NewPicture);
 }
 
-bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, "&Izhod"); }
+bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, Tr("Commands", "&Izhod")); }
 
 void PrintCommand(EditorState& st, Env& env)
 {
@@ -240,14 +249,14 @@ std::string WithoutExtension(const std::string& path)
 
 void ExportCommand(EditorState& st, Env& env)
 {
-    const FileDialogSpec request{"Izvozi sliko", ExportFilter, "obj", WithoutExtension(SavePreset(st)),
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), ExportFilter, "obj", WithoutExtension(SavePreset(st)),
                                  DialogFolder(st)};
     const auto choice = env.Dlg().ExportFile(request);
     if (!choice) return;
     const std::string& path = choice->file.path;
     const auto format = FormatOfPath(path);
     if (!format || *format == ExportFormat::Bmp || *format == ExportFormat::Picture) {
-        env.Dlg().Error(UnknownExportText + NameWithoutPath(path));
+        env.Dlg().Error(Tr("Commands", UnknownExportText) + NameWithoutPath(path));
         return;
     }
     ExportOptions options;

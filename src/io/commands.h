@@ -2,6 +2,8 @@
 // new picture, closing the main window, and printing.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <string>
 
 #include "io/bitmap.h"
@@ -49,7 +51,12 @@ void ExportCommand(EditorState& st, Env& env);
 // "Pre&dogled tiskanja...": the page printing would draw, in a preview.
 void PrintPreviewCommand(EditorState& st, Env& env);
 
-inline constexpr const char* UnknownExportText = "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ";
+inline constexpr const char* UnknownExportText = QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ");
+
+// The error box of a failed open or save: "Datoteka NAME: " and the error,
+// as the command line names the file it failed on; an error that already
+// names it is left as it is.
+std::string FileFailureText(const std::string& path, const std::string& error);
 
 // The name after the last "/", as the caption shows it.
 std::string NameWithoutPath(const std::string& path);

@@ -12,6 +12,7 @@
 #include "io/writefile.h"
 #include "model/record.h"
 #include "raster/canvas.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -419,7 +420,7 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
     else
         image = RenderView(pic, o.view, o.zoom);
     if (image.isNull() && !(o.screen && o.view == ViewKind::Main)) {
-        error = BitmapTooLargeText;
+        error = Tr("Files", BitmapTooLargeText);
         return {};
     }
     // A screen with nothing on it cropped away: one white pixel.
@@ -429,7 +430,7 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
     }
     std::vector<uint8_t> bytes =
         f == ExportFormat::Png ? EncodeImage(WithPalette(image), "png") : EncodeImage(image, "bmp");
-    if (bytes.empty()) error = "Slike ni mogoce zapisati.";
+    if (bytes.empty()) error = Tr("Files", "Slike ni mogoce zapisati.");
     return bytes;
 }
 

@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
 #include "io/save_journal.h"
+#include "ports/texts.h"
 
 namespace fileops {
 
@@ -28,9 +30,10 @@ constexpr int OpKinds = 6;
 // Inside only: the new file could not take the old one's identity.
 constexpr int NeedsCopy = -100;
 
+// The counts are atomic: a batch reads its inputs from several threads.
 struct FaultState {
     std::vector<Fault> faults;
-    std::array<int, OpKinds> calls{};
+    std::array<std::atomic<int>, OpKinds> calls{};
 };
 
 FaultState& State()
@@ -607,43 +610,43 @@ std::string ErrorText(int error, const std::string& name)
 {
     switch (error) {
     case ShortRead:
-        return "Read beyond end of file";
+        return Tr("Files", "Read beyond end of file");
     case NotRegular:
-        return "Datoteka ni navadna datoteka: " + name;
+        return Tr("Files", "Datoteka ni navadna datoteka: ") + name;
     case ENOENT:
-        return "File not found";
+        return Tr("Files", "File not found");
     case ENAMETOOLONG:
     case EINVAL:
     case ENOTDIR:
-        return "Invalid filename";
+        return Tr("Files", "Invalid filename");
     case EMFILE:
     case ENFILE:
-        return "Too many open files";
+        return Tr("Files", "Too many open files");
     // A folder where a file was expected is refused like a file one may
     // not touch, as the old desktop did.
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-        return "File access denied";
+        return Tr("Files", "File access denied");
     case ENOSPC:
     case EDQUOT:
-        return "Disk full";
+        return Tr("Files", "Disk full");
     case EFBIG:
-        return "Datoteka bi presegla dovoljeno velikost: " + name;
+        return Tr("Files", "Datoteka bi presegla dovoljeno velikost: ") + name;
     case ELOOP:
-        return "Prevec simbolnih povezav: " + name;
+        return Tr("Files", "Prevec simbolnih povezav: ") + name;
     case ForeignLink:
-        return "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: " + name;
+        return Tr("Files", "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: ") + name;
     default:
-        return "I/O error " + std::to_string(error);
+        return Tr("Files", "I/O error ") + std::to_string(error);
     }
 }
 
 void InstallFaults(std::vector<Fault> faults)
 {
     State().faults = std::move(faults);
-    State().calls.fill(0);
+    for (auto& c : State().calls) c = 0;
 }
 
 void ResetFaults() { InstallFaults({}); }

@@ -13,6 +13,7 @@
 #include "io/picfile.h"
 #include "model/editor_state.h"
 #include "model/numeric.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ DrawingFormat DrawingFormatOf(const std::string& path, std::string_view text)
 
 ImportResult PictureFromDrawing(const RawDrawing& drawing, bool fit)
 {
-    if (drawing.vertices.empty()) return Failed(DrawingEmptyText);
+    if (drawing.vertices.empty()) return Failed(Tr("Import", DrawingEmptyText));
 
     std::vector<std::array<double, 3>> turned;
     turned.reserve(drawing.vertices.size());
@@ -121,7 +122,7 @@ ImportResult PictureFromDrawing(const RawDrawing& drawing, bool fit)
     TSlika& pic = r.picture;
     std::array<int16_t, 3> p{};
     if (drawing.orientation) {
-        if (!ToUnits(Turned(*drawing.orientation), scaling, p)) return Failed(DrawingOutOfRangeText);
+        if (!ToUnits(Turned(*drawing.orientation), scaling, p)) return Failed(Tr("Import", DrawingOutOfRangeText));
         pic.X[0] = p[0];
         pic.Y[0] = p[1];
         pic.Z[0] = p[2];
@@ -133,10 +134,10 @@ ImportResult PictureFromDrawing(const RawDrawing& drawing, bool fit)
     byPlace.reserve(std::min<std::size_t>(turned.size(), MaxPoints + 1));
     int points = 0;
     for (std::size_t i = 0; i < turned.size(); ++i) {
-        if (!ToUnits(turned[i], scaling, p)) return Failed(DrawingOutOfRangeText);
+        if (!ToUnits(turned[i], scaling, p)) return Failed(Tr("Import", DrawingOutOfRangeText));
         const auto [at, added] = byPlace.try_emplace(Key(p), static_cast<int16_t>(points + 1));
         if (added) {
-            if (++points > MaxPoints) return Failed(DrawingTooLargeText);
+            if (++points > MaxPoints) return Failed(Tr("Import", DrawingTooLargeText));
             pic.X[static_cast<std::size_t>(points)] = p[0];
             pic.Y[static_cast<std::size_t>(points)] = p[1];
             pic.Z[static_cast<std::size_t>(points)] = p[2];
@@ -153,7 +154,7 @@ ImportResult PictureFromDrawing(const RawDrawing& drawing, bool fit)
         if (pa == pb) continue;
         const auto lo = static_cast<uint32_t>(std::min(pa, pb)), hi = static_cast<uint32_t>(std::max(pa, pb));
         if (!seen.insert(lo << 16 | hi).second) continue;
-        if (++lines > MaxLines) return Failed(DrawingTooLargeText);
+        if (++lines > MaxLines) return Failed(Tr("Import", DrawingTooLargeText));
         pic.Lines[static_cast<std::size_t>(lines)] = TCrta{pa, pb};
     }
 
@@ -192,7 +193,7 @@ ImportResult ImportDrawing(const std::string& path, bool fit)
     // Closed also after a failed read; that failure is the one to report.
     const int closeError = file.Close();
     if (readError) return Failed(fileops::ErrorText(readError));
-    if (text.size() > LongestFile) return Failed(DrawingFileTooLongText);
+    if (text.size() > LongestFile) return Failed(Tr("Import", DrawingFileTooLongText));
     if (closeError) return Failed(fileops::ErrorText(closeError));
     return ImportDrawingText(text, DrawingFormatOf(path, text), fit);
 }
@@ -203,7 +204,7 @@ std::string AddDrawing(TSlika& pic, const TSlika& drawing)
     const auto lineBegin = drawing.Lines.begin() + 1;
     const auto lineEnd = lineBegin + drawing.LineCount;
     const bool bringsOrigin = std::any_of(lineBegin, lineEnd, [](const TCrta& l) { return l.A == 0 || l.B == 0; });
-    if (!HasRoom(pic, n + (bringsOrigin ? 1 : 0), drawing.LineCount)) return PictureFullText;
+    if (!HasRoom(pic, n + (bringsOrigin ? 1 : 0), drawing.LineCount)) return Tr("Picture", PictureFullText);
 
     const int base = pic.PointCount;
     for (int i = 1; i <= n; ++i) {

@@ -4,6 +4,7 @@
 #include "io/import.h"
 #include "ports/dialogs.h"
 #include "view/mainview.h"
+#include "ports/texts.h"
 
 void ImportCommand(EditorState& st, Env& env, const AskImportOptions& ask)
 {
@@ -39,7 +40,7 @@ bool ImportPath(EditorState& st, Env& env, const std::string& path, ImportOption
         return true;
     }
 
-    if (!PassUnsavedGuard(st, env, "&Uvozi")) return false;
+    if (!PassUnsavedGuard(st, env, Tr("Commands", "&Uvozi"))) return false;
     BeginStep(st);
     st.Pic = imported.picture;
     // Selected indices would refer to the old picture.

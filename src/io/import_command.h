@@ -2,6 +2,8 @@
 // unsaved-changes guard, like open) or is added to it.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,8 +19,8 @@ struct ImportOptions {
 // Asks for the options (the import dialog); nullopt when it was cancelled.
 using AskImportOptions = std::function<std::optional<ImportOptions>()>;
 
-inline constexpr const char* ImportDialogTitle = "Uvozi risbo";
-inline constexpr const char* ImportFilter = "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf";
+inline constexpr const char* ImportDialogTitle = QT_TRANSLATE_NOOP("FileDialogs", "Uvozi risbo");
+inline constexpr const char* ImportFilter = QT_TRANSLATE_NOOP("FileDialogs", "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf");
 
 // The file dialog, then the options, then ImportPath.
 void ImportCommand(EditorState& st, Env& env, const AskImportOptions& ask);

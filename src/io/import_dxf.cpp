@@ -10,6 +10,7 @@
 #include <string>
 
 #include "io/import_readers.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Damaged {
 
 [[noreturn]] void Fail(const Pair& at, const std::string& what)
 {
-    throw Damaged{"Napaka v datoteki DXF pri kodi skupine " + std::to_string(at.code) + " (vrstica " +
+    throw Damaged{Tr("Import", "Napaka v datoteki DXF pri kodi skupine ") + std::to_string(at.code) + Tr("Import", " (vrstica ") +
                   std::to_string(at.line) + "): " + what};
 }
 
@@ -54,7 +55,7 @@ double Real(const Pair& p)
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        Fail(p, "vrednost " + Quote(p.value) + " ni stevilo.");
+        Fail(p, Tr("Import", "vrednost ") + Quote(p.value) + Tr("Import", " ni stevilo."));
     return v;
 }
 
@@ -65,7 +66,7 @@ long Integer(const Pair& p)
     long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty())
-        Fail(p, "vrednost " + Quote(p.value) + " ni celo stevilo.");
+        Fail(p, Tr("Import", "vrednost ") + Quote(p.value) + Tr("Import", " ni celo stevilo."));
     return v;
 }
 
@@ -87,11 +88,11 @@ public:
         int code = 0;
         const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
         if (ec != std::errc() || end != c.data() + c.size() || c.empty())
-            throw Damaged{"Napaka v datoteki DXF, vrstica " + std::to_string(codeLineNo) + ": koda skupine " +
-                          Quote(c) + " ni celo stevilo."};
+            throw Damaged{Tr("Import", "Napaka v datoteki DXF, vrstica ") + std::to_string(codeLineNo) + Tr("Import", ": koda skupine ") +
+                          Quote(c) + Tr("Import", " ni celo stevilo.")};
         p = Pair{code, {}, codeLineNo};
         std::string_view value;
-        if (!Line(value)) Fail(p, "datoteka se konca brez vrednosti te kode.");
+        if (!Line(value)) Fail(p, Tr("Import", "datoteka se konca brez vrednosti te kode."));
         p.value = Trim(value);
         last_ = p;
         return true;
@@ -179,11 +180,11 @@ public:
     {
         Pair p;
         for (;;) {
-            if (!NextPair(p)) EndedEarly("datoteka se konca brez oznake EOF.");
+            if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca brez oznake EOF."));
             if (p.code != 0) continue;  // header variables, comments
             if (p.value == "EOF") return;
             if (p.value != "SECTION") continue;
-            if (!NextPair(p)) EndedEarly("datoteka se konca sredi glave razdelka.");
+            if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca sredi glave razdelka."));
             if (p.code == 2 && p.value == "ENTITIES") {
                 if (Entities()) return;
             }
@@ -193,7 +194,7 @@ public:
 private:
     [[noreturn]] void EndedEarly(const std::string& what)
     {
-        if (!seenAny_) throw Damaged{"Datoteka DXF je prazna."};
+        if (!seenAny_) throw Damaged{Tr("Import", "Datoteka DXF je prazna.")};
         Fail(pairs_.Last(), what);
     }
 
@@ -211,7 +212,7 @@ private:
         e.type = head.value;
         e.groups.clear();
         for (;;) {
-            if (!NextPair(p)) EndedEarly("datoteka se konca sredi entitete " + std::string(head.value) + ".");
+            if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca sredi entitete ") + std::string(head.value) + ".");
             if (p.code == 0) return;
             e.groups.push_back(p);
         }
@@ -221,10 +222,10 @@ private:
     bool Entities()
     {
         Pair p;
-        if (!NextPair(p)) EndedEarly("datoteka se konca v razdelku ENTITIES.");
+        if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca v razdelku ENTITIES."));
         Entity e;
         for (;;) {
-            if (p.code != 0) Fail(p, "pricakovan je zacetek entitete (koda 0).");
+            if (p.code != 0) Fail(p, Tr("Import", "pricakovan je zacetek entitete (koda 0)."));
             if (p.value == "ENDSEC") return false;
             if (p.value == "EOF") return true;
             const Pair head = p;
@@ -267,16 +268,16 @@ private:
         bool waitingY = false;
         for (const Pair& g : e.groups) {
             if (g.code == 10) {
-                if (waitingY) Fail(g, "tocka brez koordinate y (koda 20).");
+                if (waitingY) Fail(g, Tr("Import", "tocka brez koordinate y (koda 20)."));
                 xy.emplace_back(Real(g), 0.0);
                 waitingY = true;
             } else if (g.code == 20) {
-                if (!waitingY) Fail(g, "koordinata y brez koordinate x (koda 10).");
+                if (!waitingY) Fail(g, Tr("Import", "koordinata y brez koordinate x (koda 10)."));
                 xy.back().second = Real(g);
                 waitingY = false;
             }
         }
-        if (waitingY) Fail(pairs_.Last(), "tocka brez koordinate y (koda 20).");
+        if (waitingY) Fail(pairs_.Last(), Tr("Import", "tocka brez koordinate y (koda 20)."));
         const int first = static_cast<int>(out_.vertices.size());
         for (const auto& [x, y] : xy) Add(ocs.ToWorld(x, y, elevation));
         Chain(first, static_cast<int>(xy.size()), closed);
@@ -333,8 +334,8 @@ private:
         const long m = header.IntegerOr(71, 0), n = header.IntegerOr(72, 0);
         const auto have = static_cast<long>(vertices.size());
         if (m < 1 || n < 1 || m > have || n > have || m * n > have) {
-            if (const Pair* at = header.Find(71)) Fail(*at, "mreza nima toliko tock, kot jih navaja.");
-            Fail(pairs_.Last(), "mreza nima navedene velikosti.");
+            if (const Pair* at = header.Find(71)) Fail(*at, Tr("Import", "mreza nima toliko tock, kot jih navaja."));
+            Fail(pairs_.Last(), Tr("Import", "mreza nima navedene velikosti."));
         }
         const int first = static_cast<int>(out_.vertices.size());
         for (long i = 0; i < m * n; ++i) Add(vertices[static_cast<std::size_t>(i)].at);
@@ -364,7 +365,7 @@ private:
             for (const long c : vx.face) {
                 if (c == 0) continue;
                 if (std::labs(c) > count)
-                    Fail(vx.where, "ploskev navaja tocko " + std::to_string(std::labs(c)) + ", ki je ni.");
+                    Fail(vx.where, Tr("Import", "ploskev navaja tocko ") + std::to_string(std::labs(c)) + Tr("Import", ", ki je ni."));
                 corners.push_back(c);
             }
             const auto k = corners.size();
@@ -389,7 +390,7 @@ std::string ReadDxf(std::string_view text, RawDrawing& out)
 {
     out = RawDrawing{};
     if (text.starts_with("AutoCAD Binary DXF"))
-        return "Binarnega zapisa DXF ni mogoce uvoziti: shranite risbo kot DXF v besedilni obliki.";
+        return Tr("Import", "Binarnega zapisa DXF ni mogoce uvoziti: shranite risbo kot DXF v besedilni obliki.");
     try {
         DxfReader(text, out).Read();
     } catch (const Damaged& d) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/import_readers.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ private:
 
     static std::string Error(int line, const std::string& what)
     {
-        return "Napaka v datoteki OBJ, vrstica " + std::to_string(line) + ": " + what;
+        return Tr("Import", "Napaka v datoteki OBJ, vrstica ") + std::to_string(line) + ": " + what;
     }
 
     std::string Record(std::string_view line, int lineNo)
@@ -132,12 +133,12 @@ private:
 
     std::string Vertex(const std::vector<std::string_view>& t, int lineNo, bool orientation)
     {
-        if (t.size() < 4) return Error(lineNo, "tocka (v) mora imeti tri koordinate.");
+        if (t.size() < 4) return Error(lineNo, Tr("Import", "tocka (v) mora imeti tri koordinate."));
         DrawingVertex v;
         double* into[3] = {&v.x, &v.y, &v.z};
         for (int i = 0; i < 3; ++i) {
             const auto n = Number(t[static_cast<std::size_t>(i) + 1]);
-            if (!n) return Error(lineNo, "koordinata " + Quote(t[static_cast<std::size_t>(i) + 1]) + " ni stevilo.");
+            if (!n) return Error(lineNo, Tr("Import", "koordinata ") + Quote(t[static_cast<std::size_t>(i) + 1]) + Tr("Import", " ni stevilo."));
             *into[i] = *n;
         }
         if (orientation) {
@@ -155,17 +156,17 @@ private:
     std::string Chain(const std::vector<std::string_view>& t, int lineNo, std::size_t least, bool closed)
     {
         if (t.size() < least + 1)
-            return Error(lineNo, closed ? "ploskev (f) mora imeti vsaj tri tocke." : "crta (l) mora imeti vsaj dve tocki.");
+            return Error(lineNo, closed ? Tr("Import", "ploskev (f) mora imeti vsaj tri tocke.") : Tr("Import", "crta (l) mora imeti vsaj dve tocki."));
         std::vector<long long>& ends = ends_;
         ends.clear();
         const auto defined = static_cast<long long>(objToVertex_.size());
         for (std::size_t i = 1; i < t.size(); ++i) {
             const auto n = VertexNumber(t[i]);
-            if (!n || *n == 0) return Error(lineNo, "oznaka tocke " + Quote(t[i]) + " ni veljavna.");
+            if (!n || *n == 0) return Error(lineNo, Tr("Import", "oznaka tocke ") + Quote(t[i]) + Tr("Import", " ni veljavna."));
             if (*n < 0) {
                 // Counted back from the last vertex read so far.
                 if (-*n > defined)
-                    return Error(lineNo, "tocka " + std::string(t[i]) + " ne obstaja (prebranih tock: " +
+                    return Error(lineNo, Tr("Import", "tocka ") + std::string(t[i]) + Tr("Import", " ne obstaja (prebranih tock: ") +
                                              std::to_string(defined) + ").");
                 ends.push_back(defined + *n + 1);
             } else {
@@ -184,7 +185,7 @@ private:
         for (const PendingEdge& e : edges_) {
             for (const long long end : {e.a, e.b}) {
                 if (end > count)
-                    return Error(e.line, "tocka " + std::to_string(end) + " ne obstaja (tock v datoteki: " +
+                    return Error(e.line, Tr("Import", "tocka ") + std::to_string(end) + Tr("Import", " ne obstaja (tock v datoteki: ") +
                                              std::to_string(count) + ").");
             }
             out_.segments.emplace_back(objToVertex_[static_cast<std::size_t>(e.a - 1)],

@@ -4,6 +4,7 @@
 
 #include "io/fileops.h"
 #include "model/record.h"
+#include "ports/texts.h"
 
 using fileops::ErrorText;
 using fileops::Reader;
@@ -12,7 +13,7 @@ std::string PictureFromBytes(std::span<const uint8_t> bytes, TSlika& into)
 {
     if (bytes.size() < RecordSize) return ErrorText(fileops::ShortRead);
     const TSlika pic = DecodeRecord(bytes.first<RecordSize>());
-    if (!IsUsablePicture(pic)) return InvalidPictureText;
+    if (!IsUsablePicture(pic)) return Tr("Files", InvalidPictureText);
     into = pic;
     return {};
 }

@@ -1,13 +1,15 @@
 // Reading and writing .3dg picture files: one 14448-byte record, no header.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "model/slika.h"
 
-inline constexpr const char* InvalidPictureText = "Datoteka ne vsebuje veljavne slike.";
+inline constexpr const char* InvalidPictureText = QT_TRANSLATE_NOOP("Files", "Datoteka ne vsebuje veljavne slike.");
 
 // The picture held by the bytes of a file: its first record, refused when
 // the file is shorter than one record or when the record's counts or

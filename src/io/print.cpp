@@ -7,6 +7,7 @@
 #include "model/indices.h"
 #include "model/numeric.h"
 #include "view/projection.h"
+#include "ports/texts.h"
 
 PrintProjection ProjectForPrint(const TSlika& pic)
 {
@@ -37,7 +38,7 @@ private:
 std::string PrintPicture(const EditorState& st, Printer& printer)
 {
     std::string error;
-    if (!printer.BeginDoc(error)) return error.empty() ? PrinterInvalidText : error;
+    if (!printer.BeginDoc(error)) return error.empty() ? Tr("Files", PrinterInvalidText) : error;
     // Rounded at scale 1 first, then zoomed and rounded again: the page
     // keeps the printout's own double rounding.
     const PrintProjection p = ProjectForPrint(st.Pic);
@@ -48,6 +49,6 @@ std::string PrintPicture(const EditorState& st, Printer& printer)
     }
     PrinterSink sink(printer);
     EmitLines(st.Pic, xs, ys, sink);
-    if (!printer.EndDoc(error)) return error.empty() ? PrinterInvalidText : error;
+    if (!printer.EndDoc(error)) return error.empty() ? Tr("Files", PrinterInvalidText) : error;
     return {};
 }

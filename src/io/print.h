@@ -1,6 +1,8 @@
 // The main view's lines on a printer page, at the screen's zoom and offset.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,7 +19,7 @@ struct PrintProjection {
 };
 PrintProjection ProjectForPrint(const TSlika& pic);
 
-inline constexpr const char* PrinterInvalidText = "Printer selected is not valid";
+inline constexpr const char* PrinterInvalidText = QT_TRANSLATE_NOOP("Files", "Printer selected is not valid");
 
 // One document with the lines of st.Pic. Returns "" or the printer's error.
 [[nodiscard]] std::string PrintPicture(const EditorState& st, Printer& printer);

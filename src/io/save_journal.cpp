@@ -17,6 +17,8 @@
 #include <mutex>
 #include <vector>
 
+#include "ports/texts.h"
+
 namespace savejournal {
 
 namespace {
@@ -352,13 +354,13 @@ std::string Folder()
 
 std::string InterruptedText(const std::string& name)
 {
-    return "Shranjevanje datoteke " + name + " je bilo prekinjeno; povrnjena je prejsnja vsebina.";
+    return Tr("Files", "Shranjevanje datoteke ") + name + Tr("Files", " je bilo prekinjeno; povrnjena je prejsnja vsebina.");
 }
 
 std::string NoJournalText(const std::string& name)
 {
-    return "Dnevnika za povrnitev ni bilo mogoce zapisati; datoteka " + name +
-           " je shranjena brez zascite pred prekinitvijo.";
+    return Tr("Files", "Dnevnika za povrnitev ni bilo mogoce zapisati; datoteka ") + name +
+           Tr("Files", " je shranjena brez zascite pred prekinitvijo.");
 }
 
 void Say(const std::string& text)

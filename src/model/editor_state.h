@@ -1,6 +1,8 @@
 // All editor state of the main window, with the values it starts with.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -111,4 +113,4 @@ void FindCenter(EditorState& st);
 // Room for `points` more points and `lines` more lines.
 bool HasRoom(const TSlika& pic, int points, int lines);
 
-inline constexpr const char* PictureFullText = "Slika je polna: najvec 800 tock in 1600 crt.";
+inline constexpr const char* PictureFullText = QT_TRANSLATE_NOOP("Picture", "Slika je polna: najvec 800 tock in 1600 crt.");

@@ -34,6 +34,7 @@ enum class StepKind : uint8_t {
 };
 
 // The step as the menu names it ("globina" in "Razveljavi: globina").
+// Marked for translation; the caller looks the name up.
 const char* StepName(StepKind kind);
 
 // Told of every change of the history as it happens, in an order that

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -49,6 +50,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    // On a scaled screen each picture pixel stays a sharp block.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect r = event->rect();
     p.drawImage(r, canvas_.Image(), r);
     // Whatever the image does not cover (only during a resize) stays white.
@@ -86,4 +89,19 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
     if (!b) return QWidget::mouseReleaseEvent(event);
     const QPoint p = ClientPos(event);
     if (onMouseUp) onMouseUp(*b, ShiftOf(event->modifiers()), p.x(), p.y());
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!onWheel) return QWidget::wheelEvent(event);
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta == 0) return;
+    // A turn the other way starts a new notch.
+    if ((delta > 0) != (wheelRest_ > 0)) wheelRest_ = 0;
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    const QPoint p = event->position().toPoint();
+    if (notches != 0) onWheel(notches, p.x(), p.y());
 }

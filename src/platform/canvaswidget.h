@@ -21,6 +21,9 @@ public:
     std::function<void(ShiftState, int x, int y)> onMouseMove;
     std::function<void(MouseButton, ShiftState, int x, int y)> onMouseUp;
     std::function<void()> onResize;  // after the canvas took the new size
+    // Whole wheel notches (120 units each, summed for fine-grained wheels and
+    // touchpads): positive away from the user. Unset, the wheel is ignored.
+    std::function<void(int notches, int x, int y)> onWheel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,7 +31,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     Canvas canvas_;
+    int wheelRest_ = 0;  // units short of a notch
 };

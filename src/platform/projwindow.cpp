@@ -8,6 +8,8 @@ ProjectionWindow::ProjectionWindow(const QString& caption, QSize clientSize, QWi
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), view_(new CanvasWidget(this))
 {
     setWindowTitle(caption);
+    // Screen readers name the drawing after its view: "naris", "tloris"...
+    view_->setAccessibleName(caption.toLower());
     // A projection window going away must never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette pal = palette();

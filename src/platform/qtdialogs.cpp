@@ -25,7 +25,7 @@
 #include <cctype>
 
 #include "platform/qtprinter.h"
-#include "platform/sltexts.h"
+#include "ports/texts.h"
 
 namespace {
 
@@ -107,16 +107,17 @@ ChosenFile WithDefaultExt(const std::string& path, const std::string& defaultExt
     return file;
 }
 
-void SetSlovenianTexts(QFileDialog& dialog, bool save)
+void SetFileDialogTexts(QFileDialog& dialog, bool save)
 {
-    dialog.setLabelText(QFileDialog::LookIn, "Poglej v:");
-    dialog.setLabelText(QFileDialog::FileName, "&Ime datoteke:");
-    dialog.setLabelText(QFileDialog::FileType, "&Vrsta datotek:");
-    dialog.setLabelText(QFileDialog::Accept, save ? "&Shrani" : "&Odpri");
-    dialog.setLabelText(QFileDialog::Reject, "Preklici");
+    dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("Dialogs", "Poglej v:"));
+    dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("Dialogs", "&Ime datoteke:"));
+    // This label has no field to give a key to, so it takes no '&'.
+    dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("Dialogs", "Vrsta datotek:"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QCoreApplication::translate("Dialogs", "&Shrani") : QCoreApplication::translate("Dialogs", "&Odpri"));
+    dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("Dialogs", "Preklici"));
 }
 
-QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) { InstallSlovenianTexts(); }
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
 
 // The caller's folder first (the current picture's); else the one this
 // dialog was last used in, also in an earlier run; then the preset name.
@@ -133,7 +134,7 @@ void QtDialogs::StartIn(QFileDialog& dialog, const FileDialogSpec& request) cons
 
 std::optional<ChosenFile> QtDialogs::RunFileDialog(const FileDialogSpec& request, bool save)
 {
-    QFileDialog dialog(parent_, Q(request.title));
+    QFileDialog dialog(parent_, Q(Tr("FileDialogs", request.title.c_str())));
     // Qt's own dialog, so that its texts are ours and the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The default extension is added after the dialog; the question about
@@ -141,8 +142,8 @@ std::optional<ChosenFile> QtDialogs::RunFileDialog(const FileDialogSpec& request
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    SetSlovenianTexts(dialog, save);
-    const QString filter = QtFileFilter(request.filter);
+    SetFileDialogTexts(dialog, save);
+    const QString filter = QtFileFilter(Tr("FileDialogs", request.filter.c_str()));
     if (!filter.isEmpty()) dialog.setNameFilters(filter.split(";;"));
     StartIn(dialog, request);
     while (true) {
@@ -162,11 +163,11 @@ std::optional<ChosenFile> QtDialogs::RunFileDialog(const FileDialogSpec& request
 
 bool QtDialogs::AskReplace(const std::string& path, const std::string& title)
 {
-    QMessageBox box(QMessageBox::Warning, Q(title), QString(ReplaceQuestion).arg(QFileInfo(Q(path)).fileName()),
+    QMessageBox box(QMessageBox::Warning, Q(Tr("FileDialogs", title.c_str())), QCoreApplication::translate("Dialogs", ReplaceQuestion).arg(QFileInfo(Q(path)).fileName()),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setObjectName("ReplaceQuestion");
-    box.button(QMessageBox::Yes)->setText("&Da");
-    box.button(QMessageBox::No)->setText("&Ne");
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("Dialogs", "&Da"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("Dialogs", "&Ne"));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -187,10 +188,10 @@ std::unique_ptr<Printer> QtDialogs::Print()
 {
     if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::ScreenResolution);
     QPrintDialog dialog(printer_.get(), parent_);
-    dialog.setWindowTitle("Izpis");
+    dialog.setWindowTitle(QCoreApplication::translate("Dialogs", "Izpis"));
     for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("&Natisni");
-        if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText("Preklici");
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QCoreApplication::translate("Dialogs", "&Natisni"));
+        if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(QCoreApplication::translate("Dialogs", "Preklici"));
     }
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return std::make_unique<QtPrinter>(printer_);
@@ -203,8 +204,8 @@ std::string QtDialogs::InputBox(const std::string& caption, const std::string& p
     dialog.setWindowTitle(Q(caption));
     dialog.setLabelText(Q(prompt));
     dialog.setTextValue(Q(preset));
-    dialog.setOkButtonText("V redu");
-    dialog.setCancelButtonText("Preklici");
+    dialog.setOkButtonText(QCoreApplication::translate("Dialogs", "V redu"));
+    dialog.setCancelButtonText(QCoreApplication::translate("Dialogs", "Preklici"));
     if (dialog.exec() != QDialog::Accepted) return preset;
     return dialog.textValue().toStdString();
 }
@@ -212,14 +213,14 @@ std::string QtDialogs::InputBox(const std::string& caption, const std::string& p
 void QtDialogs::Information(const std::string& text)
 {
     QMessageBox box(QMessageBox::Information, Title(), Q(text), QMessageBox::Ok, parent_);
-    box.button(QMessageBox::Ok)->setText("V redu");
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("Dialogs", "V redu"));
     box.exec();
 }
 
 void QtDialogs::Error(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, Title(), Q(text), QMessageBox::Ok, parent_);
-    box.button(QMessageBox::Ok)->setText("V redu");
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("Dialogs", "V redu"));
     box.exec();
 }
 
@@ -236,7 +237,7 @@ int QtDialogs::Question(const std::string& title, const std::string& text, const
 
 std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
 {
-    QFileDialog dialog(parent_, Q(request.title));
+    QFileDialog dialog(parent_, Q(Tr("FileDialogs", request.title.c_str())));
     // Qt's own dialog, so the view and the crop can sit below the file list.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     // As for pictures: the question about replacing comes for the name
@@ -244,19 +245,19 @@ std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    SetSlovenianTexts(dialog, true);
-    dialog.setLabelText(QFileDialog::Accept, "&Izvozi");
-    const QStringList filters = QtFileFilter(request.filter).split(";;");
+    SetFileDialogTexts(dialog, true);
+    dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("Dialogs", "&Izvozi"));
+    const QStringList filters = QtFileFilter(Tr("FileDialogs", request.filter.c_str())).split(";;");
     dialog.setNameFilters(filters);
     StartIn(dialog, request);
     auto* view = new QComboBox(&dialog);
-    view->addItems({"Glavni pogled", "Naris", "Stranski ris", "Tloris"});
+    view->addItems({QCoreApplication::translate("Dialogs", "Glavni pogled"), QCoreApplication::translate("Dialogs", "Naris"), QCoreApplication::translate("Dialogs", "Stranski ris"), QCoreApplication::translate("Dialogs", "Tloris")});
     view->setObjectName("ExportView");
-    auto* crop = new QCheckBox("Samo lik z robom (PNG)", &dialog);
+    auto* crop = new QCheckBox(QCoreApplication::translate("Dialogs", "Samo lik z robom (PNG)"), &dialog);
     crop->setObjectName("ExportCrop");
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         const int row = grid->rowCount();
-        grid->addWidget(new QLabel("Pogled:", &dialog), row, 0);
+        grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Pogled:"), &dialog), row, 0);
         grid->addWidget(view, row, 1);
         grid->addWidget(crop, row + 1, 1);
     }

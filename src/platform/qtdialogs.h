@@ -2,6 +2,7 @@
 // plain functions so they can be checked without showing anything.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -26,11 +27,11 @@ std::string FileExtension(const std::string& path);
 // whether the final extension differs from defaultExt, ignoring case.
 ChosenFile WithDefaultExt(const std::string& path, const std::string& defaultExt);
 
-// The Slovenian texts of a file dialog's labels and buttons.
-void SetSlovenianTexts(QFileDialog& dialog, bool save);
+// Our texts for a file dialog's labels and buttons.
+void SetFileDialogTexts(QFileDialog& dialog, bool save);
 // The question before a file is written over: "&Da" replaces, "&Ne" goes
 // back to the file dialog.
-inline constexpr const char* ReplaceQuestion = "Datoteka %1 ze obstaja.\nJo zelite zamenjati?";
+inline constexpr const char* ReplaceQuestion = QT_TRANSLATE_NOOP("Dialogs", "Datoteka %1 ze obstaja.\nJo zelite zamenjati?");
 
 class QtDialogs : public Dialogs {
 public:

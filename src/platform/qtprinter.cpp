@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "ports/texts.h"
+
 namespace {
 
 int ScreenDpi()
@@ -29,16 +31,16 @@ QtPrinter::~QtPrinter()
 bool QtPrinter::BeginDoc(std::string& error)
 {
     if (painter_.isActive()) {
-        error = "Printing in progress";
+        error = Tr("Files", "Printing in progress");
         return false;
     }
     if (!printer_) {
-        error = "Printer selected is not valid";
+        error = Tr("Files", "Printer selected is not valid");
         return false;
     }
     printer_->setResolution(ScreenDpi());
     if (!painter_.begin(printer_.get())) {
-        error = "Printer selected is not valid";
+        error = Tr("Files", "Printer selected is not valid");
         return false;
     }
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -66,11 +68,11 @@ void QtPrinter::LineTo(int x, int y)
 bool QtPrinter::EndDoc(std::string& error)
 {
     if (!painter_.isActive()) {
-        error = "Printing not in progress";
+        error = Tr("Files", "Printing not in progress");
         return false;
     }
     if (!painter_.end()) {
-        error = "Printer selected is not valid";
+        error = Tr("Files", "Printer selected is not valid");
         return false;
     }
     return true;

@@ -22,6 +22,9 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     QRadioButton* Item(int index) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The user chose an item.
     void Click();

@@ -72,6 +72,9 @@ protected:
     // Runs the program in the folder of the pictures, so names are short.
     ToolRun Run(const QStringList& args) const { return RunTool(PLOSKVAR_EXE, args, NoDisplay(), dir_.path()); }
 
+    // QDir cannot remove names that are not UTF-8.
+    void TearDown() override { RunTool("find", {dir_.path(), "-mindepth", "1", "-delete"}); }
+
     QTemporaryDir dir_;
 };
 
@@ -79,12 +82,18 @@ TEST_F(Cli, VersionAndHelpNeedNoDisplay)
 {
     const ToolRun v = Run({"--version"});
     EXPECT_EQ(v.exitCode, 0);
-    EXPECT_EQ(v.out, "ploskvar 1.0\n");
+    // GNU style: name and version, the copyright, the licence.
+    EXPECT_EQ(v.out.substr(0, v.out.find("This is free software")),
+              "ploskvar 1.0\n"
+              "Copyright (C) 2026 Ploskvar developers\n"
+              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n");
+    EXPECT_NE(v.out.find("There is NO WARRANTY"), std::string::npos);
+    EXPECT_EQ(v.err, "");
     const ToolRun h = Run({"--help"});
     EXPECT_EQ(h.exitCode, 0);
     EXPECT_EQ(h.err, "");
     for (const char* option : {"--export OUT", "--export-dir DIR", "--format", "--view", "main", "naris", "stranski",
-                               "tloris", "--zoom", "--info", "--json", "--version", "--help", "x right, y up"})
+                               "tloris", "--zoom", "--info", "--json", "--jobs N", "--version", "--help", "x right, y up"})
         EXPECT_NE(h.out.find(option), std::string::npos) << option;
 }
 
@@ -185,8 +194,11 @@ TEST_F(Cli, ABatchOnATerminalShowsItsProgressInPlace)
 {
     // script(1) gives the program a terminal for its stderr.
     const QString command = QStringLiteral("'%1' --export-dir t --format obj cube.3dg missing.3dg empty.3dg").arg(PLOSKVAR_EXE);
+    const ToolRun probe = RunTool("script", {"-qec", "true", "/dev/null"}, NoDisplay(), dir_.path());
+    if (!probe.started) GTEST_SKIP() << "script(1) is missing";
+    // Without /dev/pts (a chroot, some containers) there is no terminal to give.
+    if (probe.exitCode != 0) GTEST_SKIP() << "script(1) cannot open a terminal here: " << probe.err;
     const ToolRun r = RunTool("script", {"-qec", command, "/dev/null"}, NoDisplay(), dir_.path());
-    if (!r.started) GTEST_SKIP() << "script(1) is missing";
     EXPECT_EQ(r.exitCode, 1);
     for (const char* step : {"[1/3] cube.3dg", "[2/3] missing.3dg", "[3/3] empty.3dg"})
         EXPECT_NE(r.out.find(std::string("\r\033[K") + step), std::string::npos) << step;
@@ -284,6 +296,179 @@ TEST_F(Cli, WrongArgumentsExitWithTwo)
         EXPECT_EQ(r.err.rfind("ploskvar: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Try 'ploskvar --help'."), std::string::npos);
         EXPECT_FALSE(Exists("x.svg"));
+    }
+}
+
+TEST_F(Cli, ExportDirOntoAFileSaysItIsNotAFolder)
+{
+    WriteBytes("taken", "mine");
+    const ToolRun r = Run({"--export-dir", "taken", "--format", "svg", "cube.3dg", "empty.3dg"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: taken: not a folder\n");
+    EXPECT_EQ(Read("taken"), "mine");
+}
+
+TEST_F(Cli, InfoFailsWithOneWhenNoPictureCanBeRead)
+{
+    const ToolRun r = Run({"--info", "short.3dg", "bad.3dg"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const ToolRun j = Run({"--info", "--json", "missing.3dg"});
+    EXPECT_EQ(j.exitCode, 1);
+    EXPECT_EQ(j.out, "[]\n");
+    EXPECT_EQ(j.err, "ploskvar: missing.3dg: not found\n");
+}
+
+TEST_F(Cli, AUsageErrorExitsWithTwoAndTouchesNothing)
+{
+    const QStringList cases[] = {
+        {"--export-dir", "made", "--format", "svg", "--jobs", "0", "cube.3dg"},
+        {"--export-dir", "made", "--format", "svg", "--jobs", "x", "cube.3dg"},
+        {"--info", "--jobs", "2", "cube.3dg"},
+        {"--export-dir", "made", "--format", "svg", "cube.3dg", "--view"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(" ").toStdString());
+        const ToolRun r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(Exists("made"));
+    }
+}
+
+// Every byte of `s` as bash's $'\ooo' quoting, so the script stays ASCII.
+std::string BashBytes(const std::string& s)
+{
+    std::string out = "$'";
+    for (const unsigned char c : s) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\%03o", c);
+        out += buf;
+    }
+    return out + "'";
+}
+
+// What a name given to bash as `n` comes back as through the script.
+ToolRun Bash(const std::string& name, const std::string& script, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("PYTHONUTF8", "1");
+    env.insert("EXE", PLOSKVAR_EXE);
+    return RunTool("bash", {"-c", Q("n=" + BashBytes(name) + "\n" + script)}, env, dir);
+}
+
+const std::string ControlNames[] = {
+    "a\nb.3dg",          "\x1b[31mred.3dg", "tab\there.3dg",   "\xe9t\xe9.3dg",
+    "caf\xc3\xa9\x7f.3dg", "\xc2\x85next.3dg", "it's\n\x01.3dg", "\n",
+};
+
+TEST_F(Cli, NamesWithControlBytesAreQuotedAsTheShellReadsThemBack)
+{
+    for (const std::string& name : ControlNames) {
+        SCOPED_TRACE(BashBytes(name));
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0);
+        const ToolRun info = Bash(name, "\"$EXE\" --info \"$n\"", dir_.path());
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        const auto colon = info.out.find(": 8 points");
+        ASSERT_NE(colon, std::string::npos) << info.out;
+        const std::string shown = info.out.substr(0, colon);
+        // One line, nothing a terminal acts on (C0, DEL, C1 controls).
+        EXPECT_EQ(std::count(info.out.begin(), info.out.end(), '\n'), 1);
+        for (const unsigned char c : shown) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << int(c);
+        EXPECT_EQ(shown.find("\xc2\x85"), std::string::npos);
+        // The shell reads the quoted name back to the same bytes...
+        const ToolRun back = RunTool("bash", {"-c", Q("printf %s " + shown)});
+        EXPECT_EQ(back.out, name);
+        // ...and ls shows it alike (ls writes the ' of a name differently).
+        if (name.find('\'') == std::string::npos) {
+            const ToolRun ls = Bash(name, "ls --quoting-style=shell-escape -d -- \"$n\"", dir_.path());
+            EXPECT_EQ(ls.out, shown + "\n");
+        }
+        // A failure line quotes it the same way.
+        const ToolRun failed = Bash(name, "\"$EXE\" --export-dir out --format obj \"$n.missing\"", dir_.path());
+        EXPECT_EQ(failed.exitCode, 1);
+        const std::string head = "ploskvar: ", tail = ": not found\n";
+        ASSERT_EQ(failed.err.rfind(head, 0), 0u) << failed.err;
+        ASSERT_TRUE(failed.err.ends_with(tail)) << failed.err;
+        const std::string quoted = failed.err.substr(head.size(), failed.err.size() - head.size() - tail.size());
+        EXPECT_EQ(RunTool("bash", {"-c", Q("printf %s " + quoted)}).out, name + ".missing");
+    }
+    // Names a terminal shows as they are stay as they are.
+    for (const std::string name : {"plain name.3dg", "caf\xc3\xa9.3dg"}) {
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0);
+        const ToolRun info = Bash(name, "\"$EXE\" --info \"$n\"", dir_.path());
+        EXPECT_EQ(info.out.rfind(name + ": 8 points", 0), 0u) << info.out;
+    }
+}
+
+TEST_F(Cli, AFailureTextThatNamesTheFileQuotesItToo)
+{
+    // A pipe where the output goes: the reason names the file as well.
+    const ToolRun r = Bash("f\n", "mkdir fo && mkfifo \"fo/$n.svg\" && cp cube.3dg \"$n.3dg\" && "
+                                  "\"$EXE\" --export-dir fo --format svg \"$n.3dg\"", dir_.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: 'fo/f'$'\\n''.svg': cannot write (Datoteka ni navadna datoteka: 'fo/f'$'\\n''.svg')\n");
+}
+
+TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack)
+{
+    // Python decodes the bytes as strict UTF-8, parses the JSON and turns
+    // each name back to bytes the way it turns file names to bytes.
+    const std::string reader =
+        "import json, os, sys\n"
+        "doc = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+        "sys.stdout.buffer.write(b'\\0'.join(os.fsencode(o['file']) for o in doc))\n";
+    std::string script = "\"$EXE\" --info --json";
+    std::string want;
+    int i = 0;
+    for (const std::string& name : ControlNames) {
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0);
+        script += ' ';
+        script += BashBytes(name);
+        if (i++) want += '\0';
+        want += name;
+    }
+    QProcessEnvironment env = NoDisplay();
+    env.insert("PYTHONUTF8", "1");
+    env.insert("EXE", PLOSKVAR_EXE);
+    env.insert("PY", Q(reader));
+    const ToolRun parsed = RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_EQ(parsed.out, want);
+}
+
+TEST_F(Cli, JobsKeepOutputAndMessagesInInputOrder)
+{
+    // More inputs than one group holds; every third one fails.
+    QStringList inputs;
+    std::string want;
+    for (int i = 0; i < 300; ++i) {
+        // Appended step by step: GCC 12 warns falsely (-Wrestrict) on "p" + string.
+        std::string name = "p";
+        name += std::to_string(i);
+        name += ".3dg";
+        if (i % 3 == 1) {
+            want += "ploskvar: " + name + ": not found\n";
+        } else if (i % 3 == 2) {
+            WriteBytes(name, std::string(10, 'x'));
+            want += "ploskvar: " + name + ": not a picture (Read beyond end of file)\n";
+        } else {
+            Store(name, i % 2 ? exportpics::Cube() : exportpics::FullRevolution());
+        }
+        inputs << Q(name);
+    }
+    for (const QStringList& jobs : {QStringList{"--jobs", "1"}, QStringList{"--jobs=7"}, QStringList{}}) {
+        SCOPED_TRACE(jobs.join(" ").toStdString());
+        QDir(Q(Path("many"))).removeRecursively();
+        const ToolRun r = Run(QStringList{"--export-dir", "many", "--format", "svg"} + jobs + inputs);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, want);
+        for (int i = 0; i < 300; i += 3) {
+            const TSlika pic = i % 2 ? exportpics::Cube() : exportpics::FullRevolution();
+            ASSERT_EQ(Read("many/p" + std::to_string(i) + ".svg"), SvgText(pic, ViewKind::Main, 1.0)) << i;
+        }
+        EXPECT_EQ(QDir(Q(Path("many"))).entryList(QDir::Files | QDir::Hidden).size(), 100);
     }
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks the installed files with
-# Debian's own tools; then builds the Debian package and lists it.
+# Debian's own tools; then builds the Debian package, lists it and runs
+# lintian over it.
 #   install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
-for tool in desktop-file-validate appstreamcli update-mime-database xdg-mime gio dpkg-deb dpkg-shlibdeps cpack identify man; do
+for tool in desktop-file-validate appstreamcli update-mime-database xdg-mime gio dpkg-deb dpkg-shlibdeps cpack identify man lintian; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -14,9 +15,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 share="$root/usr/share"
-for f in bin/ploskvar share/ploskvar/ploskvar.html share/applications/ploskvar.desktop \
+for f in bin/ploskvar share/ploskvar/ploskvar.html share/ploskvar/ploskvar_en.html share/applications/ploskvar.desktop \
          share/mime/packages/ploskvar.xml share/metainfo/si.ploskvar.Ploskvar.metainfo.xml \
-         share/icons/hicolor/scalable/apps/ploskvar.svg share/man/man1/ploskvar.1.gz; do
+         share/icons/hicolor/scalable/apps/ploskvar.svg share/man/man1/ploskvar.1.gz \
+         share/doc/ploskvar/copyright share/doc/ploskvar/changelog.gz; do
   [ -f "$root/usr/$f" ] || fail "not installed: /usr/$f"
 done
 
@@ -57,7 +59,9 @@ deb="$(ls "$work"/pkg/ploskvar_*.deb)"
 listing="$(dpkg-deb -c "$deb")"
 for f in ./usr/bin/ploskvar ./usr/share/applications/ploskvar.desktop ./usr/share/mime/packages/ploskvar.xml \
          ./usr/share/metainfo/si.ploskvar.Ploskvar.metainfo.xml ./usr/share/ploskvar/ploskvar.html \
-         ./usr/share/icons/hicolor/48x48/apps/ploskvar.png ./usr/share/man/man1/ploskvar.1.gz; do
+         ./usr/share/ploskvar/ploskvar_en.html \
+         ./usr/share/icons/hicolor/48x48/apps/ploskvar.png ./usr/share/man/man1/ploskvar.1.gz \
+         ./usr/share/doc/ploskvar/copyright ./usr/share/doc/ploskvar/changelog.gz; do
   grep -q " $f\$" <<<"$listing" || fail "package lacks $f"
 done
 ! grep -qE '_tests|ploskvar_soak|_bench' <<<"$listing" || fail "package holds test programs"
@@ -65,5 +69,35 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libc6 libstdc++6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for p in qt6-wayland qt6-translations-l10n; do
+  grep -qw "$p" <<<"$recommends" || fail "Recommends lacks $p: $recommends"
+done
+# The changelog's signer is the package's maintainer, a real address.
+maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+grep -qE '^[^<>]+ <[^@<>]+@[^@<>.]+\.[^@<>]+>$' <<<"$maintainer" || fail "Maintainer '$maintainer'"
+! grep -qiE 'localhost|example\.(com|org|net)|invalid' <<<"$maintainer" || fail "placeholder Maintainer '$maintainer'"
+signer="$(zcat "$share/doc/ploskvar/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n1)"
+[ "$signer" = "$maintainer" ] || fail "changelog signed by '$signer', package maintained by '$maintainer'"
+grep -q '^License: GPL-3+' "$share/doc/ploskvar/copyright" || fail "copyright file names no GPL-3+"
+
+# Debian's checker on the package: no error and no warning.
+lint="$(HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+         XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state" \
+         lintian --fail-on error,warning "$deb" 2>&1)" || fail "lintian: $lint"
+! grep -qE '^[EW]: ' <<<"$lint" || fail "lintian: $lint"
+
+# Without library dependencies (here a dpkg-shlibdeps that finds none, as when
+# it is missing) cpack fails and leaves no package behind.
+mkdir -p "$work/fake"
+printf '#!/bin/sh\necho "shlibs:Depends="\n' > "$work/fake/dpkg-shlibdeps"
+chmod +x "$work/fake/dpkg-shlibdeps"
+if (cd "$work" && PATH="$work/fake:$PATH" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/nodeps" \
+      >"$work/nodeps.log" 2>&1); then
+  fail "cpack wrote a package without Depends"
+fi
+grep -q 'without its library dependencies' "$work/nodeps.log" || fail "cpack failed for another reason: $(cat "$work/nodeps.log")"
+[ -z "$(ls "$work"/nodeps/*.deb 2>/dev/null)" ] || fail "a package without Depends was left behind"
+
 echo "package $(basename "$deb"): Depends: $depends"
 echo "install check passed"

@@ -1,5 +1,6 @@
 // The desktop conventions around the designed window: shortcuts, the
 // unsaved mark, drops, recent pictures, remembered settings, the help page.
+#include <QAbstractItemView>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -17,8 +20,15 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "forms/title_box.h"
 #include "forms/help_window.h"
@@ -31,6 +41,7 @@
 #include "main_fixture.h"
 #include "platform/combobox.h"
 #include "platform/radiogroup.h"
+#include "platform/screenfit.h"
 #include "platform/settings.h"
 
 namespace {
@@ -352,7 +363,7 @@ TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
     emit main->RateBox->Change();
     main->AngleStepBox->SetItemIndex(4);  // "90"
     emit main->AngleStepBox->Change();
-    main->move(260, 130);
+    main->move(60, 130);  // where the whole window fits on the test screen
     QCoreApplication::processEvents();
     const QPoint pos = main->pos();
 
@@ -384,6 +395,71 @@ TEST_F(DesktopTest, SettingsAreRememberedAcrossRuns)
     EXPECT_FALSE(main->FrontForm->isVisible());
 }
 
+// Index 0 is a choice like any other, not "nothing remembered".
+TEST_F(DesktopTest, FirstEntriesAreRememberedAcrossARestart)
+{
+    main->PageTabs->setCurrentIndex(1);
+    main->AngleStepBox->showPopup();
+    QAbstractItemView* view = main->AngleStepBox->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->AngleStepBox->currentText(), "10");
+    dialogs->ExpectModal("nastavitve", [](QWidget& w) {
+        auto& d = static_cast<SettingsDialog&>(w);
+        QTest::mouseClick(d.ZoomChoice()->Item(0), Qt::LeftButton);
+        QTest::mouseClick(d.ProjectionRefreshChoice()->Item(0), Qt::LeftButton);
+        return 1;
+    });
+    main->SettingsAction->trigger();
+    ASSERT_TRUE(dialogs->Done());
+    ASSERT_TRUE(main->ZoomList->isVisible());
+
+    Restart();
+    EXPECT_EQ(main->AngleStepBox->currentText(), "10");
+    EXPECT_DOUBLE_EQ(main->st.AngleStep, std::acos(-1.0) / 18);
+    EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 0);
+    EXPECT_TRUE(main->ZoomList->isVisible()) << "\"Uporabljaj listo\"";
+    EXPECT_EQ(main->SettingsForm->ProjectionRefreshChoice()->ItemIndex(), 0);
+}
+
+// Two runs of the program at once share the file: whichever closes last
+// keeps what the other changed and the pictures of both.
+TEST_F(DesktopTest, TwoWindowsAtOnceKeepEachOthersSettingsAndPictures)
+{
+    auto d = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& otherDialogs = *d;
+    auto other = std::make_unique<MainWindow>(std::move(d));
+    otherDialogs.ExpectModal("aboutprog", 1);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    QCoreApplication::processEvents();
+
+    const std::string a = Stored("a.3dg", TSlika{});
+    const std::string b = Stored("b.3dg", TSlika{});
+    dialogs->ExpectOpen(a);
+    Click(main->OpenButton);
+    otherDialogs.ExpectOpen(b);
+    QTest::mouseClick(other->OpenButton, Qt::LeftButton);
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_TRUE(otherDialogs.Done());
+    const QStringList both = {"&1 " + QString::fromStdString(b), "&2 " + QString::fromStdString(a)};
+    EXPECT_EQ(MenuTexts(other->RecentMenu), both) << "the other window's picture comes in with the write";
+
+    // Changed in the other window only, which closes first.
+    QTest::mouseClick(other->ShowPointsButton, Qt::LeftButton);
+    other->RateBox->SetItemIndex(3);  // "5 Hz"
+    emit other->RateBox->Change();
+    ASSERT_TRUE(other->close());
+    other.reset();
+    // Changed in this one only.
+    Click(main->CrossHairButton);
+    Restart();
+    EXPECT_TRUE(main->ShowPointsButton->Down());
+    EXPECT_EQ(main->RateBox->ItemIndex(), 3);
+    EXPECT_TRUE(main->CrossHairButton->Down());
+    EXPECT_EQ(MenuTexts(main->RecentMenu), both);
+}
+
 TEST_F(DesktopTest, PictureDialogsStartInTheFolderTheyUsedInAnEarlierRun)
 {
     const std::string folder = dir.path().toStdString();
@@ -409,12 +485,66 @@ TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
             "[nastavitve]\nvelikost=-4\n[slike]\nzadnje=relative.3dg\n");
     f.close();
     Open();
-    EXPECT_EQ(main->pos(), QPoint(200, 97));
+    // The designed place, moved only as far as the screen needs.
+    const QRect frame = main->frameGeometry();
+    EXPECT_EQ(frame, FitFrame(QRect(QPoint(200, 97), frame.size()), main->screen()->availableGeometry(), true));
     EXPECT_FALSE(main->ShowPointsButton->Down());
     EXPECT_EQ(main->RateBox->ItemIndex(), 0);
     EXPECT_EQ(main->RotationTimer->interval(), 40);
     EXPECT_EQ(main->SettingsForm->ZoomChoice()->ItemIndex(), 1);
     EXPECT_FALSE(main->RecentMenu->isEnabled());
+}
+
+// A FIFO would hold the start for ever and a huge file cost its size in
+// memory: neither is read. Should the start block on the FIFO all the same,
+// the watchdog opens its other end so that the test ends, and says so.
+TEST_F(DesktopTest, ASpecialOrHugeSettingsFileStartsAsDesignedAndIsKeptAside)
+{
+    const QString file = Settings::DefaultFile();
+    const struct {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"a FIFO", true}, {"a 68 MB file", false}};
+    for (const auto& c : cases) {
+        main.reset();
+        QFile::remove(file);
+        QFile::remove(file + ".damaged");
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[ploskvar]\nformat=1\n[rotacija]\nhitrost=3\n");
+            ASSERT_TRUE(f.resize(68'000'000));
+        }
+        std::atomic<bool> started = false, fired = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 2000 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (started) return;
+            fired = true;
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        Open();
+        started = true;
+        watchdog.join();
+        EXPECT_FALSE(fired) << c.what << " held the start";
+        EXPECT_EQ(main->RateBox->ItemIndex(), 0) << c.what;
+        const QRect frame = main->frameGeometry();
+        EXPECT_EQ(frame, FitFrame(QRect(QPoint(200, 97), frame.size()), main->screen()->availableGeometry(), true))
+            << c.what;
+        // The close writes a file of ours; the other one is kept aside.
+        main->st.Modified = false;
+        ASSERT_TRUE(main->close());
+        EXPECT_TRUE(QFileInfo(file).isFile()) << c.what;
+        EXPECT_LT(QFileInfo(file).size(), 1000) << c.what;
+        const QFileInfo aside(file + ".damaged");
+        EXPECT_TRUE(aside.exists()) << c.what;
+        EXPECT_EQ(aside.isFile(), !c.fifo) << c.what;
+        EXPECT_EQ(aside.size(), c.fifo ? 0 : 68'000'000) << c.what;
+    }
+    QFile::remove(file + ".damaged");
 }
 
 TEST_F(DesktopTest, CtrlQExitsThroughTheGuard)

@@ -187,6 +187,25 @@ TEST_F(CommandsTest, SettingsSwitchTheZoomControlsAndTheProjectionRefresh)
     EXPECT_EQ(main->ZoomFactorLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
+TEST_F(CommandsTest, InListModeTheMenuZoomsInFromFourToOneToTheLastEntry)
+{
+    dialogs->ExpectModal("nastavitve", [](QWidget& w) {
+        static_cast<SettingsDialog&>(w).ZoomChoice()->SetItemIndex(0);
+        return 1;
+    });
+    main->SettingsAction->trigger();
+    ASSERT_TRUE(main->ZoomList->isVisible());
+    ChooseFromList(main->ZoomList, 1);
+    ASSERT_EQ(main->ZoomList->currentText(), "4:1");
+    ASSERT_EQ(main->st.Zoom, 4.0);
+    main->ZoomInAction->trigger();  // "&Povecaj"
+    EXPECT_EQ(main->ZoomList->currentText(), "8:1");
+    EXPECT_EQ(main->st.Zoom, 8.0);
+    main->ZoomInAction->trigger();
+    EXPECT_EQ(main->ZoomList->currentText(), "8:1") << "the first entry is the end";
+    EXPECT_EQ(main->st.Zoom, 8.0);
+}
+
 TEST_F(CommandsTest, PolygonCornerCountIsAskedAndBadTextAddsNothing)
 {
     QTest::mouseClick(main->PolygonToolButton, Qt::LeftButton);

@@ -35,7 +35,7 @@ TEST_F(MainWindowTest, ToolBarButtonsSitWhereDesignedWithTheirHintsAndGroups)
         {m.SquareToolButton, 52, "Dodaj kvadrat", 1}, {m.PolygonToolButton, 76, "Dodaj mnogokotnik", 1},
         {m.OpenButton, 104, "Odpiranje", 0},     {m.SaveButton, 128, "Shranjevanje", 0},
         {m.PrintButton, 152, "Izpis", 0},         {m.ExitButton, 180, "Izhod", 0},
-        {m.CenterButton, 208, "", 0},             {m.ZoomInButton, 260, "Povecaj", 0},
+        {m.CenterButton, 208, "Na sredino", 0},             {m.ZoomInButton, 260, "Povecaj", 0},
         {m.ZoomOutButton, 284, "Pomanjsaj", 0},    {m.ShowPointsButton, 312, "Pokazi tocke", 3},
         {m.BoxSelectButton, 340, "Izberi tocke", 1}, {m.NewPointButton, 368, "Nova tocka", 1},
         {m.DeletePointButton, 392, "Zbrisi tocko", 0}, {m.NewLineButton, 420, "Nova crta", 0},

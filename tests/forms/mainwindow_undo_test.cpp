@@ -121,4 +121,24 @@ TEST_F(UndoWindowTest, ExtrusionIsOneStepAndANewStepDropsTheRedo)
     EXPECT_EQ(Ref(), square);
 }
 
+TEST_F(UndoWindowTest, TheOrientationCheckMarkFollowsTheRestoredPicture)
+{
+    ASSERT_TRUE(main->OrientCentredAction->isChecked());
+    Square();  // kept with point 0 at the centre
+    ASSERT_EQ(main->st.Pic.OrientCentred, 1);
+    main->OrientCentredAction->trigger();  // unchecked for the next figure
+    ASSERT_FALSE(main->OrientCentredAction->isChecked());
+    const QPoint m = Middle();
+    Click(main->SquareToolButton);
+    Drag(m + QPoint(30, 30), m + QPoint(60, 50));
+    Click(main->SquareToolButton);
+    ASSERT_EQ(main->st.Pic.OrientCentred, 0);
+    Undo();
+    EXPECT_EQ(main->st.Pic.OrientCentred, 1);
+    EXPECT_TRUE(main->OrientCentredAction->isChecked()) << "back with the first square";
+    Redo();
+    EXPECT_EQ(main->st.Pic.OrientCentred, 0);
+    EXPECT_FALSE(main->OrientCentredAction->isChecked());
+}
+
 }  // namespace

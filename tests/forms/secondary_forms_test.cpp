@@ -358,7 +358,7 @@ TEST(TitleBox, ThePictureIsDrawn)
     EXPECT_LT(dark, shot.width() * shot.height() / 2);
 }
 
-TEST(AboutBox, ShowsNameVersionAndIconAndOkCloses)
+TEST(AboutBox, ShowsNameVersionLicenceAndIconAndOkCloses)
 {
     AboutBox box;
     EXPECT_EQ(box.objectName(), "AboutBox");
@@ -372,6 +372,24 @@ TEST(AboutBox, ShowsNameVersionAndIconAndOkCloses)
         for (int x = 0; x < icon.width(); ++x)
             if (qAlpha(icon.pixel(x, y)) > 128) ++drawn;
     EXPECT_GT(drawn, 60);
+
+    // The copyright and the licence, as --version gives them, below the
+    // designed lines and above the button, and wholly inside the box.
+    EXPECT_EQ(box.Copyright()->text(), "Copyright (C) 2026 Ploskvar developers");
+    const QString licence = box.Licence()->text();
+    EXPECT_TRUE(licence.startsWith("Licenca GPLv3+: GNU GPL")) << licence.toStdString();
+    EXPECT_TRUE(licence.contains("<https://gnu.org/licenses/gpl.html>")) << licence.toStdString();
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const auto inBox = [&box](const QWidget* w) { return QRect(w->mapTo(&box, QPoint(0, 0)), w->size()); };
+    EXPECT_LT(inBox(box.Version()).bottom(), inBox(box.Copyright()).top());
+    EXPECT_LE(inBox(box.Copyright()).bottom(), inBox(box.Licence()).top());
+    EXPECT_LT(inBox(box.Licence()).bottom(), inBox(box.OKButton()).top());
+    for (const QLabel* label : {box.Copyright(), box.Licence()}) {
+        EXPECT_TRUE(box.rect().contains(inBox(label))) << label->objectName().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+    }
+    box.hide();
 
     box.open();
     QTest::mouseClick(box.OKButton(), Qt::LeftButton);

@@ -131,7 +131,7 @@ TEST_F(Bitmap, SaveCommandRefusesAHugeBitmapAndTheGuardStillAsks)
     const Bytes old = ReadAll(path);
     env.lostAnswers = {1};  // save first: the refusal ends the close
     env.dialogs.ExpectSave(path, true);
-    env.dialogs.ExpectError(BitmapTooLargeText);
+    env.dialogs.ExpectError(AboutFile(path, BitmapTooLargeText));
     EXPECT_FALSE(CloseQuery(st, env));
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(ReadAll(path), old);
@@ -195,7 +195,7 @@ TEST_F(Bitmap, SaveCommandReportsAFailedExportAndKeepsTheState)
     st.Pic.ScreenX[1] = -20;
     st.Modified = true;
     env.dialogs.ExpectSave(Path("x.bmp"), true);
-    env.dialogs.ExpectError(BitmapOutsideText);
+    env.dialogs.ExpectError(AboutFile(Path("x.bmp"), BitmapOutsideText));
     SaveCommand(st, env);
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(env.caption, "Ploskvar");

@@ -185,7 +185,7 @@ TEST_F(Commands, FailedOpenChangesNothingButTheFileName)
         FaultScope faults(c.faults);
         env.dialogs.ExpectOpen(Path(c.name));
         env.lostAnswers = {5};
-        env.dialogs.ExpectError(c.text);
+        env.dialogs.ExpectError(AboutFile(Path(c.name), c.text));
         OpenCommand(st, env);
         EXPECT_TRUE(env.dialogs.Done());
         ExpectUnchanged(before);
@@ -223,7 +223,7 @@ TEST_F(Commands, RecordsOutsideTheCapacitiesAreRefused)
         const Snapshot before = Take();
         env.dialogs.ExpectOpen(Path("c.3dg"));
         env.lostAnswers = {5};
-        if (!c.usable) env.dialogs.ExpectError("Datoteka ne vsebuje veljavne slike.");
+        if (!c.usable) env.dialogs.ExpectError(AboutFile(Path("c.3dg"), "Datoteka ne vsebuje veljavne slike."));
         OpenCommand(st, env);
         EXPECT_TRUE(env.dialogs.Done());
         if (c.usable) {
@@ -373,7 +373,7 @@ TEST_F(Commands, FailedSaveLeavesTheOldFileTheStateAndNoTemporaryFile)
         const Snapshot before = Take();
         FaultScope faults(c.faults);
         env.dialogs.ExpectSave(Path(c.name));
-        env.dialogs.ExpectError(c.text);
+        env.dialogs.ExpectError(AboutFile(Path(c.name), c.text));
         SaveCommand(st, env);
         EXPECT_TRUE(env.dialogs.Done());
         ExpectUnchanged(before);
@@ -440,7 +440,7 @@ TEST_F(Commands, FailedSaveInTheGuardEndsTheCommandThatAsked)
         Drawn();
         env.lostAnswers = {1, 5};
         env.dialogs.ExpectSave(Path("dir.3dg"));
-        env.dialogs.ExpectError("File access denied");
+        env.dialogs.ExpectError(AboutFile(Path("dir.3dg"), "File access denied"));
         EXPECT_FALSE(CloseQuery(st, env));
         EXPECT_EQ(env.lostAnswers, std::vector<int>{5});  // not asked again
     }
@@ -451,7 +451,7 @@ TEST_F(Commands, FailedSaveInTheGuardEndsTheCommandThatAsked)
         env.lostAnswers = {1};
         env.dialogs.ExpectOpen(Path("other.3dg"));
         env.dialogs.ExpectSave(Path("dir.3dg"));
-        env.dialogs.ExpectError("File access denied");
+        env.dialogs.ExpectError(AboutFile(Path("dir.3dg"), "File access denied"));
         OpenCommand(st, env);
         ExpectUnchanged(before);
         EXPECT_EQ(st.FileName, Path("dir.3dg"));
@@ -463,7 +463,7 @@ TEST_F(Commands, FailedSaveInTheGuardEndsTheCommandThatAsked)
         env.lostAnswers = {1, 1};
         env.dialogs.ExpectSave(std::nullopt);  // a cancelled save first: asked again
         env.dialogs.ExpectSave(Path("nowhere/x.3dg"));
-        env.dialogs.ExpectError("File not found");
+        env.dialogs.ExpectError(AboutFile(Path("nowhere/x.3dg"), "File not found"));
         NewPictureCommand(st, env);
         ExpectUnchanged(before);
     }
@@ -672,7 +672,7 @@ TEST_F(Commands, OpenFileGuardedRefusesAsTheOpenCommandDoes)
     Drawn();
     env.lostAnswers = {5};
     const Snapshot before = Take();
-    env.dialogs.ExpectError("Read beyond end of file");
+    env.dialogs.ExpectError(AboutFile(Path("short.3dg"), "Read beyond end of file"));
     OpenFileGuarded(st, env, Path("short.3dg"));
     EXPECT_TRUE(env.dialogs.Done());
     ExpectUnchanged(before);
@@ -706,7 +706,7 @@ TEST_F(Commands, QuickSaveThatFailsReportsAndKeepsModified)
 {
     Drawn();
     env.caption = "Ploskvar: old.3dg";
-    env.dialogs.ExpectError("File not found");
+    env.dialogs.ExpectError(AboutFile(Path("no-such-folder/a.3dg"), "File not found"));
     st.PictureFileName = Path("no-such-folder/a.3dg");
     QuickSaveCommand(st, env);
     EXPECT_TRUE(env.dialogs.Done());
@@ -751,7 +751,7 @@ TEST_F(Commands, OpenPathReadsWithoutDrawingAndRefusesWithTheOpenCommandsTexts)
 
 TEST_F(Commands, OpenFileCommandShowsTheErrorOrDraws)
 {
-    env.dialogs.ExpectError("File not found");
+    env.dialogs.ExpectError(AboutFile(Path("none.3dg"), "File not found"));
     OpenFileCommand(st, env, Path("none.3dg"));
     EXPECT_EQ(st.Pic.PointCount, 0);
 

@@ -122,7 +122,7 @@ protected:
         } else {
             env.dialogs.ExpectSave(Target(c));
         }
-        if (error) env.dialogs.ExpectError(error);
+        if (error) env.dialogs.ExpectError(AboutFile(Target(c), error));
         if (IsOpen(c)) {
             OpenCommand(st, env);
         } else {
@@ -274,7 +274,7 @@ TEST_F(FileFaults, ReadOnlyFolderSavesTheExistingFileAndRefusesANewOne)
     Prepare();
     const Snapshot before = Take();
     env.dialogs.ExpectSave(Path("ro/new.3dg"));
-    env.dialogs.ExpectError("File access denied");
+    env.dialogs.ExpectError(AboutFile(Path("ro/new.3dg"), "File access denied"));
     SaveCommand(st, env);
     EXPECT_EQ(Errors(), 1);
     EXPECT_EQ(st.Pic, before.pic);
@@ -335,7 +335,7 @@ TEST_F(FullDisk, SavingOnAFullDiskIsDiskFullAndKeepsEverything)
         const Snapshot before = Take();
         const std::vector<std::string> listing = DiskListing();
         env.dialogs.ExpectSave(disk_ + "/" + c.name);
-        env.dialogs.ExpectError("Disk full");
+        env.dialogs.ExpectError(AboutFile(disk_ + "/" + c.name, "Disk full"));
         SaveCommand(st, env);
         EXPECT_EQ(Errors(), 1);
         EXPECT_TRUE(env.dialogs.Done());

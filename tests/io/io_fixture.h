@@ -31,6 +31,12 @@ inline void WriteAll(const std::string& path, const Bytes& bytes)
               static_cast<qint64>(bytes.size()));
 }
 
+// The error box of a failed open or save names the file first.
+inline std::string AboutFile(const std::string& path, const std::string& error)
+{
+    return "Datoteka " + path + ": " + error;
+}
+
 inline Bytes AsBytes(const RecordBytes& r) { return Bytes(r.begin(), r.end()); }
 
 // Bytes that differ from position to position, so a shifted copy shows.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/languages.h"
 #include "platform/qtprinter.h"
 
 namespace {
@@ -90,6 +92,7 @@ TEST(QtDialogsFiles, EnterTakesThePresetInTheRequestedFolder)
             QTest::keyClick(focus, Qt::Key_Return);
         });
     };
+    InstallTranslations(Language::Slovenian);
     QtDialogs dialogs(nullptr);
     const std::string preset = (folder + "/vaza.3dg").toStdString();
     pressEnter();
@@ -200,6 +203,7 @@ TEST(QtDialogsSlovenian, SaveDialogSpeaksSlovenianStartsInTheLastFolderAndAsksBe
     f.close();
     RecordedFolders folders;
     folders.last = dir.path().toStdString();
+    InstallTranslations(Language::Slovenian);
     QtDialogs dialogs(nullptr);
     dialogs.SetFolderMemory(&folders);
 
@@ -233,7 +237,7 @@ TEST(QtDialogsSlovenian, SaveDialogSpeaksSlovenianStartsInTheLastFolderAndAsksBe
     EXPECT_EQ(question, "Datoteka old.3dg ze obstaja.\nJo zelite zamenjati?");
     EXPECT_EQ(questionButtons, QStringList({"&Da", "&Ne"}));
     ASSERT_EQ(seen.size(), 14) << seen.join("|").toStdString();
-    const QStringList expected = {"Poglej v:", "&Ime datoteke:", "&Vrsta datotek:", "&Shrani", "Preklici",
+    const QStringList expected = {"Poglej v:", "&Ime datoteke:", "Vrsta datotek:", "&Shrani", "Preklici",
                                   QDir(dir.path()).absolutePath(), "Ime"};
     EXPECT_EQ(seen.mid(0, 7), expected);
     EXPECT_EQ(seen.mid(7, 7), expected) << "the dialog shown again is the same";
@@ -242,9 +246,32 @@ TEST(QtDialogsSlovenian, SaveDialogSpeaksSlovenianStartsInTheLastFolderAndAsksBe
               (std::vector<std::pair<std::string, std::string>>{{"Shrani sliko", QDir(dir.path()).absolutePath().toStdString()}}));
 }
 
+// A label shows an '&' as it is unless it has a field to give the key to.
+TEST(QtDialogsSlovenian, FileDialogLabelsShowNoAmpersand)
+{
+    InstallTranslations(Language::Slovenian);
+    for (const bool save : {false, true}) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        SetFileDialogTexts(dialog, save);
+        dialog.show();
+        QStringList shown;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            shown << label->text();
+            if (label->text().contains('&')) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " shows its '&'";
+            }
+        }
+        EXPECT_TRUE(shown.contains("Vrsta datotek:")) << shown.join("|").toStdString();
+        dialog.hide();
+    }
+}
+
 TEST(QtDialogsSlovenian, OpenDialogCancelledRemembersNothing)
 {
     RecordedFolders folders;
+    InstallTranslations(Language::Slovenian);
     QtDialogs dialogs(nullptr);
     dialogs.SetFolderMemory(&folders);
     QString accept;
@@ -259,6 +286,7 @@ TEST(QtDialogsSlovenian, OpenDialogCancelledRemembersNothing)
 
 TEST(QtDialogsSlovenian, InputBoxAndMessagesHaveSlovenianButtons)
 {
+    InstallTranslations(Language::Slovenian);
     QtDialogs dialogs(nullptr);
     QStringList input, info, error;
     WhenShown<QInputDialog>([&](QInputDialog& d) {
@@ -286,7 +314,8 @@ TEST(QtDialogsSlovenian, InputBoxAndMessagesHaveSlovenianButtons)
 
 TEST(QtDialogsSlovenian, QtsOwnTextsComeInSlovenian)
 {
-    QtDialogs dialogs(nullptr);  // installs the texts
+    InstallTranslations(Language::Slovenian);  // as main does for a Slovenian interface
+    QtDialogs dialogs(nullptr);
     const struct {
         const char* context;
         const char* source;
@@ -295,12 +324,18 @@ TEST(QtDialogsSlovenian, QtsOwnTextsComeInSlovenian)
         {"QPlatformTheme", "OK", "V redu"},
         {"QPlatformTheme", "Cancel", "Preklici"},
         {"QPlatformTheme", "&Yes", "&Da"},
-        {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "Datoteka %1 ze obstaja.\nJo zelite zamenjati?"},
-        {"QFileSystemModel", "Date Modified", "Spremenjeno"},
+        {"QPlatformTheme", "&No", "&Ne"},
+        // Qt's own catalogue.
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "%1 \u017ee obstaja.\nAli jo \u017eelite nadomestiti?"},
+        {"QFileSystemModel", "Date Modified", "Datum spremembe"},
+        {"QPageSetupWidget", "Orientation", "Usmeritev"},
+        {"QPrintWidget", "Location:", "Lokacija:"},
+        // Missing from it, so ours.
+        {"QFileDialog", "Are you sure you want to delete '%1'?", "Res zelite zbrisati '%1'?"},
         {"QFileDialog", "Not a Qt text", "Not a Qt text"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString(c.slovenian)) << c.source;
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.slovenian)) << c.source;
 }
 
 }  // namespace
@@ -309,6 +344,7 @@ namespace {
 
 TEST(QtDialogsSlovenian, PrintDialogButtonsAreSlovenian)
 {
+    InstallTranslations(Language::Slovenian);
     QtDialogs dialogs(nullptr);
     QString title;
     QStringList buttons;
@@ -352,6 +388,7 @@ void WhenModal(std::function<void(QWidget&)> act)
 
 TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
 {
+    InstallTranslations(Language::Slovenian);
     QtDialogs dialogs(nullptr);
     int pages = 0;
     std::string failure;
@@ -373,14 +410,15 @@ TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
     EXPECT_GE(pages, 1);
     EXPECT_EQ(failure, "");
     // It speaks Slovenian like the other dialogs.
-    EXPECT_EQ(title, "Predogled tiskanja");
-    for (const char* text : {"Naslednja stran", "Povecaj", "Natisni", "Nastavitev strani"})
-        EXPECT_TRUE(actions.contains(text)) << text << " among " << actions.join(", ").toStdString();
+    EXPECT_EQ(title, "Ogled tiskanja");
+    for (const char* text : {"Naslednja stran", "Pove\u010daj", "Natisni", "Nastavitve strani"})
+        EXPECT_TRUE(actions.contains(QString::fromUtf8(text))) << text << " among " << actions.join(", ").toStdString();
 }
 
 TEST(QtDialogsExport, TheFileDialogCarriesTheViewAndTheCrop)
 {
     QTemporaryDir dir;
+    InstallTranslations(Language::Slovenian);
     QtDialogs dialogs(nullptr);
     const QString name = dir.filePath("front");
     QStringList seen;

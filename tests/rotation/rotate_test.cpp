@@ -90,7 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"half to even", {0, 0, 0}, {7, 0, 0}, 60, 0, 0, {4, 6, 0}},
         TurnCase{"half turn", {0, 0, 0}, {-3, 8, 5}, 180, 0, 0, {3, -8, 5}},
         // 16-bit differences: 30000 - (-30000) wraps to -5536
-        TurnCase{"wrapped difference", {-30000, 0, 0}, {30000, 0, 0}, 0, 0, 0, {30000, 0, 0}}));
+        TurnCase{"wrapped difference", {-30000, 0, 0}, {30000, 0, 0}, 0, 0, 0, {30000, 0, 0}},
+        // Each stage is stored in 16 bits before the next reads it: xy gives
+        // y 42426, kept as -23110, which the 60 degree y-z stage scales
+        // (scaling 42426 and wrapping at the end gives (0, 21213, 28794)).
+        TurnCase{"all three from a wrapped first stage", {0, 0, 0}, {30000, 30000, 0}, 45, 90, 60, {0, -11555, 20014}},
+        // The same for z from the x-z stage: xy gives (30000, 0, 30000), xz
+        // z 42426, kept as -23110.
+        TurnCase{"all three from a wrapped second stage", {0, 0, 0}, {0, -30000, 30000}, 90, 45, 60,
+                 {0, -20014, -11555}}));
 
 TEST(RotateFrom, CentrePointStaysAtEveryAngle)
 {

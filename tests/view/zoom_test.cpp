@@ -24,6 +24,7 @@ TEST(ZoomMenu, StepsFromTheListEntry)
     EXPECT_EQ(PovecajIndex(0), 0);  // "8:1": nothing changes
     EXPECT_EQ(PomanjsajIndex(6), 6);  // "1:8"
     EXPECT_EQ(PovecajIndex(3), 2);
+    EXPECT_EQ(PovecajIndex(1), 0);  // "4:1" to "8:1"
     EXPECT_EQ(PomanjsajIndex(3), 4);
     // No entry selected: "P&omanjsaj" selects "8:1", "&Povecaj" leaves it.
     EXPECT_EQ(PomanjsajIndex(-1), 0);

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The grouped save: stage (write unnamed), sync the group's data, name,
+// sync the folders. Anything unusual goes to fileops::Save unchanged.
+#include "io/batch_save.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
+#include <utility>
+
+namespace batchsave {
+
+namespace {
+
+int LastError() { return errno != 0 ? errno : EIO; }
+
+int WriteAll(int fd, const uint8_t* data, std::size_t size)
+{
+    off_t at = 0;
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        if (n == 0) return EIO;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        at += n;
+    }
+    return 0;
+}
+
+// Gives the unnamed file `fd` the name `target` (an absolute or relative path).
+int LinkUnnamed(int fd, const std::string& target)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int viaProc = LastError();
+    if (viaProc == EEXIST) return viaProc;
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return viaProc;
+}
+
+int SyncFolder(const std::string& folder)
+{
+    // As the single save does: a folder we may not read cannot be synced,
+    // and some file systems cannot sync a folder at all.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int e = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : LastError();
+    ::close(fd);
+    return e;
+}
+
+// Runs `work(i)` for i in [0, n) on up to `threads` threads.
+template <class Work>
+void Parallel(std::size_t n, std::size_t threads, const Work& work)
+{
+    threads = std::min(threads, n);
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < n; ++i) work(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < n;) work(i);
+        });
+    for (std::thread& t : pool) t.join();
+}
+
+// Syncs waiting on the disk, not on a core: more of them than cores.
+constexpr std::size_t SyncThreads = 32;
+
+}  // namespace
+
+// Puts a staged file under its name; 0 or the error number.
+int Name(Staged& s)
+{
+    if (!s.namedTemp_) {
+        // A free name is taken in one step; an old file is replaced by rename.
+        int e = s.replaces_ ? EEXIST : LinkUnnamed(s.fd_, s.path_);
+        if (e != EEXIST) return e;
+        // A hidden name someone else holds is left alone: another one is drawn.
+        for (int tries = 0; tries < 16; ++tries) {
+            s.tmp_ = s.folder_ + "/" + fileops::TemporaryName(s.leaf_);
+            e = LinkUnnamed(s.fd_, s.tmp_);
+            if (e != EEXIST) break;
+        }
+        if (e) return e;
+        s.namedTemp_ = true;
+    }
+    if (::rename(s.tmp_.c_str(), s.path_.c_str()) != 0) return LastError();
+    s.namedTemp_ = false;
+    return 0;
+}
+
+Staged::~Staged() { Release(); }
+
+Staged::Staged(Staged&& other) noexcept { *this = std::move(other); }
+
+Staged& Staged::operator=(Staged&& other) noexcept
+{
+    if (this == &other) return *this;
+    Release();
+    path_ = std::move(other.path_);
+    folder_ = std::move(other.folder_);
+    leaf_ = std::move(other.leaf_);
+    bytes_ = std::move(other.bytes_);
+    tail_ = other.tail_;
+    fd_ = std::exchange(other.fd_, -1);
+    replaces_ = other.replaces_;
+    tmp_ = std::move(other.tmp_);
+    namedTemp_ = std::exchange(other.namedTemp_, false);
+    return *this;
+}
+
+// An output never named leaves nothing behind.
+void Staged::Release()
+{
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    if (namedTemp_) ::unlink(tmp_.c_str());  // ours: made with O_EXCL or linked by us
+    namedTemp_ = false;
+}
+
+Staged Stage(const std::string& path, std::vector<uint8_t> bytes, fileops::Tail tail)
+{
+    Staged s;
+    s.path_ = path;
+    s.tail_ = tail;
+    s.bytes_ = std::move(bytes);
+    const auto slash = path.rfind('/');
+    s.folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    s.leaf_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (s.leaf_.empty() || s.leaf_ == "." || s.leaf_ == "..") return s;
+
+    // Only a missing name or a plain regular file of ours is replaced here.
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_uid != ::geteuid()) return s;
+        if (tail == fileops::Tail::Keep && old.st_size > static_cast<off_t>(s.bytes_.size())) return s;
+        if (::llistxattr(path.c_str(), nullptr, 0) != 0) return s;
+        s.replaces_ = true;
+    } else if (errno != ENOENT) {
+        return s;
+    }
+
+    const mode_t mode = s.replaces_ ? 0600 : 0666;
+    int fd = ::open(s.folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return s;
+        // No unnamed files here: the hidden name of the single save, fresh.
+        for (int tries = 0; tries < 16; ++tries) {
+            s.tmp_ = s.folder_ + "/" + fileops::TemporaryName(s.leaf_);
+            fd = ::open(s.tmp_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0 || errno != EEXIST) break;
+        }
+        if (fd < 0) return s;
+        s.namedTemp_ = true;
+    }
+    s.fd_ = fd;
+    // Held until the output is named, so a save of the same leaf that
+    // clears leftovers sees this hidden file as a live one.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    auto single = [&s] {
+        s.Release();
+        return std::move(s);
+    };
+    if (s.replaces_) {
+        // The new file takes the old one's group and mode, and carries no
+        // attributes (a folder's default ACL) the old one lacked.
+        struct stat now {};
+        if (::fstat(fd, &now) != 0) return single();
+        if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return single();
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return single();
+        if (::flistxattr(fd, nullptr, 0) != 0) return single();
+    }
+    if (WriteAll(fd, s.bytes_.data(), s.bytes_.size()) != 0) return single();
+    s.bytes_ = {};
+    return s;
+}
+
+std::vector<int> Commit(std::span<Staged> group, const Options& options)
+{
+    std::vector<int> result(group.size(), 0);
+    std::vector<std::size_t> grouped, single;
+    for (std::size_t i = 0; i < group.size(); ++i) (group[i].Grouped() ? grouped : single).push_back(i);
+
+    // 1. The data of every grouped output, before any of them is named.
+    if (options.sync == Sync::FileSystem) {
+        std::map<dev_t, int> byDevice;
+        for (std::size_t i : grouped) {
+            struct stat info {};
+            if (::fstat(group[i].fd_, &info) != 0) {
+                result[i] = LastError();
+                continue;
+            }
+            auto [at, added] = byDevice.try_emplace(info.st_dev, 0);
+            if (added) at->second = ::syncfs(group[i].fd_) == 0 ? 0 : LastError();
+            result[i] = at->second;
+        }
+    } else {
+        // Writeback of all of them starts first, so the waits overlap.
+        for (std::size_t i : grouped) ::sync_file_range(group[i].fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        Parallel(grouped.size(), SyncThreads, [&](std::size_t k) {
+            const std::size_t i = grouped[k];
+            result[i] = ::fdatasync(group[i].fd_) == 0 ? 0 : LastError();
+        });
+    }
+    if (options.dataSyncFault)
+        for (std::size_t i : grouped)
+            if (!result[i]) result[i] = options.dataSyncFault(group[i].path_);
+
+    // 2. Names: each file is whole on the disk already, so they go in any
+    // order, on several threads (a folder's own lock orders them anyway).
+    Parallel(grouped.size(), std::max<std::size_t>(options.threads, 1), [&](std::size_t k) {
+        const std::size_t i = grouped[k];
+        if (!result[i]) result[i] = Name(group[i]);
+        group[i].Release();
+    });
+    // 3. Each folder that got a name, synced once.
+    std::map<std::string, std::vector<std::size_t>> namedIn;
+    for (std::size_t i : grouped)
+        if (!result[i]) namedIn[group[i].folder_].push_back(i);
+    for (const auto& [folder, outputs] : namedIn) {
+        int e = SyncFolder(folder);
+        if (!e && options.folderSyncFault) e = options.folderSyncFault(folder);
+        if (e)
+            for (std::size_t i : outputs) result[i] = e;
+    }
+
+    // The outputs kept aside, one by one as any save.
+    for (std::size_t i : single) {
+        Staged& s = group[i];
+        result[i] = fileops::Save(s.path_, s.bytes_, s.tail_);
+        s.bytes_ = {};
+    }
+    return result;
+}
+
+std::size_t GroupLimit()
+{
+    // Each staged output holds a descriptor until its group is named, and
+    // two groups may be staged at once.
+    rlimit limit{};
+    std::size_t room = 256;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        room = limit.rlim_cur > 128 ? static_cast<std::size_t>(limit.rlim_cur - 64) / 2 : 1;
+    return std::clamp<std::size_t>(room, 1, 256);
+}
+
+}  // namespace batchsave

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command-line fuzzer's seeds and findings replayed through its check,
+// and the check's own decoders on known cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "cli_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CliFuzzReplay, EverySeedAndFindingKeepsTheChecks)
+{
+    for (const char* folder : {"corpus-cli", "regressions-cli"}) {
+        const fs::path dir = fs::path(PLOSKVAR_FUZZ_DIR) / folder;
+        ASSERT_TRUE(fs::is_directory(dir)) << dir;
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (!entry.is_regular_file() || entry.path().filename() == "README.md") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(cli_check::Check(bytes.data(), bytes.size()), "") << entry.path();
+            ++files;
+        }
+        if (std::string(folder) == "corpus-cli") {
+            EXPECT_GT(files, 0);
+        }
+    }
+}
+
+TEST(CliFuzzReplay, TheDecodersReadWhatBashAndJsonMean)
+{
+    EXPECT_EQ(cli_check::ReadShellWord("'a'$'\\n''b'"), "a\nb");
+    EXPECT_EQ(cli_check::ReadShellWord("''$'\\351''x'"), "\xe9x");
+    EXPECT_EQ(cli_check::ReadShellWord("'it'\\''s'"), "it's");
+    EXPECT_EQ(cli_check::ReadShellWord("'open"), std::nullopt);
+    EXPECT_EQ(cli_check::ReadJsonString("\"a\\u000ab\\udce9\\\"\""), "a\nb\xe9\"");
+    EXPECT_EQ(cli_check::ReadJsonString("\"raw\ncontrol\""), std::nullopt);
+    EXPECT_TRUE(cli_check::ValidUtf8("caf\xc3\xa9"));
+    for (const char* bad : {"\xe9", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc3"})
+        EXPECT_FALSE(cli_check::ValidUtf8(bad)) << bad;
+    EXPECT_FALSE(cli_check::Clean("a\xc2\x85"));
+    EXPECT_TRUE(cli_check::Clean("a\xc2\xa0"));
+}
+
+}  // namespace
