@@ -24,6 +24,8 @@
 #include <ctime>
 #include <random>
 
+#include "ports/texts.h"
+
 namespace recovery {
 
 namespace {
@@ -138,22 +140,35 @@ bool IsCutStart(std::span<const uint8_t> bytes)
 
 }  // namespace
 
+std::string QuestionTitle() { return Tr("Recovery", "Obnovitev slike"); }
+std::string RestoreButton() { return Tr("Recovery", "&Obnovi"); }
+std::string DiscardButton() { return Tr("Recovery", "&Zavrzi"); }
+
 std::string QuestionText(const std::string& pictureName, int64_t changedSeconds)
 {
-    const std::string name = pictureName.empty() ? "brez imena" : pictureName;
+    const std::string name = pictureName.empty() ? Tr("Recovery", "brez imena") : pictureName;
     const std::time_t t = static_cast<std::time_t>(changedSeconds);
     std::tm local{};
     localtime_r(&t, &local);
-    char date[64];
-    std::snprintf(date, sizeof date, "%d. %d. %d ob %02d:%02d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min);
-    return "Po nepricakovanem koncu je ostala neshranjena slika " + name + ", spremenjena " + date +
-           ". Jo zelite obnoviti?";
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    // Day, month, year, hour and minute.
+    const QString date = QCoreApplication::translate("Recovery", "%1. %2. %3 ob %4:%5")
+                             .arg(local.tm_mday)
+                             .arg(local.tm_mon + 1)
+                             .arg(local.tm_year + 1900)
+                             .arg(two(local.tm_hour), two(local.tm_min));
+    return QCoreApplication::translate("Recovery",
+                                       "Po nepricakovanem koncu je ostala neshranjena slika %1, spremenjena %2. "
+                                       "Jo zelite obnoviti?")
+        .arg(QString::fromStdString(name), date)
+        .toStdString();
 }
 
 std::string UnreadableText(const std::string& keptAs)
 {
-    return "Zapisa za obnovitev slike ni mogoce prebrati. Shranjen je kot " + keptAs + ".";
+    return QCoreApplication::translate("Recovery", "Zapisa za obnovitev slike ni mogoce prebrati. Shranjen je kot %1.")
+        .arg(QString::fromStdString(keptAs))
+        .toStdString();
 }
 
 bool Parse(std::span<const uint8_t> bytes, Contents& out)

@@ -18,9 +18,10 @@
 
 namespace recovery {
 
-inline constexpr const char* QuestionTitle = "Obnovitev slike";
-inline constexpr const char* RestoreButton = "&Obnovi";
-inline constexpr const char* DiscardButton = "&Zavrzi";
+// "Obnovitev slike", "&Obnovi" and "&Zavrzi" in the interface's language.
+std::string QuestionTitle();
+std::string RestoreButton();
+std::string DiscardButton();
 
 // "Po nepricakovanem koncu je ostala neshranjena slika NAME, spremenjena
 // 25. 12. 2026 ob 14:05. Jo zelite obnoviti?", in local time; NAME is the

@@ -37,9 +37,9 @@ void OfferRecovery(EditorState& st, Env& env, const std::string& folder)
         if (tookOne) continue;
         const std::string text = recovery::QuestionText(found.contents.name, found.contents.Changed());
         const int answer =
-            env.Dlg().Question(recovery::QuestionTitle, text, {recovery::RestoreButton, recovery::DiscardButton});
+            env.Dlg().Question(recovery::QuestionTitle(), text, {recovery::RestoreButton(), recovery::DiscardButton()});
         if (answer == 1) found.Remove();
-        if (answer != 0 || !PassUnsavedGuard(st, env, recovery::RestoreButton)) continue;
+        if (answer != 0 || !PassUnsavedGuard(st, env, recovery::RestoreButton())) continue;
         TakeInRecovered(st, env, found.contents);
         // The window's own journal holds it all before the old one goes.
         if (HistoryLog* log = st.history.Log()) log->Flush();
