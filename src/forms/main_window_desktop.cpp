@@ -126,6 +126,9 @@ void MainWindow::BuildShortcuts()
         button->setProperty(ShortcutProperty, key.toString(QKeySequence::NativeText));
         button->installEventFilter(this);
     }
+    // Every window's events pass AccessEvent: fitting windows on the
+    // screen, the pointer's field in the status line.
+    qApp->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

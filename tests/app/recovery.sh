@@ -128,11 +128,15 @@ EOF
     [ "$rc" -eq 143 ] || { echo "round $round: SIGTERM ended the program with $rc"; exit 1; }
     last="$steps"
   elif [ "$round" -lt $((rounds - 1)) ]; then
-    (while read -r line; do act "$line"; done <"$plan") &
+    # The steps go on beside the kill and stop at the next one; the runner
+    # is never killed by its number, which may belong to another process
+    # once it has ended.
+    rm -f "$work/halt"
+    (while read -r line; do [ -e "$work/halt" ] && break; act "$line"; done <"$plan") &
     runner=$!
     sleep "$(python3 -c "import random; print(random.uniform(0.1, $steps * 0.3))")"
     stop
-    kill "$runner" 2>/dev/null || true
+    : >"$work/halt"
     wait "$runner" 2>/dev/null || true
     last=""
   else
