@@ -39,26 +39,50 @@ inline std::string CheckPicture(const TSlika& pic, bool fit)
     return {};
 }
 
-// "" when everything holds, otherwise what did not.
+// Takes everything a reader gives and remembers whether an orientation
+// point came with it.
+class ReadAll : public DrawingSink {
+public:
+    std::string Vertex(const DrawingVertex&, bool orientation) override
+    {
+        oriented = oriented || orientation;
+        return {};
+    }
+    std::string Segment(std::size_t, std::size_t) override { return {}; }
+    bool oriented = false;
+};
+
+inline bool IsLimit(const std::string& e)
+{
+    return e == DrawingOutOfRangeText || e == DrawingTooLargeText || e == DrawingEmptyText;
+}
+
+// "" when everything holds, otherwise what did not. A reader given the
+// whole text finds its faults; a fitted import reads the whole text first
+// and so answers the same, an import as written may stop earlier at a
+// point or line beyond the capacity or a point out of range.
 inline std::string Check(const uint8_t* data, std::size_t size, DrawingFormat format)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    RawDrawing drawing;
-    const std::string readError = format == DrawingFormat::Dxf ? ReadDxf(text, drawing) : ReadObj(text, drawing);
+    ReadAll all;
+    const std::string readError = format == DrawingFormat::Dxf ? ReadDxf(text, all) : ReadObj(text, all);
+    ReadAll again;
+    if ((format == DrawingFormat::Dxf ? ReadDxf(text, again) : ReadObj(text, again)) != readError)
+        return "a second reading answered differently";
     for (const bool fit : {false, true}) {
         const ImportResult r = ImportDrawingText(text, format, fit);
         if (!readError.empty()) {
-            if (r.error != readError) return "the reader answered differently: " + r.error;
+            if (r.error == readError) continue;
+            if (fit || !IsLimit(r.error) || r.error == DrawingEmptyText)
+                return "the reader answered differently: " + r.error;
             continue;
         }
         if (r.Ok()) {
             if (std::string e = CheckPicture(r.picture, fit); !e.empty()) return e + (fit ? " (fitted)" : "");
             continue;
         }
-        if (r.error == DrawingOutOfRangeText && fit && !drawing.orientation)
-            return "a fitted drawing did not fit";
-        if (r.error != DrawingOutOfRangeText && r.error != DrawingTooLargeText && r.error != DrawingEmptyText)
-            return "unexpected refusal: " + r.error;
+        if (r.error == DrawingOutOfRangeText && fit && !all.oriented) return "a fitted drawing did not fit";
+        if (!IsLimit(r.error)) return "unexpected refusal: " + r.error;
     }
     return {};
 }

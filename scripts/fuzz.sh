@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (build-fuzz/) and runs each for its share of
 # the time:
-#   scripts/fuzz.sh [SECONDS] [TARGET...]   default 60 s; all seven targets
-#     picfile_fuzz  the loader (1/9 of the time)
-#     render_fuzz   a loaded picture through drawing, rotation, removal,
-#                   bitmap and print (3/9)
-#     text_fuzz     typed numbers through the parser and its fields (1/9)
-#     obj_fuzz      the OBJ reader of the import (1/9)
-#     dxf_fuzz      the DXF reader of the import (1/9)
-#     cli_fuzz      the command-line arguments through the parser (1/9)
-#     settings_fuzz the settings file (1/9)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]   default 60 s; all targets
+# The targets are listed in the table below, one line each: name, shares of
+# the time, seed folder, dictionary, findings folder and longest input. A new
+# target is one more line here and one in fuzz/CMakeLists.txt.
 # One worker per core. New inputs go to build-fuzz/corpus-TARGET (the
 # committed seeds stay as they are). A crash, a hang (-timeout) or a memory
 # blow-up (-rss_limit_mb, -malloc_limit_mb) fails the run: the input is
@@ -19,43 +14,48 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
+
+#        target        shares  seeds           dictionary    findings            max_len
+table="
+picfile_fuzz  1  corpus         picfile.dict  regressions         16384
+render_fuzz   3  corpus         picfile.dict  regressions-render  16384
+text_fuzz     1  corpus-text    text.dict     regressions-text    256
+obj_fuzz      1  corpus-obj     obj.dict      regressions-obj     16384
+dxf_fuzz      1  corpus-dxf     dxf.dict      regressions-dxf     16384
+edit_fuzz     2  corpus-edit    edit.dict     regressions-edit    1024
+export_fuzz   1  corpus-export  export.dict   regressions-export  16384
+cli_fuzz      1  corpus-cli     cli.dict      regressions-cli     4096
+settings_fuzz 1  corpus-settings settings.dict regressions-settings 4096
+"
+row() { awk -v t="$1" '$1 == t' <<<"$table"; }
+
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(picfile_fuzz render_fuzz text_fuzz obj_fuzz dxf_fuzz cli_fuzz settings_fuzz)
+if [ ${#targets[@]} -eq 0 ]; then
+  while read -r name _; do [ -n "$name" ] && targets+=("$name"); done <<<"$table"
+fi
+for t in "${targets[@]}"; do
+  [ -n "$(row "$t")" ] || { echo "unknown target $t" >&2; exit 2; }
+done
 "$root/scripts/deps.sh" test
 
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 workers="${FUZZ_WORKERS:-$(nproc)}"
 
-share() {
-  case "$1" in
-    render_fuzz) echo 3 ;;
-    *) echo 1 ;;
-  esac
-}
 total_shares=0
-for t in "${targets[@]}"; do total_shares=$((total_shares + $(share "$t"))); done
+for t in "${targets[@]}"; do total_shares=$((total_shares + $(row "$t" | awk '{ print $2 }'))); done
 
 status=0
 for target in "${targets[@]}"; do
-  case "$target" in
-    picfile_fuzz) seeds="$root/fuzz/corpus"; dict="$root/fuzz/picfile.dict"; found_dir="$root/fuzz/regressions"; max_len=16384 ;;
-    render_fuzz) seeds="$root/fuzz/corpus"; dict="$root/fuzz/picfile.dict"; found_dir="$root/fuzz/regressions-render"; max_len=16384 ;;
-    text_fuzz) seeds="$root/fuzz/corpus-text"; dict="$root/fuzz/text.dict"; found_dir="$root/fuzz/regressions-text"; max_len=256 ;;
-    cli_fuzz) seeds="$root/fuzz/corpus-cli"; dict="$root/fuzz/cli.dict"; found_dir="$root/fuzz/regressions-cli"; max_len=4096 ;;
-    settings_fuzz) seeds="$root/fuzz/corpus-settings"; dict="$root/fuzz/settings.dict"; found_dir="$root/fuzz/regressions-settings"; max_len=4096 ;;
-    obj_fuzz|dxf_fuzz)
-      kind="${target%_fuzz}"
-      seeds="$root/fuzz/corpus-$kind"; dict="$root/fuzz/$kind.dict"; found_dir="$root/fuzz/regressions-$kind"; max_len=16384 ;;
-    *) echo "unknown target $target" >&2; exit 2 ;;
-  esac
-  time_for=$((seconds * $(share "$target") / total_shares))
+  read -r _ shares seeds dict found max_len <<<"$(row "$target")"
+  seeds="$root/fuzz/$seeds"; dict="$root/fuzz/$dict"; found_dir="$root/fuzz/$found"
+  time_for=$((seconds * shares / total_shares))
   [ "$time_for" -ge 1 ] || time_for=1
   corpus="$build/corpus-${target%_fuzz}"
   artifacts="$build/artifacts-${target%_fuzz}"
   log="$build/last-run-${target%_fuzz}.log"
-  mkdir -p "$corpus" "$artifacts" "$found_dir"
+  mkdir -p "$corpus" "$artifacts"
   rm -f "$artifacts"/*
   echo "== $target: $time_for s, $workers workers"
   # Fork mode shares one corpus among the workers; the ignore flags set to 0
@@ -70,6 +70,7 @@ for target in "${targets[@]}"; do
   grep -E "ERROR|SUMMARY|check failed|INFO: exiting" "$log" | tail -n 8 || true
   for f in "$artifacts"/*; do
     [ -f "$f" ] || continue
+    mkdir -p "$found_dir"
     name="$(basename "$f")"
     cp "$f" "$found_dir/$name"
     echo "Finding: ${found_dir#"$root/"}/$name"

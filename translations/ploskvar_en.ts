@@ -303,6 +303,10 @@ Do you want to replace it?</translation>
         <source> je shranjena brez zascite pred prekinitvijo.</source>
         <translation> is saved without protection against an interruption.</translation>
     </message>
+    <message>
+        <source>Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.</source>
+        <translation>The picture is too large to export at this zoom: the view coordinates must lie between -32768 and 32767.</translation>
+    </message>
 </context>
 <context>
     <name>FrontWindow</name>
@@ -526,6 +530,14 @@ Do you want to replace it?</translation>
     <message>
         <source> ne obstaja (tock v datoteki: </source>
         <translation> does not exist (points in the file: </translation>
+    </message>
+    <message>
+        <source>tocka (v) ima vec kot stiri stevila.</source>
+        <translation>a point (v) has more than four numbers.</translation>
+    </message>
+    <message>
+        <source>utez </source>
+        <translation>weight </translation>
     </message>
 </context>
 <context>

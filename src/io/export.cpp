@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "io/bitmap.h"
+#include "io/import_readers.h"
 #include "io/picfile.h"
 #include "io/writefile.h"
 #include "model/record.h"
@@ -147,11 +148,23 @@ std::string DxfText(const TSlika& pic)
     out += "9\n$INSUNITS\n70\n0\n9\n$LUNITS\n70\n2\n9\n$LUPREC\n70\n0\n";
     Append(out, "9\n$EXTMIN\n10\n%d\n20\n%d\n30\n%d\n", lo[0], lo[1], lo[2]);
     Append(out, "9\n$EXTMAX\n10\n%d\n20\n%d\n30\n%d\n", hi[0], hi[1], hi[2]);
-    out += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    out += "0\nENDSEC\n";
+    // The layers, so that a reader finds the orientation point's declared.
+    out += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n";
+    for (const std::string_view layer : {std::string_view("0"), DxfOrientationLayer})
+        out += "0\nLAYER\n2\n" + std::string(layer) + "\n70\n0\n62\n7\n6\nCONTINUOUS\n";
+    out += "0\nENDTAB\n0\nENDSEC\n";
+    out += "0\nSECTION\n2\nENTITIES\n";
+    // Point 0 as a POINT of its own layer, and every line to it on that
+    // layer, so that it reads back as point 0 and not as a figure point.
+    const std::string orientation(DxfOrientationLayer);
+    const Point3 o = ExportedPoint(pic, 0);
+    Append(out, "0\nPOINT\n8\n%s\n10\n%d\n20\n%d\n30\n%d\n", orientation.c_str(), o.x, o.y, o.z);
     for (const TCrta& l : lines.kept) {
         const Point3 a = ExportedPoint(pic, l.A), b = ExportedPoint(pic, l.B);
-        Append(out, "0\nLINE\n8\n0\n10\n%d\n20\n%d\n30\n%d\n11\n%d\n21\n%d\n31\n%d\n", a.x, a.y, a.z, b.x, b.y,
-               b.z);
+        const char* layer = l.A == 0 || l.B == 0 ? orientation.c_str() : "0";
+        Append(out, "0\nLINE\n8\n%s\n10\n%d\n20\n%d\n30\n%d\n11\n%d\n21\n%d\n31\n%d\n", layer, a.x, a.y, a.z,
+               b.x, b.y, b.z);
     }
     out += "0\nENDSEC\n0\nEOF\n";
     return out;
@@ -196,6 +209,25 @@ Frame FrameOf(const PixelBounds& b)
 
 }  // namespace
 
+bool ViewFits(const TSlika& pic, ViewKind view, double zoom)
+{
+    auto fits = [&](int p) {
+        for (const double a : {PlaneH(view, pic.X[p], pic.Y[p], pic.Z[p]), PlaneV(view, pic.X[p], pic.Y[p], pic.Z[p])}) {
+            const long r = RoundEven(zoom * a);
+            if (r < -32768 || r > 32767) return false;
+        }
+        return true;
+    };
+    for (int p = 1; p <= PointCountOf(pic); ++p)
+        if (!fits(p)) return false;
+    for (int i = 1; i <= LineCountOf(pic); ++i) {
+        const TCrta& l = pic.Lines[i];
+        if (l.A < 0 || l.A > MaxPoints || l.B < 0 || l.B > MaxPoints) continue;
+        if (!fits(l.A) || !fits(l.B)) return false;
+    }
+    return true;
+}
+
 std::string SvgText(const TSlika& pic, ViewKind view, double zoom)
 {
     const ProjectedPicture at = ProjectPicture(pic, ExportPlacement(view, zoom));
@@ -221,6 +253,7 @@ std::string SvgText(const TSlika& pic, ViewKind view, double zoom)
 
 QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
 {
+    if (!ViewFits(pic, view, zoom)) return {};
     const ProjectedPicture at = ProjectPicture(pic, ExportPlacement(view, zoom));
     const Frame f = FrameOf(FigureBounds(pic, at));
     // The figure's first pixel moved to the margin: the view placed with
@@ -402,6 +435,12 @@ QImage CropToFigure(const QImage& screen, const TSlika& pic)
 std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const ExportOptions& o, std::string& error)
 {
     error.clear();
+    const bool rendered = f == ExportFormat::Svg ||
+                          ((f == ExportFormat::Png || f == ExportFormat::Bmp) && !(o.screen && o.view == ViewKind::Main));
+    if (rendered && !ViewFits(pic, o.view, o.zoom)) {
+        error = Tr("Files", ExportOutOfRangeText);
+        return {};
+    }
     switch (f) {
     case ExportFormat::Obj: return Bytes(ObjText(pic));
     case ExportFormat::Dxf: return Bytes(DxfText(pic));

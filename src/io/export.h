@@ -54,12 +54,19 @@ PixelBounds FigureBounds(const TSlika& pic, const ProjectedPicture& at);
 // A view at scale `zoom` with picture point 0 placed at the origin.
 inline ViewPlacement ExportPlacement(ViewKind view, double zoom) { return {view, zoom, 0, 0}; }
 
+// Whether every point and line end of the figure lands within the 16-bit
+// coordinates of a view at scale `zoom`; SVG, PNG and BMP of a view are
+// refused with ExportOutOfRangeText otherwise, never written wrapped.
+bool ViewFits(const TSlika& pic, ViewKind view, double zoom);
+inline constexpr const char* ExportOutOfRangeText = QT_TRANSLATE_NOOP(
+    "Files", "Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.");
+
 // The SVG of a view: one <line> per line at the rounded positions the
 // screen would use, a viewBox around the figure with ExportMargin.
 std::string SvgText(const TSlika& pic, ViewKind view, double zoom);
 // The same view's lines rasterised as the screen does, on a white image
 // that covers the SVG's viewBox pixel for pixel; null when a side would
-// exceed MaxBitmapSide.
+// exceed MaxBitmapSide or the view does not fit (ViewFits).
 QImage RenderView(const TSlika& pic, ViewKind view, double zoom);
 // One A4 page with the view's lines fitted inside the margins and the
 // scale written below, in the standard Helvetica (nothing embedded).

@@ -62,6 +62,8 @@ public:
     int Open(const std::string& path);
     // Reads until `size` bytes are in or the file ends; `got` says how many.
     int Read(uint8_t* into, std::size_t size, std::size_t& got);
+    // The open file's size by fstat.
+    int Size(uint64_t& size) const;
     int Close();
 
 private:

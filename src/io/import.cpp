@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <unordered_map>
+#include <cstring>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "io/fileops.h"
 #include "io/picfile.h"
@@ -45,23 +48,6 @@ struct Fit {
     std::array<double, 3> centre{};
     double half = 0;
 };
-
-Fit FitOf(const std::vector<std::array<double, 3>>& points)
-{
-    std::array<double, 3> lo = points.front(), hi = points.front();
-    for (const auto& p : points) {
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], p[i]);
-            hi[i] = std::max(hi[i], p[i]);
-        }
-    }
-    Fit f;
-    for (int i = 0; i < 3; ++i) {
-        f.centre[i] = lo[i] * 0.5 + hi[i] * 0.5;
-        f.half = std::max(f.half, hi[i] * 0.5 - lo[i] * 0.5);
-    }
-    return f;
-}
 
 std::array<double, 3> Turned(const DrawingVertex& v) { return {v.x, -v.y, -v.z}; }
 
@@ -108,93 +94,285 @@ DrawingFormat DrawingFormatOf(const std::string& path, std::string_view text)
     return line == "0" || line == "999" ? DrawingFormat::Dxf : DrawingFormat::Obj;
 }
 
-ImportResult PictureFromDrawing(const RawDrawing& drawing, bool fit)
-{
-    if (drawing.vertices.empty()) return Failed(Tr("Import", DrawingEmptyText));
+namespace {
 
-    std::vector<std::array<double, 3>> turned;
-    turned.reserve(drawing.vertices.size());
-    for (const DrawingVertex& v : drawing.vertices) turned.push_back(Turned(v));
-    const Fit f = fit ? FitOf(turned) : Fit{};
-    const Fit* scaling = fit ? &f : nullptr;
-
-    ImportResult r;
-    TSlika& pic = r.picture;
-    std::array<int16_t, 3> p{};
-    if (drawing.orientation) {
-        if (!ToUnits(Turned(*drawing.orientation), scaling, p)) return Failed(Tr("Import", DrawingOutOfRangeText));
-        pic.X[0] = p[0];
-        pic.Y[0] = p[1];
-        pic.Z[0] = p[2];
-    }
-
-    // Each vertex's point; the first of coinciding vertices gives the index.
-    std::vector<int16_t> pointOf(turned.size());
-    std::unordered_map<uint64_t, int16_t> byPlace;
-    byPlace.reserve(std::min<std::size_t>(turned.size(), MaxPoints + 1));
-    int points = 0;
-    for (std::size_t i = 0; i < turned.size(); ++i) {
-        if (!ToUnits(turned[i], scaling, p)) return Failed(Tr("Import", DrawingOutOfRangeText));
-        const auto [at, added] = byPlace.try_emplace(Key(p), static_cast<int16_t>(points + 1));
-        if (added) {
-            if (++points > MaxPoints) return Failed(Tr("Import", DrawingTooLargeText));
-            pic.X[static_cast<std::size_t>(points)] = p[0];
-            pic.Y[static_cast<std::size_t>(points)] = p[1];
-            pic.Z[static_cast<std::size_t>(points)] = p[2];
+// The extent of a drawing's vertices, the orientation point left out.
+class ExtentSink : public DrawingSink {
+public:
+    std::string Vertex(const DrawingVertex& v, bool orientation) override
+    {
+        if (orientation) return {};
+        const std::array<double, 3> p = Turned(v);
+        for (int i = 0; i < 3; ++i) {
+            lo_[i] = any_ ? std::min(lo_[i], p[i]) : p[i];
+            hi_[i] = any_ ? std::max(hi_[i], p[i]) : p[i];
         }
-        pointOf[i] = at->second;
+        any_ = true;
+        return {};
+    }
+    std::string Segment(std::size_t, std::size_t) override { return {}; }
+
+    bool Any() const { return any_; }
+    Fit FitOf() const
+    {
+        Fit f;
+        for (int i = 0; i < 3; ++i) {
+            f.centre[i] = lo_[i] * 0.5 + hi_[i] * 0.5;
+            f.half = std::max(f.half, hi_[i] * 0.5 - lo_[i] * 0.5);
+        }
+        return f;
     }
 
-    std::unordered_set<uint32_t> seen;
-    seen.reserve(std::min<std::size_t>(drawing.segments.size(), MaxLines + 1));
-    int lines = 0;
-    for (const auto& [a, b] : drawing.segments) {
-        const int16_t pa = a == RawDrawing::OrientEnd ? 0 : pointOf[static_cast<std::size_t>(a)];
-        const int16_t pb = b == RawDrawing::OrientEnd ? 0 : pointOf[static_cast<std::size_t>(b)];
-        if (pa == pb) continue;
-        const auto lo = static_cast<uint32_t>(std::min(pa, pb)), hi = static_cast<uint32_t>(std::max(pa, pb));
-        if (!seen.insert(lo << 16 | hi).second) continue;
-        if (++lines > MaxLines) return Failed(Tr("Import", DrawingTooLargeText));
-        pic.Lines[static_cast<std::size_t>(lines)] = TCrta{pa, pb};
+private:
+    std::array<double, 3> lo_{}, hi_{};
+    bool any_ = false;
+};
+
+// The picture itself, built as the vertices and segments arrive: the one
+// table is each vertex's point; a reader is stopped at the first point or
+// line beyond the capacity, or a point that does not fit.
+class PictureSink : public DrawingSink {
+public:
+    PictureSink(TSlika& pic, const Fit* fit)
+        : pic_(pic), fit_(fit), seen_((Ends * Ends + 63) / 64)
+    {
+        byPlace_.reserve(MaxPoints + 1);
     }
 
-    pic.PointCount = static_cast<int16_t>(points);
-    pic.LineCount = static_cast<int16_t>(lines);
-    // Nothing to take back with "Zbrisi ef." in a picture just brought in.
-    pic.SavedPointCount = pic.PointCount;
-    pic.SavedLineCount = pic.LineCount;
-    return r;
+    std::string Vertex(const DrawingVertex& v, bool orientation) override
+    {
+        // Long runs of one vertex are common (a file of repeated vertices).
+        if (!orientation && lastPoint_ != 0 && v == lastVertex_) {
+            pointOf_.push_back(lastPoint_);
+            return {};
+        }
+        std::array<int16_t, 3> p{};
+        if (!ToUnits(Turned(v), fit_, p)) return Tr("Import", DrawingOutOfRangeText);
+        if (orientation) {
+            pic_.X[0] = p[0];
+            pic_.Y[0] = p[1];
+            pic_.Z[0] = p[2];
+            pointOf_.push_back(0);
+            return {};
+        }
+        any_ = true;
+        lastVertex_ = v;
+        const uint64_t key = Key(p);
+        if (lastPoint_ == 0 || key != lastKey_) {
+            const auto [at, added] = byPlace_.try_emplace(key, static_cast<int16_t>(points_ + 1));
+            if (added) {
+                if (++points_ > MaxPoints) return Tr("Import", DrawingTooLargeText);
+                pic_.X[static_cast<std::size_t>(points_)] = p[0];
+                pic_.Y[static_cast<std::size_t>(points_)] = p[1];
+                pic_.Z[static_cast<std::size_t>(points_)] = p[2];
+            }
+            lastKey_ = key;
+            lastPoint_ = at->second;
+        }
+        pointOf_.push_back(lastPoint_);
+        return {};
+    }
+
+    std::string Segment(std::size_t a, std::size_t b) override
+    {
+        const int16_t pa = pointOf_[a], pb = pointOf_[b];
+        if (pa == pb) return {};
+        const auto pair = static_cast<std::size_t>(std::min(pa, pb)) * Ends + static_cast<std::size_t>(std::max(pa, pb));
+        uint64_t& word = seen_[pair / 64];
+        const uint64_t bit = uint64_t{1} << (pair % 64);
+        if (word & bit) return {};
+        word |= bit;
+        if (++lines_ > MaxLines) return Tr("Import", DrawingTooLargeText);
+        pic_.Lines[static_cast<std::size_t>(lines_)] = TCrta{pa, pb};
+        return {};
+    }
+
+    std::string Finish()
+    {
+        if (!any_) return Tr("Import", DrawingEmptyText);
+        pic_.PointCount = static_cast<int16_t>(points_);
+        pic_.LineCount = static_cast<int16_t>(lines_);
+        // Nothing to take back with "Zbrisi ef." in a picture just brought in.
+        pic_.SavedPointCount = pic_.PointCount;
+        pic_.SavedLineCount = pic_.LineCount;
+        return {};
+    }
+
+private:
+    TSlika& pic_;
+    const Fit* fit_;
+    std::vector<int16_t> pointOf_;  // each vertex's point (0 for the orientation point)
+    std::unordered_map<uint64_t, int16_t> byPlace_;
+    uint64_t lastKey_ = 0;
+    DrawingVertex lastVertex_;
+    int16_t lastPoint_ = 0;
+    // One bit for each pair of point slots, whether the line is in already.
+    static constexpr std::size_t Ends = MaxPoints + 1;
+    std::vector<uint64_t> seen_;
+    int points_ = 0, lines_ = 0;
+    bool any_ = false;
+};
+
+// A fitted drawing read once: its extent, and its distinct vertices
+// (exactly equal ones are one) and distinct segments between them, up to a
+// few thousand of each, placed once the extent is known. A drawing with
+// more than that is read to its end for the extent alone and then once more
+// to be placed (PictureSink); both ways give the same picture.
+class FitSink : public DrawingSink {
+public:
+    static constexpr std::size_t MostPlaces = 4096, MostPairs = 8192;
+    static constexpr uint16_t OrientationId = 0xFFFF;
+
+    std::string Vertex(const DrawingVertex& v, bool orientation) override
+    {
+        if (orientation) {
+            orientation_ = v;
+            orientationAfter_ = places_.size();
+            if (!overflowed_) idOf_.push_back(OrientationId);
+            return {};
+        }
+        extent_.Vertex(v, false);
+        if (overflowed_) return {};
+        if (!places_.empty() && v == places_[lastId_]) {
+            idOf_.push_back(lastId_);
+            return {};
+        }
+        const auto [at, added] = ids_.try_emplace(Bits(v), static_cast<uint16_t>(places_.size()));
+        if (added) {
+            if (places_.size() == MostPlaces) return Overflow();
+            places_.push_back(v);
+        }
+        lastId_ = at->second;
+        idOf_.push_back(lastId_);
+        return {};
+    }
+
+    std::string Segment(std::size_t a, std::size_t b) override
+    {
+        if (overflowed_) return {};
+        const uint16_t ia = idOf_[a], ib = idOf_[b];
+        if (ia == ib) return {};
+        const uint32_t key = static_cast<uint32_t>(std::min(ia, ib)) << 16 | std::max(ia, ib);
+        if (!pairSeen_.insert(key).second) return {};
+        if (pairs_.size() == MostPairs) return Overflow();
+        pairs_.emplace_back(ia, ib);
+        return {};
+    }
+
+    bool Overflowed() const { return overflowed_; }
+    const ExtentSink& Extent() const { return extent_; }
+
+    // The picture, in the order the two readings would have given it.
+    ImportResult Place() const
+    {
+        if (!extent_.Any()) return Failed(Tr("Import", DrawingEmptyText));
+        const Fit f = extent_.FitOf();
+        ImportResult r;
+        PictureSink sink(r.picture, &f);
+        std::vector<std::size_t> vertexOf(places_.size());
+        std::size_t given = 0;
+        for (std::size_t i = 0; i <= places_.size(); ++i) {
+            if (orientation_ && i == orientationAfter_) {
+                if (std::string e = sink.Vertex(*orientation_, true); !e.empty()) return Failed(e);
+                orientationVertex_ = given++;
+            }
+            if (i == places_.size()) break;
+            if (std::string e = sink.Vertex(places_[i], false); !e.empty()) return Failed(e);
+            vertexOf[i] = given++;
+        }
+        auto vertex = [&](uint16_t id) { return id == OrientationId ? orientationVertex_ : vertexOf[id]; };
+        for (const auto& [a, b] : pairs_)
+            if (std::string e = sink.Segment(vertex(a), vertex(b)); !e.empty()) return Failed(e);
+        if (std::string e = sink.Finish(); !e.empty()) return Failed(e);
+        return r;
+    }
+
+private:
+    // Too many to keep: what is kept goes, the extent is still taken.
+    std::string Overflow()
+    {
+        overflowed_ = true;
+        places_ = {};
+        ids_ = {};
+        idOf_ = {};
+        pairSeen_ = {};
+        pairs_ = {};
+        return {};
+    }
+
+    struct Key3 {
+        uint64_t x, y, z;
+        bool operator==(const Key3&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key3& k) const { return k.x * 0x9E3779B97F4A7C15u ^ (k.y + 0x632BE59BD9B4E019u) * 31 ^ k.z; }
+    };
+    static Key3 Bits(const DrawingVertex& v)
+    {
+        // -0 and 0 are one place, as they compare.
+        auto bits = [](double d) {
+            uint64_t u;
+            d = d == 0 ? 0.0 : d;
+            std::memcpy(&u, &d, sizeof u);
+            return u;
+        };
+        return {bits(v.x), bits(v.y), bits(v.z)};
+    }
+
+    ExtentSink extent_;
+    std::vector<DrawingVertex> places_;
+    std::unordered_map<Key3, uint16_t, Hash> ids_;
+    uint16_t lastId_ = 0;
+    std::vector<uint16_t> idOf_;  // each vertex's place, or OrientationId
+    std::unordered_set<uint32_t> pairSeen_;
+    std::vector<std::pair<uint16_t, uint16_t>> pairs_;
+    std::optional<DrawingVertex> orientation_;
+    std::size_t orientationAfter_ = 0;
+    mutable std::size_t orientationVertex_ = 0;
+    bool overflowed_ = false;
+};
+
+std::string Read(std::string_view text, DrawingFormat format, DrawingSink& sink)
+{
+    return format == DrawingFormat::Dxf ? ReadDxf(text, sink) : ReadObj(text, sink);
 }
+
+}  // namespace
 
 ImportResult ImportDrawingText(std::string_view text, DrawingFormat format, bool fit)
 {
-    RawDrawing drawing;
-    const std::string error = format == DrawingFormat::Dxf ? ReadDxf(text, drawing) : ReadObj(text, drawing);
-    if (!error.empty()) return Failed(error);
-    return PictureFromDrawing(drawing, fit);
+    Fit f;
+    if (fit) {
+        FitSink once;
+        if (std::string e = Read(text, format, once); !e.empty()) return Failed(e);
+        if (!once.Overflowed()) return once.Place();
+        f = once.Extent().FitOf();
+    }
+    ImportResult r;
+    PictureSink sink(r.picture, fit ? &f : nullptr);
+    if (std::string e = Read(text, format, sink); !e.empty()) return Failed(e);
+    if (std::string e = sink.Finish(); !e.empty()) return Failed(e);
+    return r;
 }
 
 ImportResult ImportDrawing(const std::string& path, bool fit)
 {
     fileops::Reader file;
-    if (const int e = file.Open(path)) return Failed(fileops::ErrorText(e));
-    std::string text;
-    int readError = 0;
-    constexpr std::size_t Chunk = 64 * 1024;
-    for (;;) {
-        const std::size_t at = text.size();
-        if (at > LongestFile) break;
-        text.resize(at + Chunk);
-        std::size_t got = 0;
-        readError = file.Read(reinterpret_cast<uint8_t*>(text.data() + at), Chunk, got);
-        text.resize(at + got);
-        if (readError || got < Chunk) break;
-    }
+    if (const int e = file.Open(path)) return Failed(fileops::ErrorText(e, path));
+    // Judged by its size before anything is read; read into one buffer of
+    // that size, with a byte to spare to see a file that grew meanwhile.
+    uint64_t size = 0;
+    if (const int e = file.Size(size)) return Failed(fileops::ErrorText(e, path));
+    if (size > LongestFile) return Failed(Tr("Import", DrawingFileTooLongText));
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t got = 0;
+    const int readError = file.Read(reinterpret_cast<uint8_t*>(text.data()), text.size(), got);
+    text.resize(got);
     // Closed also after a failed read; that failure is the one to report.
     const int closeError = file.Close();
-    if (readError) return Failed(fileops::ErrorText(readError));
-    if (text.size() > LongestFile) return Failed(Tr("Import", DrawingFileTooLongText));
-    if (closeError) return Failed(fileops::ErrorText(closeError));
+    if (readError) return Failed(fileops::ErrorText(readError, path));
+    if (text.size() > size) return Failed(Tr("Import", DrawingFileTooLongText));
+    if (closeError) return Failed(fileops::ErrorText(closeError, path));
     return ImportDrawingText(text, DrawingFormatOf(path, text), fit);
 }
 

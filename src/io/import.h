@@ -37,15 +37,16 @@ bool IsDrawingPath(const std::string& path);
 // first record is a group code 0 or 999, otherwise as OBJ.
 DrawingFormat DrawingFormatOf(const std::string& path, std::string_view text);
 
-// The picture of a drawing read by ReadObj or ReadDxf. The axes are turned
-// back from the export's (X, -Y, -Z); `fit` scales uniformly so the largest
-// extent is FittedExtent and centres the drawing on the origin, otherwise
-// the coordinates are rounded as they are. Points that coincide after
-// rounding become one; lines whose ends coincide and repeated lines (in
-// either direction) are dropped.
-ImportResult PictureFromDrawing(const RawDrawing& drawing, bool fit);
-
+// The picture of a drawing's text, read by ReadObj or ReadDxf. The axes are
+// turned back from the export's (X, -Y, -Z); `fit` scales uniformly so the
+// largest extent is FittedExtent and centres the drawing on the origin (the
+// text is then read twice, first for the extent), otherwise the coordinates
+// are rounded as they are. Points that coincide after rounding become one;
+// lines whose ends coincide and repeated lines (in either direction) are
+// dropped. Reading stops at the first point or line beyond the capacity.
 ImportResult ImportDrawingText(std::string_view text, DrawingFormat format, bool fit);
+// The file at `path`: a file over 64 MiB is refused by its size before
+// anything of it is read.
 ImportResult ImportDrawing(const std::string& path, bool fit);
 
 // Appends `drawing`'s points and lines to `pic` ("Dodaj k sliki"). A line to

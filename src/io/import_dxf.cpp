@@ -1,11 +1,12 @@
 // ASCII DXF: LINE, LWPOLYLINE and POLYLINE (with its VERTEX records, also
-// polygon and polyface meshes) of the ENTITIES section in model space.
-// Other sections and entities are read past. Arcs in polylines (bulges)
-// become their chords.
-#include <algorithm>
+// polygon and polyface meshes) of the ENTITIES section in model space, and
+// the orientation point our export marks. Other sections and entities are
+// read past. Arcs in polylines (bulges) become their chords. An entity's
+// groups are not kept: the few codes read are remembered by their first
+// pair, and a polyline's vertices are walked again where needed, so the
+// memory stays the same for a polyline of any length.
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -23,11 +24,10 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-std::string Quote(std::string_view s)
+std::string Quote(std::string_view s, std::size_t longest = 24)
 {
-    constexpr std::size_t Longest = 24;
-    std::string q(s.substr(0, Longest));
-    if (s.size() > Longest) q += "...";
+    std::string q(s.substr(0, longest));
+    if (s.size() > longest) q += "...";
     return "\"" + q + "\"";
 }
 
@@ -44,21 +44,19 @@ struct Damaged {
 
 [[noreturn]] void Fail(const Pair& at, const std::string& what)
 {
-    throw Damaged{Tr("Import", "Napaka v datoteki DXF pri kodi skupine ") + std::to_string(at.code) + Tr("Import", " (vrstica ") +
+    throw Damaged{Tr("Import", "Napaka v datoteki DXF pri kodi skupine ") + std::to_string(at.code) +
+                  Tr("Import", " (vrstica ") +
                   std::to_string(at.line) + "): " + what};
 }
 
 double Real(const Pair& p)
 {
-    std::string_view s = p.value;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        Fail(p, Tr("Import", "vrednost ") + Quote(p.value) + Tr("Import", " ni stevilo."));
-    return v;
+    const std::optional<double> v = ParseReal(p.value);
+    if (!v) Fail(p, Tr("Import", "vrednost ") + Quote(p.value) + Tr("Import", " ni stevilo."));
+    return *v;
 }
 
+// Within 64 bits, or refused like any other value that is no integer.
 long Integer(const Pair& p)
 {
     std::string_view s = p.value;
@@ -73,6 +71,13 @@ long Integer(const Pair& p)
 // Group code and value lines, one pair at a time.
 class Pairs {
 public:
+    // A place in the text to come back to.
+    struct Mark {
+        std::size_t pos = 0;
+        int lineNo = 0;
+        Pair last;
+    };
+
     explicit Pairs(std::string_view text) : text_(text)
     {
         if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
@@ -81,6 +86,7 @@ public:
     // The next pair, or false at the end of the text.
     bool Next(Pair& p)
     {
+        lastStart_ = {pos_, lineNo_, last_};
         std::string_view codeLine;
         if (!Line(codeLine)) return false;
         const int codeLineNo = lineNo_;
@@ -88,8 +94,8 @@ public:
         int code = 0;
         const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
         if (ec != std::errc() || end != c.data() + c.size() || c.empty())
-            throw Damaged{Tr("Import", "Napaka v datoteki DXF, vrstica ") + std::to_string(codeLineNo) + Tr("Import", ": koda skupine ") +
-                          Quote(c) + Tr("Import", " ni celo stevilo.")};
+            throw Damaged{Tr("Import", "Napaka v datoteki DXF, vrstica ") + std::to_string(codeLineNo) +
+                          Tr("Import", ": koda skupine ") + Quote(c, 40) + Tr("Import", " ni celo stevilo.")};
         p = Pair{code, {}, codeLineNo};
         std::string_view value;
         if (!Line(value)) Fail(p, Tr("Import", "datoteka se konca brez vrednosti te kode."));
@@ -99,14 +105,20 @@ public:
     }
 
     const Pair& Last() const { return last_; }
+    Mark Here() const { return {pos_, lineNo_, last_}; }
+    // Where the pair last read began: reading on from there reads it again.
+    Mark BeforeLast() const { return lastStart_; }
+    void Seek(const Mark& m)
+    {
+        pos_ = m.pos;
+        lineNo_ = m.lineNo;
+        last_ = m.last;
+    }
 
 private:
     bool Line(std::string_view& line)
     {
-        if (pos_ >= text_.size()) return false;
-        const std::size_t nl = std::min(text_.find('\n', pos_), text_.size());
-        line = text_.substr(pos_, nl - pos_);
-        pos_ = nl + 1;
+        if (!NextLine(text_, pos_, line)) return false;
         ++lineNo_;
         return true;
     }
@@ -115,23 +127,29 @@ private:
     std::size_t pos_ = 0;
     int lineNo_ = 0;
     Pair last_;
+    Mark lastStart_;
 };
 
-struct Entity {
-    std::string_view type;
-    std::vector<Pair> groups;
-
-    bool InModelSpace() const
+// The groups the reader looks at, each by its first pair in the entity.
+class Entity {
+public:
+    void Clear() { have_.fill(false); }
+    void Keep(const Pair& p)
     {
-        for (const Pair& p : groups)
-            if (p.code == 67) return Integer(p) == 0;
-        return true;
+        const int i = Slot(p.code);
+        if (i < 0 || have_[static_cast<std::size_t>(i)]) return;
+        groups_[static_cast<std::size_t>(i)] = p;
+        have_[static_cast<std::size_t>(i)] = true;
     }
     const Pair* Find(int code) const
     {
-        for (const Pair& p : groups)
-            if (p.code == code) return &p;
-        return nullptr;
+        const int i = Slot(code);
+        return i >= 0 && have_[static_cast<std::size_t>(i)] ? &groups_[static_cast<std::size_t>(i)] : nullptr;
+    }
+    bool InModelSpace() const
+    {
+        const Pair* p = Find(67);
+        return !p || Integer(*p) == 0;
     }
     double RealOr(int code, double fallback) const
     {
@@ -143,6 +161,39 @@ struct Entity {
         const Pair* p = Find(code);
         return p ? Integer(*p) : fallback;
     }
+    bool OnLayer(std::string_view name) const
+    {
+        const Pair* p = Find(8);
+        return p && p->value == name;
+    }
+
+private:
+    static int Slot(int code)
+    {
+        switch (code) {
+        case 8: return 0;
+        case 10: return 1;
+        case 20: return 2;
+        case 30: return 3;
+        case 11: return 4;
+        case 21: return 5;
+        case 31: return 6;
+        case 38: return 7;
+        case 67: return 8;
+        case 70: return 9;
+        case 71: return 10;
+        case 72: return 11;
+        case 73: return 12;
+        case 74: return 13;
+        case 210: return 14;
+        case 220: return 15;
+        case 230: return 16;
+        default: return -1;
+        }
+    }
+    static constexpr std::size_t Slots = 17;
+    std::array<Pair, Slots> groups_{};
+    std::array<bool, Slots> have_{};
 };
 
 // The object coordinate system of a planar entity, from its extrusion
@@ -172,9 +223,17 @@ struct Ocs {
     }
 };
 
+// One VERTEX record of a POLYLINE.
+struct PolyVertex {
+    DrawingVertex at;
+    long flags;
+    std::array<long, 4> face;
+    Pair where;
+};
+
 class DxfReader {
 public:
-    DxfReader(std::string_view text, RawDrawing& out) : pairs_(text), out_(out) {}
+    DxfReader(std::string_view text, DrawingSink& sink) : pairs_(text), sink_(sink) {}
 
     void Read()
     {
@@ -209,12 +268,11 @@ private:
     // on the pair that starts the next record.
     void Collect(const Pair& head, Entity& e, Pair& p)
     {
-        e.type = head.value;
-        e.groups.clear();
+        e.Clear();
         for (;;) {
             if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca sredi entitete ") + std::string(head.value) + ".");
             if (p.code == 0) return;
-            e.groups.push_back(p);
+            e.Keep(p);
         }
     }
 
@@ -229,84 +287,136 @@ private:
             if (p.value == "ENDSEC") return false;
             if (p.value == "EOF") return true;
             const Pair head = p;
+            const Pairs::Mark groups = pairs_.Here();
             Collect(head, e, p);
             if (head.value == "LINE") {
                 if (e.InModelSpace()) Line(e);
             } else if (head.value == "LWPOLYLINE") {
-                if (e.InModelSpace()) LwPolyline(e);
+                if (e.InModelSpace()) LwPolyline(e, groups, p);
             } else if (head.value == "POLYLINE") {
                 Polyline(e, p);
+            } else if (head.value == "POINT") {
+                if (e.InModelSpace()) Point(e);
             }
         }
     }
 
-    int Add(const DrawingVertex& v)
+    std::size_t Add(const DrawingVertex& v)
     {
-        out_.vertices.push_back(v);
-        return static_cast<int>(out_.vertices.size()) - 1;
+        if (std::string error = sink_.Vertex(v, false); !error.empty()) throw Damaged{std::move(error)};
+        return added_++;
     }
 
-    void Chain(int first, int count, bool closed)
+    void Segment(std::size_t a, std::size_t b)
     {
-        for (int i = 0; i + 1 < count; ++i) out_.segments.emplace_back(first + i, first + i + 1);
-        if (closed && count > 2) out_.segments.emplace_back(first + count - 1, first);
+        if (std::string error = sink_.Segment(a, b); !error.empty()) throw Damaged{std::move(error)};
     }
 
+    // The first POINT on the orientation layer is the picture's point 0.
+    void Point(const Entity& e)
+    {
+        if (orientation_ || !e.OnLayer(DxfOrientationLayer)) return;
+        const DrawingVertex v{e.RealOr(10, 0), e.RealOr(20, 0), e.RealOr(30, 0)};
+        if (std::string error = sink_.Vertex(v, true); !error.empty()) throw Damaged{std::move(error)};
+        orientation_ = true;
+        orientationPlace_ = v;
+        orientationVertex_ = added_++;
+    }
+
+    // On the orientation layer, an end at the orientation point is that point.
     void Line(const Entity& e)
     {
-        const int a = Add({e.RealOr(10, 0), e.RealOr(20, 0), e.RealOr(30, 0)});
-        const int b = Add({e.RealOr(11, 0), e.RealOr(21, 0), e.RealOr(31, 0)});
-        out_.segments.emplace_back(a, b);
+        const bool toOrientation = orientation_ && e.OnLayer(DxfOrientationLayer);
+        auto end = [&](const DrawingVertex& v) {
+            return toOrientation && v == orientationPlace_ ? orientationVertex_ : Add(v);
+        };
+        const std::size_t a = end({e.RealOr(10, 0), e.RealOr(20, 0), e.RealOr(30, 0)});
+        const std::size_t b = end({e.RealOr(11, 0), e.RealOr(21, 0), e.RealOr(31, 0)});
+        Segment(a, b);
     }
 
-    void LwPolyline(const Entity& e)
+    // The vertices are walked again from `groups`, the first pair after the
+    // entity's head; `next` is the pair after the entity.
+    void LwPolyline(const Entity& e, const Pairs::Mark& groups, const Pair& next)
     {
         const Ocs ocs(e);
         const double elevation = e.RealOr(38, 0);
         const bool closed = (e.IntegerOr(70, 0) & 1) != 0;
-        std::vector<std::pair<double, double>> xy;
+        const Pairs::Mark after = pairs_.Here();
+        pairs_.Seek(groups);
+        const std::size_t first = added_;
+        std::size_t count = 0;
         bool waitingY = false;
-        for (const Pair& g : e.groups) {
+        double x = 0;
+        Pair g;
+        while (pairs_.Next(g) && g.code != 0) {
             if (g.code == 10) {
                 if (waitingY) Fail(g, Tr("Import", "tocka brez koordinate y (koda 20)."));
-                xy.emplace_back(Real(g), 0.0);
+                x = Real(g);
                 waitingY = true;
             } else if (g.code == 20) {
                 if (!waitingY) Fail(g, Tr("Import", "koordinata y brez koordinate x (koda 10)."));
-                xy.back().second = Real(g);
+                Add(ocs.ToWorld(x, Real(g), elevation));
+                if (count > 0) Segment(first + count - 1, first + count);
+                ++count;
                 waitingY = false;
             }
         }
-        if (waitingY) Fail(pairs_.Last(), Tr("Import", "tocka brez koordinate y (koda 20)."));
-        const int first = static_cast<int>(out_.vertices.size());
-        for (const auto& [x, y] : xy) Add(ocs.ToWorld(x, y, elevation));
-        Chain(first, static_cast<int>(xy.size()), closed);
+        pairs_.Seek(after);
+        if (waitingY) Fail(next, Tr("Import", "tocka brez koordinate y (koda 20)."));
+        if (closed && count > 2) Segment(first + count - 1, first);
     }
 
-    // The POLYLINE header is in `e`; its VERTEX records and SEQEND follow,
-    // starting at `p`.
+    static PolyVertex VertexOf(const Entity& v, const Pair& head)
+    {
+        return {{v.RealOr(10, 0), v.RealOr(20, 0), v.RealOr(30, 0)},
+                v.IntegerOr(70, 0),
+                {v.IntegerOr(71, 0), v.IntegerOr(72, 0), v.IntegerOr(73, 0), v.IntegerOr(74, 0)},
+                head};
+    }
+
+    // Calls `use` for each VERTEX record from `from` on, in order.
+    template <class F>
+    void EachVertex(const Pairs::Mark& from, F&& use)
+    {
+        pairs_.Seek(from);
+        Pair p;
+        NextPair(p);
+        Entity v;
+        while (p.code == 0 && p.value == "VERTEX") {
+            const Pair head = p;
+            Collect(head, v, p);
+            use(VertexOf(v, head));
+        }
+    }
+
+    // The POLYLINE header is in `header`; its VERTEX records and SEQEND
+    // follow, starting at `p`.
     void Polyline(const Entity& header, Pair& p)
     {
         const bool model = header.InModelSpace();
         const long flags = header.IntegerOr(70, 0);
         const Ocs ocs(header);
         const double elevation = header.RealOr(30, 0);
-        struct Vertex {
-            DrawingVertex at;
-            long flags;
-            std::array<long, 4> face;
-            Pair where;
-        };
-        std::vector<Vertex> vertices;
+        const Pairs::Mark vertices = pairs_.BeforeLast();
+        // A plain polyline goes to the sink as it is read; the meshes are
+        // counted and checked first, then read again.
+        const bool mesh = (flags & 64) || (flags & 16);
+        const bool plane = (flags & 8) == 0;
+        const std::size_t first = added_;
+        std::size_t count = 0;
+        long have = 0;
         Entity v;
         while (p.code == 0 && p.value == "VERTEX") {
             const Pair head = p;
             Collect(head, v, p);
-            Vertex vx{{v.RealOr(10, 0), v.RealOr(20, 0), v.RealOr(30, 0)},
-                      v.IntegerOr(70, 0),
-                      {v.IntegerOr(71, 0), v.IntegerOr(72, 0), v.IntegerOr(73, 0), v.IntegerOr(74, 0)},
-                      head};
-            vertices.push_back(vx);
+            const PolyVertex vx = VertexOf(v, head);
+            ++have;
+            // A spline's frame point is not on the curve.
+            if (!model || mesh || (vx.flags & 16)) continue;
+            Add(plane ? ocs.ToWorld(vx.at.x, vx.at.y, elevation) : vx.at);
+            if (count > 0) Segment(first + count - 1, first + count);
+            ++count;
         }
         if (p.code == 0 && p.value == "SEQEND") {
             Entity end;
@@ -314,87 +424,96 @@ private:
             Collect(head, end, p);
         }
         if (!model) return;
-
-        if (flags & 64) return Polyface(vertices);
-        if (flags & 16) return Mesh(header, vertices, flags);
-        const bool plane = (flags & 8) == 0;
-        const int first = static_cast<int>(out_.vertices.size());
-        int count = 0;
-        for (const Vertex& vx : vertices) {
-            if (vx.flags & 16) continue;  // a spline's frame point is not on the curve
-            Add(plane ? ocs.ToWorld(vx.at.x, vx.at.y, elevation) : vx.at);
-            ++count;
+        if (!mesh) {
+            if ((flags & 1) != 0 && count > 2) Segment(first + count - 1, first);
+            return;
         }
-        Chain(first, count, (flags & 1) != 0);
+        const Pairs::Mark after = pairs_.Here();
+        const Pair next = p;
+        if (flags & 64)
+            Polyface(vertices);
+        else
+            Mesh(header, vertices, have, flags);
+        pairs_.Seek(after);
+        p = next;
     }
 
-    template <class V>
-    void Mesh(const Entity& header, const std::vector<V>& vertices, long flags)
+    void Mesh(const Entity& header, const Pairs::Mark& vertices, long have, long flags)
     {
         const long m = header.IntegerOr(71, 0), n = header.IntegerOr(72, 0);
-        const auto have = static_cast<long>(vertices.size());
+        // m and n are checked against the count before they are multiplied.
         if (m < 1 || n < 1 || m > have || n > have || m * n > have) {
             if (const Pair* at = header.Find(71)) Fail(*at, Tr("Import", "mreza nima toliko tock, kot jih navaja."));
             Fail(pairs_.Last(), Tr("Import", "mreza nima navedene velikosti."));
         }
-        const int first = static_cast<int>(out_.vertices.size());
-        for (long i = 0; i < m * n; ++i) Add(vertices[static_cast<std::size_t>(i)].at);
+        const std::size_t first = added_;
+        long taken = 0;
+        EachVertex(vertices, [&](const PolyVertex& vx) {
+            if (taken < m * n) Add(vx.at);
+            ++taken;
+        });
         const bool closedM = flags & 1, closedN = flags & 32;
-        auto at = [&](long i, long j) { return first + static_cast<int>(i * n + j); };
+        auto at = [&](long i, long j) { return first + static_cast<std::size_t>(i * n + j); };
         for (long i = 0; i < m; ++i) {
             for (long j = 0; j < n; ++j) {
-                if (j + 1 < n || (closedN && n > 2)) out_.segments.emplace_back(at(i, j), at(i, (j + 1) % n));
-                if (i + 1 < m || (closedM && m > 2)) out_.segments.emplace_back(at(i, j), at((i + 1) % m, j));
+                if (j + 1 < n || (closedN && n > 2)) Segment(at(i, j), at(i, (j + 1) % n));
+                if (i + 1 < m || (closedM && m > 2)) Segment(at(i, j), at((i + 1) % m, j));
             }
         }
     }
 
     // Position records (flags 128 + 64) first, then face records (128) that
     // name up to four of them; a negative number hides the edge it starts.
-    template <class V>
-    void Polyface(const std::vector<V>& vertices)
+    void Polyface(const Pairs::Mark& vertices)
     {
-        std::vector<int> positions;
-        for (const V& vx : vertices) {
-            if ((vx.flags & 128) && (vx.flags & 64)) positions.push_back(Add(vx.at));
-        }
-        const auto count = static_cast<long>(positions.size());
-        for (const V& vx : vertices) {
-            if (!(vx.flags & 128) || (vx.flags & 64)) continue;
-            std::vector<long> corners;
+        const std::size_t first = added_;
+        long count = 0;
+        EachVertex(vertices, [&](const PolyVertex& vx) {
+            if ((vx.flags & 128) && (vx.flags & 64)) {
+                Add(vx.at);
+                ++count;
+            }
+        });
+        // The magnitude of a corner number, also of the 64-bit minimum.
+        auto size = [](long c) { return c < 0 ? 0UL - static_cast<unsigned long>(c) : static_cast<unsigned long>(c); };
+        auto position = [&](long c) { return first + static_cast<std::size_t>(size(c)) - 1; };
+        EachVertex(vertices, [&](const PolyVertex& vx) {
+            if (!(vx.flags & 128) || (vx.flags & 64)) return;
+            std::array<long, 4> corners{};
+            std::size_t k = 0;
             for (const long c : vx.face) {
                 if (c == 0) continue;
-                if (std::labs(c) > count)
-                    Fail(vx.where, Tr("Import", "ploskev navaja tocko ") + std::to_string(std::labs(c)) + Tr("Import", ", ki je ni."));
-                corners.push_back(c);
+                if (c < -count || c > count)
+                    Fail(vx.where, Tr("Import", "ploskev navaja tocko ") + std::to_string(size(c)) + Tr("Import", ", ki je ni."));
+                corners[k++] = c;
             }
-            const auto k = corners.size();
             for (std::size_t i = 0; i < k && k > 1; ++i) {
                 if (k == 2 && i == 1) break;
                 const long a = corners[i], b = corners[(i + 1) % k];
                 if (a < 0) continue;
-                out_.segments.emplace_back(positions[static_cast<std::size_t>(a - 1)],
-                                           positions[static_cast<std::size_t>(std::labs(b) - 1)]);
+                Segment(position(a), position(b));
             }
-        }
+        });
     }
 
     Pairs pairs_;
-    RawDrawing& out_;
+    DrawingSink& sink_;
+    std::size_t added_ = 0;  // vertices given to the sink
     bool seenAny_ = false;
+    bool orientation_ = false;
+    DrawingVertex orientationPlace_;
+    std::size_t orientationVertex_ = 0;
 };
 
 }  // namespace
 
-std::string ReadDxf(std::string_view text, RawDrawing& out)
+std::string ReadDxf(std::string_view text, DrawingSink& sink)
 {
-    out = RawDrawing{};
     if (text.starts_with("AutoCAD Binary DXF"))
         return Tr("Import", "Binarnega zapisa DXF ni mogoce uvoziti: shranite risbo kot DXF v besedilni obliki.");
     try {
-        DxfReader(text, out).Read();
+        DxfReader(text, sink).Read();
     } catch (const Damaged& d) {
-        out = RawDrawing{};
         return d.text;
     }
     return {};

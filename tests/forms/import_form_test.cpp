@@ -7,7 +7,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include "forms/import_form.h"
+#include "io/export.h"
 #include "main_fixture.h"
 #include "platform/radiogroup.h"
 
@@ -187,6 +190,53 @@ TEST_F(ImportWindowTest, AddedDrawingJoinsThePictureWithoutAWarning)
     EXPECT_EQ(st.Pic.X[4], 50);
     EXPECT_EQ(st.Pic.Y[4], 50);  // the file's y up is the picture's y down
     EXPECT_EQ(st.FileName, "/tmp/mine.3dg");
+}
+
+// A drawing exported by us with lines to its orientation point, added to
+// the picture with "Dodaj k sliki": the point comes along once as a figure
+// point and the lines run to it.
+TEST_F(ImportWindowTest, AddedDxfWithLinesToItsOrientationPointBringsThePointOnce)
+{
+    TSlika drawing;
+    drawing.X[0] = 7;
+    drawing.Y[0] = 8;
+    drawing.Z[0] = 9;
+    drawing.PointCount = 2;
+    drawing.X[1] = 100;
+    drawing.Y[2] = 100;
+    drawing.LineCount = 3;
+    drawing.Lines[1] = {1, 0};
+    drawing.Lines[2] = {0, 2};
+    drawing.Lines[3] = {1, 2};
+    EditorState& st = main->st;
+    st.Pic.PointCount = 1;
+    st.Pic.X[1] = -40;
+    CommitPicture(st);
+
+    dialogs->ExpectOpen(Store("star.dxf", DxfText(drawing)));
+    ExpectImportDialog(0, true);
+    main->ImportAction->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    ASSERT_EQ(st.Pic.PointCount, 4);
+    EXPECT_EQ((std::array<int, 3>{st.Pic.X[4], st.Pic.Y[4], st.Pic.Z[4]}), (std::array<int, 3>{7, 8, 9}));
+    ASSERT_EQ(st.Pic.LineCount, 3);
+    int toIt = 0;
+    for (int i = 1; i <= 3; ++i) toIt += st.Pic.Lines[i].A == 4 || st.Pic.Lines[i].B == 4;
+    EXPECT_EQ(toIt, 2);
+}
+
+// A drawing named through a link to a device is refused by that name.
+TEST_F(ImportWindowTest, ALinkToADeviceIsRefusedByItsName)
+{
+    const std::string link = dir.filePath("zero.obj").toStdString();
+    ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(link)));
+    const TSlika kept = main->st.Pic;
+    dialogs->ExpectOpen(link);
+    ExpectImportDialog(0, false);
+    dialogs->ExpectError("Datoteka ni navadna datoteka: " + link);
+    main->ImportAction->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(main->st.Pic, kept);
 }
 
 }  // namespace

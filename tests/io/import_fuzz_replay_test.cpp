@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "drawing_check.h"
+#include "edit_check.h"
+#include "export_check.h"
 
 namespace {
 
@@ -53,5 +57,73 @@ INSTANTIATE_TEST_SUITE_P(Folders, DrawingFuzzReplay,
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
+
+// The editing and export round-trip fuzzers' seeds and findings.
+struct Sequences {
+    const char* name;
+    std::string (*check)(const uint8_t*, std::size_t);
+    bool required;
+};
+
+class SequenceFuzzReplay : public ::testing::TestWithParam<Sequences> {};
+
+TEST_P(SequenceFuzzReplay, EveryFileKeepsItsChecks)
+{
+    const fs::path folder = fs::path(PLOSKVAR_FUZZ_DIR) / GetParam().name;
+    if (!fs::is_directory(folder)) {
+        ASSERT_FALSE(GetParam().required) << folder;
+        return;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename().string().front() != '.' &&
+            entry.path().filename() != "README.md")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (GetParam().required) {
+        EXPECT_FALSE(files.empty());
+    }
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(GetParam().check(bytes.data(), bytes.size()), "") << file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SequenceFuzzReplay,
+                         ::testing::Values(Sequences{"corpus-edit", edit_check::Check, true},
+                                           Sequences{"regressions-edit", edit_check::Check, false},
+                                           Sequences{"corpus-export", export_check::Check, true},
+                                           Sequences{"regressions-export", export_check::Check, false}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+// The checks themselves see a fault: a picture whose DXF lost its
+// orientation layer would read back with an extra point.
+TEST(ExportCheck, SeesALineToTheOrientationPointReadAsAFigurePoint)
+{
+    const std::vector<uint8_t> bytes = {1, 0, 0, 3, 0, 4, 0, 5, 0, 9, 0, 9, 0, 9, 0, 1, 0, 0, 1};
+    EXPECT_EQ(export_check::Check(bytes.data(), bytes.size()), "");
+    const TSlika pic = export_check::PictureOf(bytes.data(), bytes.size());
+    ASSERT_EQ(pic.PointCount, 1);
+    ASSERT_EQ(pic.LineCount, 1);
+    // Every occurrence of the layer's name turned into layer 0.
+    std::ostringstream plain;
+    const std::string dxf = DxfText(pic);
+    const std::string_view layer = DxfOrientationLayer;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = dxf.find(layer, from);
+        plain << dxf.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) break;
+        plain << '0';
+        from = at + layer.size();
+    }
+    const ImportResult r = ImportDrawingText(plain.str(), DrawingFormat::Dxf, false);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.picture.PointCount, 2);
+}
 
 }  // namespace

@@ -444,3 +444,245 @@ TEST_F(ImportDxf, WindowsLineEnds)
     EXPECT_EQ(PlaceOf(obj.picture, 0), (Place{1, -2, -3}));
     EXPECT_EQ(LinePairs(obj.picture), Pairs({{1, 2}}));
 }
+
+// Vertex numbers at and beyond the 32- and 64-bit limits are refused with
+// their line, never wrapped into a vertex that exists.
+TEST(ImportObj, VertexNumbersAtTheIntegerLimitsAreRefusedWithTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"v 0 0 0\nv 1 0 0\nl -9223372036854775808 1\n",
+         "Napaka v datoteki OBJ, vrstica 3: tocka -9223372036854775808 ne obstaja (prebranih tock: 2)."},
+        {"v 0 0 0\nv 1 0 0\nl 1 -9223372036854775807\n",
+         "Napaka v datoteki OBJ, vrstica 3: tocka -9223372036854775807 ne obstaja (prebranih tock: 2)."},
+        {"v 0 0 0\nv 1 0 0\nl 2 -2147483648\n",
+         "Napaka v datoteki OBJ, vrstica 3: tocka -2147483648 ne obstaja (prebranih tock: 2)."},
+        {"v 0 0 0\nv 1 0 0\nl 1 9223372036854775807\n",
+         "Napaka v datoteki OBJ, vrstica 3: tocka 9223372036854775807 ne obstaja (tock v datoteki: 2)."},
+        {"v 0 0 0\nv 1 0 0\nf 1 2 4294967297\n",
+         "Napaka v datoteki OBJ, vrstica 3: tocka 4294967297 ne obstaja (tock v datoteki: 2)."},
+        {"v 0 0 0\nv 1 0 0\nl 1 2147483649\n",
+         "Napaka v datoteki OBJ, vrstica 3: tocka 2147483649 ne obstaja (tock v datoteki: 2)."},
+        {"v 0 0 0\nv 1 0 0\nl 1 -9223372036854775809\n",
+         "Napaka v datoteki OBJ, vrstica 3: oznaka tocke \"-9223372036854775809\" ni veljavna."},
+        {"v 0 0 0\nv 1 0 0\nl 18446744073709551617 1\n",
+         "Napaka v datoteki OBJ, vrstica 3: oznaka tocke \"18446744073709551617\" ni veljavna."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Obj(c.text).error, c.message);
+        EXPECT_EQ(Obj(c.text, true).error, c.message);
+    }
+    // The last vertex read, counted back, is still found.
+    const ImportResult r = Obj("v 0 0 0\nv 1 0 0\nl -2 -1\n");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(LinePairs(r.picture), Pairs({{1, 2}}));
+}
+
+// A lone CR ends a line as LF and CR LF do, also in the line numbers.
+TEST(ImportObj, LoneCarriageReturnsEndLines)
+{
+    const ImportResult r = Obj("v 0 0 0\rv 1 1 1\rl 1 2\r");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(PointsOf(r.picture), (std::vector<Place>{{0, 0, 0}, {1, -1, -1}}));
+    EXPECT_EQ(LinePairs(r.picture), Pairs({{1, 2}}));
+
+    const ImportResult mixed = Obj("# orientation point\rv 5 5 5\r\nv 1 0 0\nv 2 0 0\rv 3 0 0\r\nl 2 \\\r 3 \\\r\n 4\r");
+    ASSERT_TRUE(mixed.Ok()) << mixed.error;
+    EXPECT_EQ(PlaceOf(mixed.picture, 0), (Place{5, -5, -5}));
+    EXPECT_EQ(LinePairs(mixed.picture), Pairs({{1, 2}, {2, 3}}));
+    EXPECT_EQ(Obj("v 0 0 0\r\rv 1 x 1\r").error, "Napaka v datoteki OBJ, vrstica 3: koordinata \"x\" ni stevilo.");
+}
+
+// A vertex has three coordinates and may have a weight; more numbers than
+// that are a damaged record, not a point to guess.
+TEST(ImportObj, VertexWithMoreThanFourNumbersIsRefused)
+{
+    EXPECT_EQ(Obj("v 0 0 0\nv 1 2 3 1 5\n").error, "Napaka v datoteki OBJ, vrstica 2: tocka (v) ima vec kot stiri stevila.");
+    EXPECT_EQ(Obj("v 0 0 0\rv 1 1 1\rv 1 2 3 4 5 6 7\r").error,
+              "Napaka v datoteki OBJ, vrstica 3: tocka (v) ima vec kot stiri stevila.");
+    EXPECT_EQ(Obj("v 1 2 3 w\n").error, "Napaka v datoteki OBJ, vrstica 1: utez \"w\" ni stevilo.");
+    const ImportResult weighted = Obj("v 1 2 3 0.5\nv 4 5 6 # a comment\n");
+    ASSERT_TRUE(weighted.Ok()) << weighted.error;
+    EXPECT_EQ(PointsOf(weighted.picture), (std::vector<Place>{{1, -2, -3}, {4, -5, -6}}));
+}
+
+// Exactly the capacity in a shape of its own: three closed faces over 800
+// points, the ring and its odd and even halves, are 1600 lines.
+TEST(ImportObj, ThreeFacesOfSixteenHundredLinesFillThePicture)
+{
+    std::ostringstream o;
+    for (int i = 0; i < 800; ++i) o << "v " << i % 29 << ' ' << i / 29 << ' ' << i % 7 << '\n';
+    o << "f";
+    for (int i = 1; i <= 800; ++i) o << ' ' << i;
+    o << "\nf";
+    for (int i = 1; i <= 800; i += 2) o << ' ' << i;
+    o << "\nf";
+    for (int i = 2; i <= 800; i += 2) o << ' ' << -(801 - i);
+    o << '\n';
+    const ImportResult full = Obj(o.str());
+    ASSERT_TRUE(full.Ok()) << full.error;
+    EXPECT_EQ(full.picture.PointCount, 800);
+    EXPECT_EQ(full.picture.LineCount, 1600);
+    EXPECT_EQ(full.picture.Lines[800], (TCrta{800, 1}));
+    EXPECT_EQ(full.picture.Lines[1600], (TCrta{800, 2}));
+    EXPECT_EQ(Obj(o.str() + "l 1 2\nl 3 2\n").picture.LineCount, 1600);  // repeated, in either direction
+    EXPECT_EQ(Obj(o.str() + "l 1 4\n").error, DrawingTooLargeText);
+    EXPECT_EQ(Obj(o.str() + "v 100 0 0\n").error, DrawingTooLargeText);
+    EXPECT_EQ(Obj(o.str() + "v 0 0 0\n").picture.PointCount, 800);  // at a place already taken
+}
+
+// A drawing refers forward to vertices defined later; the lines keep the
+// order of the file, also those before the first forward reference.
+TEST(ImportObj, ForwardVertexNumbersKeepTheLineOrder)
+{
+    const ImportResult r = Obj("v 0 0 0\nv 1 0 0\nl 1 2\nl 2 4 3\nv 2 0 0\nl -1 1\nv 3 0 0\nl 4 1\n");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_EQ(r.picture.LineCount, 5);
+    const TCrta expected[] = {{1, 2}, {2, 4}, {4, 3}, {3, 1}, {4, 1}};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.picture.Lines[static_cast<std::size_t>(i + 1)], expected[i]) << i;
+    EXPECT_EQ(Obj("l 1 2\nv 0 0 0\nl 1 -2\n").error,
+              "Napaka v datoteki OBJ, vrstica 3: tocka -2 ne obstaja (prebranih tock: 1).");
+}
+
+// A CR-only DXF reads as the same drawing; a group code that is no number
+// is quoted by its first 40 characters at most.
+TEST_F(ImportDxf, LoneCarriageReturnsAndLongGroupCodes)
+{
+    WriteDxf(Path("d.dxf"), R"({"lines": [[[1,2,3],[4,5,6]], [[4,5,6],[7,8,9]]]})");
+    const Bytes bytes = ReadAll(Path("d.dxf"));
+    std::string cr;
+    for (const uint8_t b : bytes)
+        if (b != '\r') cr += static_cast<char>(b == '\n' ? '\r' : b);
+    const ImportResult r = ImportDrawingText(cr, DrawingFormat::Dxf, false);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(SegmentsOf(r.picture), SegmentsOf(ImportDrawing(Path("d.dxf"), false).picture));
+
+    const std::string code(5000, '7');
+    EXPECT_EQ(ImportDrawingText(code + "x\n0\n", DrawingFormat::Dxf, false).error,
+              "Napaka v datoteki DXF, vrstica 1: koda skupine \"" + std::string(40, '7') + "...\" ni celo stevilo.");
+    const std::string junk = "0\rSECTION\r2\rENTITIES\r0\rLINE\r10\r1\r20\r2\r" + std::string(60, 'q') + "\r";
+    EXPECT_EQ(ImportDrawingText(junk, DrawingFormat::Dxf, false).error,
+              "Napaka v datoteki DXF, vrstica 11: koda skupine \"" + std::string(40, 'q') + "...\" ni celo stevilo.");
+}
+
+// Corner numbers of a polyface mesh at the 64-bit limits are refused by
+// the one message, not turned into a vertex.
+TEST_F(ImportDxf, PolyfaceCornersAtTheIntegerLimitsAreRefused)
+{
+    auto polyface = [](const std::string& corner) {
+        return "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n64\n"
+               "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n"
+               "0\nVERTEX\n10\n1\n20\n0\n30\n0\n70\n192\n"
+               "0\nVERTEX\n10\n1\n20\n1\n30\n0\n70\n192\n"
+               "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n" + corner + "\n"
+               "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
+    };
+    const ImportResult fine = ImportDrawingText(polyface("-3"), DrawingFormat::Dxf, false);
+    ASSERT_TRUE(fine.Ok()) << fine.error;
+    EXPECT_EQ(fine.picture.LineCount, 2);
+    struct Case {
+        const char* corner;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-9223372036854775808", "ploskev navaja tocko 9223372036854775808, ki je ni."},
+        {"9223372036854775807", "ploskev navaja tocko 9223372036854775807, ki je ni."},
+        {"-2147483648", "ploskev navaja tocko 2147483648, ki je ni."},
+        {"4", "ploskev navaja tocko 4, ki je ni."},
+        {"9223372036854775808", "vrednost \"9223372036854775808\" ni celo stevilo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        const std::string error = ImportDrawingText(polyface(c.corner), DrawingFormat::Dxf, false).error;
+        EXPECT_TRUE(error.ends_with(c.message)) << error;
+    }
+}
+
+// A name that is a link to a device is refused by its own name.
+TEST_F(ImportDxf, ALinkToADeviceIsNamedInTheRefusal)
+{
+    const std::string link = Path("zero.obj");
+    ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(link)));
+    EXPECT_EQ(ImportDrawing(link, false).error, "Datoteka ni navadna datoteka: " + link);
+    EXPECT_EQ(ImportDrawing(link, true).error, "Datoteka ni navadna datoteka: " + link);
+}
+
+// The size is judged before reading: a sparse file just over 64 MiB is
+// refused at once, one of exactly 64 MiB is read (and holds nothing).
+TEST_F(ImportDxf, AFileOverSixtyFourMebibytesIsRefusedByItsSize)
+{
+    for (const qint64 size : {(qint64{64} << 20) + 1, qint64{1} << 40}) {
+        QFile f(QString::fromStdString(Path("big.obj")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.resize(size));
+        f.close();
+        EXPECT_EQ(ImportDrawing(Path("big.obj"), false).error, DrawingFileTooLongText) << size;
+    }
+    QFile f(QString::fromStdString(Path("cap.obj")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(qint64{64} << 20));
+    f.close();
+    EXPECT_EQ(ImportDrawing(Path("cap.obj"), false).error, DrawingEmptyText);
+}
+
+// "Dodaj k sliki" of a star whose every line runs to the drawing's
+// orientation point: the point comes along once, as the last one, and
+// needs its own room.
+TEST(ImportAdd, AStarOfLinesToTheOrientationPointBringsItOnce)
+{
+    const ImportResult star = Obj("# orientation point\nv 7 -8 9\nv 1 0 0\nv 0 1 0\nv 0 0 1\nl 1 2\nl 3 1\nl 1 4\n");
+    ASSERT_TRUE(star.Ok()) << star.error;
+    ASSERT_EQ(star.picture.PointCount, 3);
+    TSlika room = Obj(GridObj(796, 20)).picture;
+    ASSERT_EQ(AddDrawing(room, star.picture), "");
+    EXPECT_EQ(room.PointCount, 800);
+    EXPECT_EQ(PlaceOf(room, 800), (Place{7, 8, -9}));
+    EXPECT_EQ(PlaceOf(room, 797), (Place{1, 0, 0}));
+    for (int i = 21; i <= 23; ++i) {
+        const TCrta l = room.Lines[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(l.A == 800 || l.B == 800) << i;
+        EXPECT_GE(std::min(l.A, l.B), 797) << i;
+    }
+    // Three points fit but the fourth, the orientation point, does not.
+    TSlika tight = Obj(GridObj(797, 20)).picture;
+    const TSlika before = tight;
+    EXPECT_EQ(AddDrawing(tight, star.picture), PictureFullText);
+    EXPECT_EQ(tight, before);
+}
+
+// A fitted drawing of a few thousand distinct vertices is read once; one
+// of more is read twice. Both give the same picture: here one more vertex,
+// which merges into a point already there, crosses the line between them.
+TEST(ImportObj, FittedDrawingsReadOnceOrTwiceGiveTheSamePicture)
+{
+    auto drawing = [](int vertices) {
+        std::ostringstream o;
+        o << "v 0 0 0\n# orientation point\nv 9 -3 1\n";
+        for (int i = 1; i < vertices; ++i) o << "v " << i << ' ' << (i % 3 == 0 ? 0.25 : 0) << " 0\n";
+        // Lines also forward, and to the orientation point.
+        o << "l 1 3\nl 2 5\n";
+        for (int i = 3; i + 1 <= vertices; i += 7) o << "l " << i << ' ' << i + 1 << "\n";
+        o << "l 1 " << vertices + 1 << '\n';
+        return o.str();
+    };
+    for (const int n : {4095, 4096, 4097, 4200}) {
+        SCOPED_TRACE(n);
+        const std::string text = drawing(n);
+        const ImportResult r = Obj(text + "v 2000.3 0 0\n", true);
+        ASSERT_TRUE(r.Ok()) << r.error;
+        const ImportResult base = Obj(text + "v 2000 0 0\n", true);
+        ASSERT_TRUE(base.Ok()) << base.error;
+        EXPECT_EQ(r.picture, base.picture);
+        EXPECT_GT(r.picture.PointCount, 300);
+        const TCrta toOrientation = r.picture.Lines[1];
+        EXPECT_EQ(toOrientation.A, 0);
+    }
+    // Too many points after fitting, either way.
+    std::ostringstream grid;
+    for (int i = 0; i < 5000; ++i) grid << "v " << i % 100 << ' ' << i / 100 << " 0\n";
+    EXPECT_EQ(Obj(grid.str(), true).error, DrawingTooLargeText);
+}
