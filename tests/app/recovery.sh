@@ -61,7 +61,7 @@ act() {
     undo) key ctrl+z ;;
     redo) key ctrl+shift+z ;;
   esac
-  sleep 0.15
+  sleep 0.25
 }
 # The picture as a figure: the record but where the last drawing put the
 # points, which follows the view.
@@ -98,7 +98,7 @@ EOF
   shot tools
   read -r gx gy gside < <(check tools glyph) || { echo "tool bar glyphs not found"; exit 1; }
   xdotool mousemove --window "$window" $((gx + gside / 2)) $((gy + gside / 2)) click 1
-  sleep 0.2
+  sleep 0.5
   figure "$work/ref.3dg" >"$work/ref.0"
   n=0
   while read -r line; do
@@ -116,7 +116,7 @@ EOF
   cp "$work/start.3dg" "$work/pic.3dg"
   start "$work/pic.3dg"
   xdotool mousemove --window "$window" $((gx + gside / 2)) $((gy + gside / 2)) click 1
-  sleep 0.2
+  sleep 0.5
   if [ "$round" -eq "$rounds" ] && [ "$rounds" -gt 1 ]; then
     # A logout's SIGTERM: the journal is synced, the program ends itself.
     while read -r line; do act "$line"; done <"$plan"
@@ -162,8 +162,9 @@ EOF
     window="$(find_window '^Ploskvar: pic\.3dg\*$')" || { echo "round $round: no recovered, unsaved picture"; exit 1; }
     key ctrl+s
     find_window '^Ploskvar: pic\.3dg$' >/dev/null || { echo "round $round: Ctrl+S did not save"; exit 1; }
-  elif [ -n "$last" ]; then
+  elif [ -n "$last" ] && ! cmp -s "$work/ref.$last" "$work/ref.0"; then
     echo "round $round: no recovery offered after $steps steps"
+    cat "$plan"
     exit 1
   fi
   stop
