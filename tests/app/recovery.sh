@@ -35,6 +35,7 @@ printf 'v -100 -100 0\nv 100 -100 0\nv 0 100 0\nl 1 2 3 1\n' >"$work/start.obj"
 # start PICTURE: the window on a copy of the starting picture, ready.
 start() {
   kill -0 "$xvfb" 2>/dev/null || { echo "the X server ended"; cat "$work/xvfb.log"; exit 1; }
+  xdpyinfo >/dev/null 2>&1 || { echo "display $DISPLAY unreachable"; ls -la /tmp/.X11-unix; cat "$work/xvfb.log"; exit 1; }
   "$program" "$1" >"$work/app.log" 2>&1 &
   app=$!
   close_title_picture

@@ -55,6 +55,9 @@ shot after
 check after rect "$x1" "$y1" "$x2" "$y2" || exit 1
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
+# Forgotten once ended: its number may be another process's by the time
+# the clean-up runs.
+app=""
 
 # A file named on the command line, as the file manager starts the program:
 # a picture opens with its name in the caption, a drawing is imported as a
@@ -74,5 +77,6 @@ for arg in trikotnik.3dg trikotnik.obj; do
   echo "$arg: window captioned $caption"
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
+  app=""
 done
 echo "smoke test passed"
