@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks share: a headless main window, full-capacity pictures
 // (800 points, 1600 lines), the two loops the drawing is held against (the
 // tight floor and the old plain loop), and the pairing of each figure with

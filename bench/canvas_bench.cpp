@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines into a window-sized image: our canvas against QPainter, plain,
 // clipped and in not-xor raster op. Counters report the cost per drawn pixel.
 #include <QImage>

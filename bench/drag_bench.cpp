@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One drag move against the selection size in a full picture with markers
 // and the projection windows shown, timed in turn with Qt's own not-xor
 // raster op doing the same erase and redraw of the dragged lines, and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export of a full picture (800 points, 1600 lines) per format, and a batch
 // of 1 000 pictures to SVG beside the floor: reading each input and writing
 // bytes of the same size through the same atomic path, with no conversion.

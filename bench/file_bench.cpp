@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a full picture file (800 points, 1600 lines) with its redraw, and
 // saving one over an existing file, through the commands the buttons run;
 // timed in turn with a bare read of the record followed by the tight floor's

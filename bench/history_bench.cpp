@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step history: memory of 100 000 one-point drags, and the time of one
 // undo and one redo of the biggest steps (a revolution to the full 800
 // points, and a step that changes every byte of a full record), each with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing a drawing of 800 points and 1600 lines (the picture's capacity)
 // from an OBJ file in the export's layout and from a DXF file of LINE
 // entities, as written and fitted; and the whole "&Uvozi..." step of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A figure and its reference timed in one benchmark, in turn: each
 // iteration runs both, the order swapped every time, so a burst of load on
 // the shared machine falls on both alike. Run with repetitions

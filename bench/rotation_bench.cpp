@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One rotation frame and one full redraw at full capacity (800 points, 1600
 // lines), each timed in turn with a reference: the tight floor (the least
 // work for the same pixels), the old plain loop, and QPainter after

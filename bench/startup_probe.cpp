@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first drawn frame, as a whole process: builds the real
 // main window with silent dialogs (the title picture closes at once), shows
 // it offscreen, runs the event loop until the drawing area has been painted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tight floor: the least work that writes exactly the program's pixels.
 // Each line is clipped once, with the same arithmetic as the canvas, and
 // then walked with a pointer and no per-pixel check; markers wholly inside

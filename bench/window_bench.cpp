@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end in the real window on an X server (scripts/bench.sh starts
 // Xvfb): from the handler to the pixels on the server. One step is the
 // handler (AnimateRotation for a rotation tick, the drawing area's mouse-move

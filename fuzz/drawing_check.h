@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold for any text given to the OBJ and DXF readers: the reader
 // answers the same in both size modes, a refusal has a message, and an
 // imported picture stays inside the record with distinct points, lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any text through the DXF reader and the picture built
 // from it, as the import command uses them.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless main window for the fuzz checks: small canvases, dialogs that
 // only record what they were asked to show, and a printer that records.
 #pragma once

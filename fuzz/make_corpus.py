@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed pictures of the loader fuzzer into fuzz/corpus/.
 
 Each seed is a whole file: a fresh picture, a full one, and records with

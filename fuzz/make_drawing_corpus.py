@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed drawings of the OBJ and DXF reader fuzzers into
 fuzz/corpus-obj/ and fuzz/corpus-dxf/: small files of each kind the readers
 take, and a few that are refused. The files are committed, so the fuzzers

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seeds of the editing and export round-trip fuzzers into
 fuzz/corpus-edit/ and fuzz/corpus-export/. An editing seed is two start
 bytes and events of four bytes (operation, x, y, modifiers), as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the bytes of a picture file through the loader the open
 // command uses.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold for any bytes given to the picture loader: a refusal
 // changes nothing and is right about the file, and a loaded picture stays
 // inside the record and encodes back to the bytes it came from. Shared by

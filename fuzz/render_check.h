@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold for any picture the loader accepts when the program then
 // works with it: the redraw into small canvases at every zoom, the
 // projection windows at each scale, rotation steps, taking back an effect,

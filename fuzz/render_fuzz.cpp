@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a loaded picture through everything it reaches.
 #include <cstdio>
 #include <cstdlib>

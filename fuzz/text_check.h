@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed numbers: the one parser (model/numeric.h) and the fields that use
 // it, text in, a number or the field's message out, against a plain
 // reference written another way. Each field is one entry of Fields(), so a

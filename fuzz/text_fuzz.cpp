@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: typed text through the number parser and its fields.
 #include <cstdio>
 #include <cstdlib>

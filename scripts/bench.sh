@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release) in build-bench/ (or $BENCH_DIR), runs them
 # pinned to two cores, and prints each figure beside its reference: both
 # timed in turn in one benchmark, medians over the repetitions and the

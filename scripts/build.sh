@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (or $BUILD_DIR) with the given CMake options.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

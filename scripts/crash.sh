@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Long run of the kill -9 save test (ctest runs 300 trials of each kind).
 #   scripts/crash.sh TRIALS [SEED]
 # Builds ploskvar_crash into build/ (or BUILD_DIR) and runs TRIALS kills

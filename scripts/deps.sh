@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing.
 #   scripts/deps.sh run      what building and running the program needs
 #   scripts/deps.sh package  that and what `cpack -G DEB` needs

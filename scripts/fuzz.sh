@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzzers with clang (build-fuzz/) and runs each for its share of
 # the time:
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   default 60 s; all targets

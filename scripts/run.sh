@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the program needs, builds only the program and starts it.
 # The build is optimised (Release, as the benchmarks measure) unless
 # CMAKE_BUILD_TYPE says otherwise, in build-run/ (or $BUILD_DIR); the tests

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Long random soak of the real main window, offscreen.
 #   scripts/soak.sh EVENTS SEED
 # Runs EVENTS random events from SEED (in rounds of 2000 on a fresh window),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the file tests of an existing build twice, as root and as the
 # unprivileged user nobody (65534:65534, no groups), and fails when a test
 # fails in either run or is skipped in both, so that every file test runs

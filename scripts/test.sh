@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test with ctest.
 #   scripts/test.sh             the normal build (build/)
 #   scripts/test.sh --sanitize  address, undefined and leak sanitizers (build-sanitize/)

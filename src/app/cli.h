@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what the arguments ask for, and the batch modes that
 // run without a window (export, conversion of many files, information).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ploskvar: a small interactive 3D wire-frame modeller.
 #include <QApplication>
 #include <QTimer>

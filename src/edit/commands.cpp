@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Join, delete lines, delete points: each commits and redraws, or leaves
 // everything as it was.
 #include "edit/commands.h"

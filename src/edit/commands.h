@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool-bar commands on the selected points. Each one that changes the
 // picture marks it unsaved.
 #pragma once

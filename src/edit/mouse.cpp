@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Press, move and release in the main view, dispatched on the current tool.
 #include "edit/mouse.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse state machine of the main view: press, move and release by tool.
 #pragma once
 

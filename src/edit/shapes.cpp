@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rubber bands are drawn twice in not-xor: once at the old anchor to erase,
 // once at the mouse. Each press sets the anchor where the empty rubber band
 // would sit, so the first erase draws nothing even when picture units and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line, square and polygon tools: what a left press, a move with the
 // button held and a left release do. Called by the mouse state machine.
 // (mx, my) is the event position in picture units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of the picture's steps ("&Razveljavi", "&Ponovi").
 #pragma once
 

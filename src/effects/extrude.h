@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Depth extrusion ("Globina"): copies the figure along z and links each
 // point to its copy.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end every 3D effect shares: centre, view, redraw, commit, one step.
 #pragma once
 

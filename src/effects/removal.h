@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking back the last 3D effect: the counts go back to those saved when
 // the effect began.
 #pragma once

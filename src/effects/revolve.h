@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solid of revolution ("Vrtenina"): turned copies of a profile about the
 // horizontal axis y = AxisY, z = 0, with meridians and optional parallels.
 #pragma once

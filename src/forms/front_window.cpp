@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/front_window.h"
 
 FrontWindow::FrontWindow(const QRect& mainFrame, QWidget* parent)

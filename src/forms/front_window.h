@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front view window "Naris" (x to the right, y downwards).
 #pragma once
 

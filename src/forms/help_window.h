@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: the program's HTML help page in a browser of its own,
 // always opened at the top, where the contents are. One instance is kept
 // and shown again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import dialog "Uvoz risbe": the drawing's size as in the file or
 // fitted, and whether it replaces the picture or is added to it. The
 // choices stay for the next import while the program runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: building every control, its layout, the menus, and
 // the wiring of each control to its handler.
 #include "forms/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: drawing area, tool bar, side panel, status line, menus.
 // It owns the editor state; its handlers read the controls, call the
 // subsystem and redraw. Built in main_window.cpp, handled in

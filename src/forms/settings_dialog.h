@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog "Nastavitve": how the zoom is set (list or buttons)
 // and whether the projection windows follow a rotation. The choices live in
 // the radio groups for as long as the program runs; the main window reads

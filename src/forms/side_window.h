@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side view window "Stranski ris" (z to the right, y downwards).
 #pragma once
 

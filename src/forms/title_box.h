@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title picture shown once at start-up: a frameless box with a single
 // picture that closes on a click.
 #pragma once

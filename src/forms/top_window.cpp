@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/top_window.h"
 
 TopWindow::TopWindow(const QRect& /*mainFrame*/, QWidget* parent)

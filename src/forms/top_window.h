@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top view window "Tloris" (x to the right, z downwards).
 #pragma once
 

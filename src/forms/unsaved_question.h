@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The warning "Opozorilo !" shown before an unsaved picture would be lost.
 // Results: 1 save first, 5 go on without saving, 2 give up the command.
 #pragma once

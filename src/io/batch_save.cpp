@@ -16,50 +16,19 @@
 #include <thread>
 #include <utility>
 
+#include "io/fileops_internal.h"
+
 namespace batchsave {
 
 namespace {
 
-int LastError() { return errno != 0 ? errno : EIO; }
-
-int WriteAll(int fd, const uint8_t* data, std::size_t size)
-{
-    off_t at = 0;
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (n == 0) return EIO;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return 0;
-}
+using fileops::detail::LastError;
+using fileops::detail::WriteAt;
 
 // Gives the unnamed file `fd` the name `target` (an absolute or relative path).
-int LinkUnnamed(int fd, const std::string& target)
-{
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    const int viaProc = LastError();
-    if (viaProc == EEXIST) return viaProc;
-    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    return viaProc;
-}
+int LinkUnnamed(int fd, const std::string& target) { return fileops::detail::LinkUnnamed(fd, AT_FDCWD, target); }
 
-int SyncFolder(const std::string& folder)
-{
-    // As the single save does: a folder we may not read cannot be synced,
-    // and some file systems cannot sync a folder at all.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const int e = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : LastError();
-    ::close(fd);
-    return e;
-}
+using fileops::detail::SyncFolder;
 
 // Runs `work(i)` for i in [0, n) on up to `threads` threads.
 template <class Work>
@@ -188,7 +157,7 @@ Staged Stage(const std::string& path, std::vector<uint8_t> bytes, fileops::Tail 
         if (::fchmod(fd, old.st_mode & 07777) != 0) return single();
         if (::flistxattr(fd, nullptr, 0) != 0) return single();
     }
-    if (WriteAll(fd, s.bytes_.data(), s.bytes_.size()) != 0) return single();
+    if (WriteAt(fd, s.bytes_.data(), s.bytes_.size(), 0) != 0) return single();
     s.bytes_ = {};
     return s;
 }

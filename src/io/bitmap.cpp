@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap is drawn with the canvas rasteriser, so its pixels are the
 // ones the main window shows for the same lines.
 #include "io/bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's lines as a Windows bitmap file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open, save, new picture and close all pass the unsaved-changes guard
 // first; a failed save inside the guard ends the command that asked.
 #include "io/commands.h"

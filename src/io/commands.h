@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that touch whole pictures: open, save (and bitmap export),
 // new picture, closing the main window, and printing.
 #pragma once

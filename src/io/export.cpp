@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text formats are built in memory and written in one piece, so a failure
 // never leaves half a file.
 #include "io/export.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture in formats other programs read: OBJ and DXF (the 3D points
 // and lines), SVG and PDF (a view's lines as vectors), PNG and BMP (a
 // view's pixels). Every function takes the picture as it is and changes

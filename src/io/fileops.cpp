@@ -87,6 +87,17 @@ int ReadAt(int fd, uint8_t* into, std::size_t size, off_t at, std::size_t& got)
     return 0;
 }
 
+int SyncFolder(const std::string& folder)
+{
+    // A folder we may not read cannot be synced; its entries did not change then.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    // Some file systems cannot sync a folder at all.
+    const int e = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : LastError();
+    ::close(fd);
+    return e;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -148,17 +159,6 @@ int CopyKeepingHoles(int from, int to, off_t begin, off_t end)
         at = hole;
     }
     return ::ftruncate(to, end) == 0 ? 0 : LastError();
-}
-
-int SyncFolder(const std::string& folder)
-{
-    // A folder we may not read cannot be synced; its entries did not change then.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    // Some file systems cannot sync a folder at all.
-    const int e = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : LastError();
-    ::close(fd);
-    return e;
 }
 
 bool NoRightToCreate(int e) { return e == EACCES || e == EPERM || e == EROFS; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file operations of the picture file code, behind one thin seam so that
 // tests can make the N-th open, read, write, flush, commit or close fail.
 #pragma once

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the pieces of the save (io/fileops*.cpp) share; not for use elsewhere.
+// What the pieces of the save share (io/fileops*.cpp, the rollback journal
+// and the batch save); not for use elsewhere.
 #pragma once
 
 #include <sys/stat.h>
@@ -50,6 +51,8 @@ private:
 
 int WriteAt(int fd, const uint8_t* data, std::size_t size, off_t at);
 int ReadAt(int fd, uint8_t* into, std::size_t size, off_t at, std::size_t& got);
+// Makes a folder's entries durable; 0 where that cannot be done or is not needed.
+int SyncFolder(const std::string& folder);
 
 // Where the file really lives: a symlink is followed, so it stays a link.
 struct Place {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a drawing's vertices and segments to a picture: turned, scaled or
 // not, rounded by the program's one rule, merged and checked.
 #include "io/import.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line drawings from OBJ and DXF files turned into pictures: the one entry
 // the window's import, its file argument and the command line share.
 #pragma once

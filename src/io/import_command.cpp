@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/import_command.h"
 
 #include "io/commands.h"

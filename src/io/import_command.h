@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's "&Uvozi...": a drawing replaces the picture (through the
 // unsaved-changes guard, like open) or is added to it.
 #pragma once

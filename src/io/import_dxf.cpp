@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ASCII DXF: LINE, LWPOLYLINE and POLYLINE (with its VERTEX records, also
 // polygon and polyface meshes) of the ENTITIES section in model space, and
 // the orientation point our export marks. Other sections and entities are

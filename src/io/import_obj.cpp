@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wavefront OBJ: v, l and f records; everything else is skipped. Vertex
 // numbers may point forward or backward from the end with a minus sign.
 // The text is read record by record and a record token by token, so a

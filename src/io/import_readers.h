@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OBJ and DXF readers: a file's text to the vertices and segments it
 // draws, in the file's own coordinates, handed to a sink as they are found.
 // Nothing of the drawing is kept in the readers, so their memory does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture file steps, each one checked; the first failure is the one
 // reported.
 #include "io/picfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing .3dg picture files: one 14448-byte record, no header.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout projects the picture itself rather than reusing the screen
 // positions, so printing twice gives the same page.
 #include "io/print.h"

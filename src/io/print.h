@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main view's lines on a printer page, at the screen's zoom and offset.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of the last pictures opened or saved ("&Zadnje slike"): the
 // newest first, each path once, at most Capacity entries.
 #pragma once

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "io/fileops_internal.h"
 #include "ports/texts.h"
 
 namespace savejournal {
@@ -28,7 +29,8 @@ using Digest = std::array<uint8_t, 32>;
 constexpr char Magic[8] = {'P', 'L', 'S', 'V', 'J', 'R', 'N', '1'};
 constexpr const char* Suffix = ".journal";
 
-int LastError() { return errno != 0 ? errno : EIO; }
+using fileops::detail::LastError;
+using fileops::detail::WriteAt;
 
 Digest Sha256(std::span<const uint8_t> a, std::span<const uint8_t> b = {})
 {
@@ -94,22 +96,6 @@ int MakeFolders(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return LastError();
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
-int WriteAll(int fd, const uint8_t* data, std::size_t size, off_t at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (n == 0) return EIO;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return 0;
 }
 
 int ReadAll(int fd, std::vector<uint8_t>& into, std::size_t size)
@@ -304,7 +290,7 @@ Outcome Settle(int dir, const std::string& name, int target, std::string& path)
             ::unlinkat(dir, name.c_str(), 0);
             break;
         }
-        if (WriteAll(target, r.old.data(), r.old.size(), 0) != 0) break;
+        if (WriteAt(target, r.old.data(), r.old.size(), 0) != 0) break;
         if (::ftruncate(target, static_cast<off_t>(r.oldLength)) != 0 || ::fsync(target) != 0) break;
         ::unlinkat(dir, name.c_str(), 0);
         outcome = Outcome::RolledBack;
@@ -413,7 +399,7 @@ std::array<uint8_t, 32> Key()
         if (fd >= 0) {
             Digest fresh{};
             // Written whole and synced before it is trusted: a half key is refused below.
-            if (Random(fresh.data(), fresh.size()) && WriteAll(fd, fresh.data(), fresh.size(), 0) == 0 &&
+            if (Random(fresh.data(), fresh.size()) && WriteAt(fd, fresh.data(), fresh.size(), 0) == 0 &&
                 ::fsync(fd) == 0) {
                 key = fresh;
                 found = true;
@@ -467,7 +453,7 @@ int Entry::Begin(int target, const std::string& name, std::span<const uint8_t> o
         ::close(fd_);
         fd_ = -1;
         e = EAGAIN;
-    } else if ((e = WriteAll(fd_, bytes.data(), bytes.size(), 0)) == 0 && ::fsync(fd_) != 0) {
+    } else if ((e = WriteAt(fd_, bytes.data(), bytes.size(), 0)) == 0 && ::fsync(fd_) != 0) {
         e = LastError();
     } else if (!e && ::fsync(dir) != 0 && errno != EINVAL) {
         e = LastError();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the program writes goes through here: the bytes replace the
 // file at `path` as a whole, or not at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Committing the picture and the figure centre.
 #include "model/editor_state.h"
 

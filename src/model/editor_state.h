@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // All editor state of the main window, with the values it starts with.
 #pragma once
 

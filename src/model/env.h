@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the editing, view, effect and file code see it: its
 // canvases, the controls they read, the status line and the dialogs.
 #pragma once

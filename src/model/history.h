@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of the committed picture. Each step keeps only the byte
 // runs of the 14448-byte record that it changed (as old XOR new), so a step
 // costs what it changed, not a whole record. The oldest steps go when the

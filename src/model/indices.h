@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Point and line indices, and the counts that bound them, checked against
 // the record's arrays. Counts and line ends may come from a file or from
 // stale slots: loops and look-ups go through these and never leave the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one rounding rule and the one 16-bit conversion of the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Explicit little-endian transfer of every field, reserved areas included.
 #include "model/indices.h"
 #include "model/record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 14448-byte little-endian layout of a picture, in one place.
 #pragma once
 

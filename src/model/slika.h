@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture record: what a .3dg file holds and what every view draws.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A widget that shows a Canvas. The canvas follows the widget's size
 // (keeping what overlaps), a paint only shows the image, and mouse events
 // are handed on in client pixels.

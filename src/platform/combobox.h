@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editable drop-down list with the events the editor relies on: the list
 // opening, a key press (before the key takes effect) and a change of the
 // text by the user. Changes made from code raise nothing.

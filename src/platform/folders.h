@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last folder of each file dialog, kept between runs. The dialogs ask
 // by their title, so every dialog remembers its own folder.
 #pragma once

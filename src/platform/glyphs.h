@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool-bar and side-panel pictures, drawn by our own code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A floating, stay-on-top window whose whole client area is one white
 // canvas. The main window draws into it from outside; the window itself has
 // no state. The canvas keeps its image, so a repaint shows the last drawing.

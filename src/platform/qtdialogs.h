@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's dialogs on Qt. The filter and default-extension rules are
 // plain functions so they can be checked without showing anything.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print command's Printer on a Qt printer: lines in printer pixels at
 // the screen's resolution, so the page shows the picture at its screen size.
 #pragma once

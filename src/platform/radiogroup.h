@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A framed group of radio items with a caption; at most one item is
 // selected, and ItemIndex() is -1 while none is.
 #pragma once

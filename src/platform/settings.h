@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program remembers between runs, in an INI file (by default
 // $XDG_CONFIG_HOME/ploskvar/ploskvar.conf, that is ~/.config/...). Every
 // value is checked as it is read: a missing, damaged or foreign file, or a

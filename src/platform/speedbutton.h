@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 25 x 25 tool button with a glyph, a hint and a down state. Buttons with
 // the same group index (> 0) and the same parent exclude each other; with
 // "all up" allowed, clicking the down button raises it.

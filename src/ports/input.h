@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse buttons and modifier keys as the editing code sees them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integer rasteriser over the image bits. Every primitive touches each of
 // its pixels exactly once, so drawing it twice in not-xor restores the image.
 #include "raster/canvas.h"

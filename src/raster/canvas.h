@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing surface with a pen and a white brush, backed by a QImage.
 // Lines, markers and outlines are rasterised here, straight into the image
 // bits: Qt's raster ops are far too slow for not-xor dragging.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rotation controls' arithmetic: rate and step lists, scroll positions
 // and the animation tick. The main window owns the timer and the controls.
 #pragma once

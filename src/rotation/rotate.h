@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the picture about its orientation point in the x-y, x-z and y-z
 // planes, always from the unturned reference, so steps never pile up
 // rounding errors.

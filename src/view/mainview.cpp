@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The oblique main view: x right, y down, z up and to the right at 45
 // degrees, shortened by half.
 #include "view/mainview.h"

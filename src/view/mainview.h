@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The oblique main view and the common redraw.
 #pragma once
 

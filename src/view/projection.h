@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each view puts a picture point, apart from any drawing: the screen,
 // the bitmap, the printout and the exporters place points through these
 // functions and hand their lines to a LineSink.

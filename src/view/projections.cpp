@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Front, side and top views: two picture axes each, no perspective, centred
 // on the figure centre.
 #include "view/projections.h"

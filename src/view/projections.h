@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front, side and top orthographic windows.
 #pragma once
 

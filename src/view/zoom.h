@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom of the main view: the list, the menu steps, the two buttons and the
 // label beside them. Pure functions; the main window applies the results
 // and redraws.

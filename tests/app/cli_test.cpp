@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line through the real executable, with no display: DISPLAY,
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset for every run.
 #include <QDir>
@@ -585,9 +586,11 @@ TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
     window.setWorkingDirectory(dir_.path());
     window.start(PLOSKVAR_EXE, {});
     ASSERT_TRUE(window.waitForStarted(10000));
-    for (int i = 0; i < 200 && Read("cube.3dg") != old; ++i) window.waitForFinished(50);
+    // The old bytes go back first and the journal goes after them: wait for both.
+    const auto journals = [] { return QDir(Q(savejournal::Folder())).entryList({"save-*.journal"}); };
+    for (int i = 0; i < 200 && (Read("cube.3dg") != old || !journals().isEmpty()); ++i) window.waitForFinished(50);
     EXPECT_EQ(Read("cube.3dg"), old);
-    EXPECT_EQ(QDir(Q(savejournal::Folder())).entryList({"save-*.journal"}), QStringList{});
+    EXPECT_EQ(journals(), QStringList{});
     window.kill();
     window.waitForFinished(10000);
 }

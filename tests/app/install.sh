@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch root and checks the installed files with
 # Debian's own tools; then builds the Debian package, lists it and runs
 # lintian over it.

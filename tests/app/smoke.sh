@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under an X server of its own, closes the title
 # picture, draws a rectangle with the square tool through real mouse events
 # and checks the pixels that must be there: the square tool's glyph at its

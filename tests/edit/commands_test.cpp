@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Join, delete lines and delete points on the selection.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless main window with an editor state, mouse helpers and canvas
 // snapshots for the editing tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selection, dragging, the selection rectangle, panning, the cross-hair,
 // axis picking and new points.
 #include <optional>

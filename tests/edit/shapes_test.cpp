@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line chains, rectangles and regular polygons drawn with the mouse.
 #include <ostream>
 #include <string>

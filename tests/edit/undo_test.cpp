@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of every kind of step through the real handlers, a long
 // random run, and undo asked for in the middle of a gesture.
 #include <functional>

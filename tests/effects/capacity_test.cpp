@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3D effects at the capacities: a picture at exactly 800 points or 1600
 // lines, or one below, is either filled exactly or refused as it stands.
 // Cases the per-effect tests already cover are not repeated here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop conventions around the designed window: shortcuts, the
 // unsaved mark, drops, recent pictures, remembered settings, the help page.
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import dialog and "&Uvozi..." in the real window, with the file and
 // warning dialogs scripted and the import dialog's own controls clicked.
 #include <QCheckBox>

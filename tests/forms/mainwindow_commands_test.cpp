@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands of the main window driven through its real controls: the depth
 // and step lists with real key and list events, the menus with their input
 // boxes, rotation controls and timer, the settings dialog and the close guard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing in the real main window with real mouse events and tool buttons.
 #include <QLabel>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window, offscreen, with scripted dialogs: controls, layout,
 // the status line, and pictures drawn through real clicks and mouse events.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo in the real main window: the keys, the menu items' names
 // and enabled state, after a square, a drag and an extrusion.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window used as a user uses it: numbers typed into the depth and
 // step lists, edits that must ask before they are thrown away, and where the
 // projection windows open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches the screen when windows repaint only the part a drawing
 // call touched: after rotation frames and drag moves, each window's flushed
 // contents equal a full repaint of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small forms: projection windows, settings, the unsaved-picture
 // warning, the about boxes and the help window with its page.
 #include <QDir>

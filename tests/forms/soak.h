@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random run of the real main window (offscreen) with random
 // dialog answers. After every event the picture, the selection and the
 // three picture copies are checked, and no Qt warning may have appeared;

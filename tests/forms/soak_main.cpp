@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long soak runs of the main window:
 //   ploskvar_soak EVENTS SEED [ROUND_LENGTH]   a run of EVENTS events from SEED
 //   ploskvar_soak --round ROUND_SEED EVENTS    one round, as a failure report names it

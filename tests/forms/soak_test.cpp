@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A modest random run of the real main window for the normal suite; long
 // runs are scripts/soak.sh.
 #include <gtest/gtest.h>

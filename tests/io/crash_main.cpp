@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kill -9 during saves, for every way a save reaches the disk: a child
 // saves two contents in turn over one file and is killed at a random
 // moment; then the next open (which rolls back a save killed in place)

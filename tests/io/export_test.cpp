@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every export is read back by a program that is not ours: assimp for OBJ,
 // ezdxf for DXF, rsvg-convert for SVG, poppler for PDF, Qt's PNG reader.
 #include <QImage>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a DXF file with ezdxf for the import tests.
 
     ezdxf_writer.py OUT.dxf JSON

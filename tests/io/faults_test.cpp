@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File faults through the real open and save commands: every kind of file
 // step failing at its first, second, ... call until the command gets
 // through, once or for good, and the failures a real machine gives. A

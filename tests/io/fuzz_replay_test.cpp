@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input the fuzzers found, and their seeds, replayed through the
 // normal build with the fuzzers' own checks.
 #include <gtest/gtest.h>

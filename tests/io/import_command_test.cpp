@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's import command headless: the file dialog, the options, the
 // guard, and what a refused import must leave alone.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the import tests: an OBJ writer of our own that follows
 // the export's layout, DXF files written by ezdxf, and comparisons that do
 // not depend on the order of lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seeds and findings of the OBJ and DXF reader fuzzers replayed through
 // the normal build with the fuzzers' own checks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing readers and the picture built from them: OBJ written the way
 // the export lays it out, DXF written by ezdxf.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the file tests: a temporary folder, raw file access and
 // a few pictures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save keeps what the file is: owner, group, mode, hard links, extended
 // attributes and ACLs (read back with getfattr/getfacl), a sparse tail, a
 // symlink; and refuses anything that is not a regular file, touching nothing.

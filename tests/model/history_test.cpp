@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step history on its own: exact records back and forth, steps that
 // are no steps, the redo branch, the memory ceiling.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch entries against the one-at-a-time calls they stand for: the
 // same pixels, and the same pen position and dash phase afterwards.
 #include "raster/canvas.h"

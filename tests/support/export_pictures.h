@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures every export is checked with: a cube, a solid of revolution
 // at full capacity, an empty picture and one whose lines end above the
 // point count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless main window for the unit tests: four canvases, the controls
 // as plain flags, the status line as a string and scripted dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs that answer at random from a seeded generator, for long random
 // runs of the real main window. Files are chosen inside one folder that
 // holds good pictures and damaged ones; no real dialog is ever shown.

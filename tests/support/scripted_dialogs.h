@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs answered from a script; anything not scripted fails the test.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One QApplication for every test of an executable (offscreen platform), with
 // settings and state folders of its own.
 #include <QApplication>

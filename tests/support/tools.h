@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the independent readers (and the program itself) as processes.
 #pragma once
 
