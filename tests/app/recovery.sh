@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window killed with -9 in the middle of its work, under an X
 # server of its own: random squares, undos and redos on an opened picture;
 # the next start offers the picture, "&Obnovi" takes it in, Ctrl+S writes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the tests of the real window: an X server of its own, the
 # window looked up by its caption, the title picture closed, and pixel
 # checks of a screenshot. Sourced; expects $work (a scratch folder) and
