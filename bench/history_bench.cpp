@@ -2,12 +2,20 @@
 // The step history: memory of 100 000 one-point drags, and the time of one
 // undo and one redo of the biggest steps (a revolution to the full 800
 // points, and a step that changes every byte of a full record), each with
-// and without the redraw that follows it.
+// and without the redraw that follows it. The recovery journal: what a step
+// costs the UI thread, and a 25 fps animation with a step in every frame,
+// with the journal and without it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <random>
 #include <string>
@@ -16,8 +24,10 @@
 #include "edit/mouse.h"
 #include "edit/undo.h"
 #include "effects/revolve.h"
+#include "io/recovery.h"
 #include "model/editor_state.h"
 #include "pairs.h"
+#include "rotation/rotate.h"
 
 namespace {
 
@@ -191,6 +201,121 @@ void BM_RedrawAll(benchmark::State& state, Setup setup)
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One point of a full figure moved: the smallest step there is.
+void OneDrag(EditorState& st, BenchEnv& env)
+{
+    st.Pic = MakeFigure(LongLines, W, H);
+    Settle(st, env);
+    // From the figure as drawn, so the step holds the one point alone.
+    CommitPicture(st);
+    st.history.Reset(st.PicRef);
+    BeginStep(st);
+    st.Pic.X[400] = To16(st.Pic.X[400] + 9);
+    st.Pic.ScreenX[400] = To16(st.Pic.ScreenX[400] + 9);
+    CommitStep(st, StepKind::Drag);
+}
+
+// The runs of the last step, as the history hands them to its log.
+struct LastStep : HistoryLog {
+    std::vector<uint8_t> runs;
+    StepKind kind{};
+    void Started(const RecordBytes&, const std::string&) override {}
+    void Stepped(StepKind k, std::span<const uint8_t> r) override
+    {
+        kind = k;
+        runs.assign(r.begin(), r.end());
+    }
+    void Folded(std::span<const uint8_t>) override {}
+    void Undone() override {}
+    void Redone() override {}
+};
+
+using Clock = std::chrono::steady_clock;
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty()) return 0;
+    const auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
+}
+
+// What the UI thread pays for the journal per step: the step's runs copied
+// into the queue and the writer woken. Between steps the writer syncs, as
+// it has time to between a user's steps.
+void BM_JournalStepOnUiThread(benchmark::State& state, Setup setup)
+{
+    BenchEnv env(W, H, true);
+    EditorState st;
+    LastStep last;
+    st.history.SetLog(&last);
+    setup(st, env);
+    QTemporaryDir dir;
+    recovery::Journal journal(dir.path().toStdString(), recovery::Journal::Sync::Batched);
+    journal.Started(st.history.Committed(), "");
+    journal.Flush();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        journal.Stepped(last.kind, last.runs);
+        const auto t1 = Clock::now();
+        samples.push_back(Micros(t1 - t0));
+        state.PauseTiming();
+        journal.Flush();
+        state.ResumeTiming();
+    }
+    state.counters["run_bytes"] = static_cast<double>(last.runs.size());
+    state.counters["median_us"] = Quantile(samples, 0.5);
+    state.counters["p99_us"] = Quantile(samples, 0.99);
+    state.counters["max_us"] = *std::max_element(samples.begin(), samples.end());
+}
+
+// A 25 fps animation of the full revolution with a one-point drag committed
+// in every frame, once with the journal syncing behind it and once
+// without, frame by frame in turn so both see the same load. A frame's
+// lateness: from its tick to the end of its work.
+void BM_AnimationWithJournal(benchmark::State& state)
+{
+    constexpr int Frames = 250;  // each side, 10 s of animation
+    constexpr auto Period = std::chrono::milliseconds(20);  // the two sides in turn: 40 ms each
+    QTemporaryDir dir;
+    struct Side {
+        BenchEnv env{W, H, true};
+        EditorState st;
+        std::vector<double> late;
+    } sides[2];
+    recovery::Journal journal(dir.path().toStdString(), recovery::Journal::Sync::Batched);
+    for (Side& s : sides) Revolution(s.st, s.env);
+    sides[0].st.history.SetLog(&journal);
+    MarkSaved(sides[0].st);
+    for (auto _ : state) {
+        auto tick = Clock::now();
+        for (int f = 0; f < 2 * Frames; ++f) {
+            tick += Period;
+            std::this_thread::sleep_until(tick);
+            Side& s = sides[f % 2];
+            BeginStep(s.st);
+            const int p = 1 + (f / 2) % 800;
+            s.st.Pic.X[p] = To16(s.st.Pic.X[p] + ((f & 2) ? 1 : -1));
+            CommitStep(s.st, StepKind::Drag);
+            s.st.AngleXY += 0.05;
+            RotatePicture(s.st, s.env, false);
+            s.late.push_back(Micros(Clock::now() - tick) / 1000.0);
+        }
+    }
+    const char* names[2] = {"journal", "none"};
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<double>& late = sides[i].late;
+        state.counters[std::string(names[i]) + "_median_ms"] = Quantile(late, 0.5);
+        state.counters[std::string(names[i]) + "_p99_ms"] = Quantile(late, 0.99);
+        state.counters[std::string(names[i]) + "_max_ms"] = *std::max_element(late.begin(), late.end());
+        state.counters[std::string(names[i]) + "_over_40ms"] =
+            static_cast<double>(std::count_if(late.begin(), late.end(), [](double ms) { return ms > 40; }));
+    }
+    journal.Remove();
+}
+
 }  // namespace
 
 BENCHMARK(BM_OneStepDrags)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -201,6 +326,10 @@ BENCHMARK_CAPTURE(BM_UndoRedoCommand, revolution, Revolution)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_UndoRedoCommand, every_byte, EveryByte)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RedrawAll, revolution, Revolution)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RedrawAll, every_byte, EveryByte)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_JournalStepOnUiThread, one_drag, OneDrag)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_JournalStepOnUiThread, revolution, Revolution)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_JournalStepOnUiThread, every_byte, EveryByte)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationWithJournal)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -30,11 +30,15 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLOSKVAR_BENCH=ON >/de
 cmake --build "$build" -j "$(nproc)" --target rotation_bench drag_bench file_bench window_bench startup_probe \
   history_bench export_bench import_bench batch_bench ploskvar >/dev/null
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# The windows' recovery journals stay out of the user's state folder.
+bench_state="$(mktemp -d)"
+export XDG_STATE_HOME="$bench_state"
 
 rows="$(mktemp)"
 xvfb_pid=""
 cleanup() {
   rm -f "$rows"
+  rm -rf "$bench_state"
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT

@@ -988,6 +988,37 @@ It has been removed from the recent pictures.</translation>
     </message>
 </context>
 <context>
+    <name>Recovery</name>
+    <message>
+        <source>Obnovitev slike</source>
+        <translation>Picture recovery</translation>
+    </message>
+    <message>
+        <source>&amp;Obnovi</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Zavrzi</source>
+        <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>brez imena</source>
+        <translation>untitled</translation>
+    </message>
+    <message>
+        <source>%1. %2. %3 ob %4:%5</source>
+        <translation>%1. %2. %3 at %4:%5</translation>
+    </message>
+    <message>
+        <source>Po nepricakovanem koncu je ostala neshranjena slika %1, spremenjena %2. Jo zelite obnoviti?</source>
+        <translation>An unexpected end left the unsaved picture %1, changed %2. Do you want to restore it?</translation>
+    </message>
+    <message>
+        <source>Zapisa za obnovitev slike ni mogoce prebrati. Shranjen je kot %1.</source>
+        <translation>The recovery record of a picture cannot be read. It is kept as %1.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialog</name>
     <message>
         <source> Velikost </source>

@@ -15,6 +15,7 @@
 #include "io/import.h"
 #include "io/import_command.h"
 #include "io/save_journal.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     // file that a save would write over.
     const bool drawing = IsDrawingPath(path);
     if (!path.empty() && !drawing) error = OpenPath(main.st, main, path);
+    main.OfferRecoveryAfterTitle();
+    TerminationSignals endSignals;
+    QObject::connect(&endSignals, &TerminationSignals::Arrived, &main, &MainWindow::EndBySignal);
     main.show();
     if (drawing)
         QTimer::singleShot(0, &main, [&main, path, fit = request.fit] { ImportPath(main.st, main, path, {fit, false}); });

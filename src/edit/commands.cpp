@@ -43,7 +43,7 @@ void JoinSelected(EditorState& st, Env& env)
     }
     TSlika& pic = st.Pic;
     for (int i = 0; i < lines; ++i) pic.Lines[++pic.LineCount] = TCrta{To16(points[i]), To16(points[i + 1])};
-    st.Modified = true;
+    SetModified(st, true);
     CommitStep(st, StepKind::Join);
     RedrawAll(st, env);
 }
@@ -64,7 +64,7 @@ void DeleteSelectedLines(EditorState& st, Env& env)
         if (l.A != l.B && isSelected(l.A) && isSelected(l.B)) continue;
         pic.Lines[++kept] = l;
     }
-    if (kept != lines) st.Modified = true;
+    if (kept != lines) SetModified(st, true);
     pic.LineCount = To16(kept);
     CommitStep(st, StepKind::DeleteLines);
     RedrawAll(st, env);
@@ -106,7 +106,7 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     int kept = 0;
     for (int k = 1; k <= lines; ++k)
         if (!gone[k]) pic.Lines[++kept] = pic.Lines[k];
-    if (!doomed.empty() || kept != lines) st.Modified = true;
+    if (!doomed.empty() || kept != lines) SetModified(st, true);
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 

@@ -156,7 +156,7 @@ void DragMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
     DrawDragged(st, env);
     SetDragPens(env, clBlack, PenMode::Copy);
     st.PartialDraw = false;
-    st.Modified = true;
+    SetModified(st, true);
 }
 
 void Pan(EditorState& st, Env& env, int x, int y)
@@ -245,7 +245,7 @@ void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
     st.Pic.X[n] = mx;
     st.Pic.Y[n] = my;
     st.Pic.Z[n] = 0;
-    st.Modified = true;
+    SetModified(st, true);
     CommitStep(st, StepKind::NewPoint);
     // The last markers drawn leave the pen red after a selection; the lines
     // are black.

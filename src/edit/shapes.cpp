@@ -106,7 +106,7 @@ void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
         // ... and the release closes the step this press opens.
         st.history.Open(StepKind::Line);
         env.SetStatus(Tr("Editing", "Potegni crto in spusti gumb."));
-        st.Modified = true;
+        SetModified(st, true);
     } else if (!HasRoom(st.Pic, 1, 1)) {
         return RefuseFull(st, env);
     }
@@ -143,7 +143,7 @@ void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     AppendLine(st.Pic, n - 1, n);
     CommitStep(st, StepKind::Line);
     env.SetStatus(Tr("Editing", "Potegni naslednjo crto."));
-    st.Modified = true;
+    SetModified(st, true);
     RedrawAll(st, env);
 }
 
@@ -157,7 +157,7 @@ void SquarePress(EditorState& st, Env& env, int16_t mx, int16_t my)
     st.Pic.Y[slot] = my;
     st.Pic.Z[slot] = 0;
     env.SetStatus(Tr("Editing", "Potegni kvadrat in spusti gumb."));
-    st.Modified = true;
+    SetModified(st, true);
     SetAnchor(st, SquareCorner(st));
 }
 
@@ -201,7 +201,7 @@ void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     pic.PointCount = To16(n + 5);
     CommitStep(st, StepKind::Square);
     RedrawAll(st, env);
-    st.Modified = true;
+    SetModified(st, true);
 }
 
 // --- regular polygon ----------------------------------------------------
@@ -213,7 +213,7 @@ void PolygonPress(EditorState& st, Env& env, int x, int y)
     st.CircleX = To16(x);
     st.CircleY = To16(y);
     env.SetStatus(Tr("Editing", "Potegni krog in spusti gumb."));
-    st.Modified = true;
+    SetModified(st, true);
     SetAnchor(st, {x, y});
 }
 
@@ -277,5 +277,5 @@ void PolygonRelease(EditorState& st, Env& env)
     pic.LineCount = To16(pic.LineCount + n);
     CommitStep(st, StepKind::Polygon);
     RedrawAll(st, env);
-    st.Modified = true;
+    SetModified(st, true);
 }

@@ -16,7 +16,7 @@ void Restore(EditorState& st, Env& env, const TSlika& record)
     FindCenter(st);
     CenterView(st);
     RedrawAll(st, env);
-    st.Modified = true;
+    FollowHistory(st);
 }
 
 std::string Named(const char* verb, std::optional<StepKind> kind)

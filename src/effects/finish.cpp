@@ -10,5 +10,5 @@ void FinishEffect(EditorState& st, Env& env, StepKind kind)
     RedrawAll(st, env);
     // The copies take the positions of this redraw, as the effect drew them.
     CommitStep(st, kind);
-    st.Modified = true;
+    SetModified(st, true);
 }

@@ -32,6 +32,8 @@
 #include "forms/unsaved_question.h"
 #include "io/commands.h"
 #include "io/import_command.h"
+#include "io/recovery.h"
+#include "io/save_journal.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/glyphs.h"
@@ -135,6 +137,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     st.OriginX = st.OriginY = 0;
     st.Tool = Tool::Select;
     st.Modified = false;
+    st.onModified.call = [this](bool modified) { setWindowModified(modified); };
+    // Every step from here on is kept for a recovery after a crash.
+    journal_ = std::make_unique<recovery::Journal>(savejournal::Folder());
+    st.history.SetLog(journal_.get());
+    MarkSaved(st);
     st.ComboDropped = false;
     st.SelCount = 0;
     ZoomList->SetItemIndex(ZoomNormalIndex);

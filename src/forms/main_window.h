@@ -34,6 +34,9 @@ class QTimer;
 class CanvasWidget;
 class ComboBox;
 class SpeedButton;
+namespace recovery {
+class Journal;
+}
 class FrontWindow;
 class SideWindow;
 class TopWindow;
@@ -69,6 +72,14 @@ public:
     void SetCaption(const std::string& text) override;
     void SetOrientCentred(bool checked) override;
     void PictureFileUsed(const std::string& path) override;
+
+    // At start: the pictures of windows gone without saving (OfferRecovery).
+    void OfferRecovery();
+    // Once the title picture has gone (as the program starts).
+    void OfferRecoveryAfterTitle() { recoverAfterTitle_ = true; }
+    // SIGTERM or SIGHUP: unsaved work stays in the journal, synced; then
+    // the program ends with 128 + `signal`.
+    void EndBySignal(int signal);
 
     // The other forms: the projection windows are created with this one;
     // the rest, not on the screen at start, when first used.
@@ -200,7 +211,6 @@ private:
     // Puts the window's state into the settings, without writing them.
     void PutSettings(bool projectionsShown);
     void SyncRecent();
-    void ScheduleModifiedMark();
     void SyncModifiedMark();
     void EscapePressed();
 
@@ -265,7 +275,8 @@ private:
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;
-    bool markPending_ = false;
+    std::unique_ptr<recovery::Journal> journal_;
+    bool recoverAfterTitle_ = false;
     bool projectionsAtStart_ = false;
     std::optional<QPoint> pointer_;  // in the drawing area, in its pixels
     bool fieldPending_ = false;

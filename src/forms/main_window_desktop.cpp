@@ -136,14 +136,9 @@ void MainWindow::BuildShortcuts()
         button->setProperty(ShortcutProperty, key.toString(QKeySequence::NativeText));
         button->installEventFilter(this);
     }
-
-    // The unsaved mark follows Modified after each user action; a slow
-    // check catches changes made inside modal dialogs.
+    // Every window's events pass AccessEvent: fitting windows on the
+    // screen, the pointer's field in the status line.
     qApp->installEventFilter(this);
-    auto* markTimer = new QTimer(this);
-    markTimer->setInterval(250);
-    connect(markTimer, &QTimer::timeout, this, &MainWindow::SyncModifiedMark);
-    markTimer->start();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -158,26 +153,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         QToolTip::showText(help->globalPos(), widget->toolTip() + " (" + key.toString() + ")", widget);
         return true;
     }
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::Drop: ScheduleModifiedMark(); break;
     default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::ScheduleModifiedMark()
-{
-    if (markPending_) return;
-    markPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        markPending_ = false;
-        SyncModifiedMark();
-    });
-}
-
+// The unsaved mark otherwise follows st.onModified.
 void MainWindow::SyncModifiedMark()
 {
     if (isWindowModified() != st.Modified) setWindowModified(st.Modified);

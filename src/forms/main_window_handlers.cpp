@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
@@ -32,6 +33,9 @@
 #include "forms/top_window.h"
 #include "forms/unsaved_question.h"
 #include "io/commands.h"
+#include "io/recovery.h"
+#include "io/save_journal.h"
+#include "io/recovery_command.h"
 #include "platform/canvaswidget.h"
 #include "platform/combobox.h"
 #include "platform/radiogroup.h"
@@ -170,12 +174,21 @@ void MainWindow::showEvent(QShowEvent* event)
     });
 }
 
-void MainWindow::ShowTitlePicture() { dialogs_->ShowModal(*TitleForm()); }
+void MainWindow::ShowTitlePicture()
+{
+    dialogs_->ShowModal(*TitleForm());
+    if (recoverAfterTitle_) {
+        recoverAfterTitle_ = false;
+        OfferRecovery();
+    }
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (CloseQuery(st, *this)) {
         event->accept();
+        // A clean end: nothing is left to recover.
+        journal_->Remove();
         RememberSettings();
         for (QWidget* w : {static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm),
                            static_cast<QWidget*>(TopForm)})
@@ -204,6 +217,17 @@ void MainWindow::UpdateUndoActions()
     UndoAction->setEnabled(st.history.CanUndo());
     RedoAction->setText(QString::fromStdString(RedoText(st.history)));
     RedoAction->setEnabled(st.history.CanRedo());
+}
+
+void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, savejournal::Folder()); }
+
+void MainWindow::EndBySignal(int signal)
+{
+    // Nothing after this point reaches the journal: a dialog the ending
+    // interrupts may still let its command run.
+    if (st.Modified) journal_->Keep();
+    else journal_->Remove();
+    QCoreApplication::exit(128 + signal);
 }
 
 void MainWindow::ExitProgram()

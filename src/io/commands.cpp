@@ -130,10 +130,10 @@ SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const Bi
     }
     if (std::string error = WritePicture(st.FileName, st.Pic); !error.empty())
         return {SaveOutcome::Failed, std::move(error)};
-    // Cleared first: the caption shows the unsaved mark as it stands.
-    st.Modified = false;
-    ShowFileName(st, env);
     st.PictureFileName = st.FileName;
+    // Cleared first: the caption shows the unsaved mark as it stands.
+    MarkSaved(st);
+    ShowFileName(st, env);
     env.PictureFileUsed(st.FileName);
     return {SaveOutcome::Saved, {}};
 }
@@ -177,12 +177,12 @@ std::string OpenPath(EditorState& st, Env& env, const std::string& path, Picture
     env.SetOrientCentred(st.Pic.OrientCentred == 1);
     ComputeCenter(st, env.OrientCentred());
     CenterView(st);
-    st.Modified = false;
-    ShowFileName(st, env);
     st.PictureFileName = st.FileName;
     st.FirstStep = true;
     // An opened file cannot be undone: its history starts here.
     st.history.Reset(st.PicRef);
+    MarkSaved(st);
+    ShowFileName(st, env);
     env.PictureFileUsed(st.FileName);
     return {};
 }

@@ -37,7 +37,7 @@ bool ImportPath(EditorState& st, Env& env, const std::string& path, ImportOption
         RedrawAll(st, env);
         // The whole import is one step of the picture.
         CommitStep(st, StepKind::Import);
-        st.Modified = true;
+        SetModified(st, true);
         return true;
     }
 
@@ -56,7 +56,7 @@ bool ImportPath(EditorState& st, Env& env, const std::string& path, ImportOption
     st.FileName.clear();
     st.PictureFileName.clear();
     env.SetCaption("Ploskvar");
-    st.Modified = true;
+    SetModified(st, true);
     st.FirstStep = true;
     return true;
 }

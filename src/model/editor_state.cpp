@@ -22,7 +22,25 @@ void BeginStep(EditorState& st) { st.history.Sync(st.PicRef); }
 void CommitStep(EditorState& st, StepKind kind)
 {
     CommitPicture(st);
-    st.history.Record(st.PicRef, kind);
+    // A new picture leaves the mark alone: the file still holds what it held.
+    if (st.history.Record(st.PicRef, kind) && kind != StepKind::NewPicture) SetModified(st, true);
+}
+
+void SetModified(EditorState& st, bool modified)
+{
+    if (st.Modified == modified) return;
+    st.Modified = modified;
+    if (st.onModified.call) st.onModified.call(modified);
+}
+
+void FollowHistory(EditorState& st) { SetModified(st, !st.history.AtSaved()); }
+
+void MarkSaved(EditorState& st)
+{
+    // The log starts from the committed record, which the file holds.
+    st.history.Sync(st.PicRef);
+    st.history.MarkSaved(st.PictureFileName);
+    SetModified(st, false);
 }
 
 void CollectSelLines(EditorState& st)

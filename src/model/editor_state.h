@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/history.h"
@@ -30,6 +31,8 @@ struct EditorState {
     // chosen in a file dialog.
     std::string PictureFileName;
     std::string LastFolder;
+    // Read freely; written only through SetModified and the commit point,
+    // so that the unsaved mark can follow it.
     bool Modified = false;
     ::Tool Tool = ::Tool::Select;
 
@@ -60,7 +63,23 @@ struct EditorState {
     double AngleStep = DefaultAngleStep;
 
     History history;  // steps of the committed picture (PicRef)
+
+    // Called when Modified changes. A copy of the state does not call it.
+    struct ModifiedListener {
+        std::function<void(bool)> call;
+        ModifiedListener() = default;
+        ModifiedListener(const ModifiedListener&) {}
+        ModifiedListener& operator=(const ModifiedListener&) { return *this; }
+    } onModified;
 };
+
+void SetModified(EditorState& st, bool modified);
+// Modified := the committed picture is not the one opened or saved, by
+// where the history stands: undoing back to it clears the mark.
+void FollowHistory(EditorState& st);
+// The picture was opened from or saved to PictureFileName: the history
+// marks its place, its log starts anew, Modified is cleared.
+void MarkSaved(EditorState& st);
 
 // The only writers of PicRef and PicShown.
 // PicRef := Pic, then PicShown := Pic.
@@ -74,7 +93,8 @@ void CommitShown(EditorState& st);
 // step without being a step (a tool button raised, the orientation option)
 // joins that step, so the new one holds only its own change.
 void BeginStep(EditorState& st);
-// CommitPicture, and the change since BeginStep becomes step `kind`.
+// CommitPicture, and the change since BeginStep becomes step `kind`; a
+// step sets Modified (but for a new picture).
 void CommitStep(EditorState& st, StepKind kind);
 
 // Rebuilds SelLines: every line touching a selected point, once, in

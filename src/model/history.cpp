@@ -56,7 +56,7 @@ const char* StepName(StepKind kind)
     return "";
 }
 
-History::Step::Step(const Step& other) : size(other.size), kind(other.kind)
+History::Step::Step(const Step& other) : size(other.size), kind(other.kind), id(other.id)
 {
     if (size == 0) return;
     runs = std::make_unique<uint8_t[]>(size);
@@ -78,6 +78,14 @@ void History::Reset(const TSlika& committed)
     cursor_ = 0;
     open_.reset();
     bytes_ = 0;
+    frontId_ = savedId_ = nextId_++;
+    Notify();
+}
+
+void History::MarkSaved(const std::string& name)
+{
+    savedId_ = CurrentId();
+    if (log_.to) log_.to->Started(base_, name);
     Notify();
 }
 
@@ -111,6 +119,10 @@ bool History::Take(const TSlika& committed, std::optional<StepKind> kind)
     if (!kind || !ChangesFigure(delta)) {
         Fold(delta);
         base_ = now;
+        if (log_.to) {
+            const Step folded = Encode(delta, StepKind{});
+            log_.to->Folded({folded.runs.get(), folded.size});
+        }
         Notify();
         return false;
     }
@@ -120,7 +132,9 @@ bool History::Take(const TSlika& committed, std::optional<StepKind> kind)
         steps_.pop_back();
     }
     steps_.push_back(Encode(delta, *kind));
+    steps_.back().id = nextId_++;
     bytes_ += Cost(steps_.back());
+    if (log_.to) log_.to->Stepped(*kind, {steps_.back().runs.get(), steps_.back().size});
     ++cursor_;
     base_ = now;
     Trim();
@@ -144,11 +158,15 @@ void History::Replace(std::size_t index, const RecordBytes& delta)
     bytes_ -= Cost(steps_[index]);
     if (IsZero(merged)) {
         // The step has been taken back by hand: nothing is left to undo.
+        // Its record is now the one before it, also when that was saved.
+        if (savedId_ == steps_[index].id) savedId_ = index > 0 ? steps_[index - 1].id : frontId_;
         steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(index));
         if (index < cursor_) --cursor_;
         return;
     }
+    const uint64_t id = steps_[index].id;
     steps_[index] = Encode(merged, steps_[index].kind);
+    steps_[index].id = id;
     bytes_ += Cost(steps_[index]);
 }
 
@@ -169,6 +187,7 @@ TSlika History::Undo()
 {
     --cursor_;
     Apply(steps_[cursor_], base_);
+    if (log_.to) log_.to->Undone();
     Notify();
     return DecodeRecord(base_);
 }
@@ -177,6 +196,7 @@ TSlika History::Redo()
 {
     Apply(steps_[cursor_], base_);
     ++cursor_;
+    if (log_.to) log_.to->Redone();
     Notify();
     return DecodeRecord(base_);
 }
@@ -194,6 +214,7 @@ void History::Trim()
 {
     while (bytes_ > ceiling_ && steps_.size() > 1 && cursor_ > 0) {
         bytes_ -= Cost(steps_.front());
+        frontId_ = steps_.front().id;
         steps_.pop_front();
         --cursor_;
     }
@@ -240,10 +261,9 @@ History::Step History::Encode(const RecordBytes& delta, StepKind kind)
     return step;
 }
 
-void History::Apply(const Step& step, RecordBytes& bytes)
+void History::Apply(const uint8_t* p, std::size_t size, RecordBytes& bytes)
 {
-    const uint8_t* p = step.runs.get();
-    const uint8_t* end = p + step.size;
+    const uint8_t* end = p + size;
     while (p < end) {
         const int at = p[0] | (p[1] << 8);
         const int length = p[2] | (p[3] << 8);
@@ -251,4 +271,20 @@ void History::Apply(const Step& step, RecordBytes& bytes)
         for (int k = 0; k < length; ++k) bytes[static_cast<std::size_t>(at + k)] ^= p[k];
         p += length;
     }
+}
+
+bool History::ApplyRuns(std::span<const uint8_t> runs, RecordBytes& bytes)
+{
+    // Checked whole first, so a run that does not fit changes nothing.
+    std::size_t p = 0;
+    while (p < runs.size()) {
+        if (runs.size() - p < 4) return false;
+        const std::size_t at = runs[p] | (runs[p + 1] << 8);
+        const std::size_t length = runs[p + 2] | (runs[p + 3] << 8);
+        p += 4;
+        if (length == 0 || at + length > bytes.size() || runs.size() - p < length) return false;
+        p += length;
+    }
+    Apply(runs.data(), runs.size(), bytes);
+    return true;
 }

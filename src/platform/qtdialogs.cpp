@@ -225,6 +225,17 @@ void QtDialogs::Error(const std::string& text)
     box.exec();
 }
 
+int QtDialogs::Question(const std::string& title, const std::string& text, const std::vector<std::string>& buttons)
+{
+    QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::NoButton, parent_);
+    std::vector<QAbstractButton*> made;
+    for (const std::string& b : buttons) made.push_back(box.addButton(Q(b), QMessageBox::AcceptRole));
+    if (!made.empty()) box.setDefaultButton(static_cast<QPushButton*>(made.front()));
+    box.exec();
+    const auto at = std::find(made.begin(), made.end(), box.clickedButton());
+    return at == made.end() ? -1 : static_cast<int>(at - made.begin());
+}
+
 std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
 {
     QFileDialog dialog(parent_, Q(Tr("FileDialogs", request.title.c_str())));

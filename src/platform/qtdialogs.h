@@ -46,6 +46,7 @@ public:
                          const std::string& preset) override;
     void Information(const std::string& text) override;
     void Error(const std::string& text) override;
+    int Question(const std::string& title, const std::string& text, const std::vector<std::string>& buttons) override;
     std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
     void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
     int ShowModal(QWidget& form) override;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ports/printer.h"
 
@@ -55,6 +56,13 @@ public:
     // The print preview: `drawPage` prints onto the preview's printer each
     // time the preview is drawn. Nothing when there is no preview.
     virtual void PrintPreview(const std::function<void(Printer&)>& drawPage) { (void)drawPage; }
+    // A question answered by one of `buttons` (texts with their "&"):
+    // the index of the one chosen, -1 when closed without an answer.
+    virtual int Question(const std::string& title, const std::string& text, const std::vector<std::string>& buttons)
+    {
+        (void)title, (void)text, (void)buttons;
+        return -1;
+    }
     // Shows a form modally; its objectName says which one it is.
     virtual int ShowModal(QWidget& form) = 0;
 };

@@ -113,17 +113,17 @@ TEST_P(EveryStep, UndoGivesTheRecordBeforeAndRedoTheRecordAfter)
     ASSERT_EQ(st.history.UndoCount(), 1u) << "one gesture, one step";
     EXPECT_EQ(st.history.UndoKind(), c.kind);
     EXPECT_TRUE(env.dialogs.Done());
+    // A new picture leaves the mark alone; the redo below sets it.
+    EXPECT_EQ(st.Modified, c.kind != StepKind::NewPicture);
 
-    st.Modified = false;
     UndoCommand(st, env);
     EXPECT_EQ(Bytes(st.PicRef), before);
     EXPECT_EQ(Bytes(st.PicShown), before);
     EXPECT_EQ(Figure(st.Pic), Figure(st.PicRef)) << "Pic differs only where the redraw put the points";
-    EXPECT_TRUE(st.Modified);
+    EXPECT_FALSE(st.Modified) << "back at the picture as opened";
     EXPECT_EQ(Snap(), Reference());
     EXPECT_FALSE(st.history.CanUndo());
 
-    st.Modified = false;
     RedoCommand(st, env);
     EXPECT_EQ(Bytes(st.PicRef), after);
     EXPECT_EQ(Figure(st.Pic), Figure(st.PicRef));
@@ -284,6 +284,48 @@ TEST_F(UndoTest, AnglesStayAndTheNextTurnStartsFromTheRestoredPicture)
     TSlika expected = st.PicRef;
     RotateFrom(st.PicRef, expected, 0.7, 0, 0);
     EXPECT_EQ(Figure(st.Pic), Figure(expected));
+}
+
+// The mark follows the saved record: an undo back to it clears Modified,
+// a redo or a new step away from it sets it, and a step that replaces what
+// could be redone to it leaves no way back.
+TEST_F(UndoTest, ModifiedFollowsWhereTheHistoryStandsAgainstTheSavedRecord)
+{
+    std::vector<bool> changes;
+    st.onModified.call = [&](bool m) { changes.push_back(m); };
+    const std::string path = ::testing::TempDir() + "undo_mark.3dg";
+    Drag({Sx(6), Sy(6)}, {Sx(6) + 20, Sy(6)});
+    EXPECT_TRUE(st.Modified);
+    Drag({Sx(2), Sy(2)}, {Sx(2) + 5, Sy(2) + 9});
+    ASSERT_EQ(SavePath(st, env, path).outcome, SaveOutcome::Saved);
+    EXPECT_FALSE(st.Modified);
+    UndoCommand(st, env);
+    EXPECT_TRUE(st.Modified) << "before the save";
+    UndoCommand(st, env);
+    EXPECT_TRUE(st.Modified) << "the opened picture is not the saved one";
+    RedoCommand(st, env);
+    RedoCommand(st, env);
+    EXPECT_FALSE(st.Modified) << "redone to the saved record";
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
+
+    UndoCommand(st, env);
+    Drag({Sx(3), Sy(3)}, {Sx(3) - 8, Sy(3)});
+    EXPECT_TRUE(st.Modified);
+    UndoCommand(st, env);
+    EXPECT_TRUE(st.Modified) << "the saved record cannot be redone any more";
+    EXPECT_FALSE(st.history.CanRedo() && st.history.AtSaved());
+}
+
+TEST_F(UndoTest, AStepThatChangesNothingLeavesTheMarkAlone)
+{
+    Select({2, 3});
+    DeleteSelectedLines(st, env);
+    ASSERT_TRUE(st.Modified);
+    UndoCommand(st, env);
+    ASSERT_FALSE(st.Modified);
+    Select({6});
+    DeleteSelectedLines(st, env);  // point 6 has no line
+    EXPECT_FALSE(st.Modified);
 }
 
 TEST_F(UndoTest, OpenStartsAFreshHistory)

@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     // The windows remember nothing of the user's, nor leave anything there.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
     QApplication app(argc, argv);
 
     SoakResult result;

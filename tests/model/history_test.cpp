@@ -232,4 +232,74 @@ TEST(History, ChangedIsCalledWhenWhatCanBeUndoneChanges)
     EXPECT_EQ(calls, 4) << "a copy tells nobody";
 }
 
+// Where the saved record stands, through undo, redo, a dropped redo
+// branch, the ceiling and a step taken back by hand.
+TEST(History, AtSavedFollowsTheSavedRecordThroughUndoAndRedo)
+{
+    History h;
+    EXPECT_TRUE(h.AtSaved()) << "the start counts as saved";
+    TSlika p;
+    p.PointCount = 1;
+    h.Record(p, StepKind::NewPoint);
+    EXPECT_FALSE(h.AtSaved());
+    h.MarkSaved("a.3dg");
+    EXPECT_TRUE(h.AtSaved());
+    p.PointCount = 2;
+    h.Record(p, StepKind::NewPoint);
+    EXPECT_FALSE(h.AtSaved());
+    h.Undo();
+    EXPECT_TRUE(h.AtSaved());
+    h.Undo();
+    EXPECT_FALSE(h.AtSaved());
+    h.Redo();
+    EXPECT_TRUE(h.AtSaved());
+    h.Open(StepKind::Line);
+    EXPECT_FALSE(h.AtSaved()) << "a step under way";
+    h.Sync(p);  // closes it as a step
+    EXPECT_FALSE(h.AtSaved());
+    h.Undo();
+    EXPECT_TRUE(h.AtSaved());
+}
+
+TEST(History, SavedRecordLostOrMovedWithTheSteps)
+{
+    TSlika p;
+    auto step = [&](History& h, int16_t x) {
+        p.X[5] = x;
+        return h.Record(p, StepKind::Drag);
+    };
+    {  // a new step after undoing past the save: the saved record is gone
+        History h;
+        step(h, 1);
+        step(h, 2);
+        h.MarkSaved("");
+        h.Undo();
+        step(h, 3);
+        h.Undo();
+        EXPECT_FALSE(h.AtSaved());
+        EXPECT_FALSE(h.CanRedo() && (h.Redo(), h.AtSaved()));
+    }
+    {  // the ceiling drops the saved record with the oldest step
+        History h;
+        h.SetCeiling(200);
+        for (int16_t i = 1; i <= 50; ++i) step(h, i);
+        while (h.CanUndo()) {
+            h.Undo();
+            EXPECT_FALSE(h.AtSaved());
+        }
+    }
+    {  // the step to the saved record is taken back by hand: its record is
+       // the one before it, so the mark moves there
+        History h;
+        step(h, 7);
+        h.MarkSaved("");
+        p.X[5] = 0;
+        p.OrientCentred = 1;
+        p.OrientCentred = 0;
+        h.Sync(p);  // a commit that is no step takes the change back
+        EXPECT_EQ(h.UndoCount(), 0u);
+        EXPECT_TRUE(h.AtSaved());
+    }
+}
+
 }  // namespace

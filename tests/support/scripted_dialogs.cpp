@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scripted_dialogs.h"
 
+#include <algorithm>
+
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,10 @@ void ScriptedDialogs::ExpectPreview(std::function<std::unique_ptr<Printer>()> ma
 }
 void ScriptedDialogs::ExpectInformation(std::string text) { steps_.push_back(Make("info", std::move(text))); }
 void ScriptedDialogs::ExpectError(std::string text) { steps_.push_back(Make("error", std::move(text))); }
+void ScriptedDialogs::ExpectQuestion(std::optional<std::string> button)
+{
+    steps_.push_back(Make("question", std::move(button)));
+}
 void ScriptedDialogs::ExpectModal(std::string form, std::function<int(QWidget&)> act)
 {
     Step s = Make("modal", std::move(form));
@@ -120,6 +126,19 @@ std::string ScriptedDialogs::InputBox(const std::string& caption, const std::str
     Step s = Take("input", caption + "|" + prompt + "|" + preset);
     if (s.kind != "input" || !s.text) return preset;
     return *s.text;
+}
+
+int ScriptedDialogs::Question(const std::string& title, const std::string& text,
+                              const std::vector<std::string>& buttons)
+{
+    Step s = Take("question", title + "|" + text);
+    if (s.kind != "question" || !s.text) return -1;
+    const auto at = std::find(buttons.begin(), buttons.end(), *s.text);
+    if (at == buttons.end()) {
+        ADD_FAILURE() << "the question has no button " << *s.text;
+        return -1;
+    }
+    return static_cast<int>(at - buttons.begin());
 }
 
 void ScriptedDialogs::Information(const std::string& text)

@@ -25,6 +25,9 @@ public:
     void ExpectPreview(std::function<std::unique_ptr<Printer>()> make);
     void ExpectInformation(std::string text);
     void ExpectError(std::string text);
+    // The question is answered with the button of that text ("&Obnovi");
+    // nullopt: closed without an answer.
+    void ExpectQuestion(std::optional<std::string> button);
     // `form` is the objectName of the form; `act` may change its controls
     // and returns the modal result.
     void ExpectModal(std::string form, std::function<int(QWidget&)> act);
@@ -46,6 +49,7 @@ public:
     void Error(const std::string& text) override;
     std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
     void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
+    int Question(const std::string& title, const std::string& text, const std::vector<std::string>& buttons) override;
     int ShowModal(QWidget& form) override;
 
 private:

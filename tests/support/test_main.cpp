@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One QApplication for every test of an executable (offscreen platform), with
-// a settings folder of its own.
+// settings and state folders of its own.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     // Remembered settings go to a folder of this run, never the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    // Save journals and the rest of the state folder too.
+    // Save and recovery journals and the rest of the state folder too.
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toUtf8());
     QApplication app(argc, argv);
