@@ -213,6 +213,7 @@ TEST_F(RecoveryWindowTest, ALiveWindowsJournalIsNotOfferedAndACleanCloseLeavesNo
     auto second = std::make_unique<MainWindow>(std::move(otherDialogs));
     second->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    QCoreApplication::processEvents();  // the title picture follows the first frame
     second->OfferRecovery();
     EXPECT_TRUE(other->Done()) << "the first window lives: nothing to offer";
 
