@@ -30,9 +30,10 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLOSKVAR_BENCH=ON >/de
 cmake --build "$build" -j "$(nproc)" --target rotation_bench drag_bench file_bench window_bench startup_probe \
   history_bench export_bench import_bench batch_bench ploskvar >/dev/null
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-# The windows' recovery journals stay out of the user's state folder.
+# The windows' settings and journals stay out of the user's folders.
 bench_state="$(mktemp -d)"
-export XDG_STATE_HOME="$bench_state"
+export XDG_CONFIG_HOME="$bench_state/config" XDG_STATE_HOME="$bench_state/state" \
+  XDG_DATA_HOME="$bench_state/data" XDG_CACHE_HOME="$bench_state/cache"
 
 rows="$(mktemp)"
 xvfb_pid=""

@@ -40,6 +40,12 @@ done
 "$root/scripts/deps.sh" test
 
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+# The targets save through the program's own paths (the settings file, the
+# save's key): their state stays out of the user's folders.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" \
+  XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 workers="${FUZZ_WORKERS:-$(nproc)}"
