@@ -153,6 +153,9 @@ TEST_F(RecoveryWindowTest, RestoreTakesTheLastStepUnsavedUnderItsFileAndUndoGoes
     ASSERT_EQ(ReadPicture(path, saved), "");
     EXPECT_EQ(Figure(EncodeRecord(saved)), Figure(last));
     EXPECT_FALSE(main->isWindowModified());
+    // The writer thread starts the journal anew beside the old one, then
+    // renames it over: wait for that.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Journals().size() == 1; }, 5000));
     EXPECT_EQ(Journals().size(), 1u) << "the window's own, started anew";
 }
 
