@@ -58,14 +58,14 @@ int NonWhite(const QImage& image)
     return n;
 }
 
-QString HelpSourcePath()
+QString HelpSourcePath(const char* page = "ploskvar.html")
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().absoluteFilePath("../../resources/help/ploskvar.html");
+    return QFileInfo(QString::fromUtf8(__FILE__)).dir().absoluteFilePath(QString("../../resources/help/") + page);
 }
 
-QByteArray ReadHelpPage()
+QByteArray ReadHelpPage(const char* page = "ploskvar.html")
 {
-    QFile f(HelpSourcePath());
+    QFile f(HelpSourcePath(page));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
@@ -400,28 +400,32 @@ TEST(AboutBox, ShowsNameVersionLicenceAndIconAndOkCloses)
 
 // ---- Help page and window -------------------------------------------------------
 
+// Both languages' pages: plain ASCII, every contents link finds its anchor.
 TEST(HelpPage, IsPlainAsciiWithWorkingContentsLinks)
 {
-    const QByteArray page = ReadHelpPage();
-    ASSERT_FALSE(page.isEmpty()) << HelpSourcePath().toStdString();
-    int line = 1;
-    for (char ch : page) {
-        if (ch == '\n') ++line;
-        EXPECT_LE(static_cast<unsigned char>(ch), 127u) << "line " << line;
-    }
+    for (const char* name : {"ploskvar.html", "ploskvar_en.html"}) {
+        SCOPED_TRACE(name);
+        const QByteArray page = ReadHelpPage(name);
+        ASSERT_FALSE(page.isEmpty()) << HelpSourcePath(name).toStdString();
+        int line = 1;
+        for (char ch : page) {
+            if (ch == '\n') ++line;
+            EXPECT_LE(static_cast<unsigned char>(ch), 127u) << "line " << line;
+        }
 
-    const QString text = QString::fromLatin1(page);
-    std::set<QString> anchors;
-    const QRegularExpression anchor(R"re((?:name|id)="([^"]+)")re");
-    for (auto m = anchor.globalMatch(text); m.hasNext();) anchors.insert(m.next().captured(1));
-    const QRegularExpression link(R"re(href="#([^"]+)")re");
-    int links = 0;
-    for (auto m = link.globalMatch(text); m.hasNext(); ++links) {
-        const QString target = m.next().captured(1);
-        EXPECT_TRUE(anchors.count(target)) << "broken link #" << target.toStdString();
+        const QString text = QString::fromLatin1(page);
+        std::set<QString> anchors;
+        const QRegularExpression anchor(R"re((?:name|id)="([^"]+)")re");
+        for (auto m = anchor.globalMatch(text); m.hasNext();) anchors.insert(m.next().captured(1));
+        const QRegularExpression link(R"re(href="#([^"]+)")re");
+        int links = 0;
+        for (auto m = link.globalMatch(text); m.hasNext(); ++links) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(anchors.count(target)) << "broken link #" << target.toStdString();
+        }
+        EXPECT_GE(links, 10);
+        EXPECT_TRUE(anchors.count("vsebina"));
     }
-    EXPECT_GE(links, 10);
-    EXPECT_TRUE(anchors.count("vsebina"));
 }
 
 TEST(HelpPage, DescribesEveryToolAndCommand)
