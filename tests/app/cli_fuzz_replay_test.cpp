@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_check.h"
+#include "fuzz_files.h"
 
 namespace {
 
@@ -20,16 +21,13 @@ TEST(CliFuzzReplay, EverySeedAndFindingKeepsTheChecks)
     for (const char* folder : {"corpus-cli", "regressions-cli"}) {
         const fs::path dir = fs::path(PLOSKVAR_FUZZ_DIR) / folder;
         ASSERT_TRUE(fs::is_directory(dir)) << dir;
-        int files = 0;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            if (!entry.is_regular_file() || entry.path().filename() == "README.md") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            EXPECT_EQ(cli_check::Check(bytes.data(), bytes.size()), "") << entry.path();
-            ++files;
+        const std::vector<fs::path> files = fuzzfiles::FilesIn(dir);
+        for (const fs::path& file : files) {
+            const std::vector<uint8_t> bytes = fuzzfiles::Contents(file);
+            EXPECT_EQ(cli_check::Check(bytes.data(), bytes.size()), "") << file;
         }
         if (std::string(folder) == "corpus-cli") {
-            EXPECT_GT(files, 0);
+            EXPECT_FALSE(files.empty());
         }
     }
 }

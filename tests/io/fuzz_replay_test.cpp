@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "fuzz_files.h"
 #include "picture_check.h"
 #include "render_check.h"
 #include "text_check.h"
@@ -18,22 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> FilesIn(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.front() != '.' && name != "README.md") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<uint8_t> Contents(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fuzzfiles::Contents;
+using fuzzfiles::FilesIn;
 
 struct ReplayCase {
     const char* folder;

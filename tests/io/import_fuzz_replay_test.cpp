@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing_check.h"
+#include "fuzz_files.h"
 #include "edit_check.h"
 #include "export_check.h"
 
@@ -34,16 +35,12 @@ TEST_P(DrawingFuzzReplay, EveryFileKeepsTheReaderChecks)
         ASSERT_FALSE(GetParam().required) << folder;
         return;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().filename().string().front() != '.') files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = fuzzfiles::FilesIn(folder);
     if (GetParam().required) {
         EXPECT_FALSE(files.empty());
     }
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes = fuzzfiles::Contents(file);
         EXPECT_EQ(drawing_check::Check(bytes.data(), bytes.size(), GetParam().format), "") << file;
     }
 }
@@ -75,18 +72,12 @@ TEST_P(SequenceFuzzReplay, EveryFileKeepsItsChecks)
         ASSERT_FALSE(GetParam().required) << folder;
         return;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().filename().string().front() != '.' &&
-            entry.path().filename() != "README.md")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = fuzzfiles::FilesIn(folder);
     if (GetParam().required) {
         EXPECT_FALSE(files.empty());
     }
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes = fuzzfiles::Contents(file);
         EXPECT_EQ(GetParam().check(bytes.data(), bytes.size()), "") << file;
     }
 }

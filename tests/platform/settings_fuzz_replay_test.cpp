@@ -9,34 +9,25 @@
 #include <iterator>
 #include <vector>
 
+#include "fuzz_files.h"
 #include "settings_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string CheckBytes(const QByteArray& bytes)
-{
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    return settings_check::Check(data, static_cast<size_t>(bytes.size()));
-}
-
 TEST(SettingsFuzzReplay, EverySeedAndFindingKeepsTheCheck)
 {
     for (const char* folder : {"corpus-settings", "regressions-settings"}) {
         const fs::path dir = fs::path(PLOSKVAR_FUZZ_DIR) / folder;
         ASSERT_TRUE(fs::is_directory(dir)) << dir;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file() && e.path().filename() != "README.md") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
+        const std::vector<fs::path> files = fuzzfiles::FilesIn(dir);
         if (std::string(folder) == "corpus-settings") {
             EXPECT_FALSE(files.empty());
         }
         for (const fs::path& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            EXPECT_EQ(CheckBytes(QByteArray::fromStdString(bytes)), "") << f.filename();
+            const std::vector<uint8_t> bytes = fuzzfiles::Contents(f);
+            EXPECT_EQ(settings_check::Check(bytes.data(), bytes.size()), "") << f.filename();
         }
     }
 }
