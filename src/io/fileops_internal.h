@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the pieces of the save share (io/fileops*.cpp, the rollback journal
+// What the pieces of the save share (io/fileops*.cpp, the two journals
 // and the batch save); not for use elsewhere.
 #pragma once
 

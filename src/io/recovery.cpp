@@ -24,6 +24,8 @@
 #include <ctime>
 #include <random>
 
+#include "io/fileops_internal.h"
+#include "io/save_journal.h"
 #include "ports/texts.h"
 
 namespace recovery {
@@ -93,25 +95,6 @@ bool WriteAll(int fd, const uint8_t* p, std::size_t n)
         n -= static_cast<std::size_t>(w);
     }
     return true;
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool MakeFolders(const std::string& folder)
-{
-    for (std::size_t at = 1; at <= folder.size(); ++at) {
-        if (at < folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat s {};
-    return ::stat(folder.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
 bool ReadWhole(int fd, std::vector<uint8_t>& out)
@@ -426,7 +409,7 @@ void Journal::Supersede(std::span<const uint8_t> head)
         std::lock_guard lock(m_);
         path_.clear();
     };
-    if (!MakeFolders(folder_)) return drop("folder");
+    if (savejournal::MakeFolders(folder_) != 0) return drop("folder");
     const int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return drop("create");
     // Locked before it takes the journal's name: no moment shows it unowned.
@@ -436,7 +419,7 @@ void Journal::Supersede(std::span<const uint8_t> head)
         ::close(fd);
         return drop("start");
     }
-    SyncFolder(folder_);
+    fileops::detail::SyncFolder(folder_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
     std::lock_guard lock(m_);

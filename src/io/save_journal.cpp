@@ -86,33 +86,13 @@ bool EndsWith(const std::string& s, const char* tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-int MakeFolders(const std::string& path)
-{
-    for (std::size_t at = 1; at <= path.size(); ++at) {
-        if (at != path.size() && path[at] != '/') continue;
-        const std::string part = path.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
-    }
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return LastError();
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
 int ReadAll(int fd, std::vector<uint8_t>& into, std::size_t size)
 {
     into.resize(size);
     std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, into.data() + got, size - got, static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    const int e = fileops::detail::ReadAt(fd, into.data(), size, 0, got);
     into.resize(got);
-    return 0;
+    return e;
 }
 
 // Little-endian fields, whatever the machine.
@@ -210,6 +190,18 @@ bool Random(uint8_t* into, std::size_t size)
 }
 
 }  // namespace
+
+int MakeFolders(const std::string& path)
+{
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/') continue;
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return LastError();
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
 
 std::string UniqueHex()
 {

@@ -32,6 +32,9 @@ namespace savejournal {
 // $XDG_STATE_HOME/ploskvar, else ~/.local/state/ploskvar; "" when neither is known.
 std::string Folder();
 
+// Makes `path` and the folders above it (mode 0700); 0 or an error number.
+int MakeFolders(const std::string& path);
+
 std::string InterruptedText(const std::string& name);
 std::string NoJournalText(const std::string& name);
 
