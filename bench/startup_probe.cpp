@@ -20,12 +20,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "bench_pictures.h"
 #include "forms/main_window.h"
 #include "platform/canvaswidget.h"
+#include "platform/fontwarmup.h"
 #include "platform/languages.h"
 
 namespace {
@@ -47,7 +50,9 @@ protected:
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The exit is not timed; ending here keeps a profile of the
+            // process to what comes before the first frame.
+            std::_Exit(0);
         }
         return false;
     }
@@ -62,11 +67,13 @@ private:
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
+    const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
+    std::optional<FontWarmUp> fonts;
+    if (!bare && !text) fonts.emplace();  // as the program does
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
     QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(2); });  // never hang a script
-    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
-    const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     if (bare || text) {
         QMainWindow w;
         w.resize(684, 460);
@@ -83,6 +90,7 @@ int main(int argc, char** argv)
         const int rc = QApplication::exec();
         return probe.done ? 0 : rc ? rc : 1;
     }
+    fonts->Wait();
     InstallTranslations();  // as the program does before its first form
     MainWindow main(std::make_unique<bench::SilentDialogs>());
     // DrawMainView places the origin in the middle of the drawing area.

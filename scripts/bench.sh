@@ -67,7 +67,9 @@ QT_QPA_PLATFORM=offscreen run file_bench
 if command -v Xvfb >/dev/null; then
   fifo="$(mktemp -u)"
   mkfifo "$fifo"
-  taskset -c "$xcpu" Xvfb -displayfd 3 -screen 0 4096x2400x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # -noreset: as on a desktop, the server does not start over when its last
+  # client leaves; otherwise every start-up below would wait for that too.
+  taskset -c "$xcpu" Xvfb -displayfd 3 -screen 0 4096x2400x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r display <"$fifo"
   rm -f "$fifo"

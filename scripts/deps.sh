@@ -7,9 +7,10 @@
 #                            fuzzing and the install check (the default)
 set -euo pipefail
 
-# Building the program (lrelease) and running it (Qt's Slovenian catalogue).
+# Building the program (lrelease, fontconfig's header) and running it (Qt's
+# Slovenian catalogue).
 run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
-              qt6-translations-l10n)
+              qt6-translations-l10n libfontconfig-dev)
 # The Debian package: cpack finds the dependencies with dpkg-shlibdeps, which
 # recognises the program with `file`.
 package_packages=(file dpkg-dev)

@@ -9,6 +9,7 @@
 
 #include "app/cli.h"
 #include "forms/main_window.h"
+#include "platform/fontwarmup.h"
 #include "platform/languages.h"
 #include "io/commands.h"
 #include "io/fileops.h"
@@ -32,8 +33,10 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
         std::fprintf(stderr, "%s\n", NoDisplayText);
         return 1;
     }
+    FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");
+    fonts.Wait();
     InstallTranslations();  // before the first form builds its texts
     MainWindow main;  // creates the projection windows after itself, the other forms when first used
     // What a save says from now on (a rollback, a save without a journal) is

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+
+#include <iterator>
 
 enum class GlyphKind {
     NewPicture, Line, Square, Polygon, Open, Save, Print, Exit, Center, ZoomIn, ZoomOut,
@@ -21,7 +24,17 @@ inline constexpr GlyphKind kAllGlyphs[] = {
     GlyphKind::ArrowRight, GlyphKind::ResetToMiddle, GlyphKind::Surface,
 };
 
-// A 20 x 20 picture on a transparent ground.
+// A 20 x 20 picture on a transparent ground, with a 40 x 40 copy for larger
+// buttons and dense screens. Both were drawn at build time.
 QIcon Glyph(GlyphKind kind);
 // The same picture as a pixmap of the given side.
 QPixmap GlyphPixmap(GlyphKind kind, int size = 20);
+// The picture drawn now, in premultiplied ARGB: what the build stores.
+QImage DrawGlyph(GlyphKind kind, int size);
+
+// The pictures as the build drew them, premultiplied ARGB, in the order of
+// kAllGlyphs (tools/glyph_tables.cpp writes them).
+inline constexpr int kGlyphSmall = 20;
+inline constexpr int kGlyphLarge = 40;
+extern const unsigned kGlyphsSmall[std::size(kAllGlyphs)][kGlyphSmall * kGlyphSmall];
+extern const unsigned kGlyphsLarge[std::size(kAllGlyphs)][kGlyphLarge * kGlyphLarge];

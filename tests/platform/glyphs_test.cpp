@@ -92,3 +92,17 @@ TEST(Glyphs, ArrowsPointTheirWay)
 }
 
 }  // namespace
+
+// The pictures the build stored are, bit for bit, the ones the drawing code
+// makes now, at both sizes the icon holds.
+TEST(Glyphs, StoredPicturesAreTheOnesDrawnNow)
+{
+    for (GlyphKind kind : kAllGlyphs) {
+        for (int side : {kGlyphSmall, kGlyphLarge}) {
+            const QImage stored = Glyph(kind).pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage drawn = DrawGlyph(kind, side);
+            ASSERT_EQ(stored.size(), QSize(side, side)) << static_cast<int>(kind);
+            EXPECT_EQ(stored, drawn) << "kind " << static_cast<int>(kind) << " at " << side;
+        }
+    }
+}
