@@ -115,20 +115,36 @@ constexpr ShortOffsets Short = MakeShortOffsets();
 
 Canvas::Canvas() : Canvas(0, 0) {}
 
-Canvas::Canvas(int width, int height)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32),
-      w_(image_.width()),
-      h_(image_.height()),
-      stride_(image_.bytesPerLine() / 4)
+Canvas::Canvas(int width, int height) : w_(std::max(width, 0)), h_(std::max(height, 0)), stride_(w_) {}
+
+void Canvas::Materialize() const
 {
+    if (!image_.isNull() || w_ == 0 || h_ == 0) return;
+    image_ = QImage(w_, h_, QImage::Format_RGB32);
     image_.fill(Opaque | clWhite);
+    w_ = image_.width();
+    h_ = image_.height();
+    stride_ = image_.bytesPerLine() / 4;
+}
+
+const QImage& Canvas::Image() const
+{
+    Materialize();
+    return image_;
 }
 
 void Canvas::SetSize(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == image_.width() && height == image_.height()) return;
+    if (width == w_ && height == h_) return;
+    if (image_.isNull()) {  // nothing drawn yet: all of it is still white
+        w_ = width;
+        h_ = height;
+        stride_ = width;
+        TouchAll();
+        return;
+    }
     QImage next(width, height, QImage::Format_RGB32);
     next.fill(Opaque | clWhite);
     const int w = std::min(width, image_.width());
@@ -157,13 +173,13 @@ void Canvas::Touch(long long x1, long long y1, long long x2, long long y2)
 
 Color Canvas::Pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return clWhite;
+    if (image_.isNull() || x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return clWhite;
     return reinterpret_cast<const uint32_t*>(image_.constScanLine(y))[x] & 0xFFFFFFu;
 }
 
 void Canvas::Clear()
 {
-    image_.fill(Opaque | clWhite);
+    if (!image_.isNull()) image_.fill(Opaque | clWhite);
     TouchAll();
 }
 
@@ -201,6 +217,7 @@ void Canvas::MoveTo(int x, int y)
 
 void Canvas::LineTo(int x, int y)
 {
+    Materialize();
     Line(penX_, penY_, x, y);
     Touch(std::min(penX_, x), std::min(penY_, y), std::max(penX_, x) + 1LL, std::max(penY_, y) + 1LL);
     penX_ = x;
@@ -232,6 +249,7 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
 void Canvas::Segments(std::span<const Segment> segments)
 {
     if (segments.empty()) return;
+    Materialize();
     uint32_t* cached = nullptr;
     auto bits = [&] {
         if (!cached) cached = Bits();
@@ -382,6 +400,7 @@ long long Canvas::LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, 
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
+    Materialize();
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     bool done = false;
@@ -396,6 +415,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 void Canvas::Rectangles(std::span<const Box> boxes)
 {
     if (boxes.empty()) return;
+    Materialize();
     uint32_t* cached = nullptr;
     auto bits = [&] {
         if (!cached) cached = Bits();
@@ -563,6 +583,7 @@ void Canvas::SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2,
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2)
 {
+    Materialize();
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     const long long boxW = static_cast<long long>(x2) - x1, boxH = static_cast<long long>(y2) - y1;

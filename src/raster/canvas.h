@@ -40,7 +40,9 @@ public:
     Canvas();
     Canvas(int width, int height);
 
-    // Keeps what overlaps the old size; new pixels are white.
+    // Keeps what overlaps the old size; new pixels are white. The pixels are
+    // made at the first drawing or look at them: a canvas nobody draws on (a
+    // projection window never opened) costs neither memory nor start-up.
     void SetSize(int width, int height);
     int Width() const { return w_; }
     int Height() const { return h_; }
@@ -65,7 +67,7 @@ public:
     void Clear();
 
     Color Pixel(int x, int y) const;
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
 
     // Called after each drawing call with the part of the image it may
     // have changed, inside the image and never empty, so a window repaints
@@ -73,6 +75,9 @@ public:
     void SetChangedHook(std::function<void(const Box&)> hook) { changed_ = std::move(hook); }
 
 private:
+    // Makes the white pixels of the size set, if not yet made. Should that
+    // fail, the canvas becomes 0 x 0, as if it had been made that small.
+    void Materialize() const;
     // Reports x1..x2-1, y1..y2-1 (any order, any range) clipped to the image.
     void Touch(long long x1, long long y1, long long x2, long long y2);
     void TouchAll() { Touch(0, 0, w_, h_); }
@@ -103,11 +108,11 @@ private:
     template <class Op>
     void SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2, int y2, int outer, int inner);
 
-    QImage image_;
+    mutable QImage image_;  // null until Materialize
     // Size and row stride in pixels, kept beside the image so the per-line
     // work makes no calls into Qt.
-    int w_ = 0, h_ = 0;
-    qsizetype stride_ = 0;
+    mutable int w_ = 0, h_ = 0;
+    mutable qsizetype stride_ = 0;
     int penX_ = 0, penY_ = 0;
     int dashPhase_ = 0;
     std::function<void(const Box&)> changed_;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -492,6 +493,45 @@ TEST(Canvas, SetSizeKeepsTheOverlapAndWhitensTheRest)
     for (int y = 0; y < 14; ++y) EXPECT_EQ(c.Pixel(9, y), clWhite) << "the old right edge was cut off";
     c.SetSize(-3, -3);
     EXPECT_EQ(c.Width(), 0);
+}
+
+// Pixels are made at the first drawing: until then a canvas has its size,
+// reads white and may be resized; what is drawn afterwards and what the
+// image shows is as if the pixels had been there from the start.
+TEST(Canvas, PixelsMadeAtTheFirstDrawingAreAsIfMadeAtTheStart)
+{
+    Canvas early(7, 5);
+    early.Image();  // made now
+    Canvas late(3, 9);
+    EXPECT_EQ(late.Width(), 3);
+    EXPECT_EQ(late.Pixel(2, 8), clWhite);
+    late.SetSize(7, 5);
+    EXPECT_EQ(late.Height(), 5);
+    for (Canvas* c : {&early, &late}) {
+        c->pen.mode = PenMode::Copy;
+        c->MoveTo(0, 4);
+        c->LineTo(6, 0);
+    }
+    EXPECT_EQ(late.Image().size(), QSize(7, 5));
+    EXPECT_EQ(late.Image(), early.Image());
+    Canvas looked(4, 4);
+    EXPECT_EQ(looked.Image().size(), QSize(4, 4));
+    EXPECT_EQ(looked.Image().pixel(3, 3) & 0xFFFFFFu, clWhite);
+}
+
+// A size the memory cannot hold leaves an empty canvas that draws nothing.
+TEST(Canvas, ASizeTooLargeToMakeBecomesAnEmptyCanvas)
+{
+    constexpr int Huge = std::numeric_limits<int>::max();
+    Canvas c(Huge, Huge);
+    c.pen.mode = PenMode::Copy;
+    c.MoveTo(0, 0);
+    c.LineTo(100, 100);
+    c.Rectangle(5, 5, 50, 50);
+    EXPECT_EQ(c.Width(), 0);
+    EXPECT_EQ(c.Height(), 0);
+    EXPECT_TRUE(c.Image().isNull());
+    EXPECT_EQ(c.Pixel(10, 10), clWhite);
 }
 
 // Each drawing call reports the part of the image it may have changed:
