@@ -157,6 +157,10 @@ struct BatchItem {
     batchsave::Staged staged;
 };
 
+// A group of fewer outputs is named only at the end of a batch: each group
+// costs its folder syncs and the wake-ups of the threads that sync it.
+constexpr std::size_t MinGroup = 32;
+
 // Everything but the naming: read, convert, write unnamed. Runs on any thread.
 void Prepare(const std::string& in, BatchItem& item, const CliRequest& r)
 {
@@ -208,61 +212,94 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
     }
     const std::size_t jobs = r.jobs ? r.jobs : CoreCount();
     const std::size_t groupSize = batchsave::GroupLimit();
-    // The workers convert ahead while this thread names a group: at most
-    // two groups are staged at a time, each output holding a descriptor.
+    // The workers convert ahead while the outputs done so far are named:
+    // each group is the run of inputs prepared in order since the last one,
+    // at least MinGroup and at most groupSize, so a slow disk makes groups
+    // big and a quick one keeps the naming going beside the conversions,
+    // with little left to name after the last one. At most two full groups
+    // are staged at a time, each output holding a descriptor.
+    // With a core to spare this thread names the groups; otherwise a worker
+    // names each group as it is ready, so no more threads want a core than
+    // there are, and none waits to be scheduled with a group ready.
+    const bool spare = jobs < CoreCount();
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable room, ready;
     std::size_t next = 0, committed = 0;
-    std::vector<std::size_t> left;  // per group, the inputs not yet prepared
-    for (std::size_t first = 0; first < n; first += groupSize) left.push_back(std::min(groupSize, n - first));
-    auto work = [&] {
-        std::unique_lock<std::mutex> hold(lock);
-        for (;;) {
-            changed.wait(hold, [&] { return next >= n || next < committed + 2 * groupSize; });
-            if (next >= n) return;
-            const std::size_t i = next++;
-            hold.unlock();
-            Prepare(r.inputs[i], items[i], r);
-            hold.lock();
-            if (--left[i / groupSize] == 0) changed.notify_all();
-        }
+    std::size_t prepared = 0;  // the inputs before it are all prepared
+    bool naming = false;
+    std::vector<char> done(n, 0);
+    auto groupReady = [&] {
+        const std::size_t least = std::min({MinGroup, groupSize, n - committed});
+        return !naming && committed < n && prepared >= committed + least;
     };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < std::min(jobs, n); ++t) pool.emplace_back(work);
-
-    Progress progress(n, err);
-    int status = ExitOk;
-    for (std::size_t first = 0; first < n; first += groupSize) {
-        const std::size_t count = std::min(groupSize, n - first);
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            changed.wait(hold, [&] { return left[first / groupSize] == 0; });
-        }
+    // Names the next group; called and returns with `hold` locked.
+    auto nameGroup = [&](std::unique_lock<std::mutex>& hold) {
+        naming = true;
+        const std::size_t first = committed, count = std::min(groupSize, prepared - first);
+        // Names in one folder wait for each other: more threads only help
+        // once the cores have no conversion left to do.
+        const unsigned threads = next < n ? 1u : static_cast<unsigned>(jobs);
+        hold.unlock();
         std::vector<batchsave::Staged> staged;
         std::vector<std::size_t> of;
-        for (std::size_t k = 0; k < count; ++k) {
-            BatchItem& item = items[first + k];
-            if (!item.line.empty()) continue;
-            staged.push_back(std::move(item.staged));
-            of.push_back(first + k);
+        for (std::size_t k = first; k < first + count; ++k) {
+            if (!items[k].line.empty()) continue;
+            staged.push_back(std::move(items[k].staged));
+            of.push_back(k);
         }
         batchsave::Options options = save;
-        options.threads = static_cast<unsigned>(jobs);
+        options.threads = threads;
         const std::vector<int> saved = batchsave::Commit(staged, options);
         for (std::size_t j = 0; j < of.size(); ++j)
             if (saved[j]) {
                 const std::string& out = items[of[j]].out;
                 items[of[j]].line = WriteFailure(out, fileops::ErrorText(saved[j], ShownName(out)));
             }
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            committed = first + count;
+        hold.lock();
+        committed = first + count;
+        naming = false;
+        room.notify_all();
+        ready.notify_one();
+    };
+    auto work = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            if (!spare && groupReady()) {
+                nameGroup(hold);
+                continue;
+            }
+            if (next < n && next < committed + 2 * groupSize) {
+                const std::size_t i = next++;
+                hold.unlock();
+                Prepare(r.inputs[i], items[i], r);
+                hold.lock();
+                done[i] = 1;
+                if (i != prepared) continue;
+                while (prepared < n && done[prepared]) ++prepared;
+                if (spare) ready.notify_one();
+                continue;
+            }
+            if (next >= n) return;
+            room.wait(hold);
         }
-        changed.notify_all();
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < std::min(jobs, n); ++t) pool.emplace_back(work);
 
-        for (std::size_t k = 0; k < count; ++k) {
-            BatchItem& item = items[first + k];
-            progress.Step(first + k + 1, r.inputs[first + k]);
+    // Output and messages in input order, a group at a time.
+    Progress progress(n, err);
+    int status = ExitOk;
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = 0;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            ready.wait(hold, [&] { return committed > first || (spare && groupReady()); });
+            if (committed == first) nameGroup(hold);
+            last = committed;
+        }
+        for (; first < last; ++first) {
+            BatchItem& item = items[first];
+            progress.Step(first + 1, r.inputs[first]);
             if (item.line.empty()) continue;
             Fail(progress, item.line);
             status = ExitFailed;
