@@ -212,99 +212,75 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
     }
     const std::size_t jobs = r.jobs ? r.jobs : CoreCount();
     const std::size_t groupSize = batchsave::GroupLimit();
-    // The workers convert ahead while the outputs done so far are named:
-    // each group is the run of inputs prepared in order since the last one,
-    // at least MinGroup and at most groupSize, so a slow disk makes groups
-    // big and a quick one keeps the naming going beside the conversions,
-    // with little left to name after the last one. At most two full groups
-    // are staged at a time, each output holding a descriptor.
-    // With a core to spare this thread names the groups; otherwise a worker
-    // names each group as it is ready, so no more threads want a core than
-    // there are, and none waits to be scheduled with a group ready.
-    const bool spare = jobs < CoreCount();
+    // The workers convert ahead while this thread names what they have
+    // done: each group is the run of inputs prepared in order since the
+    // last one, at most groupSize, so a slow disk makes groups big and a
+    // quick one keeps the naming going beside the conversions, with little
+    // left to name after the last conversion. At most two full groups are
+    // staged at a time, each output holding a descriptor.
     std::mutex lock;
     std::condition_variable room, ready;
-    std::size_t next = 0, committed = 0;
-    std::size_t prepared = 0;  // the inputs before it are all prepared
-    bool naming = false;
+    std::size_t next = 0, committed = 0, prepared = 0;  // the inputs before `prepared` are all prepared
     std::vector<char> done(n, 0);
-    auto groupReady = [&] {
-        const std::size_t least = std::min({MinGroup, groupSize, n - committed});
-        return !naming && committed < n && prepared >= committed + least;
+    auto work = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            room.wait(hold, [&] { return next >= n || next < committed + 2 * groupSize; });
+            if (next >= n) return;
+            const std::size_t i = next++;
+            hold.unlock();
+            Prepare(r.inputs[i], items[i], r);
+            hold.lock();
+            done[i] = 1;
+            if (i != prepared) continue;
+            while (prepared < n && done[prepared]) ++prepared;
+            ready.notify_one();
+        }
     };
-    // Names the next group; called and returns with `hold` locked.
-    auto nameGroup = [&](std::unique_lock<std::mutex>& hold) {
-        naming = true;
-        const std::size_t first = committed, count = std::min(groupSize, prepared - first);
-        // Names in one folder wait for each other: more threads only help
-        // once the cores have no conversion left to do.
-        const unsigned threads = next < n ? 1u : static_cast<unsigned>(jobs);
-        hold.unlock();
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < std::min(jobs, n); ++t) pool.emplace_back(work);
+
+    Progress progress(n, err);
+    int status = ExitOk;
+    for (std::size_t first = 0; first < n;) {
+        std::size_t count = 0;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            const std::size_t least = std::min({MinGroup, groupSize, n - first});
+            ready.wait(hold, [&] { return prepared >= first + least; });
+            count = std::min(groupSize, prepared - first);
+        }
         std::vector<batchsave::Staged> staged;
         std::vector<std::size_t> of;
-        for (std::size_t k = first; k < first + count; ++k) {
-            if (!items[k].line.empty()) continue;
-            staged.push_back(std::move(items[k].staged));
-            of.push_back(k);
+        for (std::size_t k = 0; k < count; ++k) {
+            BatchItem& item = items[first + k];
+            if (!item.line.empty()) continue;
+            staged.push_back(std::move(item.staged));
+            of.push_back(first + k);
         }
         batchsave::Options options = save;
-        options.threads = threads;
+        options.threads = static_cast<unsigned>(jobs);
         const std::vector<int> saved = batchsave::Commit(staged, options);
         for (std::size_t j = 0; j < of.size(); ++j)
             if (saved[j]) {
                 const std::string& out = items[of[j]].out;
                 items[of[j]].line = WriteFailure(out, fileops::ErrorText(saved[j], ShownName(out)));
             }
-        hold.lock();
-        committed = first + count;
-        naming = false;
-        room.notify_all();
-        ready.notify_one();
-    };
-    auto work = [&] {
-        std::unique_lock<std::mutex> hold(lock);
-        for (;;) {
-            if (!spare && groupReady()) {
-                nameGroup(hold);
-                continue;
-            }
-            if (next < n && next < committed + 2 * groupSize) {
-                const std::size_t i = next++;
-                hold.unlock();
-                Prepare(r.inputs[i], items[i], r);
-                hold.lock();
-                done[i] = 1;
-                if (i != prepared) continue;
-                while (prepared < n && done[prepared]) ++prepared;
-                if (spare) ready.notify_one();
-                continue;
-            }
-            if (next >= n) return;
-            room.wait(hold);
-        }
-    };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < std::min(jobs, n); ++t) pool.emplace_back(work);
-
-    // Output and messages in input order, a group at a time.
-    Progress progress(n, err);
-    int status = ExitOk;
-    for (std::size_t first = 0; first < n;) {
-        std::size_t last = 0;
         {
-            std::unique_lock<std::mutex> hold(lock);
-            ready.wait(hold, [&] { return committed > first || (spare && groupReady()); });
-            if (committed == first) nameGroup(hold);
-            last = committed;
+            std::lock_guard<std::mutex> hold(lock);
+            committed = first + count;
         }
-        for (; first < last; ++first) {
-            BatchItem& item = items[first];
-            progress.Step(first + 1, r.inputs[first]);
+        room.notify_all();
+
+        for (std::size_t k = 0; k < count; ++k) {
+            BatchItem& item = items[first + k];
+            progress.Step(first + k + 1, r.inputs[first + k]);
             if (item.line.empty()) continue;
             Fail(progress, item.line);
             status = ExitFailed;
             item.line = {};
         }
+        first += count;
     }
     for (std::thread& t : pool) t.join();
     return status;

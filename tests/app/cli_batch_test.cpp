@@ -65,8 +65,8 @@ protected:
 
 TEST_F(CliBatch, AFailedDataSyncFailsTheFilesItCoversByName)
 {
-    // Fewer jobs than cores leave this thread to name the groups; as many
-    // as the cores make the workers name them.
+    // One job, a few, and as many as the cores: then the naming shares
+    // every core with the conversions.
     for (const unsigned jobs : {1u, 3u, CoreCount()}) {
         SCOPED_TRACE(jobs);
         QDir(Q(Path("out"))).removeRecursively();
@@ -99,10 +99,10 @@ TEST_F(CliBatch, AFailedFolderSyncFailsEveryFileNamedInIt)
     EXPECT_EQ(status, ExitOk);
 }
 
-// Many small groups (a low limit of open files), named by this thread or by
-// the workers: inputs that cannot be read and outputs whose data sync fails
+// Many small groups (a low limit of open files), taken as the workers get
+// them done: inputs that cannot be read and outputs whose data sync fails
 // in several groups still fail by name in input order, and only they.
-TEST_F(CliBatch, ManyGroupsFailByNameInInputOrderWhoeverNamesThem)
+TEST_F(CliBatch, ManyGroupsFailByNameInInputOrder)
 {
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
