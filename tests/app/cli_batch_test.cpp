@@ -104,9 +104,13 @@ TEST_F(CliBatch, AFailedFolderSyncFailsEveryFileNamedInIt)
 // in several groups still fail by name in input order, and only they.
 TEST_F(CliBatch, ManyGroupsFailByNameInInputOrder)
 {
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-    rlimit low = old;
+    // The limit comes back however the test ends.
+    struct Limit {
+        rlimit old{};
+        Limit() { ::getrlimit(RLIMIT_NOFILE, &old); }
+        ~Limit() { ::setrlimit(RLIMIT_NOFILE, &old); }
+    } limit;
+    rlimit low = limit.old;
     low.rlim_cur = 140;  // groups of 38, two of them staged at a time
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     std::vector<std::string> inputs;
@@ -141,7 +145,6 @@ TEST_F(CliBatch, ManyGroupsFailByNameInInputOrder)
             EXPECT_EQ(QFile::exists(Q(out.substr(0, out.size() - 4) + ".svg")), written) << i;
         }
     }
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
 }
 
 }  // namespace
