@@ -6,19 +6,31 @@
 //       file), on the disk; J threads (0: one per core), F 1 for syncfs.
 //   BatchJobs~BatchOneJob/ram/jobs:N  N threads against one, on a RAM disk:
 //       the ratio is 1 / speed-up.
+//   BatchTightJobs~BatchTightOneJob/ram/jobs:N  what the machine allows: the
+//       same reads, conversions and writes by the tightest loop of N threads
+//       against one (each output one open, write and close; no staging,
+//       naming or syncs).
+//   BatchConvertJobs~BatchConvertOneJob/jobs:N  the conversions alone, of
+//       pictures read beforehand, no files: the cores' own scaling.
+//   BatchJobs~BatchTightJobs/ram/jobs:N  the batch against that tight loop
+//       with as many threads: what the batch's own structure costs.
 // The disk folder is $BATCH_BENCH_DISK (default: the working folder), the
 // RAM disk $BATCH_BENCH_RAM (default: /dev/shm).
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli.h"
@@ -105,6 +117,38 @@ bool OneByOne(const CliRequest& r)
     return ok;
 }
 
+// Runs `work(i)` for every input on `threads` threads taking the inputs in turn.
+template <class Work>
+void OnThreads(std::size_t n, unsigned threads, const Work& work)
+{
+    std::atomic<std::size_t> next{0};
+    auto loop = [&] {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(i);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(loop);
+    loop();
+    for (std::thread& t : pool) t.join();
+}
+
+// The tightest loop for the batch's output: read, convert, one plain write.
+bool Tight(const CliRequest& r, unsigned threads)
+{
+    std::filesystem::create_directories(r.output);
+    std::atomic<bool> ok{true};
+    OnThreads(r.inputs.size(), threads, [&](std::size_t i) {
+        TSlika pic;
+        std::string error = ReaderFor(r.inputs[i])(r.inputs[i], pic);
+        const std::vector<uint8_t> bytes = ExportBytes(pic, *r.format, r.options, error);
+        const std::string out = r.output + "/" + std::filesystem::path(r.inputs[i]).stem().string() + ".svg";
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (fd >= 0) ::close(fd);
+        if (!error.empty() || !written) ok = false;
+    });
+    return ok;
+}
+
 bench::Steps GroupedAgainstOneByOne(benchmark::State& state)
 {
     Inputs& in = OnDisk();
@@ -136,6 +180,60 @@ bench::Steps JobsAgainstOne(benchmark::State& state)
             [=] { *ok = ConvertMany(one, Nowhere()) == ExitOk && *ok; }, [ok] { return *ok; }};
 }
 
+bench::Steps TightAgainstOne(benchmark::State& state)
+{
+    Inputs* in = InRam();
+    if (!in || !in->Valid()) {
+        state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
+        return {};
+    }
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    const CliRequest many = Request(*in, "tight-many", jobs);
+    const CliRequest one = Request(*in, "tight-one", 1);
+    auto ok = std::make_shared<bool>(true);
+    return {[=] { *ok = Tight(many, jobs) && *ok; }, [=] { *ok = Tight(one, 1) && *ok; }, [ok] { return *ok; }};
+}
+
+bench::Steps ConvertAgainstOne(benchmark::State& state)
+{
+    Inputs* in = InRam();
+    if (!in || !in->Valid()) {
+        state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
+        return {};
+    }
+    auto pictures = std::make_shared<std::vector<TSlika>>(in->names.size());
+    for (std::size_t i = 0; i < pictures->size(); ++i)
+        if (!ReaderFor(in->names[i])(in->names[i], (*pictures)[i]).empty()) {
+            state.SkipWithError("cannot read the inputs");
+            return {};
+        }
+    auto convert = [pictures](unsigned threads) {
+        std::atomic<std::size_t> bytes{0};
+        OnThreads(pictures->size(), threads, [&](std::size_t i) {
+            std::string error;
+            bytes += ExportBytes((*pictures)[i], ExportFormat::Svg, {}, error).size();
+        });
+        benchmark::DoNotOptimize(bytes.load());
+    };
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    return {[=] { convert(jobs); }, [=] { convert(1); }, [] { return true; }};
+}
+
+bench::Steps JobsAgainstTight(benchmark::State& state)
+{
+    Inputs* in = InRam();
+    if (!in || !in->Valid()) {
+        state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
+        return {};
+    }
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    const CliRequest ours = Request(*in, "many", jobs);
+    const CliRequest tight = Request(*in, "tight-many", jobs);
+    auto ok = std::make_shared<bool>(true);
+    return {[=] { *ok = ConvertMany(ours, Nowhere()) == ExitOk && *ok; }, [=] { *ok = Tight(tight, jobs) && *ok; },
+            [ok] { return *ok; }};
+}
+
 void Register()
 {
     bench::Pair("BatchGrouped", "BatchOneByOne", GroupedAgainstOneByOne)
@@ -149,6 +247,24 @@ void Register()
         ->ArgName("jobs")
         ->Arg(2)
         ->Arg(4)
+        ->Arg(8)
+        ->Iterations(2)
+        ->UseRealTime();
+    bench::Pair("BatchTightJobs", "BatchTightOneJob", TightAgainstOne)
+        ->ArgName("jobs")
+        ->Arg(2)
+        ->Arg(4)
+        ->Arg(8)
+        ->Iterations(2)
+        ->UseRealTime();
+    bench::Pair("BatchConvertJobs", "BatchConvertOneJob", ConvertAgainstOne)
+        ->ArgName("jobs")
+        ->Arg(8)
+        ->Iterations(2)
+        ->UseRealTime();
+    bench::Pair("BatchJobs", "BatchTightJobs", JobsAgainstTight)
+        ->ArgName("jobs")
+        ->Arg(1)
         ->Arg(8)
         ->Iterations(2)
         ->UseRealTime();

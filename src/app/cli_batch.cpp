@@ -157,6 +157,10 @@ struct BatchItem {
     batchsave::Staged staged;
 };
 
+// A group of fewer outputs is named only at the end of a batch: each group
+// costs its folder syncs and the wake-ups of the threads that sync it.
+constexpr std::size_t MinGroup = 32;
+
 // Everything but the naming: read, convert, write unnamed. Runs on any thread.
 void Prepare(const std::string& in, BatchItem& item, const CliRequest& r)
 {
@@ -208,23 +212,29 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
     }
     const std::size_t jobs = r.jobs ? r.jobs : CoreCount();
     const std::size_t groupSize = batchsave::GroupLimit();
-    // The workers convert ahead while this thread names a group: at most
-    // two groups are staged at a time, each output holding a descriptor.
+    // The workers convert ahead while this thread names what they have
+    // done: each group is the run of inputs prepared in order since the
+    // last one, at most groupSize, so a slow disk makes groups big and a
+    // quick one keeps the naming going beside the conversions, with little
+    // left to name after the last conversion. At most two full groups are
+    // staged at a time, each output holding a descriptor.
     std::mutex lock;
-    std::condition_variable changed;
-    std::size_t next = 0, committed = 0;
-    std::vector<std::size_t> left;  // per group, the inputs not yet prepared
-    for (std::size_t first = 0; first < n; first += groupSize) left.push_back(std::min(groupSize, n - first));
+    std::condition_variable room, ready;
+    std::size_t next = 0, committed = 0, prepared = 0;  // the inputs before `prepared` are all prepared
+    std::vector<char> done(n, 0);
     auto work = [&] {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            changed.wait(hold, [&] { return next >= n || next < committed + 2 * groupSize; });
+            room.wait(hold, [&] { return next >= n || next < committed + 2 * groupSize; });
             if (next >= n) return;
             const std::size_t i = next++;
             hold.unlock();
             Prepare(r.inputs[i], items[i], r);
             hold.lock();
-            if (--left[i / groupSize] == 0) changed.notify_all();
+            done[i] = 1;
+            if (i != prepared) continue;
+            while (prepared < n && done[prepared]) ++prepared;
+            ready.notify_one();
         }
     };
     std::vector<std::thread> pool;
@@ -232,11 +242,13 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
 
     Progress progress(n, err);
     int status = ExitOk;
-    for (std::size_t first = 0; first < n; first += groupSize) {
-        const std::size_t count = std::min(groupSize, n - first);
+    for (std::size_t first = 0; first < n;) {
+        std::size_t count = 0;
         {
             std::unique_lock<std::mutex> hold(lock);
-            changed.wait(hold, [&] { return left[first / groupSize] == 0; });
+            const std::size_t least = std::min({MinGroup, groupSize, n - first});
+            ready.wait(hold, [&] { return prepared >= first + least; });
+            count = std::min(groupSize, prepared - first);
         }
         std::vector<batchsave::Staged> staged;
         std::vector<std::size_t> of;
@@ -258,7 +270,7 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
             std::lock_guard<std::mutex> hold(lock);
             committed = first + count;
         }
-        changed.notify_all();
+        room.notify_all();
 
         for (std::size_t k = 0; k < count; ++k) {
             BatchItem& item = items[first + k];
@@ -268,6 +280,7 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
             status = ExitFailed;
             item.line = {};
         }
+        first += count;
     }
     for (std::thread& t : pool) t.join();
     return status;

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -30,24 +33,87 @@ int LinkUnnamed(int fd, const std::string& target) { return fileops::detail::Lin
 
 using fileops::detail::SyncFolder;
 
-// Runs `work(i)` for i in [0, n) on up to `threads` threads.
-template <class Work>
-void Parallel(std::size_t n, std::size_t threads, const Work& work)
-{
-    threads = std::min(threads, n);
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < n; ++i) work(i);
-        return;
+// Threads kept for the life of the process: a group's syncs and names run
+// on them, as starting 32 threads for every group cost more than the syncs
+// themselves where they are quick (a RAM disk), and took the cores the
+// conversions were using.
+class Pool {
+public:
+    static Pool& Shared()
+    {
+        static Pool pool;
+        return pool;
     }
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> pool;
-    pool.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t)
-        pool.emplace_back([&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < n;) work(i);
-        });
-    for (std::thread& t : pool) t.join();
-}
+    ~Pool()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // Runs `work(i)` for i in [0, n) on the calling thread and up to
+    // `threads` - 1 of the pool's.
+    void Run(std::size_t n, std::size_t threads, const std::function<void(std::size_t)>& work)
+    {
+        threads = std::min(threads, n);
+        if (threads <= 1) {
+            for (std::size_t i = 0; i < n; ++i) work(i);
+            return;
+        }
+        std::lock_guard<std::mutex> one(runLock_);  // one round at a time
+        std::unique_lock<std::mutex> hold(lock_);
+        // A thread started now takes part in this round already.
+        while (threads_.size() < threads - 1) threads_.emplace_back([this, seen = round_] { Serve(seen); });
+        work_ = &work;
+        n_ = n;
+        next_.store(0, std::memory_order_relaxed);
+        helpers_ = threads - 1;
+        ++round_;
+        hold.unlock();
+        wake_.notify_all();
+        Take(work, n);
+        hold.lock();
+        // Helpers not awake yet stay asleep; `work` lives on the caller's
+        // stack, so those in it are waited for.
+        helpers_ = 0;
+        done_.wait(hold, [this] { return busy_ == 0; });
+        work_ = nullptr;
+    }
+
+private:
+    void Take(const std::function<void(std::size_t)>& work, std::size_t n)
+    {
+        for (std::size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < n;) work(i);
+    }
+    void Serve(std::size_t seen)
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [&] { return quit_ || (round_ != seen && helpers_ > 0); });
+            if (quit_) return;
+            seen = round_;
+            --helpers_;
+            ++busy_;
+            const auto* work = work_;
+            const std::size_t n = n_;
+            hold.unlock();
+            Take(*work, n);
+            hold.lock();
+            if (--busy_ == 0) done_.notify_all();
+        }
+    }
+
+    std::mutex runLock_, lock_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(std::size_t)>* work_ = nullptr;
+    std::size_t n_ = 0, round_ = 0, helpers_ = 0, busy_ = 0;
+    std::atomic<std::size_t> next_{0};
+    bool quit_ = false;
+};
 
 // Syncs waiting on the disk, not on a core: more of them than cores.
 constexpr std::size_t SyncThreads = 32;
@@ -184,7 +250,7 @@ std::vector<int> Commit(std::span<Staged> group, const Options& options)
     } else {
         // Writeback of all of them starts first, so the waits overlap.
         for (std::size_t i : grouped) ::sync_file_range(group[i].fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-        Parallel(grouped.size(), SyncThreads, [&](std::size_t k) {
+        Pool::Shared().Run(grouped.size(), SyncThreads, [&](std::size_t k) {
             const std::size_t i = grouped[k];
             result[i] = ::fdatasync(group[i].fd_) == 0 ? 0 : LastError();
         });
@@ -195,7 +261,7 @@ std::vector<int> Commit(std::span<Staged> group, const Options& options)
 
     // 2. Names: each file is whole on the disk already, so they go in any
     // order, on several threads (a folder's own lock orders them anyway).
-    Parallel(grouped.size(), std::max<std::size_t>(options.threads, 1), [&](std::size_t k) {
+    Pool::Shared().Run(grouped.size(), std::max<std::size_t>(options.threads, 1), [&](std::size_t k) {
         const std::size_t i = grouped[k];
         if (!result[i]) result[i] = Name(group[i]);
         group[i].Release();

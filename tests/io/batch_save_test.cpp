@@ -118,6 +118,40 @@ TEST_F(BatchSave, AFailedDataSyncFailsItsOutputsAndNamesNone)
     }
 }
 
+// More outputs than sync threads, named on one thread and on several, group
+// after group on the same threads: each output gets its own result.
+TEST_F(BatchSave, EveryOutputOfBigGroupsGetsItsOwnResult)
+{
+    batchsave::Options options;
+    options.dataSyncFault = [](const std::string& path) { return path.ends_with("7.svg") ? EIO : 0; };
+    for (const unsigned threads : {1u, 8u, 40u}) {
+        SCOPED_TRACE(threads);
+        options.threads = threads;
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::pair<std::string, Bytes>> outputs;
+            std::vector<int> want;
+            for (int i = 0; i < 150; ++i) {
+                // Appended step by step: GCC 12 warns falsely (-Wrestrict) on "f" + string.
+                std::string name = "f";
+                name += std::to_string(i);
+                name += ".svg";
+                outputs.push_back({name, Pattern(static_cast<std::size_t>(100 + i), static_cast<uint8_t>(round * 101 + i))});
+                want.push_back(i % 10 == 7 ? EIO : 0);
+            }
+            EXPECT_EQ(SaveAll(outputs, options), want);
+            for (int i = 0; i < 150; ++i) {
+                const std::string path = Path(outputs[static_cast<std::size_t>(i)].first);
+                if (want[static_cast<std::size_t>(i)]) {
+                    EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << i;
+                } else {
+                    EXPECT_EQ(ReadAll(path), outputs[static_cast<std::size_t>(i)].second) << i;
+                }
+            }
+        }
+        for (const std::string& name : Listing()) ASSERT_EQ(::unlink(Path(name).c_str()), 0);
+    }
+}
+
 TEST_F(BatchSave, AFailedFolderSyncFailsTheOutputsNamedInIt)
 {
     ASSERT_TRUE(QDir(QString::fromStdString(Folder())).mkdir("other"));
