@@ -89,6 +89,15 @@ Inputs* InRam()
     return inputs.get();
 }
 
+// The inputs on the RAM disk, or nullptr with the benchmark marked skipped.
+Inputs* InRamOrSkip(benchmark::State& state)
+{
+    Inputs* in = InRam();
+    if (in && in->Valid()) return in;
+    state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
+    return nullptr;
+}
+
 std::FILE* Nowhere()
 {
     static std::FILE* f = std::fopen("/dev/null", "w");
@@ -168,11 +177,8 @@ bench::Steps GroupedAgainstOneByOne(benchmark::State& state)
 
 bench::Steps JobsAgainstOne(benchmark::State& state)
 {
-    Inputs* in = InRam();
-    if (!in || !in->Valid()) {
-        state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
-        return {};
-    }
+    Inputs* in = InRamOrSkip(state);
+    if (!in) return {};
     const CliRequest many = Request(*in, "many", static_cast<unsigned>(state.range(0)));
     const CliRequest one = Request(*in, "one", 1);
     auto ok = std::make_shared<bool>(true);
@@ -182,11 +188,8 @@ bench::Steps JobsAgainstOne(benchmark::State& state)
 
 bench::Steps TightAgainstOne(benchmark::State& state)
 {
-    Inputs* in = InRam();
-    if (!in || !in->Valid()) {
-        state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
-        return {};
-    }
+    Inputs* in = InRamOrSkip(state);
+    if (!in) return {};
     const auto jobs = static_cast<unsigned>(state.range(0));
     const CliRequest many = Request(*in, "tight-many", jobs);
     const CliRequest one = Request(*in, "tight-one", 1);
@@ -196,11 +199,8 @@ bench::Steps TightAgainstOne(benchmark::State& state)
 
 bench::Steps ConvertAgainstOne(benchmark::State& state)
 {
-    Inputs* in = InRam();
-    if (!in || !in->Valid()) {
-        state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
-        return {};
-    }
+    Inputs* in = InRamOrSkip(state);
+    if (!in) return {};
     auto pictures = std::make_shared<std::vector<TSlika>>(in->names.size());
     for (std::size_t i = 0; i < pictures->size(); ++i)
         if (!ReaderFor(in->names[i])(in->names[i], (*pictures)[i]).empty()) {
@@ -221,11 +221,8 @@ bench::Steps ConvertAgainstOne(benchmark::State& state)
 
 bench::Steps JobsAgainstTight(benchmark::State& state)
 {
-    Inputs* in = InRam();
-    if (!in || !in->Valid()) {
-        state.SkipWithError("no RAM disk (set BATCH_BENCH_RAM to a tmpfs folder)");
-        return {};
-    }
+    Inputs* in = InRamOrSkip(state);
+    if (!in) return {};
     const auto jobs = static_cast<unsigned>(state.range(0));
     const CliRequest ours = Request(*in, "many", jobs);
     const CliRequest tight = Request(*in, "tight-many", jobs);

@@ -14,8 +14,6 @@ QPixmap Stored(const unsigned* pixels, int side)
 
 }  // namespace
 
-QPixmap GlyphPixmap(GlyphKind kind, int size) { return QPixmap::fromImage(DrawGlyph(kind, size)); }
-
 QIcon Glyph(GlyphKind kind)
 {
     // Made once per kind from the pictures the build drew: drawing them here

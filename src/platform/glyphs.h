@@ -27,8 +27,6 @@ inline constexpr GlyphKind kAllGlyphs[] = {
 // A 20 x 20 picture on a transparent ground, with a 40 x 40 copy for larger
 // buttons and dense screens. Both were drawn at build time.
 QIcon Glyph(GlyphKind kind);
-// The same picture as a pixmap of the given side.
-QPixmap GlyphPixmap(GlyphKind kind, int size = 20);
 // The picture drawn now, in premultiplied ARGB: what the build stores.
 QImage DrawGlyph(GlyphKind kind, int size);
 

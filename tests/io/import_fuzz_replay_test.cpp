@@ -20,6 +20,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every file of the fuzz folder `name` passes `check` (an empty message); a
+// required folder (the seeds) must exist and hold files.
+template <class Check>
+void Replay(const char* name, bool required, Check check)
+{
+    const fs::path folder = fs::path(PLOSKVAR_FUZZ_DIR) / name;
+    if (!fs::is_directory(folder)) {
+        ASSERT_FALSE(required) << folder;
+        return;
+    }
+    const std::vector<fs::path> files = fuzzfiles::FilesIn(folder);
+    if (required) {
+        EXPECT_FALSE(files.empty()) << folder;
+    }
+    for (const fs::path& file : files) EXPECT_EQ(check(fuzzfiles::Contents(file)), "") << file;
+}
+
 struct Folder {
     const char* name;
     DrawingFormat format;
@@ -30,19 +47,9 @@ class DrawingFuzzReplay : public ::testing::TestWithParam<Folder> {};
 
 TEST_P(DrawingFuzzReplay, EveryFileKeepsTheReaderChecks)
 {
-    const fs::path folder = fs::path(PLOSKVAR_FUZZ_DIR) / GetParam().name;
-    if (!fs::is_directory(folder)) {
-        ASSERT_FALSE(GetParam().required) << folder;
-        return;
-    }
-    const std::vector<fs::path> files = fuzzfiles::FilesIn(folder);
-    if (GetParam().required) {
-        EXPECT_FALSE(files.empty());
-    }
-    for (const fs::path& file : files) {
-        const std::vector<uint8_t> bytes = fuzzfiles::Contents(file);
-        EXPECT_EQ(drawing_check::Check(bytes.data(), bytes.size(), GetParam().format), "") << file;
-    }
+    Replay(GetParam().name, GetParam().required, [this](const std::vector<uint8_t>& bytes) {
+        return drawing_check::Check(bytes.data(), bytes.size(), GetParam().format);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DrawingFuzzReplay,
@@ -67,19 +74,8 @@ class SequenceFuzzReplay : public ::testing::TestWithParam<Sequences> {};
 
 TEST_P(SequenceFuzzReplay, EveryFileKeepsItsChecks)
 {
-    const fs::path folder = fs::path(PLOSKVAR_FUZZ_DIR) / GetParam().name;
-    if (!fs::is_directory(folder)) {
-        ASSERT_FALSE(GetParam().required) << folder;
-        return;
-    }
-    const std::vector<fs::path> files = fuzzfiles::FilesIn(folder);
-    if (GetParam().required) {
-        EXPECT_FALSE(files.empty());
-    }
-    for (const fs::path& file : files) {
-        const std::vector<uint8_t> bytes = fuzzfiles::Contents(file);
-        EXPECT_EQ(GetParam().check(bytes.data(), bytes.size()), "") << file;
-    }
+    Replay(GetParam().name, GetParam().required,
+           [this](const std::vector<uint8_t>& bytes) { return GetParam().check(bytes.data(), bytes.size()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SequenceFuzzReplay,
