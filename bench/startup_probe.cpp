@@ -2,7 +2,8 @@
 // Start-up to the first drawn frame, as a whole process: builds the real
 // main window with silent dialogs (the title picture closes at once), shows
 // it (offscreen unless QT_QPA_PLATFORM says otherwise), runs the event loop
-// until the drawing area has been painted after the first full redraw, and
+// until the window's first frame, with the drawing area painted after the
+// first full redraw, is painted whole and flushed to the window system, and
 // exits. The references are shown and timed the same way: --bare an empty
 // QMainWindow, the least any Qt Widgets program pays; --text one with a
 // menu bar, a status text and a label, so that it loads the fonts and the
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -33,19 +35,33 @@
 
 namespace {
 
-// Ends the loop once `target` has been painted and `drawn` says so.
-class FirstPaint : public QObject {
+// Ends the process at the first frame: the end of the first paint of
+// `window` in which `target` was painted and `drawn` says so, flushed to the
+// window system. The paint is done here, in the filter, to time its end: a
+// window paints its widgets one after another, parents before children, so
+// the target's paint event is the frame's start, not its end.
+class FirstFrame : public QObject {
 public:
-    FirstPaint(QWidget* target, std::function<bool()> drawn) : target_(target), drawn_(std::move(drawn))
+    FirstFrame(QWidget* window, QWidget* target, std::function<bool()> drawn)
+        : window_(window), target_(target), drawn_(std::move(drawn))
     {
-        target_->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
     bool done = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == target_ && event->type() == QEvent::Paint && !done && drawn_()) {
+        if (done) return false;
+        if (watched == target_ && event->type() == QEvent::Paint && drawn_()) painted_ = true;
+        // A window paints and flushes on its first exposure or on a later
+        // update request.
+        const bool paints =
+            (watched == static_cast<QObject*>(window_->windowHandle()) && event->type() == QEvent::Expose) ||
+            (watched == window_ && event->type() == QEvent::UpdateRequest);
+        if (!paints) return false;
+        const bool handled = watched->event(event);
+        if (painted_) {
             done = true;
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
@@ -54,12 +70,14 @@ protected:
             // process to what comes before the first frame.
             std::_Exit(0);
         }
-        return false;
+        return handled;
     }
 
 private:
+    QWidget* window_;
     QWidget* target_;
     std::function<bool()> drawn_;
+    bool painted_ = false;
 };
 
 }  // namespace
@@ -85,7 +103,7 @@ int main(int argc, char** argv)
             painted = new QLabel("Ploskvar", &w);
             w.setCentralWidget(painted);
         }
-        FirstPaint probe(painted, [] { return true; });
+        FirstFrame probe(&w, painted, [] { return true; });
         w.show();
         const int rc = QApplication::exec();
         return probe.done ? 0 : rc ? rc : 1;
@@ -94,7 +112,7 @@ int main(int argc, char** argv)
     InstallTranslations();  // as the program does before its first form
     MainWindow main(std::make_unique<bench::SilentDialogs>());
     // DrawMainView places the origin in the middle of the drawing area.
-    FirstPaint probe(main.DrawArea, [&main] { return main.st.OriginX != 0 || main.st.OriginY != 0; });
+    FirstFrame probe(&main, main.DrawArea, [&main] { return main.st.OriginX != 0 || main.st.OriginY != 0; });
     main.show();
     const int rc = QApplication::exec();
     return probe.done ? 0 : rc ? rc : 1;

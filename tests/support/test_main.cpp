@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One QApplication for every test of an executable (offscreen platform), with
-// settings and state folders of its own.
+// One QApplication for every test of an executable (offscreen platform),
+// with settings, state, data and cache folders of its own.
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -9,12 +10,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    // Remembered settings go to a folder of this run, never the user's.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    // Save and recovery journals and the rest of the state folder too.
-    QTemporaryDir state;
-    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    // Remembered settings, save and recovery journals and the rest go to
+    // folders of this run, never the user's.
+    QTemporaryDir folders;
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        QDir().mkpath(folders.filePath(folder));
+        qputenv(folder, folders.filePath(folder).toUtf8());
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
