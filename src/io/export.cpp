@@ -29,7 +29,8 @@ std::string Lower(std::string s)
 
 // Text pieces and whole numbers appended in one step, each number as %d
 // writes it: to_chars writes in place, without a locale, at a fraction
-// of the cost of printf.
+// of the cost of printf. The text is a std::string or, for a file's
+// bytes, the vector itself, so a file's text is never copied.
 std::size_t Room(std::string_view s) { return s.size(); }
 template <std::integral T>
 constexpr std::size_t Room(T) { return std::numeric_limits<T>::digits10 + 2; }  // digits and sign
@@ -37,14 +38,14 @@ char* Put(char* at, std::string_view s) { return std::copy(s.begin(), s.end(), a
 template <std::integral T>
 char* Put(char* at, T v) { return std::to_chars(at, at + Room(v), v).ptr; }
 
-template <class... Pieces>
-void Append(std::string& out, const Pieces&... pieces)
+template <class Text, class... Pieces>
+void Append(Text& out, const Pieces&... pieces)
 {
     const std::size_t start = out.size();
     out.resize(start + (Room(pieces) + ...));
-    char* at = out.data() + start;
+    char* at = reinterpret_cast<char*>(out.data()) + start;
     ((at = Put(at, pieces)), ...);
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    out.resize(static_cast<std::size_t>(at - reinterpret_cast<char*>(out.data())));
 }
 
 // A byte offset in ten digits with leading zeros (%010zu).
@@ -62,8 +63,6 @@ std::string Fixed(double v, int digits)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, digits);
     return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
-
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // Collects a view's lines as integer segments.
 class SegmentList : public LineSink {
@@ -132,16 +131,19 @@ CountedLines LinesWithinPoints(const TSlika& pic)
     return out;
 }
 
-std::string ObjText(const TSlika& pic)
+namespace {
+
+template <class Text>
+Text ObjOf(const TSlika& pic)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
-    std::string out;
+    Text out;
     out.reserve(64 + 24 * static_cast<std::size_t>(n + 1) + 16 * lines.kept.size());
-    out += "# Ploskvar wire-frame\n";
+    Append(out, "# Ploskvar wire-frame\n");
     Append(out, "# ", n, " points, ", lines.kept.size(), " lines\n");
-    out += "# axes: x right, y up, z toward the viewer\n";
-    out += "# orientation point\n";
+    Append(out, "# axes: x right, y up, z toward the viewer\n");
+    Append(out, "# orientation point\n");
     for (int p = 0; p <= n; ++p) {
         const Point3 v = ExportedPoint(pic, p);
         Append(out, "v ", v.x, " ", v.y, " ", v.z, "\n");
@@ -152,7 +154,8 @@ std::string ObjText(const TSlika& pic)
     return out;
 }
 
-std::string DxfText(const TSlika& pic)
+template <class Text>
+Text DxfOf(const TSlika& pic)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
@@ -165,21 +168,21 @@ std::string DxfText(const TSlika& pic)
             hi[a] = p == 1 ? c[a] : std::max(hi[a], c[a]);
         }
     }
-    std::string out;
+    Text out;
     out.reserve(512 + 96 * lines.kept.size());
     // A header of drawing variables: the version, decimal units with no
     // unit of measure (picture units have none), and the extent.
-    out += "999\nPloskvar wire-frame\n0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n";
-    out += "9\n$INSUNITS\n70\n0\n9\n$LUNITS\n70\n2\n9\n$LUPREC\n70\n0\n";
+    Append(out, "999\nPloskvar wire-frame\n0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n");
+    Append(out, "9\n$INSUNITS\n70\n0\n9\n$LUNITS\n70\n2\n9\n$LUPREC\n70\n0\n");
     Append(out, "9\n$EXTMIN\n10\n", lo[0], "\n20\n", lo[1], "\n30\n", lo[2], "\n");
     Append(out, "9\n$EXTMAX\n10\n", hi[0], "\n20\n", hi[1], "\n30\n", hi[2], "\n");
-    out += "0\nENDSEC\n";
+    Append(out, "0\nENDSEC\n");
     // The layers, so that a reader finds the orientation point's declared.
-    out += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n";
+    Append(out, "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n");
     for (const std::string_view layer : {std::string_view("0"), DxfOrientationLayer})
-        out += "0\nLAYER\n2\n" + std::string(layer) + "\n70\n0\n62\n7\n6\nCONTINUOUS\n";
-    out += "0\nENDTAB\n0\nENDSEC\n";
-    out += "0\nSECTION\n2\nENTITIES\n";
+        Append(out, "0\nLAYER\n2\n", layer, "\n70\n0\n62\n7\n6\nCONTINUOUS\n");
+    Append(out, "0\nENDTAB\n0\nENDSEC\n");
+    Append(out, "0\nSECTION\n2\nENTITIES\n");
     // Point 0 as a POINT of its own layer, and every line to it on that
     // layer, so that it reads back as point 0 and not as a figure point.
     const Point3 o = ExportedPoint(pic, 0);
@@ -190,9 +193,15 @@ std::string DxfText(const TSlika& pic)
         Append(out, "0\nLINE\n8\n", layer, "\n10\n", a.x, "\n20\n", a.y, "\n30\n", a.z, "\n11\n", b.x, "\n21\n", b.y,
                "\n31\n", b.z, "\n");
     }
-    out += "0\nENDSEC\n0\nEOF\n";
+    Append(out, "0\nENDSEC\n0\nEOF\n");
     return out;
 }
+
+}  // namespace
+
+std::string ObjText(const TSlika& pic) { return ObjOf<std::string>(pic); }
+
+std::string DxfText(const TSlika& pic) { return DxfOf<std::string>(pic); }
 
 namespace {
 
@@ -273,27 +282,32 @@ bool ViewFits(const TSlika& pic, ViewKind view, double zoom)
     return true;
 }
 
-std::string SvgText(const TSlika& pic, ViewKind view, double zoom)
+namespace {
+
+template <class Text>
+Text SvgOf(const TSlika& pic, ViewKind view, double zoom)
 {
     const ProjectedPicture at = ProjectPicture(pic, ExportPlacement(view, zoom));
     const std::vector<Segment> segments = SegmentsOf(pic, at);
     const Frame f = FrameOf(BoundsOf(pic, at, segments));
-    std::string out;
+    Text out;
     out.reserve(400 + 64 * segments.size());
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    Append(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
     // The viewBox starts half a pixel early, so a line at whole coordinates
     // runs through the middle of the pixels the screen would set.
     Append(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", f.width, "\" height=\"", f.height,
-           "\" ");
-    out += "viewBox=\"" + Fixed(f.left - 0.5, 1) + " " + Fixed(f.top - 0.5, 1) + " " + std::to_string(f.width) + " " +
-           std::to_string(f.height) + "\">\n";
+           "\" viewBox=\"", Fixed(f.left - 0.5, 1), " ", Fixed(f.top - 0.5, 1), " ", f.width, " ", f.height, "\">\n");
     Append(out, "<title>Ploskvar: ", ViewTitle(view), "</title>\n");
-    out += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n";
+    Append(out, "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n");
     for (const Segment& s : segments)
         Append(out, "<line x1=\"", s.x0, "\" y1=\"", s.y0, "\" x2=\"", s.x1, "\" y2=\"", s.y1, "\"/>\n");
-    out += "</g>\n</svg>\n";
+    Append(out, "</g>\n</svg>\n");
     return out;
 }
+
+}  // namespace
+
+std::string SvgText(const TSlika& pic, ViewKind view, double zoom) { return SvgOf<std::string>(pic, view, zoom); }
 
 QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
 {
@@ -392,13 +406,12 @@ std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
     content += "BT /F1 10 Tf " + Fixed(margin, 2) + " " + Fixed(margin, 2) + " Td (Ploskvar, " + ViewTitle(view) +
                ". Merilo: 1 enota slike = " + Fixed(perUnit, digits) + " mm.) Tj ET\n";
 
-    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<uint8_t> pdf;
+    Append(pdf, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     std::vector<std::size_t> offsets;
     auto object = [&](const std::string& body) {
         offsets.push_back(pdf.size());
-        Append(pdf, offsets.size(), " 0 obj\n");
-        pdf += body;
-        pdf += "\nendobj\n";
+        Append(pdf, offsets.size(), " 0 obj\n", body, "\nendobj\n");
     };
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -411,7 +424,7 @@ std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
     Append(pdf, "xref\n0 ", offsets.size() + 1, "\n0000000000 65535 f \n");
     for (std::size_t o : offsets) Append(pdf, TenDigits(o), " 00000 n \n");
     Append(pdf, "trailer\n<< /Size ", offsets.size() + 1, " /Root 1 0 R /Info 6 0 R >>\nstartxref\n", xref, "\n%EOF\n");
-    return Bytes(pdf);
+    return pdf;
 }
 
 namespace {
@@ -485,9 +498,9 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
         return {};
     }
     switch (f) {
-    case ExportFormat::Obj: return Bytes(ObjText(pic));
-    case ExportFormat::Dxf: return Bytes(DxfText(pic));
-    case ExportFormat::Svg: return Bytes(SvgText(pic, o.view, o.zoom));
+    case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic);
+    case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic);
+    case ExportFormat::Svg: return SvgOf<std::vector<uint8_t>>(pic, o.view, o.zoom);
     case ExportFormat::Pdf: return PdfBytes(pic, o.view);
     case ExportFormat::Picture: {
         const RecordBytes record = EncodeRecord(pic);
