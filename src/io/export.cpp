@@ -216,23 +216,22 @@ std::vector<Segment> SegmentsOf(const TSlika& pic, const ProjectedPicture& at)
 
 PixelBounds BoundsOf(const TSlika& pic, const ProjectedPicture& at, const std::vector<Segment>& segments)
 {
-    PixelBounds b;
+    // Kept in locals, not in the result, so they stay in registers.
+    int minX = std::numeric_limits<int>::max(), minY = minX;
+    int maxX = std::numeric_limits<int>::min(), maxY = maxX;
     auto add = [&](int x, int y) {
-        if (b.empty) {
-            b = {x, y, x, y, false};
-            return;
-        }
-        b.minX = std::min(b.minX, x);
-        b.minY = std::min(b.minY, y);
-        b.maxX = std::max(b.maxX, x);
-        b.maxY = std::max(b.maxY, y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
     };
     for (int p = 1; p <= PointCountOf(pic); ++p) add(at.x[p], at.y[p]);
     for (const Segment& s : segments) {
         add(s.x0, s.y0);
         add(s.x1, s.y1);
     }
-    return b;
+    if (minX > maxX) return {};
+    return {minX, minY, maxX, maxY, false};
 }
 
 }  // namespace
@@ -260,24 +259,19 @@ Frame FrameOf(const PixelBounds& b)
 
 bool ViewFits(const TSlika& pic, ViewKind view, double zoom)
 {
-    // Each slot is rounded once, however many lines end there.
-    std::array<signed char, MaxPoints + 1> known{};  // 0 not yet, 1 fits, -1 does not
-    auto fits = [&](int p) {
-        if (known[p] == 0) {
-            known[p] = 1;
-            for (const double a : {PlaneH(view, pic.X[p], pic.Y[p], pic.Z[p]), PlaneV(view, pic.X[p], pic.Y[p], pic.Z[p])}) {
-                const long r = RoundEven(zoom * a);
-                if (r < -32768 || r > 32767) known[p] = -1;
-            }
-        }
-        return known[p] > 0;
-    };
+    // Every slot rounded once in one pass, however many lines end there.
+    std::array<bool, MaxPoints + 1> fits{};
+    for (int p = 0; p <= MaxPoints; ++p) {
+        const long h = RoundEven(zoom * PlaneH(view, pic.X[p], pic.Y[p], pic.Z[p]));
+        const long v = RoundEven(zoom * PlaneV(view, pic.X[p], pic.Y[p], pic.Z[p]));
+        fits[p] = h >= -32768 && h <= 32767 && v >= -32768 && v <= 32767;
+    }
     for (int p = 1; p <= PointCountOf(pic); ++p)
-        if (!fits(p)) return false;
+        if (!fits[p]) return false;
     for (int i = 1; i <= LineCountOf(pic); ++i) {
         const TCrta& l = pic.Lines[i];
         if (l.A < 0 || l.A > MaxPoints || l.B < 0 || l.B > MaxPoints) continue;
-        if (!fits(l.A) || !fits(l.B)) return false;
+        if (!fits[l.A] || !fits[l.B]) return false;
     }
     return true;
 }
