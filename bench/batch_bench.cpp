@@ -12,6 +12,8 @@
 //       naming or syncs).
 //   BatchConvertJobs~BatchConvertOneJob/jobs:N  the conversions alone, of
 //       pictures read beforehand, no files: the cores' own scaling.
+//   BatchFilesJobs~BatchFilesOneJob/ram/jobs:N  the files alone: the tight
+//       loop's reads and writes, of outputs converted beforehand.
 //   BatchJobs~BatchTightJobs/ram/jobs:N  the batch against that tight loop
 //       with as many threads: what the batch's own structure costs.
 // The disk folder is $BATCH_BENCH_DISK (default: the working folder), the
@@ -140,6 +142,16 @@ void OnThreads(std::size_t n, unsigned threads, const Work& work)
     for (std::thread& t : pool) t.join();
 }
 
+// One output of the tight loops: one open, write and close.
+bool WritePlain(const CliRequest& r, std::size_t i, const std::vector<uint8_t>& bytes)
+{
+    const std::string out = r.output + "/" + std::filesystem::path(r.inputs[i]).stem().string() + ".svg";
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (fd >= 0) ::close(fd);
+    return written;
+}
+
 // The tightest loop for the batch's output: read, convert, one plain write.
 bool Tight(const CliRequest& r, unsigned threads)
 {
@@ -149,11 +161,20 @@ bool Tight(const CliRequest& r, unsigned threads)
         TSlika pic;
         std::string error = ReaderFor(r.inputs[i])(r.inputs[i], pic);
         const std::vector<uint8_t> bytes = ExportBytes(pic, *r.format, r.options, error);
-        const std::string out = r.output + "/" + std::filesystem::path(r.inputs[i]).stem().string() + ".svg";
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        if (fd >= 0) ::close(fd);
-        if (!error.empty() || !written) ok = false;
+        if (!WritePlain(r, i, bytes) || !error.empty()) ok = false;
+    });
+    return ok;
+}
+
+// The same reads and writes with the outputs converted beforehand.
+bool FilesOnly(const CliRequest& r, unsigned threads, const std::vector<std::vector<uint8_t>>& outputs)
+{
+    std::filesystem::create_directories(r.output);
+    std::atomic<bool> ok{true};
+    OnThreads(r.inputs.size(), threads, [&](std::size_t i) {
+        TSlika pic;
+        const std::string error = ReaderFor(r.inputs[i])(r.inputs[i], pic);
+        if (!WritePlain(r, i, outputs[i]) || !error.empty()) ok = false;
     });
     return ok;
 }
@@ -219,6 +240,28 @@ bench::Steps ConvertAgainstOne(benchmark::State& state)
     return {[=] { convert(jobs); }, [=] { convert(1); }, [] { return true; }};
 }
 
+bench::Steps FilesAgainstOne(benchmark::State& state)
+{
+    Inputs* in = InRamOrSkip(state);
+    if (!in) return {};
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    const CliRequest many = Request(*in, "files-many", jobs);
+    const CliRequest one = Request(*in, "files-one", 1);
+    auto outputs = std::make_shared<std::vector<std::vector<uint8_t>>>(in->names.size());
+    for (std::size_t i = 0; i < outputs->size(); ++i) {
+        TSlika pic;
+        std::string error = ReaderFor(in->names[i])(in->names[i], pic);
+        (*outputs)[i] = ExportBytes(pic, ExportFormat::Svg, {}, error);
+        if (!error.empty()) {
+            state.SkipWithError("cannot read or convert the inputs");
+            return {};
+        }
+    }
+    auto ok = std::make_shared<bool>(true);
+    return {[=] { *ok = FilesOnly(many, jobs, *outputs) && *ok; }, [=] { *ok = FilesOnly(one, 1, *outputs) && *ok; },
+            [ok] { return *ok; }};
+}
+
 bench::Steps JobsAgainstTight(benchmark::State& state)
 {
     Inputs* in = InRamOrSkip(state);
@@ -255,6 +298,11 @@ void Register()
         ->Iterations(2)
         ->UseRealTime();
     bench::Pair("BatchConvertJobs", "BatchConvertOneJob", ConvertAgainstOne)
+        ->ArgName("jobs")
+        ->Arg(8)
+        ->Iterations(2)
+        ->UseRealTime();
+    bench::Pair("BatchFilesJobs", "BatchFilesOneJob", FilesAgainstOne)
         ->ArgName("jobs")
         ->Arg(8)
         ->Iterations(2)

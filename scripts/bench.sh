@@ -130,7 +130,8 @@ fi
 # The batch conversion: grouped saves against the one-by-one loop on the
 # disk, and --jobs N against one job on a RAM disk, on cores of its own;
 # beside them what the machine allows for the same work (the tightest loop
-# of N threads, and the conversions alone) and the batch against that loop.
+# of N threads, the conversions alone and the files alone) and the batch
+# against that loop.
 batch_cpus="${BENCH_BATCH_CPUS:-0-$(( last < 7 ? last : 7 ))}"
 if [[ "Batch" =~ $filter ]] || [ "$filter" = "." ]; then
   echo "running batch_bench on cores $batch_cpus" >&2

@@ -4,9 +4,12 @@
 #include "io/export.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
+#include <concepts>
+#include <limits>
+#include <string_view>
 
 #include "io/bitmap.h"
 #include "io/import_readers.h"
@@ -24,11 +27,33 @@ std::string Lower(std::string s)
     return s;
 }
 
-void Append(std::string& out, const char* format, auto... values)
+// Text pieces and whole numbers appended in one step, each number as %d
+// writes it: to_chars writes in place, without a locale, at a fraction
+// of the cost of printf. The text is a std::string or, for a file's
+// bytes, the vector itself, so a file's text is never copied.
+std::size_t Room(std::string_view s) { return s.size(); }
+template <std::integral T>
+constexpr std::size_t Room(T) { return std::numeric_limits<T>::digits10 + 2; }  // digits and sign
+char* Put(char* at, std::string_view s) { return std::copy(s.begin(), s.end(), at); }
+template <std::integral T>
+char* Put(char* at, T v) { return std::to_chars(at, at + Room(v), v).ptr; }
+
+template <class Text, class... Pieces>
+void Append(Text& out, const Pieces&... pieces)
 {
-    char buffer[160];
-    const int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    if (n > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+    const std::size_t start = out.size();
+    out.resize(start + (Room(pieces) + ...));
+    char* at = reinterpret_cast<char*>(out.data()) + start;
+    ((at = Put(at, pieces)), ...);
+    out.resize(static_cast<std::size_t>(at - reinterpret_cast<char*>(out.data())));
+}
+
+// A byte offset in ten digits with leading zeros (%010zu).
+std::string TenDigits(std::size_t v)
+{
+    std::string digits;
+    Append(digits, v);
+    return digits.size() < 10 ? std::string(10 - digits.size(), '0') + digits : digits;
 }
 
 // A real number without the locale's decimal comma.
@@ -38,8 +63,6 @@ std::string Fixed(double v, int digits)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, digits);
     return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
-
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // Collects a view's lines as integer segments.
 class SegmentList : public LineSink {
@@ -108,27 +131,31 @@ CountedLines LinesWithinPoints(const TSlika& pic)
     return out;
 }
 
-std::string ObjText(const TSlika& pic)
+namespace {
+
+template <class Text>
+Text ObjOf(const TSlika& pic)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
-    std::string out;
+    Text out;
     out.reserve(64 + 24 * static_cast<std::size_t>(n + 1) + 16 * lines.kept.size());
-    out += "# Ploskvar wire-frame\n";
-    Append(out, "# %d points, %d lines\n", n, static_cast<int>(lines.kept.size()));
-    out += "# axes: x right, y up, z toward the viewer\n";
-    out += "# orientation point\n";
+    Append(out, "# Ploskvar wire-frame\n");
+    Append(out, "# ", n, " points, ", lines.kept.size(), " lines\n");
+    Append(out, "# axes: x right, y up, z toward the viewer\n");
+    Append(out, "# orientation point\n");
     for (int p = 0; p <= n; ++p) {
         const Point3 v = ExportedPoint(pic, p);
-        Append(out, "v %d %d %d\n", v.x, v.y, v.z);
+        Append(out, "v ", v.x, " ", v.y, " ", v.z, "\n");
     }
     // Vertex k + 1 is point k: OBJ counts from 1 and point 0 comes first.
-    for (const TCrta& l : lines.kept) Append(out, "l %d %d\n", l.A + 1, l.B + 1);
-    if (lines.leftOut > 0) Append(out, "# %d lines left out: they end above the point count\n", lines.leftOut);
+    for (const TCrta& l : lines.kept) Append(out, "l ", l.A + 1, " ", l.B + 1, "\n");
+    if (lines.leftOut > 0) Append(out, "# ", lines.leftOut, " lines left out: they end above the point count\n");
     return out;
 }
 
-std::string DxfText(const TSlika& pic)
+template <class Text>
+Text DxfOf(const TSlika& pic)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
@@ -141,57 +168,77 @@ std::string DxfText(const TSlika& pic)
             hi[a] = p == 1 ? c[a] : std::max(hi[a], c[a]);
         }
     }
-    std::string out;
+    Text out;
     out.reserve(512 + 96 * lines.kept.size());
     // A header of drawing variables: the version, decimal units with no
     // unit of measure (picture units have none), and the extent.
-    out += "999\nPloskvar wire-frame\n0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n";
-    out += "9\n$INSUNITS\n70\n0\n9\n$LUNITS\n70\n2\n9\n$LUPREC\n70\n0\n";
-    Append(out, "9\n$EXTMIN\n10\n%d\n20\n%d\n30\n%d\n", lo[0], lo[1], lo[2]);
-    Append(out, "9\n$EXTMAX\n10\n%d\n20\n%d\n30\n%d\n", hi[0], hi[1], hi[2]);
-    out += "0\nENDSEC\n";
+    Append(out, "999\nPloskvar wire-frame\n0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n");
+    Append(out, "9\n$INSUNITS\n70\n0\n9\n$LUNITS\n70\n2\n9\n$LUPREC\n70\n0\n");
+    Append(out, "9\n$EXTMIN\n10\n", lo[0], "\n20\n", lo[1], "\n30\n", lo[2], "\n");
+    Append(out, "9\n$EXTMAX\n10\n", hi[0], "\n20\n", hi[1], "\n30\n", hi[2], "\n");
+    Append(out, "0\nENDSEC\n");
     // The layers, so that a reader finds the orientation point's declared.
-    out += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n";
+    Append(out, "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n");
     for (const std::string_view layer : {std::string_view("0"), DxfOrientationLayer})
-        out += "0\nLAYER\n2\n" + std::string(layer) + "\n70\n0\n62\n7\n6\nCONTINUOUS\n";
-    out += "0\nENDTAB\n0\nENDSEC\n";
-    out += "0\nSECTION\n2\nENTITIES\n";
+        Append(out, "0\nLAYER\n2\n", layer, "\n70\n0\n62\n7\n6\nCONTINUOUS\n");
+    Append(out, "0\nENDTAB\n0\nENDSEC\n");
+    Append(out, "0\nSECTION\n2\nENTITIES\n");
     // Point 0 as a POINT of its own layer, and every line to it on that
     // layer, so that it reads back as point 0 and not as a figure point.
-    const std::string orientation(DxfOrientationLayer);
     const Point3 o = ExportedPoint(pic, 0);
-    Append(out, "0\nPOINT\n8\n%s\n10\n%d\n20\n%d\n30\n%d\n", orientation.c_str(), o.x, o.y, o.z);
+    Append(out, "0\nPOINT\n8\n", DxfOrientationLayer, "\n10\n", o.x, "\n20\n", o.y, "\n30\n", o.z, "\n");
     for (const TCrta& l : lines.kept) {
         const Point3 a = ExportedPoint(pic, l.A), b = ExportedPoint(pic, l.B);
-        const char* layer = l.A == 0 || l.B == 0 ? orientation.c_str() : "0";
-        Append(out, "0\nLINE\n8\n%s\n10\n%d\n20\n%d\n30\n%d\n11\n%d\n21\n%d\n31\n%d\n", layer, a.x, a.y, a.z,
-               b.x, b.y, b.z);
+        const std::string_view layer = l.A == 0 || l.B == 0 ? DxfOrientationLayer : "0";
+        Append(out, "0\nLINE\n8\n", layer, "\n10\n", a.x, "\n20\n", a.y, "\n30\n", a.z, "\n11\n", b.x, "\n21\n", b.y,
+               "\n31\n", b.z, "\n");
     }
-    out += "0\nENDSEC\n0\nEOF\n";
+    Append(out, "0\nENDSEC\n0\nEOF\n");
     return out;
 }
 
-PixelBounds FigureBounds(const TSlika& pic, const ProjectedPicture& at)
+}  // namespace
+
+std::string ObjText(const TSlika& pic) { return ObjOf<std::string>(pic); }
+
+std::string DxfText(const TSlika& pic) { return DxfOf<std::string>(pic); }
+
+namespace {
+
+// A view's lines as integer segments, in one allocation.
+std::vector<Segment> SegmentsOf(const TSlika& pic, const ProjectedPicture& at)
 {
-    PixelBounds b;
+    SegmentList lines;
+    lines.segments.reserve(static_cast<std::size_t>(LineCountOf(pic)));
+    EmitLines(pic, at, lines);
+    return std::move(lines.segments);
+}
+
+PixelBounds BoundsOf(const TSlika& pic, const ProjectedPicture& at, const std::vector<Segment>& segments)
+{
+    // Kept in locals, not in the result, so they stay in registers.
+    int minX = std::numeric_limits<int>::max(), minY = minX;
+    int maxX = std::numeric_limits<int>::min(), maxY = maxX;
     auto add = [&](int x, int y) {
-        if (b.empty) {
-            b = {x, y, x, y, false};
-            return;
-        }
-        b.minX = std::min(b.minX, x);
-        b.minY = std::min(b.minY, y);
-        b.maxX = std::max(b.maxX, x);
-        b.maxY = std::max(b.maxY, y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
     };
     for (int p = 1; p <= PointCountOf(pic); ++p) add(at.x[p], at.y[p]);
-    SegmentList lines;
-    EmitLines(pic, at, lines);
-    for (const Segment& s : lines.segments) {
+    for (const Segment& s : segments) {
         add(s.x0, s.y0);
         add(s.x1, s.y1);
     }
-    return b;
+    if (minX > maxX) return {};
+    return {minX, minY, maxX, maxY, false};
+}
+
+}  // namespace
+
+PixelBounds FigureBounds(const TSlika& pic, const ProjectedPicture& at)
+{
+    return BoundsOf(pic, at, SegmentsOf(pic, at));
 }
 
 namespace {
@@ -212,45 +259,49 @@ Frame FrameOf(const PixelBounds& b)
 
 bool ViewFits(const TSlika& pic, ViewKind view, double zoom)
 {
-    auto fits = [&](int p) {
-        for (const double a : {PlaneH(view, pic.X[p], pic.Y[p], pic.Z[p]), PlaneV(view, pic.X[p], pic.Y[p], pic.Z[p])}) {
-            const long r = RoundEven(zoom * a);
-            if (r < -32768 || r > 32767) return false;
-        }
-        return true;
-    };
+    // Every slot rounded once in one pass, however many lines end there.
+    std::array<bool, MaxPoints + 1> fits{};
+    for (int p = 0; p <= MaxPoints; ++p) {
+        const long h = RoundEven(zoom * PlaneH(view, pic.X[p], pic.Y[p], pic.Z[p]));
+        const long v = RoundEven(zoom * PlaneV(view, pic.X[p], pic.Y[p], pic.Z[p]));
+        fits[p] = h >= -32768 && h <= 32767 && v >= -32768 && v <= 32767;
+    }
     for (int p = 1; p <= PointCountOf(pic); ++p)
-        if (!fits(p)) return false;
+        if (!fits[p]) return false;
     for (int i = 1; i <= LineCountOf(pic); ++i) {
         const TCrta& l = pic.Lines[i];
         if (l.A < 0 || l.A > MaxPoints || l.B < 0 || l.B > MaxPoints) continue;
-        if (!fits(l.A) || !fits(l.B)) return false;
+        if (!fits[l.A] || !fits[l.B]) return false;
     }
     return true;
 }
 
-std::string SvgText(const TSlika& pic, ViewKind view, double zoom)
+namespace {
+
+template <class Text>
+Text SvgOf(const TSlika& pic, ViewKind view, double zoom)
 {
     const ProjectedPicture at = ProjectPicture(pic, ExportPlacement(view, zoom));
-    const Frame f = FrameOf(FigureBounds(pic, at));
-    SegmentList lines;
-    EmitLines(pic, at, lines);
-    std::string out;
-    out.reserve(400 + 64 * lines.segments.size());
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    const std::vector<Segment> segments = SegmentsOf(pic, at);
+    const Frame f = FrameOf(BoundsOf(pic, at, segments));
+    Text out;
+    out.reserve(400 + 64 * segments.size());
+    Append(out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
     // The viewBox starts half a pixel early, so a line at whole coordinates
     // runs through the middle of the pixels the screen would set.
-    Append(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" ", f.width,
-           f.height);
-    out += "viewBox=\"" + Fixed(f.left - 0.5, 1) + " " + Fixed(f.top - 0.5, 1) + " " + std::to_string(f.width) + " " +
-           std::to_string(f.height) + "\">\n";
-    Append(out, "<title>Ploskvar: %s</title>\n", ViewTitle(view));
-    out += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n";
-    for (const Segment& s : lines.segments)
-        Append(out, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"/>\n", s.x0, s.y0, s.x1, s.y1);
-    out += "</g>\n</svg>\n";
+    Append(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", f.width, "\" height=\"", f.height,
+           "\" viewBox=\"", Fixed(f.left - 0.5, 1), " ", Fixed(f.top - 0.5, 1), " ", f.width, " ", f.height, "\">\n");
+    Append(out, "<title>Ploskvar: ", ViewTitle(view), "</title>\n");
+    Append(out, "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n");
+    for (const Segment& s : segments)
+        Append(out, "<line x1=\"", s.x0, "\" y1=\"", s.y0, "\" x2=\"", s.x1, "\" y2=\"", s.y1, "\"/>\n");
+    Append(out, "</g>\n</svg>\n");
     return out;
 }
+
+}  // namespace
+
+std::string SvgText(const TSlika& pic, ViewKind view, double zoom) { return SvgOf<std::string>(pic, view, zoom); }
 
 QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
 {
@@ -349,13 +400,12 @@ std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
     content += "BT /F1 10 Tf " + Fixed(margin, 2) + " " + Fixed(margin, 2) + " Td (Ploskvar, " + ViewTitle(view) +
                ". Merilo: 1 enota slike = " + Fixed(perUnit, digits) + " mm.) Tj ET\n";
 
-    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<uint8_t> pdf;
+    Append(pdf, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     std::vector<std::size_t> offsets;
     auto object = [&](const std::string& body) {
         offsets.push_back(pdf.size());
-        Append(pdf, "%d 0 obj\n", static_cast<int>(offsets.size()));
-        pdf += body;
-        pdf += "\nendobj\n";
+        Append(pdf, offsets.size(), " 0 obj\n", body, "\nendobj\n");
     };
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -365,11 +415,10 @@ std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     object(std::string("<< /Title (Ploskvar: ") + ViewTitle(view) + ") /Creator (Ploskvar) >>");
     const std::size_t xref = pdf.size();
-    Append(pdf, "xref\n0 %d\n0000000000 65535 f \n", static_cast<int>(offsets.size() + 1));
-    for (std::size_t o : offsets) Append(pdf, "%010zu 00000 n \n", o);
-    Append(pdf, "trailer\n<< /Size %d /Root 1 0 R /Info 6 0 R >>\nstartxref\n%zu\n%%EOF\n",
-           static_cast<int>(offsets.size() + 1), xref);
-    return Bytes(pdf);
+    Append(pdf, "xref\n0 ", offsets.size() + 1, "\n0000000000 65535 f \n");
+    for (std::size_t o : offsets) Append(pdf, TenDigits(o), " 00000 n \n");
+    Append(pdf, "trailer\n<< /Size ", offsets.size() + 1, " /Root 1 0 R /Info 6 0 R >>\nstartxref\n", xref, "\n%EOF\n");
+    return pdf;
 }
 
 namespace {
@@ -443,9 +492,9 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
         return {};
     }
     switch (f) {
-    case ExportFormat::Obj: return Bytes(ObjText(pic));
-    case ExportFormat::Dxf: return Bytes(DxfText(pic));
-    case ExportFormat::Svg: return Bytes(SvgText(pic, o.view, o.zoom));
+    case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic);
+    case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic);
+    case ExportFormat::Svg: return SvgOf<std::vector<uint8_t>>(pic, o.view, o.zoom);
     case ExportFormat::Pdf: return PdfBytes(pic, o.view);
     case ExportFormat::Picture: {
         const RecordBytes record = EncodeRecord(pic);
