@@ -320,6 +320,9 @@ void Register()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The floors run with the allocator the batch sets, from their first
+    // repetition on, whichever benchmark comes first.
+    KeepBatchBuffers();
     Register();
     return bench::RunPairs(argc, argv);
 }

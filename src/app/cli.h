@@ -63,6 +63,9 @@ std::string ConvertFile(const std::string& in, const std::string& out, ExportFor
 // in groups (batchsave); failure lines on `err` in input order. Returns the
 // exit status.
 int ConvertMany(const CliRequest& request, std::FILE* err, const batchsave::Options& save = {});
+// The allocator setting ConvertMany runs with: freed buffers are kept for
+// the next file instead of going back to the kernel.
+void KeepBatchBuffers();
 // The cores this process may run on.
 unsigned CoreCount();
 

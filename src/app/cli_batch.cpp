@@ -192,6 +192,15 @@ void Prepare(const std::string& in, BatchItem& item, const CliRequest& r)
 
 }  // namespace
 
+void KeepBatchBuffers()
+{
+    // Every file takes and frees buffers of the same sizes on every thread:
+    // handing them back to the kernel after each file cost a page fault per
+    // page the next time and a flush of every core's address cache.
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& save)
 {
     std::error_code ec;
@@ -212,11 +221,7 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
         items[i].repeated = !taken.insert(items[i].out).second;
     }
     const std::size_t jobs = r.jobs ? r.jobs : CoreCount();
-    // Every file takes and frees buffers of the same sizes on every thread:
-    // handing them back to the kernel after each file cost a page fault per
-    // page the next time and a flush of every core's address cache.
-    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    KeepBatchBuffers();
     const std::size_t groupSize = batchsave::GroupLimit();
     // The workers convert ahead while this thread names what they have
     // done: each group is the run of inputs prepared in order since the
