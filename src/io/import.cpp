@@ -41,12 +41,12 @@ ImportResult Failed(std::string text)
     return r;
 }
 
-// The centre and the largest half extent of a fitted drawing in the turned
+// The box and the largest half extent of a fitted drawing in the turned
 // axes. Everything is halved before it is added or subtracted, so no step
 // can overflow, and the scale is a division by the half extent, so a tiny
 // drawing does not need a scale factor beyond the doubles.
 struct Fit {
-    std::array<double, 3> centre{};
+    std::array<double, 3> lo{}, hi{};
     double half = 0;
 };
 
@@ -57,9 +57,16 @@ bool ToUnits(const std::array<double, 3>& p, const Fit* fit, std::array<int16_t,
 {
     for (int i = 0; i < 3; ++i) {
         double v = p[i];
-        if (fit) {
-            // (p - centre) / (2 half) lies within -1/2..1/2 for the drawing's own points.
-            v = fit->half > 0 ? (p[i] * 0.5 - fit->centre[i] * 0.5) / fit->half * FittedExtent : p[i] - fit->centre[i];
+        if (fit && fit->half > 0) {
+            // p less the middle of lo..hi, from both ends: the middle itself
+            // may lie between two doubles, and rounded to one it would put a
+            // drawing two doubles wide off by a whole half extent. Each
+            // end's distance is at most the half extent, so the drawing's
+            // own points land within -FittedExtent / 2 .. FittedExtent / 2.
+            const double fromLo = p[i] * 0.5 - fit->lo[i] * 0.5, toHi = fit->hi[i] * 0.5 - p[i] * 0.5;
+            v = (fromLo - toHi) / fit->half * (FittedExtent / 2);
+        } else if (fit) {
+            v = p[i] - fit->lo[i];  // all in one place
         }
         const long r = RoundEven(v);
         if (!std::isfinite(v) || r < -32768 || r > 32767) return false;
@@ -117,10 +124,9 @@ public:
     Fit FitOf() const
     {
         Fit f;
-        for (int i = 0; i < 3; ++i) {
-            f.centre[i] = lo_[i] * 0.5 + hi_[i] * 0.5;
-            f.half = std::max(f.half, hi_[i] * 0.5 - lo_[i] * 0.5);
-        }
+        f.lo = lo_;
+        f.hi = hi_;
+        for (int i = 0; i < 3; ++i) f.half = std::max(f.half, hi_[i] * 0.5 - lo_[i] * 0.5);
         return f;
     }
 

@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"Huge", "v -1e300 0 0\nv 1e300 1e300 0\n", {{-200, 100, 0}, {200, -100, 0}}, {0, 0, 0}},
         FitCase{"BelowTheNormalDoubles", "v 0 0 0\nv 1e-320 0 -1e-321\n", {{-200, 0, -20}, {200, 0, 20}}, {0, 0, 0}},
         FitCase{"OnePlace", "v 7 7 7\nv 7 7 7\n", {{0, 0, 0}}, {0, 0, 0}},
+        // Two neighbouring doubles: their middle is no double.
+        FitCase{"NeighbouringDoubles", "v 10922042949672954 32767750 0\nv 10922042949672953 32767750 0\n",
+                {{200, 0, 0}, {-200, 0, 0}}, {0, 0, 0}},
         FitCase{"MarkerScaledAlong", "# orientation point\nv 20 0 0\nv 0 0 0\nv 10 0 0\n",
                 {{-200, 0, 0}, {200, 0, 0}}, {600, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
