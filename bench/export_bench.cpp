@@ -15,6 +15,7 @@
 #include "io/fileops.h"
 #include "io/writefile.h"
 #include "model/record.h"
+#include "pairs.h"
 
 namespace {
 
@@ -116,11 +117,5 @@ BENCHMARK(BM_BatchFloorReadWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    // A save may keep state (its key, journals): never in the user's folder.
-    QTemporaryDir state;
-    qputenv("XDG_STATE_HOME", state.path().toUtf8());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -7,6 +7,8 @@
 // the median, lowest and highest ratio of the repetitions.
 #pragma once
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -137,10 +139,27 @@ private:
     std::map<std::string, std::vector<std::pair<double, double>>> samples_;
 };
 
+// Settings, journals and the save key of the windows and saves a benchmark
+// makes go to folders of its run, never the user's, however it is started.
+class PrivateFolders {
+public:
+    PrivateFolders()
+    {
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            QDir().mkpath(dir_.filePath(folder));
+            qputenv(folder, dir_.filePath(folder).toUtf8());
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // The end of every benchmark program's main, after its application: with
 // `reporter`, or Google Benchmark's own console output.
 inline int RunBenchmarks(int& argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr)
 {
+    PrivateFolders folders;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (reporter)

@@ -31,6 +31,7 @@
 #include "forms/main_window.h"
 #include "platform/canvaswidget.h"
 #include "platform/fontwarmup.h"
+#include "pairs.h"
 #include "platform/languages.h"
 
 namespace {
@@ -85,6 +86,11 @@ private:
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window's settings and journal never go to the user's folders;
+    // scripts/bench.sh gives folders of its own, so its runs pay nothing here.
+    std::optional<bench::PrivateFolders> folders;
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        if (qEnvironmentVariableIsEmpty(folder) && !folders) folders.emplace();
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
     const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     std::optional<FontWarmUp> fonts;
