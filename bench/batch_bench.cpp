@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,22 @@ CliRequest Request(const Inputs& in, const std::string& out, unsigned jobs)
     return r;
 }
 
+// A pair's two runs on the RAM disk: into `name`-many on the benchmark's
+// number of threads, and into `name`-one on one.
+struct ManyAndOne {
+    Inputs& in;
+    unsigned jobs;
+    CliRequest many, one;
+};
+
+std::optional<ManyAndOne> OnRamDisk(benchmark::State& state, const std::string& name)
+{
+    Inputs* in = InRamOrSkip(state);
+    if (!in) return std::nullopt;
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    return ManyAndOne{*in, jobs, Request(*in, name + "-many", jobs), Request(*in, name + "-one", 1)};
+}
+
 // The batch as it was: one conversion after another, each its own save.
 bool OneByOne(const CliRequest& r)
 {
@@ -198,24 +215,20 @@ bench::Steps GroupedAgainstOneByOne(benchmark::State& state)
 
 bench::Steps JobsAgainstOne(benchmark::State& state)
 {
-    Inputs* in = InRamOrSkip(state);
-    if (!in) return {};
-    const CliRequest many = Request(*in, "many", static_cast<unsigned>(state.range(0)));
-    const CliRequest one = Request(*in, "one", 1);
+    const auto runs = OnRamDisk(state, "batch");
+    if (!runs) return {};
     auto ok = std::make_shared<bool>(true);
-    return {[=] { *ok = ConvertMany(many, Nowhere()) == ExitOk && *ok; },
-            [=] { *ok = ConvertMany(one, Nowhere()) == ExitOk && *ok; }, [ok] { return *ok; }};
+    return {[=, many = runs->many] { *ok = ConvertMany(many, Nowhere()) == ExitOk && *ok; },
+            [=, one = runs->one] { *ok = ConvertMany(one, Nowhere()) == ExitOk && *ok; }, [ok] { return *ok; }};
 }
 
 bench::Steps TightAgainstOne(benchmark::State& state)
 {
-    Inputs* in = InRamOrSkip(state);
-    if (!in) return {};
-    const auto jobs = static_cast<unsigned>(state.range(0));
-    const CliRequest many = Request(*in, "tight-many", jobs);
-    const CliRequest one = Request(*in, "tight-one", 1);
+    const auto runs = OnRamDisk(state, "tight");
+    if (!runs) return {};
     auto ok = std::make_shared<bool>(true);
-    return {[=] { *ok = Tight(many, jobs) && *ok; }, [=] { *ok = Tight(one, 1) && *ok; }, [ok] { return *ok; }};
+    return {[=, many = runs->many, jobs = runs->jobs] { *ok = Tight(many, jobs) && *ok; },
+            [=, one = runs->one] { *ok = Tight(one, 1) && *ok; }, [ok] { return *ok; }};
 }
 
 bench::Steps ConvertAgainstOne(benchmark::State& state)
@@ -242,15 +255,13 @@ bench::Steps ConvertAgainstOne(benchmark::State& state)
 
 bench::Steps FilesAgainstOne(benchmark::State& state)
 {
-    Inputs* in = InRamOrSkip(state);
-    if (!in) return {};
-    const auto jobs = static_cast<unsigned>(state.range(0));
-    const CliRequest many = Request(*in, "files-many", jobs);
-    const CliRequest one = Request(*in, "files-one", 1);
-    auto outputs = std::make_shared<std::vector<std::vector<uint8_t>>>(in->names.size());
+    const auto runs = OnRamDisk(state, "files");
+    if (!runs) return {};
+    const std::vector<std::string>& names = runs->in.names;
+    auto outputs = std::make_shared<std::vector<std::vector<uint8_t>>>(names.size());
     for (std::size_t i = 0; i < outputs->size(); ++i) {
         TSlika pic;
-        std::string error = ReaderFor(in->names[i])(in->names[i], pic);
+        std::string error = ReaderFor(names[i])(names[i], pic);
         (*outputs)[i] = ExportBytes(pic, ExportFormat::Svg, {}, error);
         if (!error.empty()) {
             state.SkipWithError("cannot read or convert the inputs");
@@ -258,8 +269,8 @@ bench::Steps FilesAgainstOne(benchmark::State& state)
         }
     }
     auto ok = std::make_shared<bool>(true);
-    return {[=] { *ok = FilesOnly(many, jobs, *outputs) && *ok; }, [=] { *ok = FilesOnly(one, 1, *outputs) && *ok; },
-            [ok] { return *ok; }};
+    return {[=, many = runs->many, jobs = runs->jobs] { *ok = FilesOnly(many, jobs, *outputs) && *ok; },
+            [=, one = runs->one] { *ok = FilesOnly(one, 1, *outputs) && *ok; }, [ok] { return *ok; }};
 }
 
 bench::Steps JobsAgainstTight(benchmark::State& state)
@@ -267,7 +278,7 @@ bench::Steps JobsAgainstTight(benchmark::State& state)
     Inputs* in = InRamOrSkip(state);
     if (!in) return {};
     const auto jobs = static_cast<unsigned>(state.range(0));
-    const CliRequest ours = Request(*in, "many", jobs);
+    const CliRequest ours = Request(*in, "batch-many", jobs);
     const CliRequest tight = Request(*in, "tight-many", jobs);
     auto ok = std::make_shared<bool>(true);
     return {[=] { *ok = ConvertMany(ours, Nowhere()) == ExitOk && *ok; }, [=] { *ok = Tight(tight, jobs) && *ok; },

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -145,13 +146,19 @@ class PrivateFolders {
 public:
     PrivateFolders()
     {
-        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        for (const char* folder : Names) {
             QDir().mkpath(dir_.filePath(folder));
             qputenv(folder, dir_.filePath(folder).toUtf8());
         }
     }
+    // Whether the caller (scripts/bench.sh) already gave all four.
+    static bool Given()
+    {
+        return std::none_of(std::begin(Names), std::end(Names), [](const char* f) { return qEnvironmentVariableIsEmpty(f); });
+    }
 
 private:
+    static constexpr const char* Names[] = {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
     QTemporaryDir dir_;
 };
 

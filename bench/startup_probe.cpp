@@ -29,9 +29,9 @@
 
 #include "bench_pictures.h"
 #include "forms/main_window.h"
+#include "pairs.h"
 #include "platform/canvaswidget.h"
 #include "platform/fontwarmup.h"
-#include "pairs.h"
 #include "platform/languages.h"
 
 namespace {
@@ -89,8 +89,7 @@ int main(int argc, char** argv)
     // The window's settings and journal never go to the user's folders;
     // scripts/bench.sh gives folders of its own, so its runs pay nothing here.
     std::optional<bench::PrivateFolders> folders;
-    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        if (qEnvironmentVariableIsEmpty(folder) && !folders) folders.emplace();
+    if (!bench::PrivateFolders::Given()) folders.emplace();
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
     const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     std::optional<FontWarmUp> fonts;
