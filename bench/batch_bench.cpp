@@ -285,6 +285,15 @@ bench::Steps JobsAgainstTight(benchmark::State& state)
             [ok] { return *ok; }};
 }
 
+// A pair on the RAM disk for each of `jobs` thread counts.
+void OverJobs(const char* figure, const char* reference, bench::Steps (*steps)(benchmark::State&),
+              std::initializer_list<int> jobs)
+{
+    auto* b = bench::Pair(figure, reference, steps)->ArgName("jobs");
+    for (const int n : jobs) b->Arg(n);
+    b->Iterations(2)->UseRealTime();
+}
+
 void Register()
 {
     bench::Pair("BatchGrouped", "BatchOneByOne", GroupedAgainstOneByOne)
@@ -294,36 +303,11 @@ void Register()
         ->Args({0, 0})
         ->Iterations(2)
         ->UseRealTime();
-    bench::Pair("BatchJobs", "BatchOneJob", JobsAgainstOne)
-        ->ArgName("jobs")
-        ->Arg(2)
-        ->Arg(4)
-        ->Arg(8)
-        ->Iterations(2)
-        ->UseRealTime();
-    bench::Pair("BatchTightJobs", "BatchTightOneJob", TightAgainstOne)
-        ->ArgName("jobs")
-        ->Arg(2)
-        ->Arg(4)
-        ->Arg(8)
-        ->Iterations(2)
-        ->UseRealTime();
-    bench::Pair("BatchConvertJobs", "BatchConvertOneJob", ConvertAgainstOne)
-        ->ArgName("jobs")
-        ->Arg(8)
-        ->Iterations(2)
-        ->UseRealTime();
-    bench::Pair("BatchFilesJobs", "BatchFilesOneJob", FilesAgainstOne)
-        ->ArgName("jobs")
-        ->Arg(8)
-        ->Iterations(2)
-        ->UseRealTime();
-    bench::Pair("BatchJobs", "BatchTightJobs", JobsAgainstTight)
-        ->ArgName("jobs")
-        ->Arg(1)
-        ->Arg(8)
-        ->Iterations(2)
-        ->UseRealTime();
+    OverJobs("BatchJobs", "BatchOneJob", JobsAgainstOne, {2, 4, 8});
+    OverJobs("BatchTightJobs", "BatchTightOneJob", TightAgainstOne, {2, 4, 8});
+    OverJobs("BatchConvertJobs", "BatchConvertOneJob", ConvertAgainstOne, {8});
+    OverJobs("BatchFilesJobs", "BatchFilesOneJob", FilesAgainstOne, {8});
+    OverJobs("BatchJobs", "BatchTightJobs", JobsAgainstTight, {1, 8});
 }
 
 }  // namespace
