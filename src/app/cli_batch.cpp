@@ -222,6 +222,7 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
     }
     const std::size_t jobs = r.jobs ? r.jobs : CoreCount();
     KeepBatchBuffers();
+    batchsave::ReserveDescriptors();
     const std::size_t groupSize = batchsave::GroupLimit();
     // The workers convert ahead while this thread names what they have
     // done: each group is the run of inputs prepared in order since the

@@ -297,4 +297,19 @@ std::size_t GroupLimit()
     return std::clamp<std::size_t>(room, 1, 256);
 }
 
+void ReserveDescriptors()
+{
+    // Two groups of outputs, and the inputs, folders and journals open beside them.
+    std::size_t wanted = 2 * GroupLimit() + 64;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        wanted = std::min<std::size_t>(wanted, static_cast<std::size_t>(limit.rlim_cur));
+    const int any = ::open("/", O_PATH | O_CLOEXEC);
+    if (any < 0) return;
+    // The lowest free number at or above the last one: the table grows to hold it.
+    const int last = ::fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(wanted) - 1);
+    if (last >= 0) ::close(last);
+    ::close(any);
+}
+
 }  // namespace batchsave

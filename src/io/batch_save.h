@@ -79,4 +79,12 @@ std::vector<int> Commit(std::span<Staged> group, const Options& options = {});
 // open files is low.
 std::size_t GroupLimit();
 
+// Makes room in the process's descriptor table for two staged groups, so
+// that it never grows while a batch's threads run: a table shared by
+// several threads grows only after every core has left it (an RCU grace
+// period, 5-15 ms on a virtual machine), and every thread opening a file
+// waits that long. Call it before the threads start; a failure only costs
+// that time.
+void ReserveDescriptors();
+
 }  // namespace batchsave

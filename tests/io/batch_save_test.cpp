@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +184,40 @@ TEST_F(BatchSave, AGroupIsAtMost256AndFitsTheOpenFileLimit)
     low.rlim_cur = 200;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     EXPECT_EQ(batchsave::GroupLimit(), 68u);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+}
+
+// The number of descriptors the process's table holds now.
+std::size_t DescriptorTableSize()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("FDSize:", 0) == 0) return std::stoul(line.substr(7));
+    return 0;
+}
+
+std::size_t OpenDescriptors()
+{
+    const auto fds = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+}
+
+// Grown in the middle of a batch, the table would stall every thread that
+// opens a file; it is grown before, and nothing stays open.
+TEST_F(BatchSave, TheDescriptorTableHoldsTwoGroupsBeforeTheBatchStarts)
+{
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    for (const rlim_t limit : {rlim_t{200}, old.rlim_cur}) {
+        SCOPED_TRACE(limit);
+        rlimit now = old;
+        now.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &now), 0);
+        const std::size_t open = OpenDescriptors();
+        batchsave::ReserveDescriptors();
+        EXPECT_GE(DescriptorTableSize(), std::min<std::size_t>(2 * batchsave::GroupLimit() + 64, limit));
+        EXPECT_EQ(OpenDescriptors(), open);
+    }
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
 }
 
