@@ -16,6 +16,9 @@
 //       loop's reads and writes, of outputs converted beforehand.
 //   BatchJobs~BatchTightJobs/ram/jobs:N  the batch against that tight loop
 //       with as many threads: what the batch's own structure costs.
+//   BatchProcessJobs~BatchProcessOneJob/ram/jobs:N  whole processes of the
+//       real program, as a user runs it: `ploskvar --export-dir` with
+//       --jobs N against --jobs 1 (each includes the process's start).
 // The disk folder is $BATCH_BENCH_DISK (default: the working folder), the
 // RAM disk $BATCH_BENCH_RAM (default: /dev/shm).
 #include <QCoreApplication>
@@ -23,7 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -285,6 +290,35 @@ bench::Steps JobsAgainstTight(benchmark::State& state)
             [ok] { return *ok; }};
 }
 
+// One run of the program as a user starts it; true when it ends with status 0.
+bool RunProgram(const CliRequest& r)
+{
+    std::vector<std::string> args = {PLOSKVAR_EXECUTABLE, "--export-dir", r.output, "--format", "svg",
+                                     "--jobs", std::to_string(r.jobs)};
+    args.insert(args.end(), r.inputs.begin(), r.inputs.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const bool started = ::posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return started && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bench::Steps ProcessAgainstOne(benchmark::State& state)
+{
+    const auto runs = OnRamDisk(state, "process");
+    if (!runs) return {};
+    auto ok = std::make_shared<bool>(true);
+    return {[=, many = runs->many] { *ok = RunProgram(many) && *ok; },
+            [=, one = runs->one] { *ok = RunProgram(one) && *ok; }, [ok] { return *ok; }};
+}
+
 // A pair on the RAM disk for each of `jobs` thread counts.
 void OverJobs(const char* figure, const char* reference, bench::Steps (*steps)(benchmark::State&),
               std::initializer_list<int> jobs)
@@ -308,6 +342,7 @@ void Register()
     OverJobs("BatchConvertJobs", "BatchConvertOneJob", ConvertAgainstOne, {8});
     OverJobs("BatchFilesJobs", "BatchFilesOneJob", FilesAgainstOne, {8});
     OverJobs("BatchJobs", "BatchTightJobs", JobsAgainstTight, {1, 8});
+    OverJobs("BatchProcessJobs", "BatchProcessOneJob", ProcessAgainstOne, {8});
 }
 
 }  // namespace
