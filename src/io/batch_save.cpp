@@ -118,6 +118,10 @@ private:
 // Syncs waiting on the disk, not on a core: more of them than cores.
 constexpr std::size_t SyncThreads = 32;
 
+// Descriptors a batch holds beside its staged outputs: inputs, folders,
+// journals, the standard three.
+constexpr std::size_t OtherDescriptors = 64;
+
 }  // namespace
 
 // Puts a staged file under its name; 0 or the error number.
@@ -293,14 +297,15 @@ std::size_t GroupLimit()
     rlimit limit{};
     std::size_t room = 256;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        room = limit.rlim_cur > 128 ? static_cast<std::size_t>(limit.rlim_cur - 64) / 2 : 1;
+        room = limit.rlim_cur > 2 * OtherDescriptors
+                   ? static_cast<std::size_t>(limit.rlim_cur - OtherDescriptors) / 2
+                   : 1;
     return std::clamp<std::size_t>(room, 1, 256);
 }
 
 void ReserveDescriptors()
 {
-    // Two groups of outputs, and the inputs, folders and journals open beside them.
-    std::size_t wanted = 2 * GroupLimit() + 64;
+    std::size_t wanted = 2 * GroupLimit() + OtherDescriptors;
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         wanted = std::min<std::size_t>(wanted, static_cast<std::size_t>(limit.rlim_cur));
