@@ -41,10 +41,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "bench_pictures.h"
-#include "io/writefile.h"
-#include "model/record.h"
+#include "storage/writefile.h"
+#include "core/model/record.h"
 #include "pairs.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <memory>
 #include <numbers>
 
-#include "model/editor_state.h"
-#include "model/env.h"
-#include "model/numeric.h"
-#include "raster/canvas.h"
-#include "ports/dialogs.h"
-#include "rotation/rotate.h"
-#include "view/mainview.h"
+#include "core/model/editor_state.h"
+#include "core/ports/env.h"
+#include "core/model/numeric.h"
+#include "core/raster/canvas.h"
+#include "core/ports/dialogs.h"
+#include "core/rotation/rotate.h"
+#include "core/view/mainview.h"
 
 namespace bench {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/canvas.h"
+#include "core/raster/canvas.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "bench_pictures.h"
-#include "edit/mouse.h"
-#include "model/editor_state.h"
-#include "model/numeric.h"
+#include "core/edit/mouse.h"
+#include "core/model/editor_state.h"
+#include "core/model/numeric.h"
 #include "pairs.h"
-#include "view/mainview.h"
+#include "core/view/mainview.h"
 
 namespace {
 

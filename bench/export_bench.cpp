@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "bench_pictures.h"
-#include "io/export.h"
-#include "io/fileops.h"
-#include "io/writefile.h"
-#include "model/record.h"
+#include "formats/export.h"
+#include "storage/fileops.h"
+#include "storage/writefile.h"
+#include "core/model/record.h"
 #include "pairs.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "bench_pictures.h"
-#include "io/commands.h"
-#include "io/fileops.h"
-#include "io/picfile.h"
-#include "io/save_journal.h"
-#include "model/editor_state.h"
-#include "model/record.h"
+#include "commands/file_commands.h"
+#include "storage/fileops.h"
+#include "formats/picfile.h"
+#include "storage/save_journal.h"
+#include "core/model/editor_state.h"
+#include "core/model/record.h"
 #include "pairs.h"
 #include "tight_floor.h"
 

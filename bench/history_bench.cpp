@@ -21,13 +21,13 @@
 #include <string>
 
 #include "bench_pictures.h"
-#include "edit/mouse.h"
-#include "edit/undo.h"
-#include "effects/revolve.h"
-#include "io/recovery.h"
-#include "model/editor_state.h"
+#include "core/edit/mouse.h"
+#include "commands/undo.h"
+#include "core/effects/revolve.h"
+#include "storage/recovery.h"
+#include "core/model/editor_state.h"
 #include "pairs.h"
-#include "rotation/rotate.h"
+#include "core/rotation/rotate.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "bench_pictures.h"
-#include "io/import.h"
-#include "io/import_command.h"
+#include "formats/import.h"
+#include "commands/import_command.h"
 #include "pairs.h"
 
 namespace {

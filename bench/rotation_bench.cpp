@@ -14,12 +14,12 @@
 #include <type_traits>
 
 #include "bench_pictures.h"
-#include "model/editor_state.h"
-#include "model/numeric.h"
+#include "core/model/editor_state.h"
+#include "core/model/numeric.h"
 #include "pairs.h"
-#include "rotation/rotate.h"
+#include "core/rotation/rotate.h"
 #include "tight_floor.h"
-#include "view/mainview.h"
+#include "core/view/mainview.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 #include <optional>
 
 #include "bench_pictures.h"
-#include "forms/main_window.h"
+#include "desktop/forms/main_window.h"
 #include "pairs.h"
-#include "platform/canvaswidget.h"
-#include "platform/fontwarmup.h"
-#include "platform/languages.h"
+#include "desktop/widgets/canvaswidget.h"
+#include "desktop/qt/fontwarmup.h"
+#include "desktop/qt/languages.h"
 
 namespace {
 

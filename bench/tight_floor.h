@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "model/editor_state.h"
-#include "model/env.h"
-#include "model/numeric.h"
-#include "rotation/rotate.h"
+#include "core/model/editor_state.h"
+#include "core/ports/env.h"
+#include "core/model/numeric.h"
+#include "core/rotation/rotate.h"
 
 namespace bench {
 

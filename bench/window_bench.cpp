@@ -21,17 +21,17 @@
 #include <memory>
 
 #include "bench_pictures.h"
-#include "forms/main_window.h"
-#include "forms/front_window.h"
-#include "forms/settings_dialog.h"
-#include "forms/side_window.h"
-#include "forms/top_window.h"
-#include "model/editor_state.h"
+#include "desktop/forms/main_window.h"
+#include "desktop/forms/front_window.h"
+#include "desktop/forms/settings_dialog.h"
+#include "desktop/forms/side_window.h"
+#include "desktop/forms/top_window.h"
+#include "core/model/editor_state.h"
 #include "pairs.h"
-#include "platform/canvaswidget.h"
-#include "platform/projwindow.h"
-#include "platform/radiogroup.h"
-#include "view/mainview.h"
+#include "desktop/widgets/canvaswidget.h"
+#include "desktop/widgets/projwindow.h"
+#include "desktop/widgets/radiogroup.h"
+#include "core/view/mainview.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
-#include "view/zoom.h"
+#include "cli/cli.h"
+#include "core/view/zoom.h"
 
 namespace cli_check {
 

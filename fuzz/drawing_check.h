@@ -14,8 +14,8 @@
 #include <tuple>
 #include <utility>
 
-#include "io/import.h"
-#include "model/record.h"
+#include "formats/import.h"
+#include "core/model/record.h"
 
 namespace drawing_check {
 

@@ -13,21 +13,21 @@
 #include <cstdint>
 #include <string>
 
-#include "edit/commands.h"
-#include "edit/mouse.h"
-#include "edit/shapes.h"
-#include "edit/undo.h"
-#include "effects/extrude.h"
-#include "effects/removal.h"
-#include "effects/revolve.h"
+#include "commands/point_commands.h"
+#include "core/edit/mouse.h"
+#include "core/edit/shapes.h"
+#include "commands/undo.h"
+#include "core/effects/extrude.h"
+#include "core/effects/removal.h"
+#include "core/effects/revolve.h"
 #include "fuzz_env.h"
-#include "model/editor_state.h"
-#include "model/record.h"
+#include "core/model/editor_state.h"
+#include "core/model/record.h"
 #include "picture_check.h"
-#include "rotation/animation.h"
-#include "rotation/rotate.h"
-#include "view/mainview.h"
-#include "view/zoom.h"
+#include "core/rotation/animation.h"
+#include "core/rotation/rotate.h"
+#include "core/view/mainview.h"
+#include "core/view/zoom.h"
 
 namespace edit_check {
 

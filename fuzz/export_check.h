@@ -16,9 +16,9 @@
 #include <tuple>
 #include <utility>
 
-#include "io/export.h"
-#include "io/import.h"
-#include "model/record.h"
+#include "formats/export.h"
+#include "formats/import.h"
+#include "core/model/record.h"
 
 namespace export_check {
 

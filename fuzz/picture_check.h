@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "io/picfile.h"
-#include "model/record.h"
+#include "formats/picfile.h"
+#include "core/model/record.h"
 
 namespace picture_check {
 

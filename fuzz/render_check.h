@@ -17,17 +17,17 @@
 #include <span>
 #include <string>
 
-#include "effects/removal.h"
+#include "core/effects/removal.h"
 #include "fuzz_env.h"
-#include "io/bitmap.h"
-#include "io/picfile.h"
-#include "io/print.h"
-#include "model/editor_state.h"
-#include "model/record.h"
-#include "rotation/rotate.h"
-#include "view/mainview.h"
-#include "view/projections.h"
-#include "view/zoom.h"
+#include "formats/bitmap.h"
+#include "formats/picfile.h"
+#include "formats/print.h"
+#include "core/model/editor_state.h"
+#include "core/model/record.h"
+#include "core/rotation/rotate.h"
+#include "core/view/mainview.h"
+#include "core/view/projections.h"
+#include "core/view/zoom.h"
 
 namespace render_check {
 

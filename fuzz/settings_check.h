@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/settings.h"
+#include "desktop/qt/settings.h"
 
 namespace settings_check {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "effects/extrude.h"
-#include "effects/revolve.h"
+#include "core/effects/extrude.h"
+#include "core/effects/revolve.h"
 #include "fuzz_env.h"
-#include "model/editor_state.h"
-#include "model/numeric.h"
+#include "core/model/editor_state.h"
+#include "core/model/numeric.h"
 
 namespace text_check {
 

@@ -19,34 +19,43 @@ scratch="$(mktemp -d /tmp/ploskvar-file-users.XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 mkdir "$scratch/user" "$scratch/user/run"
-cp "$build/tests/io_tests" "$build/tests/ploskvar_crash" "$scratch/user/"
+# The file tests: durable writing, the formats and the commands on files.
+programs=(storage_tests formats_tests commands_tests)
+for program in "${programs[@]}" ploskvar_crash; do
+  cp "$build/tests/$program" "$scratch/user/"
+done
 chown -R 65534:65534 "$scratch/user"
 chmod 700 "$scratch/user/run"
 
 # The replays read the committed fuzz folders, which belong to the clone.
 not_files='-Folders/FuzzReplay.*:FuzzSeeds.*:TextCheck.*'
 status=0
-echo "== file tests as root"
-QT_QPA_PLATFORM=offscreen "$build/tests/io_tests" --gtest_brief=1 --gtest_filter="$not_files" \
-  --gtest_output="json:$scratch/root.json" || status=1
-echo "== file tests as nobody"
-setpriv --reuid=65534 --regid=65534 --clear-groups \
-  env -i PATH=/usr/bin:/bin HOME="$scratch/user" TMPDIR="$scratch/user" XDG_RUNTIME_DIR="$scratch/user/run" \
-  QT_QPA_PLATFORM=offscreen "$scratch/user/io_tests" --gtest_brief=1 --gtest_filter="$not_files" \
-  --gtest_output="json:$scratch/user/user.json" || status=1
+for program in "${programs[@]}"; do
+  echo "== $program as root"
+  QT_QPA_PLATFORM=offscreen "$build/tests/$program" --gtest_brief=1 --gtest_filter="$not_files" \
+    --gtest_output="json:$scratch/root-$program.json" || status=1
+  echo "== $program as nobody"
+  setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env -i PATH=/usr/bin:/bin HOME="$scratch/user" TMPDIR="$scratch/user" XDG_RUNTIME_DIR="$scratch/user/run" \
+    QT_QPA_PLATFORM=offscreen "$scratch/user/$program" --gtest_brief=1 --gtest_filter="$not_files" \
+    --gtest_output="json:$scratch/user/user-$program.json" || status=1
+done
 echo "== kill -9 during saves as nobody"
 setpriv --reuid=65534 --regid=65534 --clear-groups \
   env -i PATH=/usr/bin:/bin TMPDIR="$scratch/user" "$scratch/user/ploskvar_crash" 300 || status=1
 
-/usr/bin/python3 - "$scratch/root.json" "$scratch/user/user.json" <<'PY' || status=1
+/usr/bin/python3 - "$scratch" "${programs[@]}" <<'PY' || status=1
 import json, sys
-def results(path):
+def results(paths):
     out = {}
-    for suite in json.load(open(path))["testsuites"]:
-        for case in suite["testsuite"]:
-            out[suite["name"] + "." + case["name"]] = case.get("result", "COMPLETED")
+    for path in paths:
+        for suite in json.load(open(path))["testsuites"]:
+            for case in suite["testsuite"]:
+                out[suite["name"] + "." + case["name"]] = case.get("result", "COMPLETED")
     return out
-as_root, as_user = results(sys.argv[1]), results(sys.argv[2])
+scratch, programs = sys.argv[1], sys.argv[2:]
+as_root = results(f"{scratch}/root-{p}.json" for p in programs)
+as_user = results(f"{scratch}/user/user-{p}.json" for p in programs)
 skipped = lambda r: {n for n, v in r.items() if v == "SKIPPED"}
 both = sorted(skipped(as_root) & skipped(as_user))
 print("skipped as root:", ", ".join(sorted(skipped(as_root))) or "none")

@@ -4,7 +4,7 @@
 // them. Run by the build: glyph_tables OUT.cpp
 #include <cstdio>
 
-#include "platform/glyphs.h"
+#include "desktop/widgets/glyphs.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(out, "// Written by tools/glyph_tables.cpp at build time.\n#include \"platform/glyphs.h\"\n\n");
+    std::fprintf(out, "// Written by tools/glyph_tables.cpp at build time.\n#include \"desktop/widgets/glyphs.h\"\n\n");
     const bool ok = WriteTable(out, "kGlyphsSmall", kGlyphSmall) && WriteTable(out, "kGlyphsLarge", kGlyphLarge);
     if (std::fclose(out) != 0 || !ok) {
         std::fprintf(stderr, "glyph_tables: could not write %s\n", argv[1]);

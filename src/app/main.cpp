@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
-#include "forms/main_window.h"
-#include "platform/fontwarmup.h"
-#include "platform/languages.h"
-#include "io/commands.h"
-#include "io/fileops.h"
-#include "io/import.h"
-#include "io/import_command.h"
-#include "io/save_journal.h"
-#include "platform/termination.h"
+#include "cli/cli.h"
+#include "desktop/forms/main_window.h"
+#include "desktop/qt/fontwarmup.h"
+#include "desktop/qt/languages.h"
+#include "commands/file_commands.h"
+#include "storage/fileops.h"
+#include "formats/import.h"
+#include "commands/import_command.h"
+#include "storage/save_journal.h"
+#include "desktop/qt/termination.h"
 
 namespace {
 

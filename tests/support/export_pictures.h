@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/slika.h"
+#include "core/model/slika.h"
 
 namespace exportpics {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "model/env.h"
-#include "raster/canvas.h"
+#include "core/ports/env.h"
+#include "core/raster/canvas.h"
 #include "scripted_dialogs.h"
 
 class FakeEnv : public Env {

@@ -12,12 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "forms/settings_dialog.h"
-#include "forms/import_form.h"
-#include "model/record.h"
-#include "platform/qtdialogs.h"
-#include "platform/qtprinter.h"
-#include "platform/radiogroup.h"
+#include "desktop/forms/settings_dialog.h"
+#include "desktop/forms/import_form.h"
+#include "core/model/record.h"
+#include "desktop/qt/qtdialogs.h"
+#include "desktop/qt/qtprinter.h"
+#include "desktop/widgets/radiogroup.h"
 
 namespace fs = std::filesystem;
 

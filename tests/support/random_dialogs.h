@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "io/import_command.h"
-#include "ports/dialogs.h"
+#include "commands/import_command.h"
+#include "core/ports/dialogs.h"
 
 class RandomDialogs : public Dialogs {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/dialogs.h"
+#include "core/ports/dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
 public:

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Open, save, new picture and close all pass the unsaved-changes guard
+// first; a failed save inside the guard ends the command that asked.
+#include "commands/file_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cctype>
+
+#include "formats/bitmap.h"
+#include "formats/export.h"
+#include "formats/picfile.h"
+#include "formats/print.h"
+#include "core/model/record.h"
+#include "core/raster/canvas.h"
+#include "core/ports/dialogs.h"
+#include "core/view/mainview.h"
+#include "core/ports/texts.h"
+
+namespace {
+
+constexpr int LostSave = 1;
+constexpr int LostGiveUp = 2;
+
+bool IsBmpName(const std::string& path)
+{
+    const std::string name = NameWithoutPath(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".bmp";
+}
+
+void ShowFileName(EditorState& st, Env& env)
+{
+    env.SetCaption("Ploskvar: " + NameWithoutPath(st.FileName));
+}
+
+// The name the picture itself goes by: after a bitmap export FileName is
+// the bitmap's, and saving again should offer the picture file.
+std::string PictureName(const EditorState& st)
+{
+    if (!IsBmpName(st.FileName)) return st.FileName;
+    if (!st.PictureFileName.empty()) return st.PictureFileName;
+    return st.FileName.substr(0, st.FileName.size() - 4) + ".3dg";
+}
+
+// The folder of `path` made absolute, or "" when it does not exist.
+std::string ExistingFolderOf(const std::string& path)
+{
+    if (path.empty()) return {};
+    const QFileInfo folder(QFileInfo(QString::fromStdString(path)).absolutePath());
+    return folder.isDir() ? folder.absoluteFilePath().toStdString() : std::string{};
+}
+
+// Remembers the folder of a file chosen in a dialog.
+void Chose(EditorState& st, const std::string& path)
+{
+    if (const std::string folder = ExistingFolderOf(path); !folder.empty()) st.LastFolder = folder;
+}
+
+SaveOutcome RunSave(EditorState& st, Env& env)
+{
+    // The bitmap's extent is taken before the dialog, from the screen as it is.
+    const BitmapExtent extent = FindExtent(st.Pic);
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Shrani sliko"), "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st),
+                                 DialogFolder(st)};
+    const auto chosen = env.Dlg().SaveFile(request);
+    if (!chosen) return SaveOutcome::Cancelled;
+    Chose(st, chosen->path);
+    const SaveResult done = SavePath(st, env, chosen->path, chosen->extDiffers ? &extent : nullptr);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(chosen->path, done.error));
+    return done.outcome;
+}
+
+// True when the command may go on. Saving from here repeats the warning
+// until the picture is saved (a bitmap does not count) or the user decides.
+bool PassGuard(EditorState& st, Env& env, const std::string& goOnCaption)
+{
+    while (st.Modified) {
+        const int answer = env.AskLost(goOnCaption);
+        if (answer == LostGiveUp) return false;
+        if (answer != LostSave) return true;
+        if (RunSave(st, env) == SaveOutcome::Failed) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FileFailureText(const std::string& path, const std::string& error)
+{
+    // Some errors already say which file.
+    if (error.find(path) != std::string::npos) return error;
+    return Tr("Commands", "Datoteka ") + path + ": " + error;
+}
+
+std::string NameWithoutPath(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DialogFolder(const EditorState& st)
+{
+    if (std::string f = ExistingFolderOf(PictureName(st)); !f.empty()) return f;
+    if (!st.LastFolder.empty() && QFileInfo(QString::fromStdString(st.LastFolder)).isDir()) return st.LastFolder;
+    return QDir::homePath().toStdString();
+}
+
+std::string SavePreset(const EditorState& st)
+{
+    const std::string name = NameWithoutPath(PictureName(st));
+    if (name.empty()) return {};
+    const std::string folder = DialogFolder(st);
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const BitmapExtent* bitmapExtent)
+{
+    st.FileName = path;
+    if (bitmapExtent && IsBmpName(path)) {
+        std::string error = ExportBitmap(st.Pic, *bitmapExtent, st.FileName);
+        if (!error.empty()) return {SaveOutcome::Failed, std::move(error)};
+        return {SaveOutcome::Bitmap, {}};
+    }
+    if (std::string error = WritePicture(st.FileName, st.Pic); !error.empty())
+        return {SaveOutcome::Failed, std::move(error)};
+    st.PictureFileName = st.FileName;
+    // Cleared first: the caption shows the unsaved mark as it stands.
+    MarkSaved(st);
+    ShowFileName(st, env);
+    env.PictureFileUsed(st.FileName);
+    return {SaveOutcome::Saved, {}};
+}
+
+void OpenCommand(EditorState& st, Env& env)
+{
+    const auto chosen = env.Dlg().OpenFile({QT_TRANSLATE_NOOP("FileDialogs", "Odpri sliko"), "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
+    if (!chosen) return;
+    Chose(st, chosen->path);
+    OpenFileGuarded(st, env, chosen->path);
+}
+
+void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
+{
+    if (!PassGuard(st, env, Tr("Commands", "&Odpri"))) return;
+    OpenFileCommand(st, env, path);
+}
+
+void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read)
+{
+    if (const std::string error = OpenPath(st, env, path, read); !error.empty()) {
+        env.Dlg().Error(FileFailureText(path, error));
+        return;
+    }
+    RedrawAll(st, env);
+}
+
+std::string OpenPath(EditorState& st, Env& env, const std::string& path, PictureReader read)
+{
+    st.FileName = path;
+
+    // Read into a record of its own: a failed or refused open changes nothing.
+    TSlika loaded;
+    if (std::string error = read(st.FileName, loaded); !error.empty()) return error;
+
+    st.Pic = loaded;
+    CommitPicture(st);
+    // Selected indices would refer to the old picture.
+    st.SelCount = 0;
+    st.SelLineCount = 0;
+    env.SetOrientCentred(st.Pic.OrientCentred == 1);
+    ComputeCenter(st, env.OrientCentred());
+    CenterView(st);
+    st.PictureFileName = st.FileName;
+    st.FirstStep = true;
+    // An opened file cannot be undone: its history starts here.
+    st.history.Reset(st.PicRef);
+    MarkSaved(st);
+    ShowFileName(st, env);
+    env.PictureFileUsed(st.FileName);
+    return {};
+}
+
+void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
+
+void QuickSaveCommand(EditorState& st, Env& env)
+{
+    if (st.PictureFileName.empty()) {
+        RunSave(st, env);
+        return;
+    }
+    const std::string path = st.PictureFileName;
+    const SaveResult done = SavePath(st, env, path);
+    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(path, done.error));
+}
+
+void NewPictureCommand(EditorState& st, Env& env)
+{
+    if (!PassGuard(st, env, Tr("Commands", "&Nova sl."))) return;
+    BeginStep(st);
+    Canvas& canvas = env.MainCanvas();
+    const Pen callers = canvas.pen;
+    canvas.pen.color = clWhite;
+    canvas.pen.mode = PenMode::Copy;
+    canvas.Rectangle(-1, -1, canvas.Width() + 1, canvas.Height() + 1);
+    canvas.pen = callers;
+    // The not-xor cross-hair went with the clearing; the next mouse move
+    // erases it where it was, so it must be there.
+    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
+    // Only the counts drop; the slots keep their contents.
+    st.Pic.LineCount = 0;
+    st.Pic.PointCount = 0;
+    st.SelCount = 0;
+    CommitStep(st, StepKind::NewPicture);
+}
+
+bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, Tr("Commands", "&Izhod")); }
+
+void PrintCommand(EditorState& st, Env& env)
+{
+    const std::unique_ptr<Printer> printer = env.Dlg().Print();
+    if (!printer) return;
+    if (const std::string error = PrintPicture(st, *printer); !error.empty()) env.Dlg().Error(error);
+}
+
+bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption)
+{
+    return PassGuard(st, env, goOnCaption);
+}
+
+namespace {
+
+constexpr const char* ExportFilter = "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png";
+
+// The extension of the file name goes; dots in folder names stay.
+std::string WithoutExtension(const std::string& path)
+{
+    const auto start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const auto dot = path.rfind('.');
+    return dot == std::string::npos || dot <= start ? path : path.substr(0, dot);
+}
+
+}  // namespace
+
+void ExportCommand(EditorState& st, Env& env)
+{
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), ExportFilter, "obj", WithoutExtension(SavePreset(st)),
+                                 DialogFolder(st)};
+    const auto choice = env.Dlg().ExportFile(request);
+    if (!choice) return;
+    const std::string& path = choice->file.path;
+    const auto format = FormatOfPath(path);
+    if (!format || *format == ExportFormat::Bmp || *format == ExportFormat::Picture) {
+        env.Dlg().Error(Tr("Commands", UnknownExportText) + NameWithoutPath(path));
+        return;
+    }
+    ExportOptions options;
+    options.view = static_cast<ViewKind>(std::clamp(choice->view, 0, 3));
+    // Each view as its window shows it: the main view at its zoom, with
+    // the window's pixels for a PNG; the projections at their scale.
+    options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
+    options.screen = &env.MainCanvas().Image();
+    options.crop = choice->crop;
+    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty())
+        env.Dlg().Error(error);
+}
+
+void PrintPreviewCommand(EditorState& st, Env& env)
+{
+    // The preview draws the page through the very routine printing uses.
+    std::string error;
+    env.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer); });
+    if (!error.empty()) env.Dlg().Error(error);
+}

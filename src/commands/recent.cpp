@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commands/recent.h"
+
+#include <algorithm>
+
+RecentPictures::RecentPictures(const std::vector<std::string>& paths)
+{
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+        if (!it->empty()) Use(*it);
+}
+
+void RecentPictures::Use(const std::string& path)
+{
+    if (path.empty()) return;
+    Remove(path);
+    paths_.insert(paths_.begin(), path);
+    if (paths_.size() > static_cast<size_t>(Capacity)) paths_.resize(Capacity);
+}
+
+void RecentPictures::Remove(const std::string& path)
+{
+    paths_.erase(std::remove(paths_.begin(), paths_.end(), path), paths_.end());
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// At start: the pictures that windows gone without saving left behind.
+#pragma once
+
+#include <string>
+
+#include "storage/recovery.h"
+#include "core/model/editor_state.h"
+#include "core/ports/env.h"
+
+// Each journal in `folder` of a window that is gone is offered, newest
+// first: "&Obnovi" takes its picture in as of its last complete step,
+// unsaved and under its file's name, with its steps to undo; "&Zavrzi"
+// removes it; a question closed unanswered keeps it for the next start.
+// Once a picture has been taken in, the rest wait for the next start. An
+// unreadable journal is reported and kept aside.
+void OfferRecovery(EditorState& st, Env& env, const std::string& folder);
+
+// The picture and steps of `journal` in the window, as "&Obnovi" takes them.
+void TakeInRecovered(EditorState& st, Env& env, const recovery::Contents& journal);

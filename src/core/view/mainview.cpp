@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The oblique main view: x right, y down, z up and to the right at 45
+// degrees, shortened by half.
+#include "core/view/mainview.h"
+
+#include <algorithm>
+
+#include "core/model/indices.h"
+#include "core/model/numeric.h"
+#include "core/raster/canvas.h"
+#include "core/view/projection.h"
+#include "core/view/projections.h"
+
+namespace {
+
+void Project(const ViewPlacement& v, TSlika& pic, int p)
+{
+    const ScreenPoint s = ProjectPoint(v, pic.X[p], pic.Y[p], pic.Z[p]);
+    pic.ScreenX[p] = s.x;
+    pic.ScreenY[p] = s.y;
+}
+
+// A stored line may name a point outside the record; it is skipped.
+void AddLine(LineSink& out, const TSlika& pic, const TCrta& line)
+{
+    if (!LineEndsWithin(line)) return;
+    out.Line(pic.ScreenX[line.A], pic.ScreenY[line.A], pic.ScreenX[line.B], pic.ScreenY[line.B]);
+}
+
+Box Marker(const TSlika& pic, int p, int n)
+{
+    const int sx = pic.ScreenX[p], sy = pic.ScreenY[p];
+    return Box{sx - n, sy - n, sx + n, sy + n};
+}
+
+}  // namespace
+
+void DrawMainView(EditorState& st, Env& env, TSlika& pic)
+{
+    const ViewPlacement view = PlaceMainView(st, env.Layout());
+    st.OriginX = static_cast<int16_t>(view.originX);
+    st.OriginY = static_cast<int16_t>(view.originY);
+
+    const int pointCount = PointCountOf(pic);
+    const int lineCount = LineCountOf(pic);
+    const int selCount = SelCountOf(st);
+    const int selLineCount = SelLineCountOf(st);
+
+    if (st.PartialDraw) {
+        for (int i = 1; i <= selCount; ++i)
+            if (ValidPoint(st.Sel[i])) Project(view, pic, st.Sel[i]);
+    } else {
+        for (int p = 0; p <= pointCount; ++p) Project(view, pic, p);
+    }
+
+    Canvas& c = env.MainCanvas();
+    // A white pen is an erase pass: the markers go in white too, so a
+    // rotation with markers shown leaves none of the old frame behind.
+    const bool erasing = c.pen.color == clWhite;
+    CanvasLineSink lines(c);
+    lines.Begin();
+    if (st.PartialDraw) {
+        for (int i = 1; i <= selLineCount; ++i)
+            if (ValidLine(st.SelLines[i])) AddLine(lines, pic, pic.Lines[st.SelLines[i]]);
+    } else {
+        for (int i = 1; i <= lineCount; ++i) AddLine(lines, pic, pic.Lines[i]);
+    }
+    lines.End();
+
+    if (!env.ShowPoints() || st.PartialDraw) return;
+
+    auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
+
+    colour(clBlue);
+    Box boxes[MaxPoints + 1];
+    if (!env.OrientCentred()) {
+        boxes[0] = Marker(pic, 0, 3);
+        c.Rectangles({boxes, 1});
+    }
+    colour(clBlack);
+    Box* last = boxes;
+    for (int p = 1; p <= pointCount; ++p) *last++ = Marker(pic, p, 2);
+    c.Rectangles({boxes, last});
+    if (selCount > 0) {
+        colour(clRed);
+        c.pen.width = 2;
+        last = boxes;
+        for (int i = 1; i <= selCount; ++i)
+            if (ValidPoint(st.Sel[i])) *last++ = Marker(pic, st.Sel[i], 2);
+        c.Rectangles({boxes, last});
+        c.pen.width = 1;
+    }
+}
+
+void CenterView(EditorState& st) { st.AutoCenter = true; }
+
+void RedrawAll(EditorState& st, Env& env)
+{
+    Canvas& main = env.MainCanvas();
+    // A not-xor or dashed pen left by a drag must not leave old pixels.
+    main.pen.mode = PenMode::Copy;
+    const PenStyle style = main.pen.style;
+    main.pen.style = PenStyle::Solid;
+    main.pen.color = clWhite;
+    main.Rectangle(0, 0, main.Width(), main.Height());
+    main.pen.style = style;
+    main.pen.color = clBlack;
+    DrawMainView(st, env, st.Pic);
+
+    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
+
+    if (!env.ProjectionsShown()) return;
+    for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
+        Canvas& c = env.ProjCanvas(w);
+        c.pen.mode = PenMode::Copy;
+        // The outline falls just outside the client area; the brush whitens it.
+        c.Rectangle(-1, -1, c.Width() + 1, c.Height() + 1);
+    }
+    DrawProjections(st, env, st.Pic);
+}
+
+void ToggleCrossHair(Env& env, int x, int y)
+{
+    Canvas& c = env.MainCanvas();
+    const Pen saved = c.pen;
+    c.pen = Pen{};
+    c.pen.color = clBlue;
+    c.pen.mode = PenMode::NotXor;
+    c.MoveTo(0, y);
+    c.LineTo(c.Width(), y);
+    c.MoveTo(x, 0);
+    c.LineTo(x, c.Height());
+    c.pen = saved;
+}

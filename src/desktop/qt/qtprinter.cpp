@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/qt/qtprinter.h"
+
+#include <QGuiApplication>
+#include <QPen>
+#include <QPrinter>
+#include <QScreen>
+
+#include <cmath>
+
+#include "core/ports/texts.h"
+
+namespace {
+
+int ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return dpi > 0 ? static_cast<int>(std::lround(dpi)) : 96;
+}
+
+}  // namespace
+
+QtPrinter::QtPrinter(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+
+QtPrinter::~QtPrinter()
+{
+    // A job left open is finished rather than lost.
+    if (painter_.isActive()) painter_.end();
+}
+
+bool QtPrinter::BeginDoc(std::string& error)
+{
+    if (painter_.isActive()) {
+        error = Tr("Files", "Printing in progress");
+        return false;
+    }
+    if (!printer_) {
+        error = Tr("Files", "Printer selected is not valid");
+        return false;
+    }
+    printer_->setResolution(ScreenDpi());
+    if (!painter_.begin(printer_.get())) {
+        error = Tr("Files", "Printer selected is not valid");
+        return false;
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::black);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    painter_.setPen(pen);
+    x_ = y_ = 0;
+    return true;
+}
+
+void QtPrinter::MoveTo(int x, int y)
+{
+    x_ = x;
+    y_ = y;
+}
+
+void QtPrinter::LineTo(int x, int y)
+{
+    if (painter_.isActive()) painter_.drawLine(x_, y_, x, y);
+    x_ = x;
+    y_ = y;
+}
+
+bool QtPrinter::EndDoc(std::string& error)
+{
+    if (!painter_.isActive()) {
+        error = Tr("Files", "Printing not in progress");
+        return false;
+    }
+    if (!painter_.end()) {
+        error = Tr("Files", "Printer selected is not valid");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Printer> MakePdfPrinter(const std::string& path)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::ScreenResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
+    return std::make_unique<QtPrinter>(std::move(printer));
+}

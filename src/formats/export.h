@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The picture in formats other programs read: OBJ and DXF (the 3D points
+// and lines), SVG and PDF (a view's lines as vectors), PNG and BMP (a
+// view's pixels). Every function takes the picture as it is and changes
+// nothing; every file goes through the atomic write.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/bitmap.h"
+#include "core/model/slika.h"
+#include "core/view/projection.h"
+
+enum class ExportFormat { Obj, Dxf, Svg, Pdf, Png, Bmp, Picture };
+
+// From a file name's extension, ignoring case; nullopt for any other.
+std::optional<ExportFormat> FormatOfPath(const std::string& path);
+std::optional<ExportFormat> FormatOfExtension(const std::string& ext);
+const char* ExtensionOf(ExportFormat f);  // "obj", ...
+
+// Exported 3D coordinates: (X, -Y, -Z), so the figure stands upright in a
+// right-handed Y-up program with z toward the viewer.
+struct Point3 {
+    int x, y, z;
+};
+inline Point3 ExportedPoint(const TSlika& pic, int p) { return {pic.X[p], -pic.Y[p], -pic.Z[p]}; }
+
+// The counted lines whose ends lie in 0..PointCount, and how many are left
+// out because an end lies above the point count.
+struct CountedLines {
+    std::vector<TCrta> kept;
+    int leftOut = 0;
+};
+CountedLines LinesWithinPoints(const TSlika& pic);
+
+std::string ObjText(const TSlika& pic);
+std::string DxfText(const TSlika& pic);
+
+// Pixels between the figure and the edge of an SVG, a cropped PNG or BMP.
+inline constexpr int ExportMargin = 10;
+
+// Where a view's lines and figure points fall, in whole pixels; empty for
+// a picture with nothing to draw.
+struct PixelBounds {
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool empty = true;
+};
+PixelBounds FigureBounds(const TSlika& pic, const ProjectedPicture& at);
+
+// A view at scale `zoom` with picture point 0 placed at the origin.
+inline ViewPlacement ExportPlacement(ViewKind view, double zoom) { return {view, zoom, 0, 0}; }
+
+// Whether every point and line end of the figure lands within the 16-bit
+// coordinates of a view at scale `zoom`; SVG, PNG and BMP of a view are
+// refused with ExportOutOfRangeText otherwise, never written wrapped.
+bool ViewFits(const TSlika& pic, ViewKind view, double zoom);
+inline constexpr const char* ExportOutOfRangeText = QT_TRANSLATE_NOOP(
+    "Files", "Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.");
+
+// The SVG of a view: one <line> per line at the rounded positions the
+// screen would use, a viewBox around the figure with ExportMargin.
+std::string SvgText(const TSlika& pic, ViewKind view, double zoom);
+// The same view's lines rasterised as the screen does, on a white image
+// that covers the SVG's viewBox pixel for pixel; null when a side would
+// exceed MaxBitmapSide or the view does not fit (ViewFits).
+QImage RenderView(const TSlika& pic, ViewKind view, double zoom);
+// One A4 page with the view's lines fitted inside the margins and the
+// scale written below, in the standard Helvetica (nothing embedded).
+std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view);
+
+// The image cut to the screen figure (the picture's stored ScreenX and
+// ScreenY) with ExportMargin, kept within the image.
+QImage CropToFigure(const QImage& screen, const TSlika& pic);
+
+struct ExportOptions {
+    ViewKind view = ViewKind::Main;
+    double zoom = 1.0;
+    // PNG of the main view: the window's pixels as they are (null: the
+    // view is rendered from the picture, cropped), whole or cropped.
+    const QImage* screen = nullptr;
+    bool crop = false;
+};
+
+// The file's bytes, built in memory; empty with `error` set on failure.
+std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const ExportOptions& options, std::string& error);
+
+// Writes `pic` at `path` in format `f`. Returns "" or the text for the
+// error box; a failed export leaves an existing file as it was.
+[[nodiscard]] std::string ExportPicture(const TSlika& pic, ExportFormat f, const ExportOptions& options,
+                                        const std::string& path);

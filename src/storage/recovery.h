@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Recovery after a crash: each window writes every change of its history to
+// a journal of its own in the state folder, and a window that starts later
+// finds the journals of windows that are gone and can replay them.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/model/history.h"
+#include "core/model/record.h"
+
+namespace recovery {
+
+// "Obnovitev slike", "&Obnovi" and "&Zavrzi" in the interface's language.
+std::string QuestionTitle();
+std::string RestoreButton();
+std::string DiscardButton();
+
+// "Po nepricakovanem koncu je ostala neshranjena slika NAME, spremenjena
+// 25. 12. 2026 ob 14:05. Jo zelite obnoviti?", in local time; NAME is the
+// file's name or "brez imena".
+std::string QuestionText(const std::string& pictureName, int64_t changedSeconds);
+// The message for a journal that cannot be read, kept aside as `keptAs`.
+std::string UnreadableText(const std::string& keptAs);
+
+// Set to "every" for a journal that is durable when each step returns.
+inline constexpr const char* SyncVariable = "PLOSKVAR_RECOVERY_SYNC";
+
+enum class Op : uint8_t { Step = 1, Fold = 2, Undo = 3, Redo = 4 };
+
+struct Entry {
+    Op op = Op::Step;
+    StepKind kind{};
+    int64_t time = 0;  // seconds since 1970
+    std::vector<uint8_t> runs;
+};
+
+struct Contents {
+    std::string name;  // the picture's file, "" for none
+    RecordBytes base{};
+    int64_t started = 0;
+    std::vector<Entry> entries;  // every complete entry
+    bool tailDamaged = false;    // bytes after the last complete entry
+    // When the picture last changed: the last entry's time, else the start.
+    int64_t Changed() const { return entries.empty() ? started : entries.back().time; }
+};
+
+// False when the journal's start cannot be read: nothing in it can be used.
+bool Parse(std::span<const uint8_t> bytes, Contents& out);
+
+// `history` := the journal's base as saved under its name, then each entry
+// in turn, through the history's own calls (so its log writes them again).
+// Stops before an entry that does not fit; returns how many were applied.
+std::size_t Replay(const Contents& journal, History& history);
+
+// This window's journal. The file is locked for the life of the object,
+// which tells a live window's journal from that of one that is gone. The
+// UI thread only copies each change into a queue; a writer thread writes
+// and syncs it, within a second.
+class Journal final : public HistoryLog {
+public:
+    enum class Sync { Batched, EveryStep };
+
+    // Starts the writer; the file appears in `folder` with the first
+    // Started. The sync mode comes from PLOSKVAR_RECOVERY_SYNC.
+    explicit Journal(std::string folder);
+    Journal(std::string folder, Sync mode);
+    // Writes out and syncs what is queued and stops; the file stays, as
+    // after a crash, unless Remove was called.
+    ~Journal() override;
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Blocks until everything queued so far is durable.
+    void Flush() override;
+    // A clean end: the writer stops and the file goes.
+    void Remove();
+    // An end with unsaved work: what is queued is written and synced, the
+    // writer stops and takes no more; the file stays for the next start.
+    void Keep();
+    // The file, once the writer has made it ("" before).
+    std::string Path() const;
+    // The writer's last error, "" when none.
+    std::string Error() const;
+
+    void Started(const RecordBytes& committed, const std::string& name) override;
+    void Stepped(StepKind kind, std::span<const uint8_t> runs) override;
+    void Folded(std::span<const uint8_t> runs) override;
+    void Undone() override;
+    void Redone() override;
+
+private:
+    void Queue(uint8_t op, uint8_t kind, std::span<const uint8_t> a, std::span<const uint8_t> b = {});
+    void Run();
+    void Write(std::vector<uint8_t>& work, std::vector<uint8_t>& out);
+    void Supersede(std::span<const uint8_t> header);
+    void Fail(const std::string& what);
+
+    const std::string folder_;
+    const Sync mode_;
+    mutable std::mutex m_;
+    std::condition_variable wake_, synced_;
+    std::vector<uint8_t> pending_;  // queued entries, not yet checksummed
+    uint64_t queued_ = 0, done_ = 0;
+    bool stop_ = false;
+    std::string path_, error_;
+    int fd_ = -1;  // the writer's alone
+    std::thread writer_;
+};
+
+// A journal left by a window that is gone, locked while this object lives
+// so no other window offers it at the same time.
+class Orphan {
+public:
+    Orphan(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    ~Orphan();
+    Orphan(Orphan&& other) noexcept;
+    Orphan& operator=(Orphan&& other) noexcept;
+
+    const std::string& Path() const { return path_; }
+    bool readable = false;
+    Contents contents;
+
+    // "&Zavrzi", or a replay that has been taken in: the file goes.
+    void Remove();
+    // Moves the file aside as PATH.damaged (PATH.damaged.2 ... when that
+    // exists) and returns the new path, "" when it could not be moved.
+    std::string KeepAside();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// The journals in `folder` whose windows are gone and that hold changes not
+// saved, newest first; unreadable ones are among them. Journals with
+// nothing unsaved and writers' leftovers of a window that is gone are
+// removed.
+std::vector<Orphan> FindOrphans(const std::string& folder);
+
+}  // namespace recovery

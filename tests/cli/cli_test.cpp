@@ -1,0 +1,609 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line through the real executable, with no display: DISPLAY,
+// WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset for every run.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "export_pictures.h"
+#include "formats/export.h"
+#include "storage/save_journal.h"
+#include "core/model/record.h"
+#include "tools.h"
+
+namespace {
+
+QProcessEnvironment NoDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    return env;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        Store("cube.3dg", exportpics::Cube());
+        Store("revolution.3dg", exportpics::FullRevolution());
+        Store("empty.3dg", exportpics::Empty());
+        Store("above.3dg", exportpics::LinesAboveCount());
+        WriteBytes("short.3dg", std::string(100, 'x'));
+        TSlika bad = exportpics::Cube();
+        bad.PointCount = 900;  // above the capacity
+        Store("bad.3dg", bad);
+    }
+
+    std::string Path(const std::string& name) const { return dir_.filePath(Q(name)).toStdString(); }
+
+    void WriteBytes(const std::string& name, const std::string& bytes)
+    {
+        QFile f(Q(Path(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    void Store(const std::string& name, const TSlika& pic)
+    {
+        const RecordBytes r = EncodeRecord(pic);
+        WriteBytes(name, std::string(r.begin(), r.end()));
+    }
+    std::string Read(const std::string& name) const
+    {
+        QFile f(Q(Path(name)));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return f.readAll().toStdString();
+    }
+    bool Exists(const std::string& name) const { return QFile::exists(Q(Path(name))); }
+
+    // Runs the program in the folder of the pictures, so names are short.
+    ToolRun Run(const QStringList& args) const { return RunTool(PLOSKVAR_EXE, args, NoDisplay(), dir_.path()); }
+
+    // QDir cannot remove names that are not UTF-8.
+    void TearDown() override { RunTool("find", {dir_.path(), "-mindepth", "1", "-delete"}); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(Cli, VersionAndHelpNeedNoDisplay)
+{
+    const ToolRun v = Run({"--version"});
+    EXPECT_EQ(v.exitCode, 0);
+    // GNU style: name and version, the copyright, the licence.
+    EXPECT_EQ(v.out.substr(0, v.out.find("This is free software")),
+              "ploskvar 1.0\n"
+              "Copyright (C) 2026 Ploskvar developers\n"
+              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n");
+    EXPECT_NE(v.out.find("There is NO WARRANTY"), std::string::npos);
+    EXPECT_EQ(v.err, "");
+    const ToolRun h = Run({"--help"});
+    EXPECT_EQ(h.exitCode, 0);
+    EXPECT_EQ(h.err, "");
+    for (const char* option : {"--export OUT", "--export-dir DIR", "--format", "--view", "main", "naris", "stranski",
+                               "tloris", "--zoom", "--info", "--json", "--jobs N", "--version", "--help", "x right, y up"})
+        EXPECT_NE(h.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(Cli, TheWindowWithoutADisplaySaysSoAndEnds)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{"cube.3dg"}}) {
+        const ToolRun r = Run(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(" ").toStdString();
+        EXPECT_EQ(r.err, "ploskvar: no display; set DISPLAY or use --export\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Cli, APlatformThatNeedsAMissingDisplayCountsAsNoDisplay)
+{
+    struct Case {
+        const char* variable;  // set in the environment, or null
+        const char* value;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"QT_QPA_PLATFORM", "xcb", {}},
+        {"QT_QPA_PLATFORM", "wayland", {"cube.3dg"}},
+        {"QT_QPA_PLATFORM", "wayland;xcb", {}},
+        {nullptr, nullptr, {"-platform", "xcb"}},
+        {"WAYLAND_DISPLAY", "wayland-0", {"-platform", "xcb"}},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env = NoDisplay();
+        if (c.variable) env.insert(c.variable, c.value);
+        const ToolRun r = RunTool(PLOSKVAR_EXE, c.args, env, dir_.path());
+        EXPECT_EQ(r.exitCode, 1) << (c.variable ? c.value : "") << " " << c.args.join(" ").toStdString();
+        EXPECT_EQ(r.err, "ploskvar: no display; set DISPLAY or use --export\n");
+    }
+}
+
+TEST_F(Cli, ExportWritesEveryFormatByItsExtension)
+{
+    // The first bytes each format starts with.
+    const std::pair<const char*, std::string> cases[] = {
+        {"out.obj", "# Ploskvar wire-frame\n"}, {"out.dxf", "999\nPloskvar"}, {"out.svg", "<?xml"},
+        {"out.pdf", "%PDF-"},                   {"out.png", "\x89PNG"},       {"out.bmp", "BM"},
+        {"OUT.SVG", "<?xml"},
+    };
+    for (const auto& [out, magic] : cases) {
+        SCOPED_TRACE(out);
+        const ToolRun r = Run({"--export", out, "cube.3dg"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(Read(out).substr(0, magic.size()), magic);
+    }
+}
+
+TEST_F(Cli, ViewAndZoomReachTheExport)
+{
+    const TSlika pic = exportpics::FullRevolution();
+    struct Case {
+        QStringList options;
+        ViewKind view;
+        double zoom;
+    };
+    const Case cases[] = {
+        {{}, ViewKind::Main, 1.0},
+        {{"--view", "naris", "--zoom", "2"}, ViewKind::Naris, 2.0},
+        {{"--view=stranski"}, ViewKind::Stranski, 1.0},
+        {{"--zoom=0.125", "--view", "tloris"}, ViewKind::Tloris, 0.125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(" ").toStdString());
+        const ToolRun r = Run(QStringList{"--export", "v.svg"} + c.options + QStringList{"revolution.3dg"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Read("v.svg"), SvgText(pic, c.view, c.zoom));
+    }
+}
+
+TEST_F(Cli, ExportDirConvertsEachAndReportsABadFileAmongGoodOnes)
+{
+    const ToolRun r = Run({"--export-dir", "out", "--format", "svg", "cube.3dg", "short.3dg", "revolution.3dg",
+                           "missing.3dg", "bad.3dg", "empty.3dg"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    // One line per failure, naming the file and the reason; no progress
+    // line, as stderr is not a terminal.
+    EXPECT_EQ(r.err,
+              "ploskvar: short.3dg: not a picture (Read beyond end of file)\n"
+              "ploskvar: missing.3dg: not found\n"
+              "ploskvar: bad.3dg: not a picture (Datoteka ne vsebuje veljavne slike.)\n");
+    for (const char* name : {"out/cube.svg", "out/revolution.svg", "out/empty.svg"}) EXPECT_TRUE(Exists(name)) << name;
+    for (const char* name : {"out/short.svg", "out/missing.svg", "out/bad.svg"}) EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_EQ(Read("out/cube.svg"), SvgText(exportpics::Cube(), ViewKind::Main, 1.0));
+
+    const ToolRun good = Run({"--export-dir", "obj", "--format", "OBJ", "cube.3dg", "above.3dg"});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(Read("obj/above.obj"), ObjText(exportpics::LinesAboveCount()));
+}
+
+TEST_F(Cli, ABatchOnATerminalShowsItsProgressInPlace)
+{
+    // script(1) gives the program a terminal for its stderr.
+    const QString command = QStringLiteral("'%1' --export-dir t --format obj cube.3dg missing.3dg empty.3dg").arg(PLOSKVAR_EXE);
+    const ToolRun probe = RunTool("script", {"-qec", "true", "/dev/null"}, NoDisplay(), dir_.path());
+    if (!probe.started) GTEST_SKIP() << "script(1) is missing";
+    // Without /dev/pts (a chroot, some containers) there is no terminal to give.
+    if (probe.exitCode != 0) GTEST_SKIP() << "script(1) cannot open a terminal here: " << probe.err;
+    const ToolRun r = RunTool("script", {"-qec", command, "/dev/null"}, NoDisplay(), dir_.path());
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* step : {"[1/3] cube.3dg", "[2/3] missing.3dg", "[3/3] empty.3dg"})
+        EXPECT_NE(r.out.find(std::string("\r\033[K") + step), std::string::npos) << step;
+    // The failure stands on a line of its own, the progress wiped first.
+    EXPECT_NE(r.out.find("\r\033[Kploskvar: missing.3dg: not found"), std::string::npos);
+    EXPECT_TRUE(Exists("t/cube.obj") && Exists("t/empty.obj"));
+}
+
+TEST_F(Cli, AFileThatCannotBeWrittenFailsWithItsName)
+{
+    QDir(dir_.path()).mkdir("taken.svg");
+    ASSERT_EQ(::symlink("loop.svg", Path("loop.svg").c_str()), 0);
+    const struct {
+        QStringList args;
+        std::string err;
+    } cases[] = {
+        {{"--export", "no/such/dir/x.svg", "cube.3dg"}, "ploskvar: no/such/dir/x.svg: cannot write (File not found)\n"},
+        {{"--export", "taken.svg", "cube.3dg"}, "ploskvar: taken.svg: cannot write (File access denied)\n"},
+        {{"--export", "missing.3dg.svg", "missing.3dg"}, "ploskvar: missing.3dg: not found\n"},
+        {{"--export", "loop.svg", "cube.3dg"}, "ploskvar: loop.svg: cannot write (Prevec simbolnih povezav: loop.svg)\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // Two inputs of one name would write one output twice.
+    QDir(dir_.path()).mkdir("b");
+    ASSERT_TRUE(QFile::copy(Q(Path("empty.3dg")), Q(Path("b/cube.3dg"))));
+    const ToolRun r = Run({"--export-dir", "d", "--format", "obj", "cube.3dg", "b/cube.3dg"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: d/cube.obj: cannot write (written already from an earlier input)\n");
+    EXPECT_EQ(Read("d/cube.obj"), ObjText(exportpics::Cube()));
+}
+
+TEST_F(Cli, InfoPrintsOneLinePerPictureOrJson)
+{
+    const ToolRun r = Run({"--info", "cube.3dg", "missing.3dg", "revolution.3dg", "empty.3dg"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: missing.3dg: not found\n");
+    EXPECT_EQ(r.out,
+              "cube.3dg: 8 points, 12 lines; saved 0 points, 0 lines; box x -50..50, y -50..50, z 0..100; "
+              "orientation point centred\n"
+              "revolution.3dg: 800 points, 1600 lines; saved 50 points, 49 lines; box x -245..245, y -190..190, "
+              "z -190..190; orientation point free\n"
+              "empty.3dg: 0 points, 0 lines; saved 0 points, 0 lines; box none; orientation point free\n");
+
+    const ToolRun j = Run({"--info", "--json", "cube.3dg", "empty.3dg"});
+    EXPECT_EQ(j.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(j.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << j.out;
+    const QJsonArray all = doc.array();
+    ASSERT_EQ(all.size(), 2);
+    const QJsonObject cube = all[0].toObject();
+    EXPECT_EQ(cube["file"].toString(), "cube.3dg");
+    EXPECT_EQ(cube["points"].toInt(), 8);
+    EXPECT_EQ(cube["lines"].toInt(), 12);
+    EXPECT_EQ(cube["savedPoints"].toInt(), 0);
+    EXPECT_EQ(cube["savedLines"].toInt(), 0);
+    EXPECT_EQ(cube["box"].toObject()["min"].toArray(), (QJsonArray{-50, -50, 0}));
+    EXPECT_EQ(cube["box"].toObject()["max"].toArray(), (QJsonArray{50, 50, 100}));
+    EXPECT_TRUE(cube["orientCentred"].toBool());
+    EXPECT_TRUE(all[1].toObject()["box"].isNull());
+    EXPECT_FALSE(all[1].toObject()["orientCentred"].toBool());
+}
+
+TEST_F(Cli, WrongArgumentsExitWithTwo)
+{
+    const QStringList cases[] = {
+        {"--bogus"},
+        {"--export"},
+        {"--export", "x.txt", "cube.3dg"},
+        {"--export", "x.svg"},
+        {"--export", "x.svg", "cube.3dg", "empty.3dg"},
+        {"--export", "x.svg", "--zoom", "0", "cube.3dg"},
+        {"--export", "x.svg", "--zoom", "9", "cube.3dg"},
+        {"--export", "x.svg", "--zoom", "abc", "cube.3dg"},
+        {"--export", "x.svg", "--view", "up", "cube.3dg"},
+        {"--export-dir", "d", "cube.3dg"},
+        {"--export-dir", "d", "--format", "gif", "cube.3dg"},
+        {"--export-dir", "d", "--format", "svg"},
+        {"--info"},
+        {"--json", "cube.3dg"},
+        {"--format", "svg", "cube.3dg"},
+        {"--zoom", "2", "cube.3dg"},
+        {"--info", "--export", "x.svg", "cube.3dg"},
+        {"cube.3dg", "empty.3dg"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(" ").toStdString());
+        const ToolRun r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("ploskvar: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Try 'ploskvar --help'."), std::string::npos);
+        EXPECT_FALSE(Exists("x.svg"));
+    }
+}
+
+TEST_F(Cli, ExportDirOntoAFileSaysItIsNotAFolder)
+{
+    WriteBytes("taken", "mine");
+    const ToolRun r = Run({"--export-dir", "taken", "--format", "svg", "cube.3dg", "empty.3dg"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: taken: not a folder\n");
+    EXPECT_EQ(Read("taken"), "mine");
+}
+
+TEST_F(Cli, InfoFailsWithOneWhenNoPictureCanBeRead)
+{
+    const ToolRun r = Run({"--info", "short.3dg", "bad.3dg"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const ToolRun j = Run({"--info", "--json", "missing.3dg"});
+    EXPECT_EQ(j.exitCode, 1);
+    EXPECT_EQ(j.out, "[]\n");
+    EXPECT_EQ(j.err, "ploskvar: missing.3dg: not found\n");
+}
+
+TEST_F(Cli, AUsageErrorExitsWithTwoAndTouchesNothing)
+{
+    const QStringList cases[] = {
+        {"--export-dir", "made", "--format", "svg", "--jobs", "0", "cube.3dg"},
+        {"--export-dir", "made", "--format", "svg", "--jobs", "x", "cube.3dg"},
+        {"--info", "--jobs", "2", "cube.3dg"},
+        {"--export-dir", "made", "--format", "svg", "cube.3dg", "--view"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(" ").toStdString());
+        const ToolRun r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(Exists("made"));
+    }
+}
+
+// Every byte of `s` as bash's $'\ooo' quoting, so the script stays ASCII.
+std::string BashBytes(const std::string& s)
+{
+    std::string out = "$'";
+    for (const unsigned char c : s) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\%03o", c);
+        out += buf;
+    }
+    return out + "'";
+}
+
+// What a name given to bash as `n` comes back as through the script.
+ToolRun Bash(const std::string& name, const std::string& script, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("PYTHONUTF8", "1");
+    env.insert("EXE", PLOSKVAR_EXE);
+    return RunTool("bash", {"-c", Q("n=" + BashBytes(name) + "\n" + script)}, env, dir);
+}
+
+const std::string ControlNames[] = {
+    "a\nb.3dg",          "\x1b[31mred.3dg", "tab\there.3dg",   "\xe9t\xe9.3dg",
+    "caf\xc3\xa9\x7f.3dg", "\xc2\x85next.3dg", "it's\n\x01.3dg", "\n",
+};
+
+TEST_F(Cli, NamesWithControlBytesAreQuotedAsTheShellReadsThemBack)
+{
+    for (const std::string& name : ControlNames) {
+        SCOPED_TRACE(BashBytes(name));
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0);
+        const ToolRun info = Bash(name, "\"$EXE\" --info \"$n\"", dir_.path());
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        const auto colon = info.out.find(": 8 points");
+        ASSERT_NE(colon, std::string::npos) << info.out;
+        const std::string shown = info.out.substr(0, colon);
+        // One line, nothing a terminal acts on (C0, DEL, C1 controls).
+        EXPECT_EQ(std::count(info.out.begin(), info.out.end(), '\n'), 1);
+        for (const unsigned char c : shown) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << int(c);
+        EXPECT_EQ(shown.find("\xc2\x85"), std::string::npos);
+        // The shell reads the quoted name back to the same bytes...
+        const ToolRun back = RunTool("bash", {"-c", Q("printf %s " + shown)});
+        EXPECT_EQ(back.out, name);
+        // ...and ls shows it alike (ls writes the ' of a name differently).
+        if (name.find('\'') == std::string::npos) {
+            const ToolRun ls = Bash(name, "ls --quoting-style=shell-escape -d -- \"$n\"", dir_.path());
+            EXPECT_EQ(ls.out, shown + "\n");
+        }
+        // A failure line quotes it the same way.
+        const ToolRun failed = Bash(name, "\"$EXE\" --export-dir out --format obj \"$n.missing\"", dir_.path());
+        EXPECT_EQ(failed.exitCode, 1);
+        const std::string head = "ploskvar: ", tail = ": not found\n";
+        ASSERT_EQ(failed.err.rfind(head, 0), 0u) << failed.err;
+        ASSERT_TRUE(failed.err.ends_with(tail)) << failed.err;
+        const std::string quoted = failed.err.substr(head.size(), failed.err.size() - head.size() - tail.size());
+        EXPECT_EQ(RunTool("bash", {"-c", Q("printf %s " + quoted)}).out, name + ".missing");
+    }
+    // Names a terminal shows as they are stay as they are.
+    for (const std::string name : {"plain name.3dg", "caf\xc3\xa9.3dg"}) {
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0);
+        const ToolRun info = Bash(name, "\"$EXE\" --info \"$n\"", dir_.path());
+        EXPECT_EQ(info.out.rfind(name + ": 8 points", 0), 0u) << info.out;
+    }
+}
+
+TEST_F(Cli, AFailureTextThatNamesTheFileQuotesItToo)
+{
+    // A pipe where the output goes: the reason names the file as well.
+    const ToolRun r = Bash("f\n", "mkdir fo && mkfifo \"fo/$n.svg\" && cp cube.3dg \"$n.3dg\" && "
+                                  "\"$EXE\" --export-dir fo --format svg \"$n.3dg\"", dir_.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: 'fo/f'$'\\n''.svg': cannot write (Datoteka ni navadna datoteka: 'fo/f'$'\\n''.svg')\n");
+}
+
+TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack)
+{
+    // Python decodes the bytes as strict UTF-8, parses the JSON and turns
+    // each name back to bytes the way it turns file names to bytes.
+    const std::string reader =
+        "import json, os, sys\n"
+        "doc = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+        "sys.stdout.buffer.write(b'\\0'.join(os.fsencode(o['file']) for o in doc))\n";
+    std::string script = "\"$EXE\" --info --json";
+    std::string want;
+    int i = 0;
+    for (const std::string& name : ControlNames) {
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0);
+        script += ' ';
+        script += BashBytes(name);
+        if (i++) want += '\0';
+        want += name;
+    }
+    QProcessEnvironment env = NoDisplay();
+    env.insert("PYTHONUTF8", "1");
+    env.insert("EXE", PLOSKVAR_EXE);
+    env.insert("PY", Q(reader));
+    const ToolRun parsed = RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_EQ(parsed.out, want);
+}
+
+TEST_F(Cli, JobsKeepOutputAndMessagesInInputOrder)
+{
+    // More inputs than one group holds; every third one fails.
+    QStringList inputs;
+    std::string want;
+    for (int i = 0; i < 300; ++i) {
+        // Appended step by step: GCC 12 warns falsely (-Wrestrict) on "p" + string.
+        std::string name = "p";
+        name += std::to_string(i);
+        name += ".3dg";
+        if (i % 3 == 1) {
+            want += "ploskvar: " + name + ": not found\n";
+        } else if (i % 3 == 2) {
+            WriteBytes(name, std::string(10, 'x'));
+            want += "ploskvar: " + name + ": not a picture (Read beyond end of file)\n";
+        } else {
+            Store(name, i % 2 ? exportpics::Cube() : exportpics::FullRevolution());
+        }
+        inputs << Q(name);
+    }
+    for (const QStringList& jobs : {QStringList{"--jobs", "1"}, QStringList{"--jobs=7"}, QStringList{}}) {
+        SCOPED_TRACE(jobs.join(" ").toStdString());
+        QDir(Q(Path("many"))).removeRecursively();
+        const ToolRun r = Run(QStringList{"--export-dir", "many", "--format", "svg"} + jobs + inputs);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, want);
+        for (int i = 0; i < 300; i += 3) {
+            const TSlika pic = i % 2 ? exportpics::Cube() : exportpics::FullRevolution();
+            ASSERT_EQ(Read("many/p" + std::to_string(i) + ".svg"), SvgText(pic, ViewKind::Main, 1.0)) << i;
+        }
+        EXPECT_EQ(QDir(Q(Path("many"))).entryList(QDir::Files | QDir::Hidden).size(), 100);
+    }
+}
+
+// A drawing is an input like a picture: the cube exported to OBJ comes back
+// as the same points and lines in a picture file, --fit scales it, and a
+// damaged drawing fails with its line and writes nothing.
+TEST_F(Cli, DrawingsConvertToPicturesAndEveryFormat)
+{
+    ASSERT_EQ(Run({"--export", "cube.obj", "cube.3dg"}).exitCode, 0);
+    const ToolRun r = Run({"--export", "back.3dg", "cube.obj"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string bytes = Read("back.3dg");
+    ASSERT_EQ(bytes.size(), std::size_t{RecordSize});
+    const TSlika cube = exportpics::Cube();
+    const TSlika back = DecodeRecord(std::span<const uint8_t, RecordSize>(
+        reinterpret_cast<const uint8_t*>(bytes.data()), RecordSize));
+    ASSERT_EQ(back.PointCount, cube.PointCount);
+    ASSERT_EQ(back.LineCount, cube.LineCount);
+    for (int p = 0; p <= cube.PointCount; ++p) {
+        EXPECT_EQ(back.X[p], cube.X[p]) << p;
+        EXPECT_EQ(back.Y[p], cube.Y[p]) << p;
+        EXPECT_EQ(back.Z[p], cube.Z[p]) << p;
+    }
+    std::multiset<std::pair<int, int>> want, got;
+    for (int i = 1; i <= cube.LineCount; ++i) {
+        want.insert(std::minmax<int>(cube.Lines[i].A, cube.Lines[i].B));
+        got.insert(std::minmax<int>(back.Lines[i].A, back.Lines[i].B));
+    }
+    EXPECT_EQ(got, want);
+
+    ASSERT_EQ(Run({"--export", "fit.3dg", "--fit", "cube.obj"}).exitCode, 0);
+    const ToolRun infoRun = Run({"--info", "--json", "fit.3dg"});
+    ASSERT_EQ(infoRun.exitCode, 0);
+    const QJsonObject info =
+        QJsonDocument::fromJson(QByteArray::fromStdString(infoRun.out)).array()[0].toObject();
+    const QJsonArray lo = info["box"].toObject()["min"].toArray(), hi = info["box"].toObject()["max"].toArray();
+    int largest = 0;
+    for (int a = 0; a < 3; ++a) largest = std::max(largest, hi[a].toInt() - lo[a].toInt());
+    EXPECT_EQ(largest, 400);
+
+    ASSERT_EQ(Run({"--export", "cube.svg", "cube.obj"}).exitCode, 0);
+    EXPECT_NE(Read("cube.svg").find("<svg"), std::string::npos);
+
+    WriteBytes("bad.obj", "v 1 2\n");
+    const ToolRun bad = Run({"--export", "broken.3dg", "bad.obj"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("vrstica 1"), std::string::npos) << bad.err;
+    EXPECT_FALSE(QFile::exists(Q(Path("broken.3dg"))));
+}
+
+// The export over a hard-linked picture is written in place; the user's own
+// NAME~ beside it, and a hidden file someone else made, stay as they were.
+TEST_F(Cli, AnExportInPlaceLeavesTheUsersBackupAlone)
+{
+    Store("pic.3dg", exportpics::Empty());
+    ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("other.3dg").c_str()), 0);
+    WriteBytes("pic.3dg~", "mine\n");
+    WriteBytes(".pic.3dg.ploskvar-save", "theirs\n");
+    const ToolRun r = Run({"--export", "pic.3dg", "cube.3dg"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read("pic.3dg~"), "mine\n");
+    EXPECT_EQ(Read(".pic.3dg.ploskvar-save"), "theirs\n");
+    EXPECT_EQ(Read("pic.3dg"), Read("cube.3dg"));
+    EXPECT_EQ(Read("other.3dg"), Read("cube.3dg"));
+}
+
+// What a save in place of cube.3dg (seen also as twin.3dg) leaves when it
+// is killed after 6000 bytes: the torn file and its journal, unlocked.
+std::string KillASaveOfTheCube(const std::function<std::string(const std::string&)>& path)
+{
+    QFile in(Q(path("cube.3dg")));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const std::string old = in.readAll().toStdString();
+    in.close();
+    EXPECT_EQ(::link(path("cube.3dg").c_str(), path("twin.3dg").c_str()), 0);
+    const int fd = ::open(path("cube.3dg").c_str(), O_RDWR);
+    EXPECT_GE(fd, 0);
+    const std::string fresh(old.size(), '\x7f');
+    savejournal::Entry journal;
+    EXPECT_EQ(journal.Begin(fd, path("cube.3dg"), {reinterpret_cast<const uint8_t*>(old.data()), old.size()},
+                            static_cast<off_t>(old.size()),
+                            {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
+                            static_cast<off_t>(old.size())),
+              0);
+    EXPECT_EQ(::pwrite(fd, fresh.data(), 6000, 0), 6000);
+    journal.Keep();
+    ::close(fd);
+    return old;
+}
+
+// --info of a picture whose save in place was killed half way: the old
+// picture is put back and counted, and the rollback said on standard error.
+TEST_F(Cli, InfoRollsBackAKilledSaveFirstAndSaysSo)
+{
+    const std::string old = KillASaveOfTheCube([this](const std::string& n) { return Path(n); });
+    ASSERT_NE(Read("cube.3dg"), old);
+    const ToolRun torn = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(torn.exitCode, 0);
+    EXPECT_EQ(torn.err, "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+    const ToolRun again = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, torn.out);
+    EXPECT_EQ(Read("cube.3dg"), old);
+}
+
+// The window's start settles every killed save before anything is read.
+TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
+{
+    const std::string old = KillASaveOfTheCube([this](const std::string& n) { return Path(n); });
+    QProcessEnvironment env = NoDisplay();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.setWorkingDirectory(dir_.path());
+    window.start(PLOSKVAR_EXE, {});
+    ASSERT_TRUE(window.waitForStarted(10000));
+    // The old bytes go back first and the journal goes after them: wait for both.
+    const auto journals = [] { return QDir(Q(savejournal::Folder())).entryList({"save-*.journal"}); };
+    for (int i = 0; i < 200 && (Read("cube.3dg") != old || !journals().isEmpty()); ++i) window.waitForFinished(50);
+    EXPECT_EQ(Read("cube.3dg"), old);
+    EXPECT_EQ(journals(), QStringList{});
+    window.kill();
+    window.waitForFinished(10000);
+}
+
+// Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export
+// fails with its name and leaves nothing.
+TEST_F(Cli, AFileSizeLimitFailsTheExportWithItsName)
+{
+    const ToolRun r = RunTool("/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" \"$@\"", PLOSKVAR_EXE, "--export", "big.3dg", "cube.3dg"},
+                              NoDisplay(), dir_.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ploskvar: big.3dg: cannot write (Datoteka bi presegla dovoljeno velikost: big.3dg)\n");
+    EXPECT_FALSE(Exists("big.3dg"));
+}
+
+}  // namespace

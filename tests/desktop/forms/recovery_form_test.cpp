@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Recovery in the real window: a window that ends without saving leaves its
+// picture to the next one, which asks, takes it in with its steps to undo
+// and its file, or throws it away; and the unsaved mark follows the saved
+// picture through undo, redo and saving.
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "commands/file_commands.h"
+#include "formats/picfile.h"
+#include "storage/recovery.h"
+#include "main_fixture.h"
+#include "core/model/record.h"
+
+namespace {
+
+// The record but where the last drawing put the points, which follows the
+// view the window shows it in.
+RecordBytes Figure(RecordBytes r)
+{
+    std::fill(r.begin() + RecordOffset::ScreenX, r.begin() + RecordOffset::PointCount, uint8_t{0});
+    return r;
+}
+
+class RecoveryWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        // This test's journals alone, apart from the other windows of the run.
+        keptState = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", state.path().toUtf8());
+        MainWindowTest::SetUp();
+        Activate();
+    }
+    void TearDown() override
+    {
+        if (main) {
+            main->st.Modified = false;
+            main->close();
+            main.reset();
+        }
+        qputenv("XDG_STATE_HOME", keptState);
+    }
+    void Activate()
+    {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        main->DrawArea->setFocus();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(main.get(), key, mods);
+        QCoreApplication::processEvents();
+    }
+    void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
+    void Redo() { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+    void Square(QPoint at)
+    {
+        Click(main->SquareToolButton);
+        Drag(at + QPoint(-30, -30), at + QPoint(30, 20));
+        Click(main->SquareToolButton);
+    }
+    RecordBytes Ref() const { return EncodeRecord(main->st.PicRef); }
+    // The record of the last step (a raised tool's commit joins it later).
+    RecordBytes Step() const { return main->st.history.Committed(); }
+    // The window ends as a crash ends it: no close, no question.
+    void Crash()
+    {
+        main.reset();
+        QCoreApplication::processEvents();
+    }
+    // A new window, as the next run of the program starts it.
+    void Start()
+    {
+        Open();
+        Activate();
+    }
+    std::string Folder() const { return state.path().toStdString() + "/ploskvar"; }
+    std::vector<std::string> Journals() const
+    {
+        std::vector<std::string> out;
+        for (const QString& n : QDir(QString::fromStdString(Folder())).entryList({"recovery-*"}, QDir::Files))
+            out.push_back(n.toStdString());
+        return out;
+    }
+    std::string Picture(const char* name)
+    {
+        TSlika p;
+        p.PointCount = 2;
+        p.X[1] = -50, p.X[2] = 50;
+        p.LineCount = 1;
+        p.Lines[1] = {1, 2};
+        const std::string path = dir.filePath(name).toStdString();
+        EXPECT_EQ(WritePicture(path, p), "");
+        return path;
+    }
+
+    QTemporaryDir state, dir;
+    QByteArray keptState;
+};
+
+TEST_F(RecoveryWindowTest, RestoreTakesTheLastStepUnsavedUnderItsFileAndUndoGoesBackThroughIt)
+{
+    const std::string path = Picture("hisa.3dg");
+    ASSERT_EQ(OpenPath(main->st, *main, path), "");
+    const RecordBytes opened = Ref();
+    Square(Middle() + QPoint(-80, 0));
+    Square(Middle() + QPoint(80, 40));
+    Undo();
+    Square(Middle() + QPoint(0, -60));
+    Square(Middle() + QPoint(0, 70));
+    Undo();
+    // What the window could undo and redo when it ended.
+    History expected = main->st.history;
+    ASSERT_EQ(expected.UndoCount(), 2u);
+    ASSERT_NE(Ref(), opened);
+    Crash();
+
+    Start();
+    dialogs->ExpectQuestion("&Obnovi");
+    main->OfferRecovery();
+    ASSERT_TRUE(dialogs->Done());
+    const std::string asked = dialogs->log.back();
+    const QRegularExpression question(
+        "^question:Obnovitev slike\\|Po nepricakovanem koncu je ostala neshranjena slika " +
+        QRegularExpression::escape(QString::fromStdString(path)) +
+        ", spremenjena \\d{1,2}\\. \\d{1,2}\\. \\d{4} ob \\d\\d:\\d\\d\\. Jo zelite obnoviti\\?$");
+    EXPECT_TRUE(question.match(QString::fromStdString(asked)).hasMatch()) << asked;
+
+    const RecordBytes last = expected.Committed();
+    EXPECT_EQ(Ref(), last);
+    EXPECT_EQ(Figure(EncodeRecord(main->st.Pic)), Figure(last));
+    EXPECT_TRUE(main->isWindowModified());
+    EXPECT_EQ(Caption(), "Ploskvar: hisa.3dg*");
+    EXPECT_EQ(main->st.history.RedoCount(), 1u);
+    while (expected.CanUndo()) {
+        ASSERT_TRUE(main->st.history.CanUndo());
+        Undo();
+        EXPECT_EQ(Ref(), EncodeRecord(expected.Undo()));
+    }
+    EXPECT_FALSE(main->st.history.CanUndo());
+    EXPECT_EQ(Ref(), opened);
+    EXPECT_FALSE(main->isWindowModified()) << "back at the picture as opened";
+    Redo();
+    Redo();
+    EXPECT_EQ(Ref(), last);
+
+    // Ctrl+S writes the picture's own file, with no dialog.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs->Done());
+    TSlika saved;
+    ASSERT_EQ(ReadPicture(path, saved), "");
+    EXPECT_EQ(Figure(EncodeRecord(saved)), Figure(last));
+    EXPECT_FALSE(main->isWindowModified());
+    // The writer thread starts the journal anew beside the old one, then
+    // renames it over: wait for that.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Journals().size() == 1; }, 5000));
+    EXPECT_EQ(Journals().size(), 1u) << "the window's own, started anew";
+}
+
+TEST_F(RecoveryWindowTest, DiscardRemovesTheJournalAndNoWindowAsksAgain)
+{
+    Square(Middle());
+    Crash();
+    Start();
+    dialogs->ExpectQuestion("&Zavrzi");
+    main->OfferRecovery();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_EQ(main->st.Pic.PointCount, 0);
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(dialogs->log.back().find("slika brez imena,") != std::string::npos, true) << dialogs->log.back();
+    main->OfferRecovery();  // nothing left: no question
+    Crash();
+    Start();
+    main->OfferRecovery();
+    EXPECT_TRUE(dialogs->Done());
+}
+
+TEST_F(RecoveryWindowTest, UnansweredQuestionKeepsTheJournalForTheNextStart)
+{
+    Square(Middle());
+    Crash();
+    Start();
+    dialogs->ExpectQuestion(std::nullopt);
+    main->OfferRecovery();
+    EXPECT_EQ(main->st.Pic.PointCount, 0);
+    Crash();
+    Start();
+    dialogs->ExpectQuestion("&Obnovi");
+    main->OfferRecovery();
+    EXPECT_EQ(main->st.Pic.PointCount, 5);
+}
+
+TEST_F(RecoveryWindowTest, UnreadableJournalIsReportedAndKeptAside)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder())));
+    const std::string path = Folder() + "/recovery-77-00000000.journal";
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(30000, 'x'));
+    f.close();
+    dialogs->ExpectError(recovery::UnreadableText(path + ".damaged"));
+    main->OfferRecovery();
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path + ".damaged")));
+    EXPECT_EQ(QFile(QString::fromStdString(path + ".damaged")).size(), 30000);
+}
+
+TEST_F(RecoveryWindowTest, ALiveWindowsJournalIsNotOfferedAndACleanCloseLeavesNone)
+{
+    Square(Middle());
+    auto otherDialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* other = otherDialogs.get();
+    other->ExpectModal("aboutprog", 1);
+    auto second = std::make_unique<MainWindow>(std::move(otherDialogs));
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    QCoreApplication::processEvents();  // the title picture follows the first frame
+    second->OfferRecovery();
+    EXPECT_TRUE(other->Done()) << "the first window lives: nothing to offer";
+
+    // The first closes after saving nothing ("Nadaljuj"): nothing is left.
+    dialogs->ExpectModal("lost", 5);
+    ASSERT_TRUE(main->close());
+    main.reset();
+    second->OfferRecovery();
+    EXPECT_TRUE(other->Done());
+    second->st.Modified = false;
+    ASSERT_TRUE(second->close());
+    second.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Journals().empty());
+}
+
+// The mark appears and goes at once, with each command: no timer and no
+// watching of input events sets it.
+TEST_F(RecoveryWindowTest, UnsavedMarkFollowsUndoRedoAndSaving)
+{
+    EXPECT_EQ(Caption(), "Ploskvar");
+    Square(Middle());
+    EXPECT_EQ(Caption(), "Ploskvar*");
+    main->UndoAction->trigger();
+    EXPECT_EQ(Caption(), "Ploskvar") << "back at the empty picture it started with";
+    main->RedoAction->trigger();
+    EXPECT_EQ(Caption(), "Ploskvar*");
+    dialogs->ExpectSave(dir.filePath("znak.3dg").toStdString());
+    main->SaveAction->trigger();
+    EXPECT_EQ(Caption(), "Ploskvar: znak.3dg");
+    main->UndoAction->trigger();
+    EXPECT_EQ(Caption(), "Ploskvar: znak.3dg*");
+    main->RedoAction->trigger();
+    EXPECT_EQ(Caption(), "Ploskvar: znak.3dg") << "redone to the saved picture";
+    Square(Middle() + QPoint(60, 0));
+    EXPECT_EQ(Caption(), "Ploskvar: znak.3dg*");
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_env.h"
+#include "commands/file_commands.h"
+#include "formats/print.h"
+#include "io_fixture.h"
+#include "desktop/qt/qtprinter.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class RecordingPrinter : public Printer {
+public:
+    RecordingPrinter(std::shared_ptr<Calls> calls, std::string beginError = {}, std::string endError = {})
+        : calls_(std::move(calls)), beginError_(std::move(beginError)), endError_(std::move(endError))
+    {
+    }
+    bool BeginDoc(std::string& error) override
+    {
+        calls_->push_back("begin");
+        error = beginError_;
+        return beginError_.empty();
+    }
+    void MoveTo(int x, int y) override { calls_->push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void LineTo(int x, int y) override { calls_->push_back("line " + std::to_string(x) + "," + std::to_string(y)); }
+    bool EndDoc(std::string& error) override
+    {
+        calls_->push_back("end");
+        error = endError_;
+        return endError_.empty();
+    }
+
+private:
+    std::shared_ptr<Calls> calls_;
+    std::string beginError_, endError_;
+};
+
+class Printing : public TempFolder {
+protected:
+    std::shared_ptr<Calls> Expect(std::string beginError = {}, std::string endError = {})
+    {
+        auto calls = std::make_shared<Calls>();
+        env.dialogs.ExpectPrint([=] { return std::make_unique<RecordingPrinter>(calls, beginError, endError); });
+        return calls;
+    }
+
+    FakeEnv env;
+    EditorState st;
+};
+
+TEST_F(Printing, LinesAtTheScreensZoomAndOffsetFromAZoomFreeProjection)
+{
+    TSlika& p = st.Pic;
+    p.PointCount = 2;
+    p.X[1] = 10, p.Y[1] = 20, p.Z[1] = 0;
+    p.X[2] = 0, p.Y[2] = 0, p.Z[2] = 100;  // 35.36 right, 35.36 up: (35, -35)
+    p.X[0] = 4, p.Y[0] = 6, p.Z[0] = 0;    // the orientation point
+    p.LineCount = 2;
+    p.Lines[1] = {1, 2};
+    p.Lines[2] = {2, 0};
+    st.OriginX = 100;
+    st.OriginY = 50;
+    st.Zoom = 0.5;
+    const auto calls = Expect();
+    PrintCommand(st, env);
+    // 0.5 x 35 = 17.5 rounds to 18, -17.5 to -18; 0.5 x 10 = 5.
+    EXPECT_EQ(*calls, (Calls{"begin", "move 105,60", "line 118,32", "move 118,32", "line 102,53", "end"}));
+}
+
+TEST_F(Printing, RoundsBeforeTheZoom)
+{
+    // X + kZ = 1.354: printed at 2 x 1 = 2 right of the origin, where the
+    // screen would draw 2.7 -> 3.
+    st.Pic.PointCount = 1;
+    st.Pic.X[1] = 1;
+    st.Pic.Z[1] = 1;
+    st.Pic.LineCount = 1;
+    st.Pic.Lines[1] = {0, 1};
+    st.OriginX = 200;
+    st.OriginY = 100;
+    st.Zoom = 2.0;
+    const auto calls = Expect();
+    PrintCommand(st, env);
+    EXPECT_EQ(*calls, (Calls{"begin", "move 200,100", "line 202,100", "end"}));
+}
+
+TEST_F(Printing, LeavesTheScreenPositionsAndGivesTheSamePageTwice)
+{
+    st.Pic = TwoPointPicture();
+    st.Pic.ScreenX[1] = 321;
+    st.Pic.ScreenY[2] = 123;
+    st.Zoom = 4.0;
+    st.OriginX = 10;
+    const TSlika before = st.Pic;
+    const auto first = Expect();
+    PrintCommand(st, env);
+    const auto second = Expect();
+    PrintCommand(st, env);
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(first->size(), 4u);
+    EXPECT_EQ(st.Pic, before);
+}
+
+TEST_F(Printing, CancelledDialogPrintsNothing)
+{
+    st.Pic = TwoPointPicture();
+    env.dialogs.ExpectPrint(nullptr);
+    PrintCommand(st, env);
+    EXPECT_TRUE(env.dialogs.Done());
+}
+
+TEST_F(Printing, PrinterFailuresAreReported)
+{
+    st.Pic = TwoPointPicture();
+    {
+        const auto calls = Expect("Printer selected is not valid");
+        env.dialogs.ExpectError("Printer selected is not valid");
+        PrintCommand(st, env);
+        EXPECT_EQ(*calls, Calls{"begin"});
+    }
+    {
+        const auto calls = Expect({}, "Printing aborted");
+        env.dialogs.ExpectError("Printing aborted");
+        PrintCommand(st, env);
+        EXPECT_EQ(calls->back(), "end");
+    }
+}
+
+TEST_F(Printing, PdfPageHoldsTheLines)
+{
+    st.Pic = TwoPointPicture();
+    st.OriginX = 100;
+    st.OriginY = 100;
+    const std::string pdf = Path("page.pdf");
+    env.dialogs.ExpectPrint([&] { return MakePdfPrinter(pdf); });
+    PrintCommand(st, env);
+    const Bytes bytes = ReadAll(pdf);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
+
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+    const QString prefix = QString::fromStdString(Path("page"));
+    ASSERT_EQ(QProcess::execute(pdftoppm, {"-png", "-r", "96", "-singlefile", QString::fromStdString(pdf), prefix}), 0);
+    const QImage page(prefix + ".png");
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Printing, ThePreviewDrawsThePagePrintingDraws)
+{
+    TSlika& p = st.Pic;
+    p.PointCount = 3;
+    p.X[1] = 10, p.Y[1] = 20, p.Z[1] = 7;
+    p.X[2] = -5, p.Y[2] = 0, p.Z[2] = 100;
+    p.X[3] = 33, p.Y[3] = -8, p.Z[3] = -3;
+    p.LineCount = 2;
+    p.Lines[1] = {1, 2};
+    p.Lines[2] = {2, 3};
+    st.OriginX = 120;
+    st.OriginY = 80;
+    st.Zoom = 2;
+    const auto printed = Expect();
+    PrintCommand(st, env);
+
+    auto previewed = std::make_shared<Calls>();
+    env.dialogs.ExpectPreview([=] { return std::make_unique<RecordingPrinter>(previewed); });
+    PrintPreviewCommand(st, env);
+    // The scripted preview draws twice, as a real one repaints.
+    Calls twice = *printed;
+    twice.insert(twice.end(), printed->begin(), printed->end());
+    EXPECT_EQ(*previewed, twice);
+    EXPECT_EQ(printed->size(), 6u);  // begin, two moves and lines, end
+}
+
+TEST_F(Printing, APreviewThatCannotDrawSaysWhy)
+{
+    auto calls = std::make_shared<Calls>();
+    env.dialogs.ExpectPreview([=] { return std::make_unique<RecordingPrinter>(calls, "Printer selected is not valid"); });
+    env.dialogs.ExpectError("Printer selected is not valid");
+    PrintPreviewCommand(st, env);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kill -9 during saves, for every way a save reaches the disk: a child
+// saves two contents in turn over one file and is killed at a random
+// moment; then the next open (which rolls back a save killed in place)
+// must find exactly one of the two, byte for byte, its other link the
+// same, no journal left, and every file beside it that the save did not
+// make as it was. A hidden file of ours may stay only where a complete new
+// file was named and not yet renamed over the old one (Linux cannot put an
+// unnamed file over a name in one step); the next save removes it.
+//   ploskvar_crash TRIALS [SEED]    exits 1 when any trial broke the rules
+// As root the saving children run as nobody, so that a read-only folder
+// and a file whose owner a new file cannot get are what they are for a user.
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "storage/fileops.h"
+#include "storage/save_journal.h"
+#include "core/model/record.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uid_t Nobody = 65534;
+
+Bytes ReadAll(const std::string& path)
+{
+    Bytes out;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return out;
+    uint8_t chunk[65536];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) out.insert(out.end(), chunk, chunk + n);
+    ::close(fd);
+    return out;
+}
+
+bool WriteAll(const std::string& path, const Bytes& b)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, b.data(), b.size()) == static_cast<ssize_t>(b.size());
+    return ::close(fd) == 0 && ok;
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bytes Pattern(std::size_t size, uint8_t seed)
+{
+    Bytes b(size);
+    for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(seed + i * 13 + i / 253);
+    return b;
+}
+
+// Differs from the other picture all through the record, so any tear shows.
+Bytes Picture(uint8_t seed)
+{
+    TSlika p;
+    p.PointCount = 2;
+    p.X[1] = seed;
+    p.LineCount = 1;
+    p.Lines[1] = {1, 2};
+    RecordBytes r = EncodeRecord(p);
+    Bytes b(r.begin(), r.end());
+    const Bytes noise = Pattern(b.size(), seed);
+    for (std::size_t i = 4000; i < b.size(); ++i) b[i] = noise[i];  // beyond the counts the reader checks
+    return b;
+}
+
+enum class Kind { Replace, HardLink, Identity, ReadOnlyFolder, ExportHardLink, ExportReadOnlyFolder };
+
+const char* NameOf(Kind k)
+{
+    switch (k) {
+    case Kind::Replace:
+        return "replace by rename";
+    case Kind::HardLink:
+        return "in place, hard link";
+    case Kind::Identity:
+        return "in place, owner a new file cannot get";
+    case Kind::ReadOnlyFolder:
+        return "in place, read-only folder";
+    case Kind::ExportHardLink:
+        return "export in place, hard link";
+    case Kind::ExportReadOnlyFolder:
+        return "export in place, read-only folder";
+    }
+    return "?";
+}
+
+bool IsExport(Kind k) { return k == Kind::ExportHardLink || k == Kind::ExportReadOnlyFolder; }
+bool IsLinked(Kind k) { return k == Kind::HardLink || k == Kind::ExportHardLink; }
+bool IsReadOnly(Kind k) { return k == Kind::ReadOnlyFolder || k == Kind::ExportReadOnlyFolder; }
+
+bool Root() { return ::geteuid() == 0; }
+
+// The saving side: nobody when we are root.
+void BecomeSaver()
+{
+    if (!Root()) return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(120);
+}
+
+// Runs `body` as the saver in a child; its exit status, or -1.
+int AsSaver(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        BecomeSaver();
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Counts {
+    int trials = 0, old = 0, fresh = 0, torn = 0, rolledBack = 0, hidden = 0, leftBehind = 0, decoys = 0,
+        broken = 0;
+};
+
+struct Setup {
+    std::string folder, path, twin;
+    Bytes a, b;            // the bytes each save gives
+    Bytes wholeA, wholeB;  // the whole file after each
+    fileops::Tail tail = fileops::Tail::Keep;
+    std::vector<std::string> clean;  // our file, its link and the decoys
+    std::vector<std::pair<std::string, Bytes>> decoys;
+};
+
+int SaveOnce(const Setup& s, bool first)
+{
+    return fileops::Save(s.path, first ? s.a : s.b, s.tail);
+}
+
+// The next open: a picture is read, an export opened as an import would.
+int OpenOnce(const Setup& s)
+{
+    int said = 0;
+    SetSaveReport([&said](const std::string&) { ++said; });
+    fileops::Reader r;
+    if (r.Open(s.path) != 0) return 100;
+    r.Close();
+    return said;
+}
+
+bool MakeSetup(Kind kind, const std::string& base, Setup& s)
+{
+    s.folder = base + "/pics";
+    s.path = s.folder + "/pic.3dg";
+    s.twin = s.folder + "/twin.3dg";
+    if (::mkdir(s.folder.c_str(), 0755) != 0) return false;
+    if (IsExport(kind)) {
+        // Exports change size both ways.
+        s.tail = fileops::Tail::Drop;
+        s.a = s.wholeA = Pattern(20000, 3);
+        s.b = s.wholeB = Pattern(9000, 200);
+    } else {
+        s.a = Picture(11);
+        s.b = Picture(222);
+        const Bytes tail = Pattern(20000 - RecordSize, 5);
+        s.wholeA = s.a;
+        s.wholeA.insert(s.wholeA.end(), tail.begin(), tail.end());
+        s.wholeB = s.b;
+        s.wholeB.insert(s.wholeB.end(), tail.begin(), tail.end());
+    }
+    if (!WriteAll(s.path, s.wholeA)) return false;
+    s.clean = {"pic.3dg"};
+    if (IsLinked(kind)) {
+        if (::link(s.path.c_str(), s.twin.c_str()) != 0) return false;
+        s.clean.push_back("twin.3dg");
+    }
+    // Files beside it that are not the save's: the user's backup, a hidden
+    // file of the old fixed name, one shaped like ours without our mark.
+    std::string forged = fileops::TemporaryName("pic.3dg");
+    forged[1 + 7 + 1] = forged[1 + 7 + 1] == '0' ? '1' : '0';
+    s.decoys = {{"pic.3dg~", Bytes{'m', 'i', 'n', 'e'}},
+                {".pic.3dg.ploskvar-save", Bytes{'t', 'h', 'e', 'i', 'r', 's'}},
+                {forged, Bytes{'f', 'o', 'r', 'g', 'e', 'd'}}};
+    for (const auto& [name, bytes] : s.decoys) {
+        if (!WriteAll(s.folder + "/" + name, bytes)) return false;
+        s.clean.push_back(name);
+    }
+    std::sort(s.clean.begin(), s.clean.end());
+    if (Root()) {
+        // The saver's folder and file, except the file whose owner it cannot give a new file.
+        if (::chown(s.folder.c_str(), Nobody, Nobody) != 0) return false;
+        if (kind != Kind::Identity && ::chown(s.path.c_str(), Nobody, Nobody) != 0) return false;
+    }
+    if (kind == Kind::Identity && ::chmod(s.path.c_str(), 0666) != 0) return false;
+    if (IsReadOnly(kind) && ::chmod(s.folder.c_str(), 0555) != 0) return false;
+    return true;
+}
+
+Counts Run(Kind kind, int trials, std::mt19937& random)
+{
+    Counts c;
+    if (kind == Kind::Identity && !Root()) {
+        std::printf("crash %s: skipped (needs root to own a file the saving user cannot give a new file)\n",
+                    NameOf(kind));
+        return c;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/ploskvar-crash-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) {
+        std::perror("mkdtemp");
+        c.broken = 1;
+        return c;
+    }
+    const std::string base = buf.data();
+    ::chmod(base.c_str(), 0755);
+    const std::string state = base + "/state";
+    ::mkdir(state.c_str(), 0700);
+    if (Root()) ::chown(state.c_str(), Nobody, Nobody);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    Setup s;
+    if (!MakeSetup(kind, base, s)) {
+        std::perror("setup");
+        c.broken = 1;
+        return c;
+    }
+    // The state folder (and its key) made while setting up belong to the saver.
+    if (Root()) {
+        ::chown((state + "/ploskvar").c_str(), Nobody, Nobody);
+        ::chown((state + "/ploskvar/save-key").c_str(), Nobody, Nobody);
+    }
+
+    // The length of one save sets the range of the kill moments.
+    const auto start = std::chrono::steady_clock::now();
+    AsSaver([&] {
+        for (int i = 0; i < 20; ++i) SaveOnce(s, i % 2 != 0);
+        return SaveOnce(s, true) == 0 ? 0 : 1;
+    });
+    const auto perSave = (std::chrono::steady_clock::now() - start) / 21;
+    const long range = std::max<long>(50, 4 * std::chrono::duration_cast<std::chrono::microseconds>(perSave).count());
+
+    auto journals = [&] {
+        std::vector<std::string> left;
+        for (const std::string& n : Names(state + "/ploskvar"))
+            if (n != "save-key") left.push_back(n);
+        return left;
+    };
+
+    for (int t = 0; t < trials; ++t) {
+        ++c.trials;
+        const Bytes before = ReadAll(s.path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            BecomeSaver();
+            for (int i = 0;; ++i) SaveOnce(s, (i + (before == s.wholeA)) % 2 == 0 ? false : true);
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, range)(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        const int said = AsSaver([&] { return OpenOnce(s); });
+        if (said < 0 || said > 1) {
+            std::fprintf(stderr, "trial %d: the open after the kill failed (%d)\n", t, said);
+            ++c.broken;
+        }
+        c.rolledBack += said == 1;
+        const Bytes now = ReadAll(s.path);
+        const bool whole = now == s.wholeA || now == s.wholeB;
+        if (!whole) {
+            std::fprintf(stderr, "trial %d: torn (%zu bytes)\n", t, now.size());
+            ++c.torn;
+            ++c.broken;
+        }
+        if (whole && now == before) ++c.old;
+        if (whole && now != before) ++c.fresh;
+        if (IsLinked(kind) && ReadAll(s.twin) != now) {
+            std::fprintf(stderr, "trial %d: the other link differs\n", t);
+            ++c.broken;
+        }
+        if (!journals().empty()) {
+            std::fprintf(stderr, "trial %d: a journal stayed after the open\n", t);
+            ++c.broken;
+        }
+        for (const auto& [name, bytes] : s.decoys) {
+            if (ReadAll(s.folder + "/" + name) != bytes) {
+                std::fprintf(stderr, "trial %d: %s was touched\n", t, name.c_str());
+                ++c.decoys;
+                ++c.broken;
+            }
+        }
+        // Only a complete new file of ours, and only where a save renames.
+        bool hidden = false;
+        for (const std::string& n : Names(s.folder)) {
+            if (std::binary_search(s.clean.begin(), s.clean.end(), n)) continue;
+            const Bytes h = ReadAll(s.folder + "/" + n);
+            // Judged by the saver: the mark is made with its key.
+            const bool ours = AsSaver([&] { return fileops::IsOurTemporaryName("pic.3dg", n) ? 0 : 1; }) == 0;
+            if (kind == Kind::Replace && ours && (h == s.wholeA || h == s.wholeB)) {
+                hidden = true;
+                continue;
+            }
+            std::fprintf(stderr, "trial %d left behind: %s\n", t, n.c_str());
+            ++c.leftBehind;
+            ++c.broken;
+        }
+        c.hidden += hidden;
+        // The next save cleans up whatever the killed one left.
+        if (AsSaver([&] { return SaveOnce(s, true); }) != 0 || Names(s.folder) != s.clean || ReadAll(s.path) != s.wholeA) {
+            std::fprintf(stderr, "trial %d: the save after the kill did not clean up\n", t);
+            ++c.broken;
+        }
+        if (t % 2) AsSaver([&] { return SaveOnce(s, false); });
+    }
+    ::chmod(s.folder.c_str(), 0755);
+    for (const std::string& n : Names(s.folder)) ::unlink((s.folder + "/" + n).c_str());
+    ::rmdir(s.folder.c_str());
+    for (const std::string& n : Names(state + "/ploskvar")) ::unlink((state + "/ploskvar/" + n).c_str());
+    ::rmdir((state + "/ploskvar").c_str());
+    ::rmdir(state.c_str());
+    ::rmdir(base.c_str());
+    std::printf("crash %s: %d trials (kills within %ld us), old %d, new %d, torn %d, rolled back %d, "
+                "complete hidden file %d, left behind %d, others' files touched %d\n",
+                NameOf(kind), c.trials, range, c.old, c.fresh, c.torn, c.rolledBack, c.hidden, c.leftBehind, c.decoys);
+    std::fflush(stdout);
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int trials = argc > 1 ? std::atoi(argv[1]) : 300;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
+    std::printf("crash seed %u%s\n", seed, Root() ? " (saving as nobody)" : "");
+    std::mt19937 random(seed);
+    int broken = 0;
+    for (const Kind kind : {Kind::Replace, Kind::HardLink, Kind::Identity, Kind::ReadOnlyFolder, Kind::ExportHardLink,
+                            Kind::ExportReadOnlyFolder})
+        broken += Run(kind, trials, random).broken;
+    std::printf("crash: %s\n", broken ? "FAILED" : "passed");
+    return broken ? 1 : 0;
+}
