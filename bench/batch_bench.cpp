@@ -41,11 +41,11 @@
 #include <thread>
 #include <vector>
 
-#include "cli/cli.h"
 #include "bench_pictures.h"
-#include "storage/writefile.h"
+#include "cli/cli.h"
 #include "core/model/record.h"
 #include "pairs.h"
+#include "storage/writefile.h"
 
 namespace {
 
@@ -67,7 +67,10 @@ public:
         }
     }
     bool Valid() const { return names.size() == BatchSize; }
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     std::vector<std::string> names;
 
@@ -293,8 +296,8 @@ bench::Steps JobsAgainstTight(benchmark::State& state)
 // One run of the program as a user starts it; true when it ends with status 0.
 bool RunProgram(const CliRequest& r)
 {
-    std::vector<std::string> args = {PLOSKVAR_EXECUTABLE, "--export-dir", r.output, "--format", "svg",
-                                     "--jobs", std::to_string(r.jobs)};
+    std::vector<std::string> args = {PLOSKVAR_EXECUTABLE,   "--export-dir", r.output, "--format", "svg", "--jobs",
+                                     std::to_string(r.jobs)};
     args.insert(args.end(), r.inputs.begin(), r.inputs.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

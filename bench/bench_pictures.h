@@ -15,10 +15,10 @@
 #include <numbers>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
 #include "core/model/numeric.h"
-#include "core/raster/canvas.h"
 #include "core/ports/dialogs.h"
+#include "core/ports/env.h"
+#include "core/raster/canvas.h"
 #include "core/rotation/rotate.h"
 #include "core/view/mainview.h"
 
@@ -39,7 +39,8 @@ public:
 // windows at a third of the design width, shown.
 class BenchEnv : public Env {
 public:
-    BenchEnv(int w, int h, bool points) : main(w, h), naris(228, 200), stranski(228, 200), tloris(228, 200), points_(points)
+    BenchEnv(int w, int h, bool points)
+        : main(w, h), naris(228, 200), stranski(228, 200), tloris(228, 200), points_(points)
     {
         layout_.clientWidth = w;
         layout_.clientHeight = h;
@@ -106,7 +107,8 @@ inline TSlika MakeFigure(Figure f, int w, int h)
         const double step = 2 * r / cols;
         for (int j = 0; j < rows; ++j)
             for (int i = 0; i < cols; ++i)
-                AddPoint(pic, (i - cols / 2) * step, (j - rows / 2) * step, 0.3 * r * std::sin(i * 0.3) * std::cos(j * 0.4));
+                AddPoint(pic, (i - cols / 2) * step, (j - rows / 2) * step,
+                         0.3 * r * std::sin(i * 0.3) * std::cos(j * 0.4));
         auto id = [&](int i, int j) { return j * cols + i + 1; };
         for (int j = 0; j < rows; ++j)
             for (int i = 0; i < cols; ++i) {
@@ -231,7 +233,8 @@ inline void PlainLoop::MainView(const EditorState& st, const TSlika& pic, uint32
     for (int p = 1; p <= n; ++p)
         for (int y = ys_[p] - 2; y <= ys_[p] + 1; ++y)
             for (int x = xs_[p] - 2; x <= xs_[p] + 1; ++x) {
-                if (static_cast<unsigned>(x) >= static_cast<unsigned>(w) || static_cast<unsigned>(y) >= static_cast<unsigned>(h))
+                if (static_cast<unsigned>(x) >= static_cast<unsigned>(w) ||
+                    static_cast<unsigned>(y) >= static_cast<unsigned>(h))
                     continue;
                 const bool edge = x == xs_[p] - 2 || x == xs_[p] + 1 || y == ys_[p] - 2 || y == ys_[p] + 1;
                 bits[y * stride + x] = edge ? ink : 0xFFFFFFFFu;
@@ -255,7 +258,8 @@ inline void PlainLoop::Ortho(const EditorState& st, int w, const TSlika& pic, ui
         ys_[p] = Round16(s * vAxis[p] + cv);
         for (int y = ys_[p] - 1; y <= ys_[p]; ++y)
             for (int x = xs_[p] - 1; x <= xs_[p]; ++x)
-                if (static_cast<unsigned>(x) < static_cast<unsigned>(iw) && static_cast<unsigned>(y) < static_cast<unsigned>(ih))
+                if (static_cast<unsigned>(x) < static_cast<unsigned>(iw) &&
+                    static_cast<unsigned>(y) < static_cast<unsigned>(ih))
                     bits[y * stride + x] = ink;
     }
     for (int i = 1; i <= pic.LineCount; ++i) {

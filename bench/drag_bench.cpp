@@ -16,8 +16,8 @@
 #include "core/edit/mouse.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
-#include "pairs.h"
 #include "core/view/mainview.h"
+#include "pairs.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ void PrepareDrag(EditorState& st, BenchEnv& env, Figure figure, int selected)
 // and drawn again in the main view and the three windows.
 class QtNotXorDrag {
 public:
-    QtNotXorDrag(const EditorState& st, const DrawingLayout& layout) : main_(W, H, QImage::Format_RGB32), layout_(layout)
+    QtNotXorDrag(const EditorState& st, const DrawingLayout& layout)
+        : main_(W, H, QImage::Format_RGB32), layout_(layout)
     {
         main_.fill(Qt::white);
         for (QImage& p : proj_) {
@@ -182,7 +183,12 @@ void DragConfigs(benchmark::internal::Benchmark* b)
 void Register()
 {
     Pair("DragMove", "QtNotXorDrag", AgainstQt)->Apply(DragConfigs);
-    Pair("DragMove", "RedrawAll", AgainstRedraw)->ArgNames({"figure", "selected"})->Args({LongLines, 1})->Args({Mesh, 1})->Args({LongLines, 800})->Args({Mesh, 800});
+    Pair("DragMove", "RedrawAll", AgainstRedraw)
+        ->ArgNames({"figure", "selected"})
+        ->Args({LongLines, 1})
+        ->Args({Mesh, 1})
+        ->Args({LongLines, 800})
+        ->Args({Mesh, 800});
 }
 
 }  // namespace

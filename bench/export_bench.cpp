@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "bench_pictures.h"
+#include "cli/cli.h"
+#include "core/model/record.h"
 #include "formats/export.h"
+#include "pairs.h"
 #include "storage/fileops.h"
 #include "storage/writefile.h"
-#include "core/model/record.h"
-#include "pairs.h"
 
 namespace {
 
@@ -115,7 +115,4 @@ BENCHMARK(BM_BatchFloorReadWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

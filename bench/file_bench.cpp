@@ -18,12 +18,12 @@
 
 #include "bench_pictures.h"
 #include "commands/file_commands.h"
-#include "storage/fileops.h"
-#include "formats/picfile.h"
-#include "storage/save_journal.h"
 #include "core/model/editor_state.h"
 #include "core/model/record.h"
+#include "formats/picfile.h"
 #include "pairs.h"
+#include "storage/fileops.h"
+#include "storage/save_journal.h"
 #include "tight_floor.h"
 
 namespace {
@@ -158,8 +158,7 @@ Steps SaveInPlaceAgainstNoJournal(benchmark::State& state)
         if (fileops::Save(path, *record, fileops::Tail::Keep, &how) != 0 || how != want) *failed = true;
     };
     return {[save, journals] { save(journals, fileops::Method::InPlaceCopy); },
-            [save, none] { save(none, fileops::Method::InPlaceSingle); },
-            [failed, files] { return !*failed; }};
+            [save, none] { save(none, fileops::Method::InPlaceSingle); }, [failed, files] { return !*failed; }};
 }
 
 void Register()

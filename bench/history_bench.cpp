@@ -21,13 +21,13 @@
 #include <string>
 
 #include "bench_pictures.h"
-#include "core/edit/mouse.h"
 #include "commands/undo.h"
+#include "core/edit/mouse.h"
 #include "core/effects/revolve.h"
-#include "storage/recovery.h"
 #include "core/model/editor_state.h"
-#include "pairs.h"
 #include "core/rotation/rotate.h"
+#include "pairs.h"
+#include "storage/recovery.h"
 
 namespace {
 
@@ -277,7 +277,7 @@ void BM_JournalStepOnUiThread(benchmark::State& state, Setup setup)
 // lateness: from its tick to the end of its work.
 void BM_AnimationWithJournal(benchmark::State& state)
 {
-    constexpr int Frames = 250;  // each side, 10 s of animation
+    constexpr int Frames = 250;                             // each side, 10 s of animation
     constexpr auto Period = std::chrono::milliseconds(20);  // the two sides in turn: 40 ms each
     QTemporaryDir dir;
     struct Side {

@@ -8,8 +8,8 @@
 // whole resident high-water mark (VmHWM) of a process that
 // imports the file once (this program started again to do only that),
 // beside that of the same process importing nothing.
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "bench_pictures.h"
-#include "formats/import.h"
 #include "commands/import_command.h"
+#include "formats/import.h"
 #include "pairs.h"
 
 namespace {
@@ -58,8 +58,9 @@ void EndsOf(int k, int& a, int& b)
 
 std::string ObjText()
 {
-    std::string s = "# Ploskvar wire-frame\n# 800 points, 1600 lines\n# axes: x right, y up, z toward the viewer\n"
-                    "# orientation point\nv 0 0 0\n";
+    std::string s =
+        "# Ploskvar wire-frame\n# 800 points, 1600 lines\n# axes: x right, y up, z toward the viewer\n"
+        "# orientation point\nv 0 0 0\n";
     char buf[96];
     for (int i = 0; i < Points; ++i) {
         double x, y, z;
@@ -283,8 +284,8 @@ std::size_t ReadAndCountLines(const std::string& path)
     in.seekg(0);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     std::size_t lines = 0;
-    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p)));
-         ++p)
+    for (const char* p = text.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p)
         ++lines;
     return lines;
 }
@@ -330,7 +331,8 @@ void RegisterHostile()
 {
     for (std::size_t i = 0; i < HostileDrawings().size(); ++i) {
         for (const bool fit : {false, true}) {
-            const std::string name = std::string("BM_HostileDrawing/") + HostileDrawings()[i].name + (fit ? "/fitted" : "");
+            const std::string name =
+                std::string("BM_HostileDrawing/") + HostileDrawings()[i].name + (fit ? "/fitted" : "");
             benchmark::RegisterBenchmark(name.c_str(), [i, fit](benchmark::State& s) { BM_HostileDrawing(s, i, fit); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);

@@ -12,11 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -119,7 +119,8 @@ public:
             const auto tilde = name.find('~');
             const auto slash = name.find('/');
             const std::string figure = name.substr(0, tilde);
-            const std::string reference = name.substr(tilde + 1, slash == std::string::npos ? slash : slash - tilde - 1);
+            const std::string reference =
+                name.substr(tilde + 1, slash == std::string::npos ? slash : slash - tilde - 1);
             const std::string args = slash == std::string::npos ? "-" : name.substr(slash + 1);
             std::printf("RATIO %-22s %-22s %-40s %10.2f %10.2f %8.3f %8.3f %8.3f %3zu\n", figure.c_str(),
                         reference.c_str(), args.c_str(), Median(ours), Median(ref), Median(ratio),
@@ -154,7 +155,8 @@ public:
     // Whether the caller (scripts/bench.sh) already gave all four.
     static bool Given()
     {
-        return std::none_of(std::begin(Names), std::end(Names), [](const char* f) { return qEnvironmentVariableIsEmpty(f); });
+        return std::none_of(std::begin(Names), std::end(Names),
+                            [](const char* f) { return qEnvironmentVariableIsEmpty(f); });
     }
 
 private:

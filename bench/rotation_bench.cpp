@@ -16,10 +16,10 @@
 #include "bench_pictures.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
-#include "pairs.h"
 #include "core/rotation/rotate.h"
-#include "tight_floor.h"
 #include "core/view/mainview.h"
+#include "pairs.h"
+#include "tight_floor.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ Steps AgainstLoop(benchmark::State& state, bool frame, bool refresh, std::functi
 {
     auto s = std::shared_ptr<Setup>(Prepare(state));
     auto st = std::make_shared<EditorState>(s->st);
-    auto ref = std::make_shared<Ref>(s->env->main.Width(), s->env->main.Height(), s->env->Layout(), s->env->ShowPoints());
+    auto ref =
+        std::make_shared<Ref>(s->env->main.Width(), s->env->main.Height(), s->env->Layout(), s->env->ShowPoints());
     ref->Redraw(*st);
     auto ours = [s, frame, refresh] {
         if (frame) {
@@ -224,7 +225,8 @@ void SameFigure(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"figure", "w", "h", "markers", "scaled"});
     for (int f : {LongLines, Mesh})
-        for (auto [w, h] : {std::pair{684, 407}, std::pair{1920, 1080}, std::pair{3840, 2160}}) b->Args({f, w, h, 1, 0});
+        for (auto [w, h] : {std::pair{684, 407}, std::pair{1920, 1080}, std::pair{3840, 2160}})
+            b->Args({f, w, h, 1, 0});
 }
 
 // QPainter takes 10-30 x as long: the smallest window only.
@@ -240,8 +242,8 @@ void Register()
     using B = benchmark::internal::Benchmark;
     auto frame = [](bool refresh, int passes) {
         return [refresh, passes](benchmark::State& s) {
-            return AgainstLoop<Tight>(s, true, refresh,
-                                      [refresh, passes](Tight& f, EditorState& st) { f.RotateFrame(st, refresh, passes); });
+            return AgainstLoop<Tight>(
+                s, true, refresh, [refresh, passes](Tight& f, EditorState& st) { f.RotateFrame(st, refresh, passes); });
         };
     };
     for (void (*configs)(B*) : {Scaled, SameFigure}) {

@@ -29,10 +29,10 @@
 
 #include "bench_pictures.h"
 #include "desktop/forms/main_window.h"
-#include "pairs.h"
-#include "desktop/widgets/canvaswidget.h"
 #include "desktop/qt/fontwarmup.h"
 #include "desktop/qt/languages.h"
+#include "desktop/widgets/canvaswidget.h"
+#include "pairs.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ protected:
         if (painted_) {
             done = true;
             const auto now = std::chrono::system_clock::now().time_since_epoch();
-            std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::printf("%lld\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
             std::fflush(stdout);
             // The exit is not timed; ending here keeps a profile of the
             // process to what comes before the first frame.

@@ -15,8 +15,8 @@
 #include <cstdlib>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
 #include "core/model/numeric.h"
+#include "core/ports/env.h"
 #include "core/rotation/rotate.h"
 
 namespace bench {

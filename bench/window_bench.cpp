@@ -21,17 +21,17 @@
 #include <memory>
 
 #include "bench_pictures.h"
-#include "desktop/forms/main_window.h"
+#include "core/model/editor_state.h"
+#include "core/view/mainview.h"
 #include "desktop/forms/front_window.h"
+#include "desktop/forms/main_window.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
-#include "core/model/editor_state.h"
-#include "pairs.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/projwindow.h"
 #include "desktop/widgets/radiogroup.h"
-#include "core/view/mainview.h"
+#include "pairs.h"
 
 namespace {
 
@@ -199,12 +199,15 @@ void Sizes(benchmark::internal::Benchmark* b, bool refreshArg)
 void Register()
 {
     Pair("WindowTick", "WindowTickFullRepaint", TickAgainstFullRepaint)->Apply([](auto* b) { Sizes(b, true); });
-    Pair("WindowDragOne", "WindowRedrawFull", [](benchmark::State& s) { return DragAgainst(s, false, false); })
-        ->Apply([](auto* b) { Sizes(b, false); });
-    Pair("WindowDragOne", "WindowRoundTrip", [](benchmark::State& s) { return DragAgainst(s, false, true); })
-        ->Apply([](auto* b) { Sizes(b, false); });
-    Pair("WindowDragAll", "WindowRedrawFull", [](benchmark::State& s) { return DragAgainst(s, true, false); })
-        ->Apply([](auto* b) { Sizes(b, false); });
+    Pair("WindowDragOne", "WindowRedrawFull", [](benchmark::State& s) {
+        return DragAgainst(s, false, false);
+    })->Apply([](auto* b) { Sizes(b, false); });
+    Pair("WindowDragOne", "WindowRoundTrip", [](benchmark::State& s) {
+        return DragAgainst(s, false, true);
+    })->Apply([](auto* b) { Sizes(b, false); });
+    Pair("WindowDragAll", "WindowRedrawFull", [](benchmark::State& s) {
+        return DragAgainst(s, true, false);
+    })->Apply([](auto* b) { Sizes(b, false); });
 }
 
 }  // namespace

@@ -122,7 +122,11 @@ inline bool ValidUtf8(const std::string& s)
 {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        std::size_t n = c < 0x80                 ? 1
+                        : c >= 0xC2 && c <= 0xDF ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
         if (n == 0 || i + n > s.size()) return false;
         uint32_t v = n == 1 ? c : c & (0x7F >> n);
         for (std::size_t k = 1; k < n; ++k) {
@@ -167,26 +171,26 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     if (r.jobs > 1024) return "jobs out of range";
     if (!(r.options.zoom >= MinZoom && r.options.zoom <= MaxZoom)) return "zoom out of range";
     switch (r.mode) {
-    case CliMode::Usage:
-        if (r.usageError.empty()) return "a usage error without a text";
-        if (!Clean(r.usageError)) return "a usage error holds a control byte";
-        break;
-    case CliMode::Export:
-        if (r.inputs.size() != 1 || r.output.empty() || !r.format) return "an export without one input and format";
-        if (r.jobs != 0 || r.json) return "an export took a batch option";
-        break;
-    case CliMode::ExportDir:
-        if (r.inputs.empty() || r.output.empty() || !r.format) return "an export-dir without inputs or format";
-        if (r.json) return "an export-dir took --json";
-        break;
-    case CliMode::Info:
-        if (r.inputs.empty() || r.jobs != 0) return "info without inputs, or with --jobs";
-        break;
-    case CliMode::Window:
-        if (r.inputs.size() > 1 || r.jobs != 0 || r.json) return "a window with a batch option";
-        break;
-    case CliMode::Help:
-    case CliMode::Version: break;
+        case CliMode::Usage:
+            if (r.usageError.empty()) return "a usage error without a text";
+            if (!Clean(r.usageError)) return "a usage error holds a control byte";
+            break;
+        case CliMode::Export:
+            if (r.inputs.size() != 1 || r.output.empty() || !r.format) return "an export without one input and format";
+            if (r.jobs != 0 || r.json) return "an export took a batch option";
+            break;
+        case CliMode::ExportDir:
+            if (r.inputs.empty() || r.output.empty() || !r.format) return "an export-dir without inputs or format";
+            if (r.json) return "an export-dir took --json";
+            break;
+        case CliMode::Info:
+            if (r.inputs.empty() || r.jobs != 0) return "info without inputs, or with --jobs";
+            break;
+        case CliMode::Window:
+            if (r.inputs.size() > 1 || r.jobs != 0 || r.json) return "a window with a batch option";
+            break;
+        case CliMode::Help:
+        case CliMode::Version: break;
     }
     return {};
 }

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <utility>
 
-#include "formats/import.h"
 #include "core/model/record.h"
+#include "formats/import.h"
 
 namespace drawing_check {
 

@@ -14,20 +14,20 @@
 #include <string>
 
 #include "commands/point_commands.h"
+#include "commands/undo.h"
 #include "core/edit/mouse.h"
 #include "core/edit/shapes.h"
-#include "commands/undo.h"
 #include "core/effects/extrude.h"
 #include "core/effects/removal.h"
 #include "core/effects/revolve.h"
-#include "fuzz_env.h"
 #include "core/model/editor_state.h"
 #include "core/model/record.h"
-#include "picture_check.h"
 #include "core/rotation/animation.h"
 #include "core/rotation/rotate.h"
 #include "core/view/mainview.h"
 #include "core/view/zoom.h"
+#include "fuzz_env.h"
+#include "picture_check.h"
 
 namespace edit_check {
 
@@ -83,84 +83,91 @@ inline std::string Check(const uint8_t* data, std::size_t size)
         const int op = in.Byte() % 20;
         const int x = in.Byte() % 170 - 5, y = in.Byte() % 130 - 5, mods = in.Byte();
         const ShiftState shift{(mods & 1) != 0, (mods & 2) != 0};
-        const MouseButton button = mods & 4 ? ((mods & 8) ? MouseButton::Middle : MouseButton::Right) : MouseButton::Left;
+        const MouseButton button =
+            mods & 4 ? ((mods & 8) ? MouseButton::Middle : MouseButton::Right) : MouseButton::Left;
         switch (op) {
-        case 0: case 1:
-            MouseDown(st, env, button, shift, x, y);
-            held = held || button == MouseButton::Left;
-            break;
-        case 2: case 3: MouseMove(st, env, shift, x, y); break;
-        case 4: case 5:
-            MouseUp(st, env, button, shift, x, y);
-            if (button == MouseButton::Left) held = false;
-            break;
-        case 6: EscapeGesture(st, env); break;
-        default:
-            // The buttons and commands cannot be reached while the button is held on the view.
-            if (held) break;
-            switch (op) {
-            case 7:  // the line, square and polygon buttons, pressed or raised
-            case 8:
-            case 9: {
-                const Tool tool = op == 7 ? Tool::Line : op == 8 ? Tool::Square : Tool::Polygon;
-                if (st.Tool == tool) {
-                    if (tool == Tool::Polygon) {
-                        st.Tool = Tool::Select;
-                        CommitPicture(st);
-                        RedrawAll(st, env);
-                    } else {
-                        RaiseShapeTool(st, env);
-                    }
-                } else if (st.Tool == Tool::Select || st.Tool == Tool::BoxSelect || st.Tool == Tool::NewPoint) {
-                    st.FirstStep = tool == Tool::Line;
-                    st.Tool = tool;
-                    env.answers.answer = std::to_string(mods % 40);
-                }
+            case 0:
+            case 1:
+                MouseDown(st, env, button, shift, x, y);
+                held = held || button == MouseButton::Left;
                 break;
-            }
-            case 10:  // box selection and the new point button
-            case 11: {
-                const Tool tool = op == 10 ? Tool::BoxSelect : Tool::NewPoint;
-                if (st.Tool == tool) {
-                    st.Tool = Tool::Select;
-                    if (tool == Tool::NewPoint) {
-                        ComputeCenter(st, env.OrientCentred());
-                        if (st.AutoCenter) CenterView(st);
-                        RedrawAll(st, env);
-                    }
-                } else if (st.Tool == Tool::Select) {
-                    st.Tool = tool;
-                }
+            case 2:
+            case 3: MouseMove(st, env, shift, x, y); break;
+            case 4:
+            case 5:
+                MouseUp(st, env, button, shift, x, y);
+                if (button == MouseButton::Left) held = false;
                 break;
-            }
-            case 12:
-                if (st.Tool != Tool::Axis) (mods & 3) == 0 ? JoinSelected(st, env) : (mods & 3) == 1 ? DeleteSelectedLines(st, env)
-                                                                                                  : DeleteSelectedPoints(st, env);
-                break;
-            case 13: UndoCommand(st, env); break;
-            case 14: RedoCommand(st, env); break;
-            case 15:
-                if (st.Tool == Tool::Select) Extrude(st, env, static_cast<int16_t>(mods * 3 - 300));
-                break;
-            case 16:
-                if (st.Tool == Tool::Select) {
-                    const RevolveProfile profile = ProfileOf(st);
-                    std::string steps = std::to_string(mods % 48);
-                    if (const auto n = StepsFromText(st, env, profile, steps)) Revolve(st, env, profile, *n, (mods & 64) != 0);
-                }
-                break;
-            case 17:
-                if (st.Tool == Tool::Select) RemoveEffect(st, env);
-                break;
-            case 18:
-                StepPlane(st, static_cast<Plane>(mods % 3), (mods & 4) != 0);
-                RotatePicture(st, env, true);
-                break;
+            case 6: EscapeGesture(st, env); break;
             default:
-                st.Zoom = ZoomFromIndex(mods % ZoomEntries, st.Zoom);
-                RedrawAll(st, env);
-                break;
-            }
+                // The buttons and commands cannot be reached while the button is held on the view.
+                if (held) break;
+                switch (op) {
+                    case 7:  // the line, square and polygon buttons, pressed or raised
+                    case 8:
+                    case 9: {
+                        const Tool tool = op == 7 ? Tool::Line : op == 8 ? Tool::Square : Tool::Polygon;
+                        if (st.Tool == tool) {
+                            if (tool == Tool::Polygon) {
+                                st.Tool = Tool::Select;
+                                CommitPicture(st);
+                                RedrawAll(st, env);
+                            } else {
+                                RaiseShapeTool(st, env);
+                            }
+                        } else if (st.Tool == Tool::Select || st.Tool == Tool::BoxSelect || st.Tool == Tool::NewPoint) {
+                            st.FirstStep = tool == Tool::Line;
+                            st.Tool = tool;
+                            env.answers.answer = std::to_string(mods % 40);
+                        }
+                        break;
+                    }
+                    case 10:  // box selection and the new point button
+                    case 11: {
+                        const Tool tool = op == 10 ? Tool::BoxSelect : Tool::NewPoint;
+                        if (st.Tool == tool) {
+                            st.Tool = Tool::Select;
+                            if (tool == Tool::NewPoint) {
+                                ComputeCenter(st, env.OrientCentred());
+                                if (st.AutoCenter) CenterView(st);
+                                RedrawAll(st, env);
+                            }
+                        } else if (st.Tool == Tool::Select) {
+                            st.Tool = tool;
+                        }
+                        break;
+                    }
+                    case 12:
+                        if (st.Tool != Tool::Axis)
+                            (mods & 3) == 0   ? JoinSelected(st, env)
+                            : (mods & 3) == 1 ? DeleteSelectedLines(st, env)
+                                              : DeleteSelectedPoints(st, env);
+                        break;
+                    case 13: UndoCommand(st, env); break;
+                    case 14: RedoCommand(st, env); break;
+                    case 15:
+                        if (st.Tool == Tool::Select) Extrude(st, env, static_cast<int16_t>(mods * 3 - 300));
+                        break;
+                    case 16:
+                        if (st.Tool == Tool::Select) {
+                            const RevolveProfile profile = ProfileOf(st);
+                            std::string steps = std::to_string(mods % 48);
+                            if (const auto n = StepsFromText(st, env, profile, steps))
+                                Revolve(st, env, profile, *n, (mods & 64) != 0);
+                        }
+                        break;
+                    case 17:
+                        if (st.Tool == Tool::Select) RemoveEffect(st, env);
+                        break;
+                    case 18:
+                        StepPlane(st, static_cast<Plane>(mods % 3), (mods & 4) != 0);
+                        RotatePicture(st, env, true);
+                        break;
+                    default:
+                        st.Zoom = ZoomFromIndex(mods % ZoomEntries, st.Zoom);
+                        RedrawAll(st, env);
+                        break;
+                }
         }
         if (std::string e = CheckState(st, event % 16 == 15 || !in.More()); !e.empty())
             return e + " after event " + std::to_string(event);
@@ -169,7 +176,8 @@ inline std::string Check(const uint8_t* data, std::size_t size)
             const RecordBytes before = EncodeRecord(st.PicRef);
             UndoCommand(st, env);
             RedoCommand(st, env);
-            if (EncodeRecord(st.PicRef) != before) return "undo and redo changed the record at event " + std::to_string(event);
+            if (EncodeRecord(st.PicRef) != before)
+                return "undo and redo changed the record at event " + std::to_string(event);
             if (std::string e = CheckState(st, true); !e.empty())
                 return e + " after undo and redo at event " + std::to_string(event);
         }

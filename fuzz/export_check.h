@@ -16,9 +16,9 @@
 #include <tuple>
 #include <utility>
 
+#include "core/model/record.h"
 #include "formats/export.h"
 #include "formats/import.h"
-#include "core/model/record.h"
 
 namespace export_check {
 

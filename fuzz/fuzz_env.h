@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/dialogs.h"
 #include "core/ports/env.h"
 #include "core/raster/canvas.h"
-#include "core/ports/dialogs.h"
 
 namespace fuzz_env {
 

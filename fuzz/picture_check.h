@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "formats/picfile.h"
 #include "core/model/record.h"
+#include "formats/picfile.h"
 
 namespace picture_check {
 
@@ -49,8 +49,9 @@ inline bool UsableByLayout(std::span<const uint8_t> b)
 inline std::string SameAsLayout(std::span<const uint8_t> b, const TSlika& pic)
 {
     auto field = [&](const char* name, int at, int value) -> std::string {
-        return Le16(b, at) == value ? "" : std::string(name) + " at " + std::to_string(at) + " read as " +
-                                               std::to_string(value) + ", the file has " + std::to_string(Le16(b, at));
+        return Le16(b, at) == value ? ""
+                                    : std::string(name) + " at " + std::to_string(at) + " read as " +
+                                          std::to_string(value) + ", the file has " + std::to_string(Le16(b, at));
     };
     std::string e;
     if (!(e = field("PointCount", layout::PointCount, pic.PointCount)).empty()) return e;

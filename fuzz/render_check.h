@@ -18,16 +18,16 @@
 #include <string>
 
 #include "core/effects/removal.h"
-#include "fuzz_env.h"
-#include "formats/bitmap.h"
-#include "formats/picfile.h"
-#include "formats/print.h"
 #include "core/model/editor_state.h"
 #include "core/model/record.h"
 #include "core/rotation/rotate.h"
 #include "core/view/mainview.h"
 #include "core/view/projections.h"
 #include "core/view/zoom.h"
+#include "formats/bitmap.h"
+#include "formats/picfile.h"
+#include "formats/print.h"
+#include "fuzz_env.h"
 
 namespace render_check {
 
@@ -102,7 +102,8 @@ inline std::string Check(const uint8_t* data, std::size_t size)
 
     fuzz_env::RecordingPrinter printer;
     if (const std::string error = PrintPicture(st, printer); !error.empty()) return "printing failed: " + error;
-    if (printer.begun != 1 || printer.ended != 1 || printer.moves != printer.lines) return "the page was not one document";
+    if (printer.begun != 1 || printer.ended != 1 || printer.moves != printer.lines)
+        return "the page was not one document";
     if (printer.lines > MaxLines) return "more lines printed than the record holds";
     return "";
 }

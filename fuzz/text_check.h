@@ -15,9 +15,9 @@
 
 #include "core/effects/extrude.h"
 #include "core/effects/revolve.h"
-#include "fuzz_env.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
+#include "fuzz_env.h"
 
 namespace text_check {
 
@@ -85,7 +85,8 @@ inline std::string CheckDepth(const std::string& text)
     DepthField(st, env, text);
     const auto want = Reference(text);
     if (!want) {
-        if (env.dialogs.shown != std::vector<std::string>{DepthInvalidText}) return "depth: no message for a non-number";
+        if (env.dialogs.shown != std::vector<std::string>{DepthInvalidText})
+            return "depth: no message for a non-number";
         return st.Pic == before ? "" : "depth: a refused text changed the picture";
     }
     if (!env.dialogs.shown.empty()) return "depth: a number was refused";

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "commands/file_commands.h"
+#include "commands/import_command.h"
 #include "desktop/forms/main_window.h"
 #include "desktop/qt/fontwarmup.h"
 #include "desktop/qt/languages.h"
-#include "commands/file_commands.h"
-#include "storage/fileops.h"
-#include "formats/import.h"
-#include "commands/import_command.h"
-#include "storage/save_journal.h"
 #include "desktop/qt/termination.h"
+#include "formats/import.h"
+#include "storage/fileops.h"
+#include "storage/save_journal.h"
 
 namespace {
 
@@ -38,11 +38,12 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     QApplication::setApplicationName("Ploskvar");
     fonts.Wait();
     InstallTranslations();  // before the first form builds its texts
-    MainWindow main;  // creates the projection windows after itself, the other forms when first used
+    MainWindow main;        // creates the projection windows after itself, the other forms when first used
     // What a save says from now on (a rollback, a save without a journal) is
     // shown by the window once it can, from whichever thread saved.
     SetSaveReport([&main](const std::string& text) {
-        QMetaObject::invokeMethod(&main, [&main, text] { main.Dlg().Information(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &main, [&main, text] { main.Dlg().Information(text); }, Qt::QueuedConnection);
     });
     // Saves killed half way are undone before any picture is read.
     RollBackInterruptedSaves({});
@@ -59,7 +60,9 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     QObject::connect(&endSignals, &TerminationSignals::Arrived, &main, &MainWindow::EndBySignal);
     main.show();
     if (drawing)
-        QTimer::singleShot(0, &main, [&main, path, fit = request.fit] { ImportPath(main.st, main, path, {fit, false}); });
+        QTimer::singleShot(0, &main, [&main, path, fit = request.fit] {
+            ImportPath(main.st, main, path, {fit, false});
+        });
     if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Dlg().Error(error); });
     const int status = QApplication::exec();
     SetSaveReport({});

@@ -10,8 +10,8 @@
 #include <map>
 #include <set>
 
-#include "formats/picfile.h"
 #include "core/view/zoom.h"
+#include "formats/picfile.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ enum class QtOption { None, Flag, WithValue };
 
 QtOption QtWindowOption(const std::string& arg)
 {
-    static const std::set<std::string> withValue = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-                                                    "-display", "-style", "-stylesheet", "-qwindowgeometry",
-                                                    "-qwindowtitle", "-qwindowicon", "-session"};
+    static const std::set<std::string> withValue = {
+        "-platform",   "-platformpluginpath", "-platformtheme", "-plugin",      "-display", "-style",
+        "-stylesheet", "-qwindowgeometry",    "-qwindowtitle",  "-qwindowicon", "-session"};
     static const std::set<std::string> flags = {"-reverse", "-nograb", "-dograb", "-sync"};
     if (withValue.count(arg)) return QtOption::WithValue;
     if (flags.count(arg)) return QtOption::Flag;
@@ -184,13 +184,15 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
 
     if (exportOne) {
         r.format = FormatOfPath(r.output);
-        if (!r.format) return Usage("cannot tell the format of " + ShownName(r.output) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
+        if (!r.format)
+            return Usage("cannot tell the format of " + ShownName(r.output) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
         if (r.inputs.size() != 1) return Usage("--export OUT takes one input picture");
         r.mode = CliMode::Export;
     } else if (exportDir) {
         if (!formatName) return Usage("--export-dir needs --format");
         r.format = FormatOfExtension(*formatName);
-        if (!r.format) return Usage("unknown format " + ShownName(*formatName) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
+        if (!r.format)
+            return Usage("unknown format " + ShownName(*formatName) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
         if (r.inputs.empty()) return Usage("--export-dir needs input pictures");
         r.mode = CliMode::ExportDir;
     } else if (info) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "storage/batch_save.h"
 #include "commands/file_commands.h"
 #include "formats/export.h"
+#include "storage/batch_save.h"
 
 enum class CliMode { Window, Export, ExportDir, Info, Help, Version, Usage };
 
@@ -21,11 +21,11 @@ struct CliRequest {
     std::optional<ExportFormat> format;
     ExportOptions options;
     bool json = false;
-    bool fit = false;  // --fit: drawings (obj, dxf) scaled to 400 units
-    unsigned jobs = 0;  // --jobs N with --export-dir; 0: one per core
-    std::string usageError;  // set for CliMode::Usage
-    std::string qtPlatform;        // "-platform NAME" for the window
-    bool qtDisplayGiven = false;   // "-display NAME"
+    bool fit = false;             // --fit: drawings (obj, dxf) scaled to 400 units
+    unsigned jobs = 0;            // --jobs N with --export-dir; 0: one per core
+    std::string usageError;       // set for CliMode::Usage
+    std::string qtPlatform;       // "-platform NAME" for the window
+    bool qtDisplayGiven = false;  // "-display NAME"
 };
 
 CliRequest ParseCommandLine(const std::vector<std::string>& args);  // args without the program name

@@ -20,8 +20,8 @@
 #include <set>
 #include <thread>
 
-#include "storage/fileops.h"
 #include "formats/picfile.h"
+#include "storage/fileops.h"
 
 namespace {
 
@@ -301,13 +301,13 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
 int RunCommandLine(const CliRequest& r)
 {
     switch (r.mode) {
-    case CliMode::Help: std::fputs(HelpText().c_str(), stdout); return ExitOk;
-    case CliMode::Version: std::fputs(VersionText().c_str(), stdout); return ExitOk;
-    case CliMode::Usage:
-        std::fprintf(stderr, "ploskvar: %s\nTry 'ploskvar --help'.\n", r.usageError.c_str());
-        return ExitUsage;
-    case CliMode::Window: return ExitUsage;
-    default: break;
+        case CliMode::Help: std::fputs(HelpText().c_str(), stdout); return ExitOk;
+        case CliMode::Version: std::fputs(VersionText().c_str(), stdout); return ExitOk;
+        case CliMode::Usage:
+            std::fprintf(stderr, "ploskvar: %s\nTry 'ploskvar --help'.\n", r.usageError.c_str());
+            return ExitUsage;
+        case CliMode::Window: return ExitUsage;
+        default: break;
     }
     // Stderr carries one line per failed file and nothing else: Qt's own
     // notes (a missing runtime folder and the like) are not for the user.

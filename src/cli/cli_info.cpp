@@ -32,9 +32,9 @@ Box3 BoundingBox(const TSlika& pic)
 
 std::string InfoLine(const std::string& path, const TSlika& pic)
 {
-    std::string line = ShownName(path) + ": " + std::to_string(pic.PointCount) + " points, " + std::to_string(pic.LineCount) +
-                       " lines; saved " + std::to_string(pic.SavedPointCount) + " points, " +
-                       std::to_string(pic.SavedLineCount) + " lines; box ";
+    std::string line = ShownName(path) + ": " + std::to_string(pic.PointCount) + " points, " +
+                       std::to_string(pic.LineCount) + " lines; saved " + std::to_string(pic.SavedPointCount) +
+                       " points, " + std::to_string(pic.SavedLineCount) + " lines; box ";
     const Box3 b = BoundingBox(pic);
     if (b.empty) {
         line += "none";
@@ -59,9 +59,9 @@ std::string InfoJson(const std::string& path, const TSlika& pic)
     if (b.empty) {
         o += "null";
     } else {
-        o += "{\"min\": [" + std::to_string(b.lo[0]) + ", " + std::to_string(b.lo[1]) + ", " +
-             std::to_string(b.lo[2]) + "], \"max\": [" + std::to_string(b.hi[0]) + ", " + std::to_string(b.hi[1]) +
-             ", " + std::to_string(b.hi[2]) + "]}";
+        o += "{\"min\": [" + std::to_string(b.lo[0]) + ", " + std::to_string(b.lo[1]) + ", " + std::to_string(b.lo[2]) +
+             "], \"max\": [" + std::to_string(b.hi[0]) + ", " + std::to_string(b.hi[1]) + ", " +
+             std::to_string(b.hi[2]) + "]}";
     }
     o += std::string(", \"orientCentred\": ") + (pic.OrientCentred == 1 ? "true" : "false") + "}";
     return o;

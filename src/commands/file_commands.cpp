@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/model/record.h"
+#include "core/ports/dialogs.h"
+#include "core/ports/texts.h"
+#include "core/raster/canvas.h"
+#include "core/view/mainview.h"
 #include "formats/bitmap.h"
 #include "formats/export.h"
 #include "formats/picfile.h"
 #include "formats/print.h"
-#include "core/model/record.h"
-#include "core/raster/canvas.h"
-#include "core/ports/dialogs.h"
-#include "core/view/mainview.h"
-#include "core/ports/texts.h"
 
 namespace {
 
@@ -35,10 +35,7 @@ bool IsBmpName(const std::string& path)
     return ext == ".bmp";
 }
 
-void ShowFileName(EditorState& st, Env& env)
-{
-    env.SetCaption("Ploskvar: " + NameWithoutPath(st.FileName));
-}
+void ShowFileName(EditorState& st, Env& env) { env.SetCaption("Ploskvar: " + NameWithoutPath(st.FileName)); }
 
 // The name the picture itself goes by: after a bitmap export FileName is
 // the bitmap's, and saving again should offer the picture file.
@@ -67,8 +64,8 @@ SaveOutcome RunSave(EditorState& st, Env& env)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
     const BitmapExtent extent = FindExtent(st.Pic);
-    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Shrani sliko"), "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st),
-                                 DialogFolder(st)};
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Shrani sliko"),
+                                 "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st), DialogFolder(st)};
     const auto chosen = env.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
     Chose(st, chosen->path);
@@ -140,7 +137,8 @@ SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const Bi
 
 void OpenCommand(EditorState& st, Env& env)
 {
-    const auto chosen = env.Dlg().OpenFile({QT_TRANSLATE_NOOP("FileDialogs", "Odpri sliko"), "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
+    const auto chosen = env.Dlg().OpenFile(
+        {QT_TRANSLATE_NOOP("FileDialogs", "Odpri sliko"), "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
     if (!chosen) return;
     Chose(st, chosen->path);
     OpenFileGuarded(st, env, chosen->path);
@@ -250,8 +248,8 @@ std::string WithoutExtension(const std::string& path)
 
 void ExportCommand(EditorState& st, Env& env)
 {
-    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), ExportFilter, "obj", WithoutExtension(SavePreset(st)),
-                                 DialogFolder(st)};
+    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), ExportFilter, "obj",
+                                 WithoutExtension(SavePreset(st)), DialogFolder(st)};
     const auto choice = env.Dlg().ExportFile(request);
     if (!choice) return;
     const std::string& path = choice->file.path;
@@ -267,8 +265,7 @@ void ExportCommand(EditorState& st, Env& env)
     options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
     options.screen = &env.MainCanvas().Image();
     options.crop = choice->crop;
-    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty())
-        env.Dlg().Error(error);
+    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty()) env.Dlg().Error(error);
 }
 
 void PrintPreviewCommand(EditorState& st, Env& env)

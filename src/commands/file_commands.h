@@ -7,16 +7,16 @@
 
 #include <string>
 
-#include "formats/bitmap.h"
-#include "formats/picfile.h"
 #include "core/model/editor_state.h"
 #include "core/ports/env.h"
+#include "formats/bitmap.h"
+#include "formats/picfile.h"
 
-void OpenCommand(EditorState& st, Env& env);        // "Odpiranje", "&Odpri"
+void OpenCommand(EditorState& st, Env& env);  // "Odpiranje", "&Odpri"
 // Opens `path` as the open command does after its dialog: the guard with
 // "&Odpri" first (a dropped file, "&Zadnje slike").
 void OpenFileGuarded(EditorState& st, Env& env, const std::string& path);
-void SaveCommand(EditorState& st, Env& env);        // "Shranjevanje", "&Shrani" (with the bitmap branch)
+void SaveCommand(EditorState& st, Env& env);  // "Shranjevanje", "&Shrani" (with the bitmap branch)
 // Ctrl+S: writes the picture straight to the picture file last opened or
 // saved; without one, the save command with its dialog.
 void QuickSaveCommand(EditorState& st, Env& env);
@@ -52,7 +52,8 @@ void ExportCommand(EditorState& st, Env& env);
 // "Pre&dogled tiskanja...": the page printing would draw, in a preview.
 void PrintPreviewCommand(EditorState& st, Env& env);
 
-inline constexpr const char* UnknownExportText = QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ");
+inline constexpr const char* UnknownExportText =
+    QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ");
 
 // The error box of a failed open or save: "Datoteka NAME: " and the error,
 // as the command line names the file it failed on; an error that already

@@ -2,10 +2,10 @@
 #include "commands/import_command.h"
 
 #include "commands/file_commands.h"
-#include "formats/import.h"
 #include "core/ports/dialogs.h"
-#include "core/view/mainview.h"
 #include "core/ports/texts.h"
+#include "core/view/mainview.h"
+#include "formats/import.h"
 
 void ImportCommand(EditorState& st, Env& env, const AskImportOptions& ask)
 {

@@ -21,7 +21,8 @@ struct ImportOptions {
 using AskImportOptions = std::function<std::optional<ImportOptions>()>;
 
 inline constexpr const char* ImportDialogTitle = QT_TRANSLATE_NOOP("FileDialogs", "Uvozi risbo");
-inline constexpr const char* ImportFilter = QT_TRANSLATE_NOOP("FileDialogs", "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf");
+inline constexpr const char* ImportFilter =
+    QT_TRANSLATE_NOOP("FileDialogs", "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf");
 
 // The file dialog, then the options, then ImportPath.
 void ImportCommand(EditorState& st, Env& env, const AskImportOptions& ask);

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "storage/recovery.h"
 #include "core/model/editor_state.h"
 #include "core/ports/env.h"
+#include "storage/recovery.h"
 
 // Each journal in `folder` of a window that is gone is offered, newest
 // first: "&Obnovi" takes its picture in as of its last complete step,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/undo.h"
 
-#include "core/view/mainview.h"
 #include "core/ports/texts.h"
+#include "core/view/mainview.h"
 
 namespace {
 
@@ -46,5 +46,11 @@ void RedoCommand(EditorState& st, Env& env)
     Restore(st, env, st.history.Redo());
 }
 
-std::string UndoText(const History& history) { return Named(QT_TRANSLATE_NOOP("History", "&Razveljavi"), history.UndoKind()); }
-std::string RedoText(const History& history) { return Named(QT_TRANSLATE_NOOP("History", "&Ponovi"), history.RedoKind()); }
+std::string UndoText(const History& history)
+{
+    return Named(QT_TRANSLATE_NOOP("History", "&Razveljavi"), history.UndoKind());
+}
+std::string RedoText(const History& history)
+{
+    return Named(QT_TRANSLATE_NOOP("History", "&Ponovi"), history.RedoKind());
+}

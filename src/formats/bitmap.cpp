@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "storage/fileops.h"
+#include "core/ports/texts.h"
 #include "core/raster/canvas.h"
 #include "core/view/projection.h"
-#include "core/ports/texts.h"
+#include "storage/fileops.h"
 
 namespace {
 

@@ -20,7 +20,8 @@ struct BitmapExtent {
 };
 BitmapExtent FindExtent(const TSlika& pic);
 
-inline constexpr const char* BitmapOutsideText = QT_TRANSLATE_NOOP("Files", "Slika je izven okna: bitne slike ni mogoce narediti.");
+inline constexpr const char* BitmapOutsideText =
+    QT_TRANSLATE_NOOP("Files", "Slika je izven okna: bitne slike ni mogoce narediti.");
 // Stored screen positions can be anything up to 32767: without a limit an
 // export could ask for gigabytes.
 constexpr int MaxBitmapSide = 8192;

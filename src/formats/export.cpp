@@ -11,13 +11,13 @@
 #include <limits>
 #include <string_view>
 
+#include "core/model/record.h"
+#include "core/ports/texts.h"
+#include "core/raster/canvas.h"
 #include "formats/bitmap.h"
 #include "formats/import_readers.h"
 #include "formats/picfile.h"
 #include "storage/writefile.h"
-#include "core/model/record.h"
-#include "core/raster/canvas.h"
-#include "core/ports/texts.h"
 
 namespace {
 
@@ -33,10 +33,16 @@ std::string Lower(std::string s)
 // bytes, the vector itself, so a file's text is never copied.
 std::size_t Room(std::string_view s) { return s.size(); }
 template <std::integral T>
-constexpr std::size_t Room(T) { return std::numeric_limits<T>::digits10 + 2; }  // digits and sign
+constexpr std::size_t Room(T)
+{
+    return std::numeric_limits<T>::digits10 + 2;
+}  // digits and sign
 char* Put(char* at, std::string_view s) { return std::copy(s.begin(), s.end(), at); }
 template <std::integral T>
-char* Put(char* at, T v) { return std::to_chars(at, at + Room(v), v).ptr; }
+char* Put(char* at, T v)
+{
+    return std::to_chars(at, at + Room(v), v).ptr;
+}
 
 template <class Text, class... Pieces>
 void Append(Text& out, const Pieces&... pieces)
@@ -74,10 +80,10 @@ public:
 const char* ViewTitle(ViewKind v)
 {
     switch (v) {
-    case ViewKind::Naris: return "naris";
-    case ViewKind::Stranski: return "stranski ris";
-    case ViewKind::Tloris: return "tloris";
-    default: return "glavni pogled";
+        case ViewKind::Naris: return "naris";
+        case ViewKind::Stranski: return "stranski ris";
+        case ViewKind::Tloris: return "tloris";
+        default: return "glavni pogled";
     }
 }
 
@@ -104,13 +110,13 @@ std::optional<ExportFormat> FormatOfPath(const std::string& path)
 const char* ExtensionOf(ExportFormat f)
 {
     switch (f) {
-    case ExportFormat::Obj: return "obj";
-    case ExportFormat::Dxf: return "dxf";
-    case ExportFormat::Svg: return "svg";
-    case ExportFormat::Pdf: return "pdf";
-    case ExportFormat::Png: return "png";
-    case ExportFormat::Bmp: return "bmp";
-    case ExportFormat::Picture: return "3dg";
+        case ExportFormat::Obj: return "obj";
+        case ExportFormat::Dxf: return "dxf";
+        case ExportFormat::Svg: return "svg";
+        case ExportFormat::Pdf: return "pdf";
+        case ExportFormat::Png: return "png";
+        case ExportFormat::Bmp: return "bmp";
+        case ExportFormat::Picture: return "3dg";
     }
     return "";
 }
@@ -310,8 +316,7 @@ QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
     const Frame f = FrameOf(FigureBounds(pic, at));
     // The figure's first pixel moved to the margin: the view placed with
     // its origin shifted by whole pixels rounds every point the same way.
-    const ProjectedPicture shifted =
-        ProjectPicture(pic, ViewPlacement{view, zoom, -f.left, -f.top});
+    const ProjectedPicture shifted = ProjectPicture(pic, ViewPlacement{view, zoom, -f.left, -f.top});
     if (f.width > MaxBitmapSide || f.height > MaxBitmapSide) return {};
     Canvas canvas(f.width, f.height);
     canvas.pen = Pen{};
@@ -409,8 +414,9 @@ std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
     };
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Contents 4 0 R "
-           "/Resources << /Font << /F1 5 0 R >> >> >>");
+    object(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>");
     object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     object(std::string("<< /Title (Ploskvar: ") + ViewTitle(view) + ") /Creator (Ploskvar) >>");
@@ -485,23 +491,23 @@ QImage CropToFigure(const QImage& screen, const TSlika& pic)
 std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const ExportOptions& o, std::string& error)
 {
     error.clear();
-    const bool rendered = f == ExportFormat::Svg ||
-                          ((f == ExportFormat::Png || f == ExportFormat::Bmp) && !(o.screen && o.view == ViewKind::Main));
+    const bool rendered = f == ExportFormat::Svg || ((f == ExportFormat::Png || f == ExportFormat::Bmp) &&
+                                                     !(o.screen && o.view == ViewKind::Main));
     if (rendered && !ViewFits(pic, o.view, o.zoom)) {
         error = Tr("Files", ExportOutOfRangeText);
         return {};
     }
     switch (f) {
-    case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic);
-    case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic);
-    case ExportFormat::Svg: return SvgOf<std::vector<uint8_t>>(pic, o.view, o.zoom);
-    case ExportFormat::Pdf: return PdfBytes(pic, o.view);
-    case ExportFormat::Picture: {
-        const RecordBytes record = EncodeRecord(pic);
-        return {record.begin(), record.end()};
-    }
-    case ExportFormat::Png:
-    case ExportFormat::Bmp: break;
+        case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic);
+        case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic);
+        case ExportFormat::Svg: return SvgOf<std::vector<uint8_t>>(pic, o.view, o.zoom);
+        case ExportFormat::Pdf: return PdfBytes(pic, o.view);
+        case ExportFormat::Picture: {
+            const RecordBytes record = EncodeRecord(pic);
+            return {record.begin(), record.end()};
+        }
+        case ExportFormat::Png:
+        case ExportFormat::Bmp: break;
     }
     QImage image;
     if (o.screen && o.view == ViewKind::Main)

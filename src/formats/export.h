@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/bitmap.h"
 #include "core/model/slika.h"
 #include "core/view/projection.h"
+#include "formats/bitmap.h"
 
 enum class ExportFormat { Obj, Dxf, Svg, Pdf, Png, Bmp, Picture };
 

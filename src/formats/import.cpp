@@ -7,17 +7,17 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <unordered_map>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "storage/fileops.h"
-#include "formats/picfile.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
 #include "core/ports/texts.h"
+#include "formats/picfile.h"
+#include "storage/fileops.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ DrawingFormat DrawingFormatOf(const std::string& path, std::string_view text)
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return DrawingFormat::Obj;
     const auto end = text.find_first_of("\r\n", first);
-    const std::string_view line = text.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first);
+    const std::string_view line =
+        text.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first);
     return line == "0" || line == "999" ? DrawingFormat::Dxf : DrawingFormat::Obj;
 }
 
@@ -140,8 +141,7 @@ private:
 // line beyond the capacity, or a point that does not fit.
 class PictureSink : public DrawingSink {
 public:
-    PictureSink(TSlika& pic, const Fit* fit)
-        : pic_(pic), fit_(fit), seen_((Ends * Ends + 63) / 64)
+    PictureSink(TSlika& pic, const Fit* fit) : pic_(pic), fit_(fit), seen_((Ends * Ends + 63) / 64)
     {
         byPlace_.reserve(MaxPoints + 1);
     }
@@ -184,7 +184,8 @@ public:
     {
         const int16_t pa = pointOf_[a], pb = pointOf_[b];
         if (pa == pb) return {};
-        const auto pair = static_cast<std::size_t>(std::min(pa, pb)) * Ends + static_cast<std::size_t>(std::max(pa, pb));
+        const auto pair =
+            static_cast<std::size_t>(std::min(pa, pb)) * Ends + static_cast<std::size_t>(std::max(pa, pb));
         uint64_t& word = seen_[pair / 64];
         const uint64_t bit = uint64_t{1} << (pair % 64);
         if (word & bit) return {};
@@ -312,7 +313,10 @@ private:
         bool operator==(const Key3&) const = default;
     };
     struct Hash {
-        std::size_t operator()(const Key3& k) const { return k.x * 0x9E3779B97F4A7C15u ^ (k.y + 0x632BE59BD9B4E019u) * 31 ^ k.z; }
+        std::size_t operator()(const Key3& k) const
+        {
+            return k.x * 0x9E3779B97F4A7C15u ^ (k.y + 0x632BE59BD9B4E019u) * 31 ^ k.z;
+        }
     };
     static Key3 Bits(const DrawingVertex& v)
     {
@@ -406,7 +410,8 @@ std::string AddDrawing(TSlika& pic, const TSlika& drawing)
     }
     auto moved = [&](int16_t end) { return end == 0 ? origin : static_cast<int16_t>(base + end); };
     int lines = pic.LineCount;
-    for (auto l = lineBegin; l != lineEnd; ++l) pic.Lines[static_cast<std::size_t>(++lines)] = {moved(l->A), moved(l->B)};
+    for (auto l = lineBegin; l != lineEnd; ++l)
+        pic.Lines[static_cast<std::size_t>(++lines)] = {moved(l->A), moved(l->B)};
     pic.PointCount = static_cast<int16_t>(base + n + (bringsOrigin ? 1 : 0));
     pic.LineCount = static_cast<int16_t>(lines);
     return {};

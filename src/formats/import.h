@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/import_readers.h"
 #include "core/model/slika.h"
+#include "formats/import_readers.h"
 
 enum class DrawingFormat { Obj, Dxf };
 
@@ -21,12 +21,16 @@ struct ImportResult {
     bool Ok() const { return error.empty(); }
 };
 
-inline constexpr const char* DrawingTooLargeText = QT_TRANSLATE_NOOP("Import", "Risba je prevelika: najvec 800 tock in 1600 crt.");
+inline constexpr const char* DrawingTooLargeText =
+    QT_TRANSLATE_NOOP("Import", "Risba je prevelika: najvec 800 tock in 1600 crt.");
 inline constexpr const char* DrawingOutOfRangeText =
-    QT_TRANSLATE_NOOP("Import", "Risba ne gre v sliko: koordinate morajo biti po zaokrozitvi med -32768 in 32767. "
-    "Uvozite jo s prilagoditvijo velikosti.");
-inline constexpr const char* DrawingEmptyText = QT_TRANSLATE_NOOP("Import", "V datoteki ni tock ali crt, ki bi jih bilo mogoce uvoziti.");
-inline constexpr const char* DrawingFileTooLongText = QT_TRANSLATE_NOOP("Import", "Datoteka je predolga za uvoz risbe (najvec 64 MB).");
+    QT_TRANSLATE_NOOP("Import",
+                      "Risba ne gre v sliko: koordinate morajo biti po zaokrozitvi med -32768 in 32767. "
+                      "Uvozite jo s prilagoditvijo velikosti.");
+inline constexpr const char* DrawingEmptyText =
+    QT_TRANSLATE_NOOP("Import", "V datoteki ni tock ali crt, ki bi jih bilo mogoce uvoziti.");
+inline constexpr const char* DrawingFileTooLongText =
+    QT_TRANSLATE_NOOP("Import", "Datoteka je predolga za uvoz risbe (najvec 64 MB).");
 
 // A fitted drawing's largest extent, in picture units.
 constexpr double FittedExtent = 400.0;

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <string>
 
-#include "formats/import_readers.h"
 #include "core/ports/texts.h"
+#include "formats/import_readers.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ struct Damaged {
 [[noreturn]] void Fail(const Pair& at, const std::string& what)
 {
     throw Damaged{Tr("Import", "Napaka v datoteki DXF pri kodi skupine ") + std::to_string(at.code) +
-                  Tr("Import", " (vrstica ") +
-                  std::to_string(at.line) + "): " + what};
+                  Tr("Import", " (vrstica ") + std::to_string(at.line) + "): " + what};
 }
 
 double Real(const Pair& p)
@@ -172,24 +171,24 @@ private:
     static int Slot(int code)
     {
         switch (code) {
-        case 8: return 0;
-        case 10: return 1;
-        case 20: return 2;
-        case 30: return 3;
-        case 11: return 4;
-        case 21: return 5;
-        case 31: return 6;
-        case 38: return 7;
-        case 67: return 8;
-        case 70: return 9;
-        case 71: return 10;
-        case 72: return 11;
-        case 73: return 12;
-        case 74: return 13;
-        case 210: return 14;
-        case 220: return 15;
-        case 230: return 16;
-        default: return -1;
+            case 8: return 0;
+            case 10: return 1;
+            case 20: return 2;
+            case 30: return 3;
+            case 11: return 4;
+            case 21: return 5;
+            case 31: return 6;
+            case 38: return 7;
+            case 67: return 8;
+            case 70: return 9;
+            case 71: return 10;
+            case 72: return 11;
+            case 73: return 12;
+            case 74: return 13;
+            case 210: return 14;
+            case 220: return 15;
+            case 230: return 16;
+            default: return -1;
         }
     }
     static constexpr std::size_t Slots = 17;
@@ -209,8 +208,8 @@ struct Ocs {
         if (!(len > 0) || !std::isfinite(len)) return;
         d = {d.x / len, d.y / len, d.z / len};
         constexpr double Near = 1.0 / 64;
-        DrawingVertex a = std::abs(d.x) < Near && std::abs(d.y) < Near ? DrawingVertex{d.z, 0, -d.x}
-                                                                       : DrawingVertex{-d.y, d.x, 0};
+        DrawingVertex a =
+            std::abs(d.x) < Near && std::abs(d.y) < Near ? DrawingVertex{d.z, 0, -d.x} : DrawingVertex{-d.y, d.x, 0};
         const double al = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
         a = {a.x / al, a.y / al, a.z / al};
         const DrawingVertex b{d.y * a.z - d.z * a.y, d.z * a.x - d.x * a.z, d.x * a.y - d.y * a.x};
@@ -271,7 +270,8 @@ private:
     {
         e.Clear();
         for (;;) {
-            if (!NextPair(p)) EndedEarly(Tr("Import", "datoteka se konca sredi entitete ") + std::string(head.value) + ".");
+            if (!NextPair(p))
+                EndedEarly(Tr("Import", "datoteka se konca sredi entitete ") + std::string(head.value) + ".");
             if (p.code == 0) return;
             e.Keep(p);
         }
@@ -485,7 +485,8 @@ private:
             for (const long c : vx.face) {
                 if (c == 0) continue;
                 if (c < -count || c > count)
-                    Fail(vx.where, Tr("Import", "ploskev navaja tocko ") + std::to_string(size(c)) + Tr("Import", ", ki je ni."));
+                    Fail(vx.where,
+                         Tr("Import", "ploskev navaja tocko ") + std::to_string(size(c)) + Tr("Import", ", ki je ni."));
                 corners[k++] = c;
             }
             for (std::size_t i = 0; i < k && k > 1; ++i) {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "formats/import_readers.h"
 #include "core/ports/texts.h"
+#include "formats/import_readers.h"
 
 namespace {
 
@@ -187,7 +187,9 @@ private:
         double c[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < numbers; ++i) {
             const auto n = ParseReal(t[i]);
-            if (!n) return Error(r.FirstLine(), (i < 3 ? Tr("Import", "koordinata ") : Tr("Import", "utez ")) + Quote(t[i]) + Tr("Import", " ni stevilo."));
+            if (!n)
+                return Error(r.FirstLine(), (i < 3 ? Tr("Import", "koordinata ") : Tr("Import", "utez ")) +
+                                                Quote(t[i]) + Tr("Import", " ni stevilo."));
             c[i] = *n;
         }
         ++defined_;
@@ -201,8 +203,8 @@ private:
     // numbers is damaged.
     std::string Chain(Record& r, std::size_t least, bool closed)
     {
-        const std::string tooFew =
-            closed ? Tr("Import", "ploskev (f) mora imeti vsaj tri tocke.") : Tr("Import", "crta (l) mora imeti vsaj dve tocki.");
+        const std::string tooFew = closed ? Tr("Import", "ploskev (f) mora imeti vsaj tri tocke.")
+                                          : Tr("Import", "crta (l) mora imeti vsaj dve tocki.");
         std::string_view t;
         const auto defined = static_cast<long long>(defined_);
         long long first = 0, previous = 0;

@@ -3,9 +3,9 @@
 // reported.
 #include "formats/picfile.h"
 
-#include "storage/fileops.h"
 #include "core/model/record.h"
 #include "core/ports/texts.h"
+#include "storage/fileops.h"
 
 using fileops::ErrorText;
 using fileops::Reader;

@@ -7,8 +7,8 @@
 
 #include "core/model/indices.h"
 #include "core/model/numeric.h"
-#include "core/view/projection.h"
 #include "core/ports/texts.h"
+#include "core/view/projection.h"
 
 PrintProjection ProjectForPrint(const TSlika& pic)
 {

@@ -4,8 +4,8 @@
 #include "storage/batch_save.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -297,9 +297,8 @@ std::size_t GroupLimit()
     rlimit limit{};
     std::size_t room = 256;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        room = limit.rlim_cur > 2 * OtherDescriptors
-                   ? static_cast<std::size_t>(limit.rlim_cur - OtherDescriptors) / 2
-                   : 1;
+        room =
+            limit.rlim_cur > 2 * OtherDescriptors ? static_cast<std::size_t>(limit.rlim_cur - OtherDescriptors) / 2 : 1;
     return std::clamp<std::size_t>(room, 1, 256);
 }
 

@@ -56,12 +56,12 @@ private:
     void Release();
 
     std::string path_, folder_, leaf_;
-    std::string tmp_;          // the hidden name this output has or will take
+    std::string tmp_;             // the hidden name this output has or will take
     std::vector<uint8_t> bytes_;  // only for the single save
     fileops::Tail tail_ = fileops::Tail::Drop;
     int fd_ = -1;
-    bool replaces_ = false;    // an old file of that name is replaced
-    bool namedTemp_ = false;   // no unnamed files here: it has the hidden name
+    bool replaces_ = false;   // an old file of that name is replaced
+    bool namedTemp_ = false;  // no unnamed files here: it has the hidden name
 };
 
 // Writes `bytes` for `path` without making them visible. Safe to call from

@@ -14,9 +14,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/ports/texts.h"
 #include "storage/fileops_internal.h"
 #include "storage/save_journal.h"
-#include "core/ports/texts.h"
 
 namespace fileops {
 
@@ -51,10 +51,7 @@ int Planned(Op op)
     return 0;
 }
 
-int LastError()
-{
-    return errno != 0 ? errno : EIO;
-}
+int LastError() { return errno != 0 ? errno : EIO; }
 
 int WriteAt(int fd, const uint8_t* data, std::size_t size, off_t at)
 {
@@ -335,37 +332,28 @@ int SaveReplacing(Job& job, bool exists, Method& how)
 std::string ErrorText(int error, const std::string& name)
 {
     switch (error) {
-    case ShortRead:
-        return Tr("Files", "Read beyond end of file");
-    case NotRegular:
-        return Tr("Files", "Datoteka ni navadna datoteka: ") + name;
-    case ENOENT:
-        return Tr("Files", "File not found");
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ENOTDIR:
-        return Tr("Files", "Invalid filename");
-    case EMFILE:
-    case ENFILE:
-        return Tr("Files", "Too many open files");
-    // A folder where a file was expected is refused like a file one may
-    // not touch, as the old desktop did.
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return Tr("Files", "File access denied");
-    case ENOSPC:
-    case EDQUOT:
-        return Tr("Files", "Disk full");
-    case EFBIG:
-        return Tr("Files", "Datoteka bi presegla dovoljeno velikost: ") + name;
-    case ELOOP:
-        return Tr("Files", "Prevec simbolnih povezav: ") + name;
-    case ForeignLink:
-        return Tr("Files", "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: ") + name;
-    default:
-        return Tr("Files", "I/O error ") + std::to_string(error);
+        case ShortRead: return Tr("Files", "Read beyond end of file");
+        case NotRegular: return Tr("Files", "Datoteka ni navadna datoteka: ") + name;
+        case ENOENT: return Tr("Files", "File not found");
+        case ENAMETOOLONG:
+        case EINVAL:
+        case ENOTDIR: return Tr("Files", "Invalid filename");
+        case EMFILE:
+        case ENFILE: return Tr("Files", "Too many open files");
+        // A folder where a file was expected is refused like a file one may
+        // not touch, as the old desktop did.
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return Tr("Files", "File access denied");
+        case ENOSPC:
+        case EDQUOT: return Tr("Files", "Disk full");
+        case EFBIG: return Tr("Files", "Datoteka bi presegla dovoljeno velikost: ") + name;
+        case ELOOP: return Tr("Files", "Prevec simbolnih povezav: ") + name;
+        case ForeignLink:
+            return Tr("Files", "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: ") +
+                   name;
+        default: return Tr("Files", "I/O error ") + std::to_string(error);
     }
 }
 

@@ -125,7 +125,8 @@ void RemoveOurLeftovers(const Job& job)
     ::closedir(d);
     for (const std::string& n : ours) {
         Fd fd(::openat(job.dirfd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat open {}, named {};
+        struct stat open {
+        }, named{};
         if (!fd.Valid() || ::fstat(fd.Get(), &open) != 0 || !S_ISREG(open.st_mode) || open.st_uid != ::geteuid())
             continue;
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;

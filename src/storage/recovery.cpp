@@ -24,9 +24,9 @@
 #include <ctime>
 #include <random>
 
+#include "core/ports/texts.h"
 #include "storage/fileops_internal.h"
 #include "storage/save_journal.h"
-#include "core/ports/texts.h"
 
 namespace recovery {
 
@@ -208,8 +208,10 @@ std::size_t Replay(const Contents& journal, History& history)
             if (!History::ApplyRuns(e.runs, next)) break;
             const TSlika pic = DecodeRecord(next);
             if (!IsUsablePicture(pic)) break;
-            if (e.op == Op::Step) history.Record(pic, e.kind);
-            else history.Sync(pic);
+            if (e.op == Op::Step)
+                history.Record(pic, e.kind);
+            else
+                history.Sync(pic);
             now = next;
         }
         ++applied;
@@ -489,8 +491,7 @@ std::vector<Orphan> FindOrphans(const std::string& folder)
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (name.rfind(Prefix, 0) == 0 && (EndsWith(name, Suffix) || EndsWith(name, NewSuffix)))
-            names.push_back(name);
+        if (name.rfind(Prefix, 0) == 0 && (EndsWith(name, Suffix) || EndsWith(name, NewSuffix))) names.push_back(name);
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
@@ -499,7 +500,8 @@ std::vector<Orphan> FindOrphans(const std::string& folder)
         const std::string path = folder + "/" + name;
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         // Locked: its window lives. Replaced since it was opened: a new start
         // of a live window, which holds that one.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
@@ -530,9 +532,8 @@ std::vector<Orphan> FindOrphans(const std::string& folder)
         }
         found.push_back(std::move(orphan));
     }
-    std::stable_sort(found.begin(), found.end(), [](const Orphan& a, const Orphan& b) {
-        return a.contents.Changed() > b.contents.Changed();
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Orphan& a, const Orphan& b) { return a.contents.Changed() > b.contents.Changed(); });
     return found;
 }
 

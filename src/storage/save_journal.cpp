@@ -17,8 +17,8 @@
 #include <mutex>
 #include <vector>
 
-#include "storage/fileops_internal.h"
 #include "core/ports/texts.h"
+#include "storage/fileops_internal.h"
 
 namespace savejournal {
 
@@ -230,7 +230,8 @@ SaveReport& Reporter()
 // removed by its save (or by another rollback) is left alone.
 bool StillNamed(int dir, const std::string& name, int fd)
 {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     if (::fstat(fd, &open) != 0 || open.st_nlink == 0) return false;
     if (::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
@@ -332,7 +333,8 @@ std::string Folder()
 
 std::string InterruptedText(const std::string& name)
 {
-    return Tr("Files", "Shranjevanje datoteke ") + name + Tr("Files", " je bilo prekinjeno; povrnjena je prejsnja vsebina.");
+    return Tr("Files", "Shranjevanje datoteke ") + name +
+           Tr("Files", " je bilo prekinjeno; povrnjena je prejsnja vsebina.");
 }
 
 std::string NoJournalText(const std::string& name)

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "export_pictures.h"
 #include "core/model/record.h"
+#include "export_pictures.h"
 #include "tools.h"
 
 namespace {

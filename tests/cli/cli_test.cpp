@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "core/model/record.h"
 #include "export_pictures.h"
 #include "formats/export.h"
 #include "storage/save_journal.h"
-#include "core/model/record.h"
 #include "tools.h"
 
 namespace {
@@ -93,8 +93,9 @@ TEST_F(Cli, VersionAndHelpNeedNoDisplay)
     const ToolRun h = Run({"--help"});
     EXPECT_EQ(h.exitCode, 0);
     EXPECT_EQ(h.err, "");
-    for (const char* option : {"--export OUT", "--export-dir DIR", "--format", "--view", "main", "naris", "stranski",
-                               "tloris", "--zoom", "--info", "--json", "--jobs N", "--version", "--help", "x right, y up"})
+    for (const char* option :
+         {"--export OUT", "--export-dir DIR", "--format", "--view", "main", "naris", "stranski", "tloris", "--zoom",
+          "--info", "--json", "--jobs N", "--version", "--help", "x right, y up"})
         EXPECT_NE(h.out.find(option), std::string::npos) << option;
 }
 
@@ -135,8 +136,12 @@ TEST_F(Cli, ExportWritesEveryFormatByItsExtension)
 {
     // The first bytes each format starts with.
     const std::pair<const char*, std::string> cases[] = {
-        {"out.obj", "# Ploskvar wire-frame\n"}, {"out.dxf", "999\nPloskvar"}, {"out.svg", "<?xml"},
-        {"out.pdf", "%PDF-"},                   {"out.png", "\x89PNG"},       {"out.bmp", "BM"},
+        {"out.obj", "# Ploskvar wire-frame\n"},
+        {"out.dxf", "999\nPloskvar"},
+        {"out.svg", "<?xml"},
+        {"out.pdf", "%PDF-"},
+        {"out.png", "\x89PNG"},
+        {"out.bmp", "BM"},
         {"OUT.SVG", "<?xml"},
     };
     for (const auto& [out, magic] : cases) {
@@ -194,7 +199,8 @@ TEST_F(Cli, ExportDirConvertsEachAndReportsABadFileAmongGoodOnes)
 TEST_F(Cli, ABatchOnATerminalShowsItsProgressInPlace)
 {
     // script(1) gives the program a terminal for its stderr.
-    const QString command = QStringLiteral("'%1' --export-dir t --format obj cube.3dg missing.3dg empty.3dg").arg(PLOSKVAR_EXE);
+    const QString command =
+        QStringLiteral("'%1' --export-dir t --format obj cube.3dg missing.3dg empty.3dg").arg(PLOSKVAR_EXE);
     const ToolRun probe = RunTool("script", {"-qec", "true", "/dev/null"}, NoDisplay(), dir_.path());
     if (!probe.started) GTEST_SKIP() << "script(1) is missing";
     // Without /dev/pts (a chroot, some containers) there is no terminal to give.
@@ -219,7 +225,8 @@ TEST_F(Cli, AFileThatCannotBeWrittenFailsWithItsName)
         {{"--export", "no/such/dir/x.svg", "cube.3dg"}, "ploskvar: no/such/dir/x.svg: cannot write (File not found)\n"},
         {{"--export", "taken.svg", "cube.3dg"}, "ploskvar: taken.svg: cannot write (File access denied)\n"},
         {{"--export", "missing.3dg.svg", "missing.3dg"}, "ploskvar: missing.3dg: not found\n"},
-        {{"--export", "loop.svg", "cube.3dg"}, "ploskvar: loop.svg: cannot write (Prevec simbolnih povezav: loop.svg)\n"},
+        {{"--export", "loop.svg", "cube.3dg"},
+         "ploskvar: loop.svg: cannot write (Prevec simbolnih povezav: loop.svg)\n"},
     };
     for (const auto& c : cases) {
         const ToolRun r = Run(c.args);
@@ -360,8 +367,14 @@ ToolRun Bash(const std::string& name, const std::string& script, const QString& 
 }
 
 const std::string ControlNames[] = {
-    "a\nb.3dg",          "\x1b[31mred.3dg", "tab\there.3dg",   "\xe9t\xe9.3dg",
-    "caf\xc3\xa9\x7f.3dg", "\xc2\x85next.3dg", "it's\n\x01.3dg", "\n",
+    "a\nb.3dg",
+    "\x1b[31mred.3dg",
+    "tab\there.3dg",
+    "\xe9t\xe9.3dg",
+    "caf\xc3\xa9\x7f.3dg",
+    "\xc2\x85next.3dg",
+    "it's\n\x01.3dg",
+    "\n",
 };
 
 TEST_F(Cli, NamesWithControlBytesAreQuotedAsTheShellReadsThemBack)
@@ -406,8 +419,10 @@ TEST_F(Cli, NamesWithControlBytesAreQuotedAsTheShellReadsThemBack)
 TEST_F(Cli, AFailureTextThatNamesTheFileQuotesItToo)
 {
     // A pipe where the output goes: the reason names the file as well.
-    const ToolRun r = Bash("f\n", "mkdir fo && mkfifo \"fo/$n.svg\" && cp cube.3dg \"$n.3dg\" && "
-                                  "\"$EXE\" --export-dir fo --format svg \"$n.3dg\"", dir_.path());
+    const ToolRun r = Bash("f\n",
+                           "mkdir fo && mkfifo \"fo/$n.svg\" && cp cube.3dg \"$n.3dg\" && "
+                           "\"$EXE\" --export-dir fo --format svg \"$n.3dg\"",
+                           dir_.path());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "ploskvar: 'fo/f'$'\\n''.svg': cannot write (Datoteka ni navadna datoteka: 'fo/f'$'\\n''.svg')\n");
 }
@@ -434,7 +449,8 @@ TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack)
     env.insert("PYTHONUTF8", "1");
     env.insert("EXE", PLOSKVAR_EXE);
     env.insert("PY", Q(reader));
-    const ToolRun parsed = RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
+    const ToolRun parsed =
+        RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
     ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
     EXPECT_EQ(parsed.out, want);
 }
@@ -484,8 +500,8 @@ TEST_F(Cli, DrawingsConvertToPicturesAndEveryFormat)
     const std::string bytes = Read("back.3dg");
     ASSERT_EQ(bytes.size(), std::size_t{RecordSize});
     const TSlika cube = exportpics::Cube();
-    const TSlika back = DecodeRecord(std::span<const uint8_t, RecordSize>(
-        reinterpret_cast<const uint8_t*>(bytes.data()), RecordSize));
+    const TSlika back =
+        DecodeRecord(std::span<const uint8_t, RecordSize>(reinterpret_cast<const uint8_t*>(bytes.data()), RecordSize));
     ASSERT_EQ(back.PointCount, cube.PointCount);
     ASSERT_EQ(back.LineCount, cube.LineCount);
     for (int p = 0; p <= cube.PointCount; ++p) {
@@ -503,8 +519,7 @@ TEST_F(Cli, DrawingsConvertToPicturesAndEveryFormat)
     ASSERT_EQ(Run({"--export", "fit.3dg", "--fit", "cube.obj"}).exitCode, 0);
     const ToolRun infoRun = Run({"--info", "--json", "fit.3dg"});
     ASSERT_EQ(infoRun.exitCode, 0);
-    const QJsonObject info =
-        QJsonDocument::fromJson(QByteArray::fromStdString(infoRun.out)).array()[0].toObject();
+    const QJsonObject info = QJsonDocument::fromJson(QByteArray::fromStdString(infoRun.out)).array()[0].toObject();
     const QJsonArray lo = info["box"].toObject()["min"].toArray(), hi = info["box"].toObject()["max"].toArray();
     int largest = 0;
     for (int a = 0; a < 3; ++a) largest = std::max(largest, hi[a].toInt() - lo[a].toInt());
@@ -549,11 +564,11 @@ std::string KillASaveOfTheCube(const std::function<std::string(const std::string
     EXPECT_GE(fd, 0);
     const std::string fresh(old.size(), '\x7f');
     savejournal::Entry journal;
-    EXPECT_EQ(journal.Begin(fd, path("cube.3dg"), {reinterpret_cast<const uint8_t*>(old.data()), old.size()},
-                            static_cast<off_t>(old.size()),
-                            {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
-                            static_cast<off_t>(old.size())),
-              0);
+    EXPECT_EQ(
+        journal.Begin(fd, path("cube.3dg"), {reinterpret_cast<const uint8_t*>(old.data()), old.size()},
+                      static_cast<off_t>(old.size()), {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
+                      static_cast<off_t>(old.size())),
+        0);
     EXPECT_EQ(::pwrite(fd, fresh.data(), 6000, 0), 6000);
     journal.Keep();
     ::close(fd);
@@ -599,8 +614,9 @@ TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
 // fails with its name and leaves nothing.
 TEST_F(Cli, AFileSizeLimitFailsTheExportWithItsName)
 {
-    const ToolRun r = RunTool("/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" \"$@\"", PLOSKVAR_EXE, "--export", "big.3dg", "cube.3dg"},
-                              NoDisplay(), dir_.path());
+    const ToolRun r =
+        RunTool("/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" \"$@\"", PLOSKVAR_EXE, "--export", "big.3dg", "cube.3dg"},
+                NoDisplay(), dir_.path());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "ploskvar: big.3dg: cannot write (Datoteka bi presegla dovoljeno velikost: big.3dg)\n");
     EXPECT_FALSE(Exists("big.3dg"));

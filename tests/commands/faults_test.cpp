@@ -14,11 +14,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "fake_env.h"
 #include "commands/file_commands.h"
-#include "storage/fileops.h"
+#include "fake_env.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "storage/fileops.h"
 
 using fileops::Fault;
 using fileops::FaultScope;
@@ -34,11 +34,11 @@ enum class Command { Open, OpenLonger, SaveNew, SaveOver, SaveLinked };
 const char* Name(Command c)
 {
     switch (c) {
-    case Command::Open: return "open";
-    case Command::OpenLonger: return "open longer file";
-    case Command::SaveNew: return "save new file";
-    case Command::SaveOver: return "save over old file";
-    case Command::SaveLinked: return "save over hard-linked file";
+        case Command::Open: return "open";
+        case Command::OpenLonger: return "open longer file";
+        case Command::SaveNew: return "save new file";
+        case Command::SaveOver: return "save over old file";
+        case Command::SaveLinked: return "save over hard-linked file";
     }
     return "?";
 }
@@ -46,12 +46,12 @@ const char* Name(Command c)
 const char* Name(Op op)
 {
     switch (op) {
-    case Op::Open: return "open";
-    case Op::Read: return "read";
-    case Op::Write: return "write";
-    case Op::Flush: return "flush";
-    case Op::Commit: return "commit";
-    case Op::Close: return "close";
+        case Op::Open: return "open";
+        case Op::Read: return "read";
+        case Op::Write: return "write";
+        case Op::Flush: return "flush";
+        case Op::Commit: return "commit";
+        case Op::Close: return "close";
     }
     return "?";
 }
@@ -104,11 +104,11 @@ protected:
     std::string Target(Command c) const
     {
         switch (c) {
-        case Command::Open: return Path("pic.3dg");
-        case Command::OpenLonger: return Path("longer.3dg");
-        case Command::SaveNew: return Path("new.3dg");
-        case Command::SaveOver: return Path("old.3dg");
-        case Command::SaveLinked: return Path("linked.3dg");
+            case Command::Open: return Path("pic.3dg");
+            case Command::OpenLonger: return Path("longer.3dg");
+            case Command::SaveNew: return Path("new.3dg");
+            case Command::SaveOver: return Path("old.3dg");
+            case Command::SaveLinked: return Path("linked.3dg");
         }
         return {};
     }
@@ -131,7 +131,10 @@ protected:
         }
     }
 
-    Snapshot Take() const { return {st.Pic, st.PicRef, st.PicShown, st.Modified, env.caption, env.main.Image().copy()}; }
+    Snapshot Take() const
+    {
+        return {st.Pic, st.PicRef, st.PicShown, st.Modified, env.caption, env.main.Image().copy()};
+    }
 
     int Errors() const
     {
@@ -251,9 +254,9 @@ TEST_F(FileFaults, EveryCommandGoesThroughTheSeam)
         Op op;
         int calls;
     } cases[] = {
-        {Command::Open, Op::Open, 1},     {Command::Open, Op::Read, 1},      {Command::Open, Op::Close, 1},
-        {Command::SaveNew, Op::Open, 1},  {Command::SaveNew, Op::Write, 1},  {Command::SaveNew, Op::Flush, 1},
-        {Command::SaveNew, Op::Commit, 1}, {Command::SaveOver, Op::Open, 2}, {Command::SaveOver, Op::Read, 1},
+        {Command::Open, Op::Open, 1},      {Command::Open, Op::Read, 1},      {Command::Open, Op::Close, 1},
+        {Command::SaveNew, Op::Open, 1},   {Command::SaveNew, Op::Write, 1},  {Command::SaveNew, Op::Flush, 1},
+        {Command::SaveNew, Op::Commit, 1}, {Command::SaveOver, Op::Open, 2},  {Command::SaveOver, Op::Read, 1},
         {Command::SaveOver, Op::Write, 2}, {Command::SaveOver, Op::Close, 1}, {Command::SaveOver, Op::Commit, 1},
     };
     for (const auto& k : cases) {

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "core/edit/mouse.h"
-#include "fake_env.h"
 #include "commands/file_commands.h"
-#include "storage/fileops.h"
+#include "core/edit/mouse.h"
+#include "core/view/mainview.h"
+#include "fake_env.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
-#include "core/view/mainview.h"
+#include "storage/fileops.h"
 
 using fileops::Fault;
 using fileops::FaultScope;

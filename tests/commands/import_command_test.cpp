@@ -4,12 +4,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "fake_env.h"
-#include "import_fixture.h"
-#include "formats/import.h"
 #include "commands/import_command.h"
 #include "commands/undo.h"
 #include "core/model/record.h"
+#include "fake_env.h"
+#include "formats/import.h"
+#include "import_fixture.h"
 #include "io_fixture.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
     };
     Snapshot Take() const
     {
-        return {st.Pic, st.PicRef, st.PicShown, st.Modified, st.FileName, env.caption, env.main.Image().copy(),
+        return {st.Pic,     st.PicRef, st.PicShown, st.Modified, st.FileName, env.caption, env.main.Image().copy(),
                 st.SelCount};
     }
     void ExpectUnchanged(const Snapshot& s) const
@@ -141,9 +141,10 @@ TEST_F(ImportCommandTest, RefusedImportChangesNothing)
         bool add;
     };
     const Case cases[] = {
-        {"two.obj", "v 0 0 0\nv 1 2\n", "Napaka v datoteki OBJ, vrstica 2: tocka (v) mora imeti tri koordinate.", false},
-        {"missing.obj", "v 0 0 0\nl 1 2\n", "Napaka v datoteki OBJ, vrstica 2: tocka 2 ne obstaja (tock v datoteki: 1).",
-         true},
+        {"two.obj", "v 0 0 0\nv 1 2\n", "Napaka v datoteki OBJ, vrstica 2: tocka (v) mora imeti tri koordinate.",
+         false},
+        {"missing.obj", "v 0 0 0\nl 1 2\n",
+         "Napaka v datoteki OBJ, vrstica 2: tocka 2 ne obstaja (tock v datoteki: 1).", true},
         {"big.obj", big, "Risba je prevelika: najvec 800 tock in 1600 crt.", false},
         {"cut.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n0.0\n 20\n",
          "Napaka v datoteki DXF pri kodi skupine 20 (vrstica 9): datoteka se konca brez vrednosti te kode.", false},

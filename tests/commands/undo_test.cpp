@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/file_commands.h"
 #include "commands/point_commands.h"
 #include "commands/undo.h"
-#include "edit_fixture.h"
 #include "core/effects/extrude.h"
 #include "core/effects/removal.h"
 #include "core/effects/revolve.h"
-#include "commands/file_commands.h"
 #include "core/model/record.h"
 #include "core/rotation/rotate.h"
+#include "edit_fixture.h"
 
 namespace {
 
@@ -134,43 +134,42 @@ TEST_P(EveryStep, UndoGivesTheRecordBeforeAndRedoTheRecordAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EveryStep,
-    ::testing::Values(
-        StepCase{"line", StepKind::Line, [](Ctx& c) { c.t.DoLine(); }},
-        StepCase{"square", StepKind::Square, [](Ctx& c) { c.t.DoSquare(); }},
-        StepCase{"polygon", StepKind::Polygon, [](Ctx& c) { c.t.DoPolygon(); }},
-        StepCase{"new_point", StepKind::NewPoint, [](Ctx& c) { c.t.DoNewPoint(); }},
-        StepCase{"drag", StepKind::Drag, [](Ctx& c) { c.t.DoDrag(); }},
-        StepCase{"depth_drag", StepKind::Drag, [](Ctx& c) { c.t.DoDepthDrag(); }},
-        StepCase{"join", StepKind::Join,
-                 [](Ctx& c) {
-                     c.t.Pick({6, 1, 3});
-                     JoinSelected(c.st, c.env);
-                 }},
-        StepCase{"delete_lines", StepKind::DeleteLines,
-                 [](Ctx& c) {
-                     c.t.Pick({2, 3, 4});
-                     DeleteSelectedLines(c.st, c.env);
-                 }},
-        StepCase{"delete_points", StepKind::DeletePoints,
-                 [](Ctx& c) {
-                     c.t.Pick({2, 6});
-                     DeleteSelectedPoints(c.st, c.env);
-                 }},
-        StepCase{"extrude", StepKind::Extrude, [](Ctx& c) { Extrude(c.st, c.env, 40); }},
-        StepCase{"revolve", StepKind::Revolve,
-                 [](Ctx& c) {
-                     c.st.AxisY = 90;
-                     RevolveFigure(c.st, c.env, 12, true);
-                 }},
-        StepCase{"revolve_selection", StepKind::Revolve,
-                 [](Ctx& c) {
-                     c.t.Pick({2, 3});
-                     c.st.AxisY = -20;
-                     RevolveSelection(c.st, c.env, 8, false);
-                 }},
-        StepCase{"remove_effect", StepKind::RemoveEffect, [](Ctx& c) { RemoveEffect(c.st, c.env); },
-                 [](Ctx& c) { Extrude(c.st, c.env, 25); }},
-        StepCase{"new_picture", StepKind::NewPicture, [](Ctx& c) { NewPictureCommand(c.st, c.env); }}),
+    ::testing::Values(StepCase{"line", StepKind::Line, [](Ctx& c) { c.t.DoLine(); }},
+                      StepCase{"square", StepKind::Square, [](Ctx& c) { c.t.DoSquare(); }},
+                      StepCase{"polygon", StepKind::Polygon, [](Ctx& c) { c.t.DoPolygon(); }},
+                      StepCase{"new_point", StepKind::NewPoint, [](Ctx& c) { c.t.DoNewPoint(); }},
+                      StepCase{"drag", StepKind::Drag, [](Ctx& c) { c.t.DoDrag(); }},
+                      StepCase{"depth_drag", StepKind::Drag, [](Ctx& c) { c.t.DoDepthDrag(); }},
+                      StepCase{"join", StepKind::Join,
+                               [](Ctx& c) {
+                                   c.t.Pick({6, 1, 3});
+                                   JoinSelected(c.st, c.env);
+                               }},
+                      StepCase{"delete_lines", StepKind::DeleteLines,
+                               [](Ctx& c) {
+                                   c.t.Pick({2, 3, 4});
+                                   DeleteSelectedLines(c.st, c.env);
+                               }},
+                      StepCase{"delete_points", StepKind::DeletePoints,
+                               [](Ctx& c) {
+                                   c.t.Pick({2, 6});
+                                   DeleteSelectedPoints(c.st, c.env);
+                               }},
+                      StepCase{"extrude", StepKind::Extrude, [](Ctx& c) { Extrude(c.st, c.env, 40); }},
+                      StepCase{"revolve", StepKind::Revolve,
+                               [](Ctx& c) {
+                                   c.st.AxisY = 90;
+                                   RevolveFigure(c.st, c.env, 12, true);
+                               }},
+                      StepCase{"revolve_selection", StepKind::Revolve,
+                               [](Ctx& c) {
+                                   c.t.Pick({2, 3});
+                                   c.st.AxisY = -20;
+                                   RevolveSelection(c.st, c.env, 8, false);
+                               }},
+                      StepCase{"remove_effect", StepKind::RemoveEffect, [](Ctx& c) { RemoveEffect(c.st, c.env); },
+                               [](Ctx& c) { Extrude(c.st, c.env, 25); }},
+                      StepCase{"new_picture", StepKind::NewPicture, [](Ctx& c) { NewPictureCommand(c.st, c.env); }}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UndoTest, LineChainIsOneStepPerReleaseAndTheFirstPressBelongsToTheFirst)
@@ -364,83 +363,83 @@ TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
         const int choice = round == 0 ? 0 : pick(13);
         const std::size_t undoBefore = st.history.UndoCount();
         switch (choice) {
-        case 0:
-            if (!HasRoom(st.Pic, 1, 0)) continue;
-            st.Tool = Tool::NewPoint;
-            MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
-            MouseUp(st, env, MouseButton::Left, {}, 0, 0);
-            break;
-        case 1:
-            if (!HasRoom(st.Pic, 3, 2)) continue;
-            st.Tool = Tool::Line;
-            st.FirstStep = true;
-            MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
-            MouseUp(st, env, MouseButton::Left, {}, clientX(), clientY());
-            break;
-        case 2:
-            if (!HasRoom(st.Pic, 5, 4)) continue;
-            st.Tool = Tool::Square;
-            MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
-            MouseUp(st, env, MouseButton::Left, {}, clientX(), clientY());
-            break;
-        case 3: {
-            if (n == 0) continue;
-            st.Tool = Tool::Select;
-            const int p = 1 + pick(n);
-            const int x = st.Pic.ScreenX[p], y = st.Pic.ScreenY[p];
-            const ShiftState s{false, pick(3) == 0};
-            MouseDown(st, env, MouseButton::Left, {}, x, y);
-            MouseMove(st, env, s, x + pick(41) - 20, y + pick(41) - 20);
-            MouseUp(st, env, MouseButton::Left, s, x, y);
-            break;
-        }
-        case 4:
-        case 5:
-        case 6: {
-            if (n < 2) continue;
-            st.SelCount = 0;
-            for (int k = 0; k < 2 + pick(3); ++k) st.Sel[++st.SelCount] = static_cast<int16_t>(1 + pick(n));
-            if (choice == 4) {
-                if (!HasRoom(st.Pic, 0, st.SelCount)) continue;
-                JoinSelected(st, env);
-            } else if (choice == 5) {
-                DeleteSelectedLines(st, env);
-            } else {
-                DeleteSelectedPoints(st, env);
+            case 0:
+                if (!HasRoom(st.Pic, 1, 0)) continue;
+                st.Tool = Tool::NewPoint;
+                MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
+                MouseUp(st, env, MouseButton::Left, {}, 0, 0);
+                break;
+            case 1:
+                if (!HasRoom(st.Pic, 3, 2)) continue;
+                st.Tool = Tool::Line;
+                st.FirstStep = true;
+                MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
+                MouseUp(st, env, MouseButton::Left, {}, clientX(), clientY());
+                break;
+            case 2:
+                if (!HasRoom(st.Pic, 5, 4)) continue;
+                st.Tool = Tool::Square;
+                MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
+                MouseUp(st, env, MouseButton::Left, {}, clientX(), clientY());
+                break;
+            case 3: {
+                if (n == 0) continue;
+                st.Tool = Tool::Select;
+                const int p = 1 + pick(n);
+                const int x = st.Pic.ScreenX[p], y = st.Pic.ScreenY[p];
+                const ShiftState s{false, pick(3) == 0};
+                MouseDown(st, env, MouseButton::Left, {}, x, y);
+                MouseMove(st, env, s, x + pick(41) - 20, y + pick(41) - 20);
+                MouseUp(st, env, MouseButton::Left, s, x, y);
+                break;
             }
-            st.SelCount = 0;
-            break;
-        }
-        case 7:
-            if (!HasRoom(st.Pic, n, 2 * n)) continue;
-            Extrude(st, env, static_cast<int16_t>(pick(100) - 50));
-            break;
-        case 8: {
-            if (n < 1 || n > 60 || st.Pic.LineCount > 1400) continue;
-            st.AxisY = static_cast<int16_t>(pick(200) - 100);
-            RevolveFigure(st, env, 3, pick(2) == 0);
-            break;
-        }
-        case 9: RemoveEffect(st, env); break;
-        case 10:
-            st.Modified = false;
-            NewPictureCommand(st, env);
-            break;
-        case 11:
-            // State 0 stays the empty record: the run never returns to it.
-            if (pick(2) == 0 && cursor > 1) {
-                UndoCommand(st, env);
-                --cursor;
-            } else {
-                RedoCommand(st, env);
-                if (cursor + 1 < states.size()) ++cursor;
+            case 4:
+            case 5:
+            case 6: {
+                if (n < 2) continue;
+                st.SelCount = 0;
+                for (int k = 0; k < 2 + pick(3); ++k) st.Sel[++st.SelCount] = static_cast<int16_t>(1 + pick(n));
+                if (choice == 4) {
+                    if (!HasRoom(st.Pic, 0, st.SelCount)) continue;
+                    JoinSelected(st, env);
+                } else if (choice == 5) {
+                    DeleteSelectedLines(st, env);
+                } else {
+                    DeleteSelectedPoints(st, env);
+                }
+                st.SelCount = 0;
+                break;
             }
-            ASSERT_EQ(Bytes(st.PicRef), states[cursor]) << "round " << round;
-            continue;
-        default:
-            st.AngleXY += 0.3;
-            RotatePicture(st, env, false);
-            continue;
+            case 7:
+                if (!HasRoom(st.Pic, n, 2 * n)) continue;
+                Extrude(st, env, static_cast<int16_t>(pick(100) - 50));
+                break;
+            case 8: {
+                if (n < 1 || n > 60 || st.Pic.LineCount > 1400) continue;
+                st.AxisY = static_cast<int16_t>(pick(200) - 100);
+                RevolveFigure(st, env, 3, pick(2) == 0);
+                break;
+            }
+            case 9: RemoveEffect(st, env); break;
+            case 10:
+                st.Modified = false;
+                NewPictureCommand(st, env);
+                break;
+            case 11:
+                // State 0 stays the empty record: the run never returns to it.
+                if (pick(2) == 0 && cursor > 1) {
+                    UndoCommand(st, env);
+                    --cursor;
+                } else {
+                    RedoCommand(st, env);
+                    if (cursor + 1 < states.size()) ++cursor;
+                }
+                ASSERT_EQ(Bytes(st.PicRef), states[cursor]) << "round " << round;
+                continue;
+            default:
+                st.AngleXY += 0.3;
+                RotatePicture(st, env, false);
+                continue;
         }
         st.history.Sync(st.PicRef);
         if (st.history.UndoCount() > undoBefore) {

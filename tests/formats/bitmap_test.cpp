@@ -6,9 +6,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "commands/file_commands.h"
 #include "fake_env.h"
 #include "formats/bitmap.h"
-#include "commands/file_commands.h"
 #include "io_fixture.h"
 
 namespace {
@@ -101,7 +101,7 @@ TEST_F(Bitmap, SidesAbove8192PixelsAreRefusedAndWriteNothing)
     const struct {
         int maxX, maxY;
         bool written;
-    } cases[] = {{8182, 0, true}, {0, 8182, true}, {8183, 0, false}, {0, 8183, false},
+    } cases[] = {{8182, 0, true},       {0, 8182, true},    {8183, 0, false},   {0, 8183, false},
                  {32767, 32767, false}, {32767, -9, false}, {-10, 32767, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxX << "," << c.maxY);

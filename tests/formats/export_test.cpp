@@ -11,9 +11,9 @@
 
 #include "export_pictures.h"
 #include "formats/export.h"
-#include "storage/fileops.h"
 #include "formats/import.h"
 #include "io_fixture.h"
+#include "storage/fileops.h"
 #include "tools.h"
 
 using exportpics::Named;
@@ -141,8 +141,8 @@ TEST_P(Export, DxfAuditsCleanAndEveryLineEndMatches)
                                          origin.str()};
     for (const TCrta& l : KeptLines(pic())) {
         std::ostringstream s;
-        s << "line " << (l.A == 0 || l.B == 0 ? "ORIENTATION_POINT " : "0 ") << pic().X[l.A] << " " << -pic().Y[l.A] << " " << -pic().Z[l.A] << " " << pic().X[l.B] << " "
-          << -pic().Y[l.B] << " " << -pic().Z[l.B];
+        s << "line " << (l.A == 0 || l.B == 0 ? "ORIENTATION_POINT " : "0 ") << pic().X[l.A] << " " << -pic().Y[l.A]
+          << " " << -pic().Z[l.A] << " " << pic().X[l.B] << " " << -pic().Y[l.B] << " " << -pic().Z[l.B];
         expected.push_back(s.str());
     }
     EXPECT_EQ(SplitLines(r.out), expected);
@@ -191,8 +191,7 @@ TEST_P(Export, SvgRendersOntoTheProgramsOwnRasterOfEachView)
                 const bool black = qGray(own.pixel(x, y)) == 0;
                 ownBlack += black;
                 if (black && !Near(rendered, x, y, [](QRgb p) { return Dark(p, 160); })) ++misses;
-                if (Dark(rendered.pixel(x, y), 128) && !Near(own, x, y, [](QRgb p) { return qGray(p) == 0; }))
-                    ++strays;
+                if (Dark(rendered.pixel(x, y), 128) && !Near(own, x, y, [](QRgb p) { return qGray(p) == 0; })) ++strays;
             }
         EXPECT_EQ(misses, 0) << "raster pixels the SVG does not cover, of " << ownBlack;
         EXPECT_EQ(strays, 0) << "dark SVG pixels away from the raster";
@@ -278,9 +277,9 @@ TEST_P(Export, PdfLinesEndWhereThePicturesLinesMap)
         auto plane = [&](int p) -> Plane {
             const double x = pic().X[p], y = pic().Y[p], z = pic().Z[p];
             switch (view) {
-            case ViewKind::Main: return {x + ObliqueFactor * z, y - ObliqueFactor * z};
-            case ViewKind::Tloris: return {x, z};
-            default: return {x, y};
+                case ViewKind::Main: return {x + ObliqueFactor * z, y - ObliqueFactor * z};
+                case ViewKind::Tloris: return {x, z};
+                default: return {x, y};
             }
         };
         std::vector<std::pair<Plane, Plane>> lines;
@@ -293,7 +292,8 @@ TEST_P(Export, PdfLinesEndWhereThePicturesLinesMap)
         // The scale from the widest pair of ends across, the offset from the first end.
         double lo = lines[0].first.h, hi = lo, loX = drawn[0].x0, hiX = loX;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            for (const auto& [h, x] : {std::pair{lines[i].first.h, drawn[i].x0}, std::pair{lines[i].second.h, drawn[i].x1}}) {
+            for (const auto& [h, x] :
+                 {std::pair{lines[i].first.h, drawn[i].x0}, std::pair{lines[i].second.h, drawn[i].x1}}) {
                 if (h < lo) lo = h, loX = x;
                 if (h > hi) hi = h, hiX = x;
             }
@@ -372,7 +372,8 @@ TEST_F(ExportScreen, PngOfTheMainViewIsTheScreenWholeOrCutToTheFigure)
         maxX = std::max<int>(maxX, pic.ScreenX[p]);
         maxY = std::max<int>(maxY, pic.ScreenY[p]);
     }
-    const QRect want = QRect(QPoint(minX - 10, minY - 10), QPoint(maxX + 10, maxY + 10)).intersected(QRect(0, 0, 300, 200));
+    const QRect want =
+        QRect(QPoint(minX - 10, minY - 10), QPoint(maxX + 10, maxY + 10)).intersected(QRect(0, 0, 300, 200));
     EXPECT_EQ(cutRead.convertToFormat(QImage::Format_RGB32),
               screen.Image().copy(want).convertToFormat(QImage::Format_RGB32));
 }
@@ -389,8 +390,7 @@ TEST_F(ExportScreen, AFailedWriteLeavesTheOldFileAndNoTemporary)
     }
     EXPECT_EQ(ReadAll(path), Pattern(300, 3));
     EXPECT_EQ(Listing(), std::vector<std::string>{"old.svg"});
-    EXPECT_EQ(ExportPicture(exportpics::Cube(), ExportFormat::Obj, {}, Path("no/such/folder/x.obj")),
-              "File not found");
+    EXPECT_EQ(ExportPicture(exportpics::Cube(), ExportFormat::Obj, {}, Path("no/such/folder/x.obj")), "File not found");
     EXPECT_EQ(ExportPicture(exportpics::Cube(), ExportFormat::Dxf, {}, Folder()), "File access denied");
 }
 
@@ -444,8 +444,9 @@ TEST_F(ExportScreen, AViewWhoseCoordinatesLeaveSixteenBitsIsRefused)
                   "")
             << ExtensionOf(f);
     // At zoom 1 the SVG is whole, 65535 pixels across.
-    ASSERT_EQ(ExportPicture(pic, ExportFormat::Svg, ExportOptions{ViewKind::Naris, 1.0, nullptr, false}, Path("one.svg")),
-              "");
+    ASSERT_EQ(
+        ExportPicture(pic, ExportFormat::Svg, ExportOptions{ViewKind::Naris, 1.0, nullptr, false}, Path("one.svg")),
+        "");
     const Bytes svg = ReadAll(Path("one.svg"));
     EXPECT_NE(std::string(svg.begin(), svg.end()).find("<line x1=\"-32768\" y1=\"-32768\" x2=\"32767\" y2=\"32767\"/>"),
               std::string::npos);
@@ -469,8 +470,9 @@ TEST_F(ExportScreen, DxfOfAFullPictureReadsBackWithItsOrientationPoint)
     for (int i = 1; i <= MaxLines; ++i) {
         const int a = (i - 1) % MaxPoints + 1;
         // Every third line runs to point 0, from either end.
-        pic.Lines[i] = i % 3 == 0 ? TCrta{0, int16_t(a)} : i % 3 == 1 ? TCrta{int16_t(a), 0}
-                                                                      : TCrta{int16_t(a), int16_t(a % MaxPoints + 1)};
+        pic.Lines[i] = i % 3 == 0   ? TCrta{0, int16_t(a)}
+                       : i % 3 == 1 ? TCrta{int16_t(a), 0}
+                                    : TCrta{int16_t(a), int16_t(a % MaxPoints + 1)};
     }
     pic.LineCount = MaxLines;
     const std::string path = Path("full.dxf");
@@ -502,17 +504,18 @@ TEST_F(ExportScreen, DxfOfAFullPictureReadsBackWithItsOrientationPoint)
     };
     EXPECT_EQ(places(back.picture), places(pic));
     int toOrigin = 0;
-    for (int i = 1; i <= back.picture.LineCount; ++i) toOrigin += back.picture.Lines[i].A == 0 || back.picture.Lines[i].B == 0;
+    for (int i = 1; i <= back.picture.LineCount; ++i)
+        toOrigin += back.picture.Lines[i].A == 0 || back.picture.Lines[i].B == 0;
     EXPECT_EQ(toOrigin, 2 * MaxLines / 3 - (MaxLines / 3 * 2 - 800));
 }
 
 TEST(ExportFormats, ExtensionsIgnoreCaseAndOnlyTheirOwnAreKnown)
 {
     const std::pair<const char*, std::optional<ExportFormat>> cases[] = {
-        {"a.obj", ExportFormat::Obj}, {"b/C.DXF", ExportFormat::Dxf}, {"x.Svg", ExportFormat::Svg},
-        {"x.pdf", ExportFormat::Pdf}, {"x.png", ExportFormat::Png},   {"x.bmp", ExportFormat::Bmp},
+        {"a.obj", ExportFormat::Obj},     {"b/C.DXF", ExportFormat::Dxf}, {"x.Svg", ExportFormat::Svg},
+        {"x.pdf", ExportFormat::Pdf},     {"x.png", ExportFormat::Png},   {"x.bmp", ExportFormat::Bmp},
         {"x.3DG", ExportFormat::Picture}, {"obj", std::nullopt},          {".obj", std::nullopt},
-        {"dir.svg/x", std::nullopt},  {"x.", std::nullopt},
+        {"dir.svg/x", std::nullopt},      {"x.", std::nullopt},
     };
     for (const auto& [path, format] : cases) EXPECT_EQ(FormatOfPath(path), format) << path;
 }

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "formats/export.h"
 #include "core/view/projection.h"
+#include "formats/export.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TSlika Full()
     }
     pic.PointCount = MaxPoints;
     for (int i = 1; i <= MaxLines; ++i)
-        pic.Lines[i] = TCrta{static_cast<int16_t>(i % (MaxPoints + 1)), static_cast<int16_t>((i * 13) % (MaxPoints + 1))};
+        pic.Lines[i] =
+            TCrta{static_cast<int16_t>(i % (MaxPoints + 1)), static_cast<int16_t>((i * 13) % (MaxPoints + 1))};
     pic.LineCount = MaxLines;
     return pic;
 }
@@ -83,7 +84,9 @@ struct WholeFile {
 TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
 {
     const WholeFile cases[] = {
-        {"obj", ExportFormat::Obj, {},
+        {"obj",
+         ExportFormat::Obj,
+         {},
          "# Ploskvar wire-frame\n"
          "# 4 points, 5 lines\n"
          "# axes: x right, y up, z toward the viewer\n"
@@ -98,7 +101,9 @@ TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
          "l 4 5\n"
          "l 5 1\n"
          "l 3 3\n"},
-        {"dxf", ExportFormat::Dxf, {},
+        {"dxf",
+         ExportFormat::Dxf,
+         {},
          "999\nPloskvar wire-frame\n"
          "0\nSECTION\n"
          "2\nHEADER\n"
@@ -185,9 +190,12 @@ TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
          "31\n1\n"
          "0\nENDSEC\n"
          "0\nEOF\n"},
-        {"svg naris", ExportFormat::Svg, {ViewKind::Naris, 1.0, nullptr, false},
+        {"svg naris",
+         ExportFormat::Svg,
+         {ViewKind::Naris, 1.0, nullptr, false},
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"65556\" height=\"65556\" viewBox=\"-32778.5 -32778.5 65556 65556\">\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"65556\" height=\"65556\" "
+         "viewBox=\"-32778.5 -32778.5 65556 65556\">\n"
          "<title>Ploskvar: naris</title>\n"
          "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n"
          "<line x1=\"-32768\" y1=\"32767\" x2=\"32767\" y2=\"-32768\"/>\n"
@@ -197,9 +205,12 @@ TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
          "<line x1=\"32767\" y1=\"-32768\" x2=\"32767\" y2=\"-32768\"/>\n"
          "</g>\n"
          "</svg>\n"},
-        {"svg main", ExportFormat::Svg, {ViewKind::Main, 1.0, nullptr, false},
+        {"svg main",
+         ExportFormat::Svg,
+         {ViewKind::Main, 1.0, nullptr, false},
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"65556\" height=\"65556\" viewBox=\"-32778.5 -32778.5 65556 65556\">\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"65556\" height=\"65556\" "
+         "viewBox=\"-32778.5 -32778.5 65556 65556\">\n"
          "<title>Ploskvar: glavni pogled</title>\n"
          "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n"
          "<line x1=\"-32768\" y1=\"32767\" x2=\"32767\" y2=\"-32768\"/>\n"
@@ -209,9 +220,15 @@ TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
          "<line x1=\"32767\" y1=\"-32768\" x2=\"32767\" y2=\"-32768\"/>\n"
          "</g>\n"
          "</svg>\n"},
-        {"pdf", ExportFormat::Pdf, {},
+        {"pdf",
+         ExportFormat::Pdf,
+         {},
          "%PDF-1.4\n"
-         "%\xE2""\xE3""\xCF""\xD3""\n"
+         "%\xE2"
+         "\xE3"
+         "\xCF"
+         "\xD3"
+         "\n"
          "1 0 obj\n"
          "<< /Type /Catalog /Pages 2 0 R >>\n"
          "endobj\n"
@@ -219,7 +236,8 @@ TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>\n"
          "endobj\n"
          "3 0 obj\n"
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>\n"
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Contents 4 0 R /Resources << /Font << /F1 5 0 "
+         "R >> >> >>\n"
          "endobj\n"
          "4 0 obj\n"
          "<< /Length 281 >>\n"
@@ -268,14 +286,15 @@ TEST(ExportText, FullPictureNumbersAreThoseOfPrintf)
     const TSlika pic = Full();
     std::string error;
 
-    std::string obj = "# Ploskvar wire-frame\n# 800 points, 1600 lines\n# axes: x right, y up, z toward the viewer\n"
-                      "# orientation point\n";
+    std::string obj =
+        "# Ploskvar wire-frame\n# 800 points, 1600 lines\n# axes: x right, y up, z toward the viewer\n"
+        "# orientation point\n";
     for (int p = 0; p <= MaxPoints; ++p) obj += Printf("v %d %d %d\n", pic.X[p], -pic.Y[p], -pic.Z[p]);
     for (int i = 1; i <= MaxLines; ++i) obj += Printf("l %d %d\n", pic.Lines[i].A + 1, pic.Lines[i].B + 1);
     EXPECT_EQ(Text(ExportBytes(pic, ExportFormat::Obj, {}, error)), obj);
 
-    std::string entities = Printf("0\nPOINT\n8\nORIENTATION_POINT\n10\n%d\n20\n%d\n30\n%d\n", pic.X[0], -pic.Y[0],
-                                  -pic.Z[0]);
+    std::string entities =
+        Printf("0\nPOINT\n8\nORIENTATION_POINT\n10\n%d\n20\n%d\n30\n%d\n", pic.X[0], -pic.Y[0], -pic.Z[0]);
     for (int i = 1; i <= MaxLines; ++i) {
         const TCrta l = pic.Lines[i];
         entities += Printf("0\nLINE\n8\n%s\n10\n%d\n20\n%d\n30\n%d\n11\n%d\n21\n%d\n31\n%d\n",
@@ -294,8 +313,8 @@ TEST(ExportText, FullPictureNumbersAreThoseOfPrintf)
         std::string lines;
         for (int i = 1; i <= MaxLines; ++i) {
             const TCrta l = pic.Lines[i];
-            lines += Printf("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"/>\n", at.x[l.A], at.y[l.A], at.x[l.B],
-                            at.y[l.B]);
+            lines +=
+                Printf("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"/>\n", at.x[l.A], at.y[l.A], at.x[l.B], at.y[l.B]);
         }
         const std::string svg = Text(ExportBytes(pic, ExportFormat::Svg, {view, zoom, nullptr, false}, error));
         EXPECT_EQ(error, "");
@@ -308,7 +327,8 @@ TEST(ExportText, FullPictureNumbersAreThoseOfPrintf)
     for (int k = 1; k <= 6; ++k) xref += Printf("%010zu 00000 n \n", pdf.find(Printf("\n%d 0 obj\n", k)) + 1);
     const auto at = pdf.find("xref\n");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(pdf.substr(at), xref + Printf("trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R >>\nstartxref\n%zu\n%%EOF\n", at));
+    EXPECT_EQ(pdf.substr(at),
+              xref + Printf("trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R >>\nstartxref\n%zu\n%%EOF\n", at));
     EXPECT_EQ(error, "");
 }
 

@@ -48,16 +48,15 @@ TEST_P(FuzzReplay, EveryFileKeepsTheFuzzerChecks)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, FuzzReplay,
-    ::testing::Values(ReplayCase{"regressions", picture_check::Check, "loader", true},
-                      ReplayCase{"corpus", picture_check::Check, "loader", true},
-                      ReplayCase{"regressions", render_check::Check, "render", true},
-                      ReplayCase{"corpus", render_check::Check, "render", true},
-                      ReplayCase{"regressions-render", render_check::Check, "render", false},
-                      ReplayCase{"regressions-render", picture_check::Check, "loader", false},
-                      ReplayCase{"corpus-text", text_check::Check, "text", true},
-                      ReplayCase{"regressions-text", text_check::Check, "text", false}));
+INSTANTIATE_TEST_SUITE_P(Folders, FuzzReplay,
+                         ::testing::Values(ReplayCase{"regressions", picture_check::Check, "loader", true},
+                                           ReplayCase{"corpus", picture_check::Check, "loader", true},
+                                           ReplayCase{"regressions", render_check::Check, "render", true},
+                                           ReplayCase{"corpus", render_check::Check, "render", true},
+                                           ReplayCase{"regressions-render", render_check::Check, "render", false},
+                                           ReplayCase{"regressions-render", picture_check::Check, "loader", false},
+                                           ReplayCase{"corpus-text", text_check::Check, "text", true},
+                                           ReplayCase{"regressions-text", text_check::Check, "text", false}));
 
 // The text check itself: its reference and its verdicts on known cases, so
 // a reference that agreed with a broken parser would show here.
@@ -67,11 +66,23 @@ TEST(TextCheck, ReferenceReadsTheTypedNumbers)
         const char* text;
         std::optional<int64_t> value;
     } cases[] = {
-        {"1", 1},          {"15", 15},         {"  -20", -20},          {"+7", 7},
-        {"0042", 42},      {"2147483647", 2147483647LL}, {"-2147483648", -2147483648LL},
-        {"2147483648", {}}, {"-2147483649", {}}, {"1x", {}},            {"", {}},
-        {" ", {}},         {"+-3", {}},        {"- 3", {}},             {"3 ", {}},
-        {"\t3", {}},       {"99999999999999999999999", {}},
+        {"1", 1},
+        {"15", 15},
+        {"  -20", -20},
+        {"+7", 7},
+        {"0042", 42},
+        {"2147483647", 2147483647LL},
+        {"-2147483648", -2147483648LL},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"1x", {}},
+        {"", {}},
+        {" ", {}},
+        {"+-3", {}},
+        {"- 3", {}},
+        {"3 ", {}},
+        {"\t3", {}},
+        {"99999999999999999999999", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "drawing_check.h"
-#include "fuzz_files.h"
 #include "edit_check.h"
 #include "export_check.h"
+#include "fuzz_files.h"
 
 namespace {
 

@@ -6,18 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "import_fixture.h"
+#include "core/model/editor_state.h"
 #include "formats/import.h"
 #include "formats/picfile.h"
+#include "import_fixture.h"
 #include "io_fixture.h"
-#include "core/model/editor_state.h"
 
 namespace {
 
-ImportResult Obj(const std::string& text, bool fit = false)
-{
-    return ImportDrawingText(text, DrawingFormat::Obj, fit);
-}
+ImportResult Obj(const std::string& text, bool fit = false) { return ImportDrawingText(text, DrawingFormat::Obj, fit); }
 
 std::set<std::pair<int, int>> Pairs(std::initializer_list<std::pair<int, int>> l) { return {l.begin(), l.end()}; }
 
@@ -69,7 +66,8 @@ TEST(ImportObj, ExportLayoutReadsBackToThePicture)
         const ImportResult r = Obj(ObjOf(c.pic));
         ASSERT_TRUE(r.Ok()) << r.error;
         EXPECT_EQ(r.picture.PointCount, c.pic.PointCount);
-        for (int i = 0; i <= c.pic.PointCount; ++i) EXPECT_EQ(PlaceOf(r.picture, i), PlaceOf(c.pic, i)) << "point " << i;
+        for (int i = 0; i <= c.pic.PointCount; ++i)
+            EXPECT_EQ(PlaceOf(r.picture, i), PlaceOf(c.pic, i)) << "point " << i;
         EXPECT_EQ(LinePairs(r.picture), c.lines);
     }
 }
@@ -99,30 +97,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ObjDrawing,
     ::testing::Values(
         ObjCase{"AxesTurnedBack", "v 1 2 3\nv -4 -5 -6\nl 1 2\n", {{1, -2, -3}, {-4, 5, 6}}, {{1, 2}}},
-        ObjCase{"PolylineBecomesSegments", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nl 1 2 3 4\n",
-                {{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, -1, 0}}, {{1, 2}, {2, 3}, {3, 4}}},
-        ObjCase{"FacesShareAnEdgeOnce", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n",
-                {{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, -1, 0}}, {{1, 2}, {2, 3}, {1, 3}, {3, 4}, {1, 4}}},
-        ObjCase{"RepeatedAndReversedSegmentsOnce", "v 0 0 0\nv 5 0 0\nl 1 2\nl 2 1\nl 1 2 1\n",
-                {{0, 0, 0}, {5, 0, 0}}, {{1, 2}}},
-        ObjCase{"DegenerateSegmentDropped", "v 0 0 0\nv 5 0 0\nl 1 1\nl 2 2 1\n", {{0, 0, 0}, {5, 0, 0}},
+        ObjCase{"PolylineBecomesSegments",
+                "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nl 1 2 3 4\n",
+                {{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, -1, 0}},
+                {{1, 2}, {2, 3}, {3, 4}}},
+        ObjCase{"FacesShareAnEdgeOnce",
+                "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n",
+                {{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, -1, 0}},
+                {{1, 2}, {2, 3}, {1, 3}, {3, 4}, {1, 4}}},
+        ObjCase{"RepeatedAndReversedSegmentsOnce",
+                "v 0 0 0\nv 5 0 0\nl 1 2\nl 2 1\nl 1 2 1\n",
+                {{0, 0, 0}, {5, 0, 0}},
                 {{1, 2}}},
+        ObjCase{"DegenerateSegmentDropped", "v 0 0 0\nv 5 0 0\nl 1 1\nl 2 2 1\n", {{0, 0, 0}, {5, 0, 0}}, {{1, 2}}},
         ObjCase{"SharedPointsMergeAfterRounding",
                 "v 0.4 0 0\nv 9 0 0\nv -0.3 0 0\nv 0.5 0 0\nv 1.5 0 0\nl 1 2\nl 3 2\nl 4 5\n",
-                {{0, 0, 0}, {9, 0, 0}, {2, 0, 0}}, {{1, 2}, {1, 3}}},
+                {{0, 0, 0}, {9, 0, 0}, {2, 0, 0}},
+                {{1, 2}, {1, 3}}},
         ObjCase{"VertexNumberForms",
                 "v 0 0 0\nvt 0 0\nvn 0 0 1\nv 2 0 0\nv 2 2 0\nf 1/1/1 2/1/1 3/1/1\nl -3/1 -1\n",
-                {{0, 0, 0}, {2, 0, 0}, {2, -2, 0}}, {{1, 2}, {2, 3}, {1, 3}}},
-        ObjCase{"ForwardReferenceAndContinuation", "l 1 \\\n 2\nv 0 0 0\nv 0 0 7 1.0\n",
-                {{0, 0, 0}, {0, 0, -7}}, {{1, 2}}},
+                {{0, 0, 0}, {2, 0, 0}, {2, -2, 0}},
+                {{1, 2}, {2, 3}, {1, 3}}},
+        ObjCase{
+            "ForwardReferenceAndContinuation", "l 1 \\\n 2\nv 0 0 0\nv 0 0 7 1.0\n", {{0, 0, 0}, {0, 0, -7}}, {{1, 2}}},
         ObjCase{"OtherRecordsIgnored",
                 "mtllib a.mtl\no thing\ng part\ns 1\nusemtl red\nv 1 1 1\nv 2 2 2\np 1\ncurv 0 1 1 2\nl 1 2\n",
-                {{1, -1, -1}, {2, -2, -2}}, {{1, 2}}},
-        ObjCase{"CommentAfterARecord", "v 1 0 0 # first\nv 2 0 0\nl 1 2 # joined\n", {{1, 0, 0}, {2, 0, 0}},
+                {{1, -1, -1}, {2, -2, -2}},
                 {{1, 2}}},
+        ObjCase{"CommentAfterARecord", "v 1 0 0 # first\nv 2 0 0\nl 1 2 # joined\n", {{1, 0, 0}, {2, 0, 0}}, {{1, 2}}},
         ObjCase{"PointsOnNoLineKept", "v 1 0 0\nv 2 0 0\n", {{1, 0, 0}, {2, 0, 0}}, {}},
-        ObjCase{"MarkerNotDirectlyBeforeAVertexIsAComment", "# orientation point\n\nv 3 0 0\nv 4 0 0\nl 1 2\n",
-                {{3, 0, 0}, {4, 0, 0}}, {{1, 2}}}),
+        ObjCase{"MarkerNotDirectlyBeforeAVertexIsAComment",
+                "# orientation point\n\nv 3 0 0\nv 4 0 0\nl 1 2\n",
+                {{3, 0, 0}, {4, 0, 0}},
+                {{1, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The marker makes its vertex point 0, also when it coincides with a figure
@@ -171,10 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"BelowTheNormalDoubles", "v 0 0 0\nv 1e-320 0 -1e-321\n", {{-200, 0, -20}, {200, 0, 20}}, {0, 0, 0}},
         FitCase{"OnePlace", "v 7 7 7\nv 7 7 7\n", {{0, 0, 0}}, {0, 0, 0}},
         // Two neighbouring doubles: their middle is no double.
-        FitCase{"NeighbouringDoubles", "v 10922042949672954 32767750 0\nv 10922042949672953 32767750 0\n",
-                {{200, 0, 0}, {-200, 0, 0}}, {0, 0, 0}},
-        FitCase{"MarkerScaledAlong", "# orientation point\nv 20 0 0\nv 0 0 0\nv 10 0 0\n",
-                {{-200, 0, 0}, {200, 0, 0}}, {600, 0, 0}}),
+        FitCase{"NeighbouringDoubles",
+                "v 10922042949672954 32767750 0\nv 10922042949672953 32767750 0\n",
+                {{200, 0, 0}, {-200, 0, 0}},
+                {0, 0, 0}},
+        FitCase{"MarkerScaledAlong",
+                "# orientation point\nv 20 0 0\nv 0 0 0\nv 10 0 0\n",
+                {{-200, 0, 0}, {200, 0, 0}},
+                {600, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // As in the file, a coordinate must round into 16 bits; fitted, the same
@@ -303,31 +314,46 @@ INSTANTIATE_TEST_SUITE_P(
         DxfCase{"LineIn3D", R"({"lines": [[[1, 2, 3], [4, 5, 6]]]})", {{{1, -2, -3}, {4, -5, -6}}}, 2},
         DxfCase{"RepeatedAndDegenerateLines",
                 R"({"lines": [[[0,0,0],[10,0,0]], [[10,0,0],[0,0,0]], [[3,3,3],[3.2,3,3]], [[10,0,0],[10,10,0]]]})",
-                {{{0, 0, 0}, {10, 0, 0}}, {{10, -10, 0}, {10, 0, 0}}}, 4},
-        DxfCase{"LwPolylineOpenWithElevation", R"({"lwpolylines": [{"points": [[0,0],[10,0],[10,10]], "elevation": 5}]})",
-                {{{0, 0, -5}, {10, 0, -5}}, {{10, -10, -5}, {10, 0, -5}}}, 3},
-        DxfCase{"LwPolylineClosed", R"({"lwpolylines": [{"points": [[0,0],[10,0],[10,10]], "closed": true}]})",
-                {{{0, 0, 0}, {10, 0, 0}}, {{10, -10, 0}, {10, 0, 0}}, {{0, 0, 0}, {10, -10, 0}}}, 3},
+                {{{0, 0, 0}, {10, 0, 0}}, {{10, -10, 0}, {10, 0, 0}}},
+                4},
+        DxfCase{"LwPolylineOpenWithElevation",
+                R"({"lwpolylines": [{"points": [[0,0],[10,0],[10,10]], "elevation": 5}]})",
+                {{{0, 0, -5}, {10, 0, -5}}, {{10, -10, -5}, {10, 0, -5}}},
+                3},
+        DxfCase{"LwPolylineClosed",
+                R"({"lwpolylines": [{"points": [[0,0],[10,0],[10,10]], "closed": true}]})",
+                {{{0, 0, 0}, {10, 0, 0}}, {{10, -10, 0}, {10, 0, 0}}, {{0, 0, 0}, {10, -10, 0}}},
+                3},
         // Seen from below: the object's x axis runs the other way.
         DxfCase{"LwPolylineUpsideDown",
                 R"({"lwpolylines": [{"points": [[1,2],[3,2]], "elevation": 4, "extrusion": [0,0,-1]}]})",
-                {{{-3, -2, 4}, {-1, -2, 4}}}, 2},
-        DxfCase{"Polyline3DClosed", R"({"polylines3d": [{"points": [[0,0,0],[5,0,1],[5,5,2]], "closed": true}]})",
-                {{{0, 0, 0}, {5, 0, -1}}, {{5, -5, -2}, {5, 0, -1}}, {{0, 0, 0}, {5, -5, -2}}}, 3},
-        DxfCase{"Polyline2DWithElevation", R"({"polylines2d": [{"points": [[0,0],[7,0]], "elevation": 3}]})",
-                {{{0, 0, -3}, {7, 0, -3}}}, 2},
+                {{{-3, -2, 4}, {-1, -2, 4}}},
+                2},
+        DxfCase{"Polyline3DClosed",
+                R"({"polylines3d": [{"points": [[0,0,0],[5,0,1],[5,5,2]], "closed": true}]})",
+                {{{0, 0, 0}, {5, 0, -1}}, {{5, -5, -2}, {5, 0, -1}}, {{0, 0, 0}, {5, -5, -2}}},
+                3},
+        DxfCase{"Polyline2DWithElevation",
+                R"({"polylines2d": [{"points": [[0,0],[7,0]], "elevation": 3}]})",
+                {{{0, 0, -3}, {7, 0, -3}}},
+                2},
         DxfCase{"PolyfaceEdgesOnce",
                 R"({"polyfaces": [{"faces": [[[0,0,0],[8,0,0],[8,8,0]], [[0,0,0],[8,8,0],[0,8,0]]]}]})",
-                {{{0, 0, 0}, {8, 0, 0}}, {{8, -8, 0}, {8, 0, 0}}, {{0, 0, 0}, {8, -8, 0}},
-                 {{0, -8, 0}, {8, -8, 0}}, {{0, -8, 0}, {0, 0, 0}}},
+                {{{0, 0, 0}, {8, 0, 0}},
+                 {{8, -8, 0}, {8, 0, 0}},
+                 {{0, 0, 0}, {8, -8, 0}},
+                 {{0, -8, 0}, {8, -8, 0}},
+                 {{0, -8, 0}, {0, 0, 0}}},
                 4},
-        DxfCase{"PolygonMesh", R"({"polymeshes": [{"m": 2, "n": 2, "points": [[0,0,0],[0,4,0],[4,0,0],[4,4,0]]}]})",
+        DxfCase{"PolygonMesh",
+                R"({"polymeshes": [{"m": 2, "n": 2, "points": [[0,0,0],[0,4,0],[4,0,0],[4,4,0]]}]})",
                 {{{0, 0, 0}, {0, -4, 0}}, {{4, 0, 0}, {4, -4, 0}}, {{0, 0, 0}, {4, 0, 0}}, {{0, -4, 0}, {4, -4, 0}}},
                 4},
         DxfCase{"OtherEntitiesPaperSpaceAndBlocksIgnored",
                 R"({"lines": [[[0,0,0],[1,0,0]]], "circles": [[0,0,5]], "paper_lines": [[[0,0,0],[9,9,9]]],
                     "block_lines": [[[0,0,0],[7,7,7]]]})",
-                {{{0, 0, 0}, {1, 0, 0}}}, 2}),
+                {{{0, 0, 0}, {1, 0, 0}}},
+                2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportDxf, FittedAndNothingToImport)
@@ -494,7 +520,8 @@ TEST(ImportObj, LoneCarriageReturnsEndLines)
     EXPECT_EQ(PointsOf(r.picture), (std::vector<Place>{{0, 0, 0}, {1, -1, -1}}));
     EXPECT_EQ(LinePairs(r.picture), Pairs({{1, 2}}));
 
-    const ImportResult mixed = Obj("# orientation point\rv 5 5 5\r\nv 1 0 0\nv 2 0 0\rv 3 0 0\r\nl 2 \\\r 3 \\\r\n 4\r");
+    const ImportResult mixed =
+        Obj("# orientation point\rv 5 5 5\r\nv 1 0 0\nv 2 0 0\rv 3 0 0\r\nl 2 \\\r 3 \\\r\n 4\r");
     ASSERT_TRUE(mixed.Ok()) << mixed.error;
     EXPECT_EQ(PlaceOf(mixed.picture, 0), (Place{5, -5, -5}));
     EXPECT_EQ(LinePairs(mixed.picture), Pairs({{1, 2}, {2, 3}}));
@@ -505,7 +532,8 @@ TEST(ImportObj, LoneCarriageReturnsEndLines)
 // that are a damaged record, not a point to guess.
 TEST(ImportObj, VertexWithMoreThanFourNumbersIsRefused)
 {
-    EXPECT_EQ(Obj("v 0 0 0\nv 1 2 3 1 5\n").error, "Napaka v datoteki OBJ, vrstica 2: tocka (v) ima vec kot stiri stevila.");
+    EXPECT_EQ(Obj("v 0 0 0\nv 1 2 3 1 5\n").error,
+              "Napaka v datoteki OBJ, vrstica 2: tocka (v) ima vec kot stiri stevila.");
     EXPECT_EQ(Obj("v 0 0 0\rv 1 1 1\rv 1 2 3 4 5 6 7\r").error,
               "Napaka v datoteki OBJ, vrstica 3: tocka (v) ima vec kot stiri stevila.");
     EXPECT_EQ(Obj("v 1 2 3 w\n").error, "Napaka v datoteki OBJ, vrstica 1: utez \"w\" ni stevilo.");
@@ -582,7 +610,9 @@ TEST_F(ImportDxf, PolyfaceCornersAtTheIntegerLimitsAreRefused)
                "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n"
                "0\nVERTEX\n10\n1\n20\n0\n30\n0\n70\n192\n"
                "0\nVERTEX\n10\n1\n20\n1\n30\n0\n70\n192\n"
-               "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n" + corner + "\n"
+               "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n" +
+               corner +
+               "\n"
                "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
     };
     const ImportResult fine = ImportDrawingText(polyface("-3"), DrawingFormat::Dxf, false);

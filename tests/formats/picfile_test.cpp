@@ -183,8 +183,8 @@ TEST_F(PicFile, ReadOnlyFolderSavesWritableFilesInPlaceOnly)
     ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(Path("ro/locked.3dg")), QFileDevice::ReadOwner));
     struct stat before {};
     ASSERT_EQ(::stat(Path("ro/a.3dg").c_str(), &before), 0);
-    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(Path("ro")),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(QString::fromStdString(Path("ro")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     EXPECT_EQ(WritePicture(Path("ro/a.3dg"), TwoPointPicture()), "");
     EXPECT_EQ(WritePicture(Path("ro/new.3dg"), TwoPointPicture()), "File access denied");
     EXPECT_EQ(WritePicture(Path("ro/locked.3dg"), TwoPointPicture()), "File access denied");

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "fake_env.h"
 #include "commands/file_commands.h"
+#include "desktop/qt/qtprinter.h"
+#include "fake_env.h"
 #include "formats/print.h"
 #include "io_fixture.h"
-#include "desktop/qt/qtprinter.h"
 
 namespace {
 
@@ -190,7 +190,8 @@ TEST_F(Printing, ThePreviewDrawsThePagePrintingDraws)
 TEST_F(Printing, APreviewThatCannotDrawSaysWhy)
 {
     auto calls = std::make_shared<Calls>();
-    env.dialogs.ExpectPreview([=] { return std::make_unique<RecordingPrinter>(calls, "Printer selected is not valid"); });
+    env.dialogs.ExpectPreview(
+        [=] { return std::make_unique<RecordingPrinter>(calls, "Printer selected is not valid"); });
     env.dialogs.ExpectError("Printer selected is not valid");
     PrintPreviewCommand(st, env);
 }

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "storage/batch_save.h"
 #include "io_fixture.h"
+#include "storage/batch_save.h"
 
 using fileops::Tail;
 
@@ -71,8 +71,7 @@ TEST_F(BatchSave, WhatIsNotAPlainFileTakesTheSingleSaveAndStaysWhatItIs)
     WriteAll(Path("noted.svg"), Pattern(100, 6));
     const bool attributes = ::setxattr(Path("noted.svg").c_str(), "user.note", "kept", 4, 0) == 0;
     const Bytes fresh = Pattern(40, 7);
-    EXPECT_EQ(SaveAll({{"link.svg", fresh}, {"linked.svg", fresh}, {"noted.svg", fresh}}),
-              (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(SaveAll({{"link.svg", fresh}, {"linked.svg", fresh}, {"noted.svg", fresh}}), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(grouped_[0], false);
     EXPECT_EQ(grouped_[1], false);
     EXPECT_EQ(grouped_[2], !attributes);
@@ -137,7 +136,8 @@ TEST_F(BatchSave, EveryOutputOfBigGroupsGetsItsOwnResult)
                 std::string name = "f";
                 name += std::to_string(i);
                 name += ".svg";
-                outputs.push_back({name, Pattern(static_cast<std::size_t>(100 + i), static_cast<uint8_t>(round * 101 + i))});
+                outputs.push_back(
+                    {name, Pattern(static_cast<std::size_t>(100 + i), static_cast<uint8_t>(round * 101 + i))});
                 want.push_back(i % 10 == 7 ? EIO : 0);
             }
             EXPECT_EQ(SaveAll(outputs, options), want);
@@ -160,8 +160,7 @@ TEST_F(BatchSave, AFailedFolderSyncFailsTheOutputsNamedInIt)
     batchsave::Options options;
     options.folderSyncFault = [](const std::string& folder) { return folder.ends_with("/other") ? ENOSPC : 0; };
     const std::vector<int> result =
-        SaveAll({{"x.obj", Pattern(10, 1)}, {"other/y.obj", Pattern(10, 2)}, {"other/z.obj", Pattern(10, 3)}},
-                options);
+        SaveAll({{"x.obj", Pattern(10, 1)}, {"other/y.obj", Pattern(10, 2)}, {"other/z.obj", Pattern(10, 3)}}, options);
     EXPECT_EQ(result, (std::vector<int>{0, ENOSPC, ENOSPC}));
 }
 

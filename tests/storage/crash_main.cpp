@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "core/model/record.h"
 #include "storage/fileops.h"
 #include "storage/save_journal.h"
-#include "core/model/record.h"
 
 namespace {
 
@@ -97,18 +97,12 @@ enum class Kind { Replace, HardLink, Identity, ReadOnlyFolder, ExportHardLink, E
 const char* NameOf(Kind k)
 {
     switch (k) {
-    case Kind::Replace:
-        return "replace by rename";
-    case Kind::HardLink:
-        return "in place, hard link";
-    case Kind::Identity:
-        return "in place, owner a new file cannot get";
-    case Kind::ReadOnlyFolder:
-        return "in place, read-only folder";
-    case Kind::ExportHardLink:
-        return "export in place, hard link";
-    case Kind::ExportReadOnlyFolder:
-        return "export in place, read-only folder";
+        case Kind::Replace: return "replace by rename";
+        case Kind::HardLink: return "in place, hard link";
+        case Kind::Identity: return "in place, owner a new file cannot get";
+        case Kind::ReadOnlyFolder: return "in place, read-only folder";
+        case Kind::ExportHardLink: return "export in place, hard link";
+        case Kind::ExportReadOnlyFolder: return "export in place, read-only folder";
     }
     return "?";
 }
@@ -140,8 +134,7 @@ int AsSaver(const std::function<int()>& body)
 }
 
 struct Counts {
-    int trials = 0, old = 0, fresh = 0, torn = 0, rolledBack = 0, hidden = 0, leftBehind = 0, decoys = 0,
-        broken = 0;
+    int trials = 0, old = 0, fresh = 0, torn = 0, rolledBack = 0, hidden = 0, leftBehind = 0, decoys = 0, broken = 0;
 };
 
 struct Setup {
@@ -153,10 +146,7 @@ struct Setup {
     std::vector<std::pair<std::string, Bytes>> decoys;
 };
 
-int SaveOnce(const Setup& s, bool first)
-{
-    return fileops::Save(s.path, first ? s.a : s.b, s.tail);
-}
+int SaveOnce(const Setup& s, bool first) { return fileops::Save(s.path, first ? s.a : s.b, s.tail); }
 
 // The next open: a picture is read, an export opened as an import would.
 int OpenOnce(const Setup& s)
@@ -327,7 +317,8 @@ Counts Run(Kind kind, int trials, std::mt19937& random)
         }
         c.hidden += hidden;
         // The next save cleans up whatever the killed one left.
-        if (AsSaver([&] { return SaveOnce(s, true); }) != 0 || Names(s.folder) != s.clean || ReadAll(s.path) != s.wholeA) {
+        if (AsSaver([&] { return SaveOnce(s, true); }) != 0 || Names(s.folder) != s.clean ||
+            ReadAll(s.path) != s.wholeA) {
             std::fprintf(stderr, "trial %d: the save after the kill did not clean up\n", t);
             ++c.broken;
         }
@@ -340,9 +331,10 @@ Counts Run(Kind kind, int trials, std::mt19937& random)
     ::rmdir((state + "/ploskvar").c_str());
     ::rmdir(state.c_str());
     ::rmdir(base.c_str());
-    std::printf("crash %s: %d trials (kills within %ld us), old %d, new %d, torn %d, rolled back %d, "
-                "complete hidden file %d, left behind %d, others' files touched %d\n",
-                NameOf(kind), c.trials, range, c.old, c.fresh, c.torn, c.rolledBack, c.hidden, c.leftBehind, c.decoys);
+    std::printf(
+        "crash %s: %d trials (kills within %ld us), old %d, new %d, torn %d, rolled back %d, "
+        "complete hidden file %d, left behind %d, others' files touched %d\n",
+        NameOf(kind), c.trials, range, c.old, c.fresh, c.torn, c.rolledBack, c.hidden, c.leftBehind, c.decoys);
     std::fflush(stdout);
     return c;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "storage/fileops.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "storage/fileops.h"
 
 using fileops::Fault;
 using fileops::FaultScope;
@@ -73,26 +73,26 @@ TEST_P(SeamSave, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, SeamSave,
-    ::testing::Values(SeamCase{Op::Open, 1, false, EMFILE, "Too many open files", true, false},
-                      SeamCase{Op::Open, 2, false, EACCES, "File access denied", true, false},  // read-only folder
-                      SeamCase{Op::Open, 3, false, ENFILE, "Too many open files", false, true},
-                      SeamCase{Op::Open, 2, true, EROFS, "File access denied", true, true},
-                      SeamCase{Op::Write, 1, false, ENOSPC, "Disk full", true, false},
-                      SeamCase{Op::Write, 2, false, ENOSPC, "Disk full", true, false},  // the tail
-                      SeamCase{Op::Write, 4, false, EDQUOT, "Disk full", false, true},
-                      SeamCase{Op::Write, 1, true, ENOSPC, "Disk full", true, true},
-                      SeamCase{Op::Read, 1, false, EIO, "I/O error 5", true, false},
-                      SeamCase{Op::Read, 2, false, EIO, "I/O error 5", false, true},
-                      SeamCase{Op::Read, 1, true, EIO, "I/O error 5", true, true},
-                      SeamCase{Op::Close, 1, false, EIO, "I/O error 5", true, false},
-                      SeamCase{Op::Close, 2, true, EIO, "I/O error 5", false, true},
-                      SeamCase{Op::Flush, 1, false, ENOSPC, "Disk full", true, false},
-                      SeamCase{Op::Flush, 1, true, ENOSPC, "Disk full", true, true},
-                      SeamCase{Op::Commit, 1, false, EXDEV, "I/O error 18", true, false},
-                      SeamCase{Op::Commit, 2, false, EACCES, "File access denied", false, true},
-                      SeamCase{Op::Commit, 1, true, EIO, "I/O error 5", true, true}));
+INSTANTIATE_TEST_SUITE_P(EveryKind, SeamSave,
+                         ::testing::Values(SeamCase{Op::Open, 1, false, EMFILE, "Too many open files", true, false},
+                                           SeamCase{Op::Open, 2, false, EACCES, "File access denied", true,
+                                                    false},  // read-only folder
+                                           SeamCase{Op::Open, 3, false, ENFILE, "Too many open files", false, true},
+                                           SeamCase{Op::Open, 2, true, EROFS, "File access denied", true, true},
+                                           SeamCase{Op::Write, 1, false, ENOSPC, "Disk full", true, false},
+                                           SeamCase{Op::Write, 2, false, ENOSPC, "Disk full", true, false},  // the tail
+                                           SeamCase{Op::Write, 4, false, EDQUOT, "Disk full", false, true},
+                                           SeamCase{Op::Write, 1, true, ENOSPC, "Disk full", true, true},
+                                           SeamCase{Op::Read, 1, false, EIO, "I/O error 5", true, false},
+                                           SeamCase{Op::Read, 2, false, EIO, "I/O error 5", false, true},
+                                           SeamCase{Op::Read, 1, true, EIO, "I/O error 5", true, true},
+                                           SeamCase{Op::Close, 1, false, EIO, "I/O error 5", true, false},
+                                           SeamCase{Op::Close, 2, true, EIO, "I/O error 5", false, true},
+                                           SeamCase{Op::Flush, 1, false, ENOSPC, "Disk full", true, false},
+                                           SeamCase{Op::Flush, 1, true, ENOSPC, "Disk full", true, true},
+                                           SeamCase{Op::Commit, 1, false, EXDEV, "I/O error 18", true, false},
+                                           SeamCase{Op::Commit, 2, false, EACCES, "File access denied", false, true},
+                                           SeamCase{Op::Commit, 1, true, EIO, "I/O error 5", true, true}));
 
 class SeamRead : public TempFolder, public ::testing::WithParamInterface<SeamCase> {};
 

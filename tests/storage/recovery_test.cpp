@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "storage/recovery.h"
-#include "io_fixture.h"
 #include "core/model/history.h"
 #include "core/model/record.h"
+#include "io_fixture.h"
+#include "storage/recovery.h"
 
 namespace {
 
@@ -53,23 +53,23 @@ void Edit(TSlika& p, std::mt19937& rng)
 {
     const int n = p.PointCount;
     switch (rng() % 4) {
-    case 0: p.X[1 + rng() % n] = static_cast<int16_t>(rng()); break;
-    case 1:  // a drag, also where it was drawn
-        for (int k = 0; k < 5; ++k) {
-            const int q = 1 + static_cast<int>(rng() % static_cast<unsigned>(n));
-            p.Y[q] = static_cast<int16_t>(rng());
-            p.ScreenY[q] = static_cast<int16_t>(rng());
-        }
-        break;
-    case 2:
-        if (p.PointCount < MaxPoints) {
-            ++p.PointCount;
-            p.X[p.PointCount] = static_cast<int16_t>(rng());
-        }
-        break;
-    default:  // an effect: every point
-        for (int q = 1; q <= n; ++q) p.Z[q] = static_cast<int16_t>(rng());
-        break;
+        case 0: p.X[1 + rng() % n] = static_cast<int16_t>(rng()); break;
+        case 1:  // a drag, also where it was drawn
+            for (int k = 0; k < 5; ++k) {
+                const int q = 1 + static_cast<int>(rng() % static_cast<unsigned>(n));
+                p.Y[q] = static_cast<int16_t>(rng());
+                p.ScreenY[q] = static_cast<int16_t>(rng());
+            }
+            break;
+        case 2:
+            if (p.PointCount < MaxPoints) {
+                ++p.PointCount;
+                p.X[p.PointCount] = static_cast<int16_t>(rng());
+            }
+            break;
+        default:  // an effect: every point
+            for (int q = 1; q <= n; ++q) p.Z[q] = static_cast<int16_t>(rng());
+            break;
     }
 }
 
@@ -231,7 +231,10 @@ TEST_F(RecoveryTest, DamagedTailGivesTheStepsUpToTheLastCompleteOne)
         {"whole", whole.size(), {}, true},
         {"cut inside the last entry", whole.size() - 7, {}, false},
         {"cut in the last entry's head", whole.size() - 15, {}, false},
-        {"garbage after the last entry", whole.size(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}, true},
+        {"garbage after the last entry",
+         whole.size(),
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
+         true},
     };
     for (const Case& c : cases) {
         Bytes b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep));
@@ -436,8 +439,10 @@ TEST(RecoveryText, QuestionNamesThePictureAndWhenItChanged)
     EXPECT_EQ(recovery::QuestionText("", 1767229200),
               "Po nepricakovanem koncu je ostala neshranjena slika brez imena, spremenjena 1. 1. 2026 ob 01:00. Jo "
               "zelite obnoviti?");
-    if (tz) setenv("TZ", kept.c_str(), 1);
-    else unsetenv("TZ");
+    if (tz)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

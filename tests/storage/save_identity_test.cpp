@@ -15,11 +15,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "fake_env.h"
 #include "commands/file_commands.h"
-#include "storage/fileops.h"
+#include "fake_env.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "storage/fileops.h"
 
 using fileops::Method;
 using fileops::Tail;
@@ -223,7 +223,8 @@ TEST_F(SaveIdentity, StaleTemporaryFileOfOursGoesAtTheNextSave)
         EXPECT_EQ(Listing(), want);
         EXPECT_EQ(ReadAll(Path(forged)), Pattern(14448, 1));
         EXPECT_EQ(ReadAll(Path("a.3dg")), exists ? Saved() : AsBytes(EncodeRecord(TwoPointPicture())));
-        for (const std::string& n : {std::string("a.3dg"), forged, other}) QFile::remove(QString::fromStdString(Path(n)));
+        for (const std::string& n : {std::string("a.3dg"), forged, other})
+            QFile::remove(QString::fromStdString(Path(n)));
     }
 }
 
@@ -276,8 +277,9 @@ TEST_F(SaveIdentity, EveryFailingStepLeavesTheFileAsItWas)
                     calls = fileops::Calls(op);
                 }
                 for (int nth = 1; nth <= calls + 1; ++nth) {
-                    SCOPED_TRACE(std::string(linked ? "linked, " : "lone, ") + (tail == Tail::Keep ? "keep, " : "drop, ") +
-                                 "op " + std::to_string(static_cast<int>(op)) + " #" + std::to_string(nth));
+                    SCOPED_TRACE(std::string(linked ? "linked, " : "lone, ") +
+                                 (tail == Tail::Keep ? "keep, " : "drop, ") + "op " +
+                                 std::to_string(static_cast<int>(op)) + " #" + std::to_string(nth));
                     prepare();
                     const std::vector<std::string> listing = Listing();
                     FaultScope faults({Fault{op, nth, EIO, false}});

@@ -20,11 +20,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "storage/fileops.h"
 #include "formats/picfile.h"
+#include "io_fixture.h"
+#include "storage/fileops.h"
 #include "storage/save_journal.h"
 #include "storage/writefile.h"
-#include "io_fixture.h"
 
 using fileops::Method;
 using fileops::Tail;
@@ -65,7 +65,8 @@ protected:
     std::vector<std::string> Journals() const
     {
         std::vector<std::string> names;
-        for (const QString& n : QDir(QString::fromStdString(savejournal::Folder())).entryList({"save-*.journal"}, QDir::Files))
+        for (const QString& n :
+             QDir(QString::fromStdString(savejournal::Folder())).entryList({"save-*.journal"}, QDir::Files))
             names.push_back(n.toStdString());
         return names;
     }
@@ -78,13 +79,16 @@ protected:
         ASSERT_GE(fd, 0);
         const Bytes old = ReadAll(Path(name));
         const std::size_t changed = tail == Tail::Drop ? old.size() : std::min(old.size(), fresh.size());
-        const auto finalSize = static_cast<off_t>(tail == Tail::Drop ? fresh.size() : std::max(old.size(), fresh.size()));
+        const auto finalSize =
+            static_cast<off_t>(tail == Tail::Drop ? fresh.size() : std::max(old.size(), fresh.size()));
         savejournal::Entry journal;
         ASSERT_EQ(journal.Begin(fd, Path(name), std::span<const uint8_t>(old.data(), changed),
                                 static_cast<off_t>(old.size()), fresh, finalSize),
                   0);
         ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
-        if (written == fresh.size()) { ASSERT_EQ(::ftruncate(fd, finalSize), 0); }
+        if (written == fresh.size()) {
+            ASSERT_EQ(::ftruncate(fd, finalSize), 0);
+        }
         journal.Keep();
         ::close(fd);
     }
@@ -113,22 +117,21 @@ TEST_F(SaveJournal, AKilledSaveIsRolledBackOnceByTheNextOpenSaveOrStart)
         for (int round = 0; round < 2; ++round) {
             TSlika pic;
             switch (next) {
-            case Next::Open:
-                EXPECT_EQ(ReadPicture(Path("b.3dg"), pic), "");  // the other link finds it too
-                EXPECT_EQ(pic, Marked(1));
-                break;
-            case Next::Save:
-                EXPECT_EQ(WritePicture(Path("a.3dg"), Marked(3)), "");
-                break;
-            case Next::Start:
-                EXPECT_EQ(RollBackInterruptedSaves([this](const std::string& t) { said_.push_back(t); }), round == 0);
-                break;
-            case Next::Import: {
-                fileops::Reader r;
-                EXPECT_EQ(r.Open(Path("a.3dg")), 0);
-                EXPECT_EQ(r.Close(), 0);
-                break;
-            }
+                case Next::Open:
+                    EXPECT_EQ(ReadPicture(Path("b.3dg"), pic), "");  // the other link finds it too
+                    EXPECT_EQ(pic, Marked(1));
+                    break;
+                case Next::Save: EXPECT_EQ(WritePicture(Path("a.3dg"), Marked(3)), ""); break;
+                case Next::Start:
+                    EXPECT_EQ(RollBackInterruptedSaves([this](const std::string& t) { said_.push_back(t); }),
+                              round == 0);
+                    break;
+                case Next::Import: {
+                    fileops::Reader r;
+                    EXPECT_EQ(r.Open(Path("a.3dg")), 0);
+                    EXPECT_EQ(r.Close(), 0);
+                    break;
+                }
             }
         }
         const std::string name = next == Next::Open ? Path("b.3dg") : Path("a.3dg");
@@ -170,9 +173,9 @@ TEST_F(SaveJournal, ARunningSaveIsLeftAlone)
     const Bytes fresh = Pattern(RecordSize, 77);
     {
         savejournal::Entry journal;
-        ASSERT_EQ(journal.Begin(fd, Path("a.3dg"), std::span<const uint8_t>(old.data(), fresh.size()), 20000, fresh,
-                                20000),
-                  0);
+        ASSERT_EQ(
+            journal.Begin(fd, Path("a.3dg"), std::span<const uint8_t>(old.data(), fresh.size()), 20000, fresh, 20000),
+            0);
         ASSERT_EQ(::pwrite(fd, fresh.data(), 3000, 0), 3000);
         EXPECT_EQ(RollBackInterruptedSaves({}), 0);
         TSlika pic;
@@ -265,7 +268,9 @@ TEST_F(SaveJournal, FilesTheSaveDidNotMakeSurvive)
         for (const bool tildeIsLink : {false, true}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(way)) + (tildeIsLink ? " link~" : " file~"));
             WriteAll(Path("pic.3dg"), WithTail(Marked(1)));
-            if (way != Way::Lone) { ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("other.3dg").c_str()), 0); }
+            if (way != Way::Lone) {
+                ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("other.3dg").c_str()), 0);
+            }
             WriteAll(Path("mine"), Bytes{'m', 'i', 'n', 'e', '\n'});
             if (tildeIsLink) {
                 ASSERT_EQ(::symlink("mine", Path("pic.3dg~").c_str()), 0);
@@ -283,7 +288,9 @@ TEST_F(SaveJournal, FilesTheSaveDidNotMakeSurvive)
             EXPECT_EQ(ReadAll(Path("pic.3dg~")), (Bytes{'m', 'i', 'n', 'e', '\n'}));
             EXPECT_EQ(ReadAll(Path(".pic.3dg.ploskvar-save")), (Bytes{'t', 'h', 'e', 'i', 'r', 's'}));
             EXPECT_EQ(ReadAll(Path("mine")), (Bytes{'m', 'i', 'n', 'e', '\n'}));
-            if (way != Way::Lone) { EXPECT_EQ(ReadAll(Path("other.3dg")), ReadAll(Path("pic.3dg"))); }
+            if (way != Way::Lone) {
+                EXPECT_EQ(ReadAll(Path("other.3dg")), ReadAll(Path("pic.3dg")));
+            }
             for (const char* n : {"pic.3dg", "other.3dg", "pic.3dg~", "mine", ".pic.3dg.ploskvar-save"})
                 QFile::remove(QString::fromStdString(Path(n)));
         }
@@ -376,7 +383,8 @@ std::string SaveUnderSizeLimit(const std::string& path, int& status)
     ::close(pipeFds[1]);
     std::string text;
     char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     ::waitpid(child, &status, 0);
     return text;
@@ -388,13 +396,18 @@ TEST_F(SaveJournal, AFileSizeLimitIsSaidByNameAndLeavesTheFile)
     for (const Over over : {Over::Nothing, Over::Lone, Over::Linked}) {
         SCOPED_TRACE(static_cast<int>(over));
         if (over != Over::Nothing) WriteAll(Path("a.3dg"), WithTail(Marked(1)));
-        if (over == Over::Linked) { ASSERT_EQ(::link(Path("a.3dg").c_str(), Path("b.3dg").c_str()), 0); }
+        if (over == Over::Linked) {
+            ASSERT_EQ(::link(Path("a.3dg").c_str(), Path("b.3dg").c_str()), 0);
+        }
         const std::vector<std::string> before = Listing();
         int status = 0;
-        EXPECT_EQ(SaveUnderSizeLimit(Path("a.3dg"), status), "Datoteka bi presegla dovoljeno velikost: " + Path("a.3dg"));
+        EXPECT_EQ(SaveUnderSizeLimit(Path("a.3dg"), status),
+                  "Datoteka bi presegla dovoljeno velikost: " + Path("a.3dg"));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(Listing(), before);
-        if (over != Over::Nothing) { EXPECT_EQ(ReadAll(Path("a.3dg")), WithTail(Marked(1))); }
+        if (over != Over::Nothing) {
+            EXPECT_EQ(ReadAll(Path("a.3dg")), WithTail(Marked(1)));
+        }
         QFile::remove(QString::fromStdString(Path("a.3dg")));
         QFile::remove(QString::fromStdString(Path("b.3dg")));
     }
@@ -427,11 +440,9 @@ TEST_F(SaveJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
         uid_t linkOwner;
         bool refused;
     } cases[] = {
-        {01777, stranger, true},
-        {01777, folderOwner, false},
-        {01777, ::geteuid(), false},
-        {00777, stranger, false},  // not sticky
-        {01775, stranger, false},  // not everyone's
+        {01777, stranger, true},     {01777, folderOwner, false},
+        {01777, ::geteuid(), false}, {00777, stranger, false},  // not sticky
+        {01775, stranger, false},                               // not everyone's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.folderMode) + " " + std::to_string(c.linkOwner));

@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "core/edit/mouse.h"
-#include "fake_env.h"
 #include "core/model/editor_state.h"
 #include "core/raster/canvas.h"
 #include "core/view/mainview.h"
+#include "fake_env.h"
 
 // All four canvases, compared pixel for pixel.
 struct Shot {
@@ -90,8 +90,9 @@ protected:
         ref.projectionsShown = env.projectionsShown;
         EditorState copy = st;
         RedrawAll(copy, ref);
-        if (!env.projectionsShown) return {ref.main.Image().copy(), env.naris.Image().copy(),
-                                           env.stranski.Image().copy(), env.tloris.Image().copy()};
+        if (!env.projectionsShown)
+            return {ref.main.Image().copy(), env.naris.Image().copy(), env.stranski.Image().copy(),
+                    env.tloris.Image().copy()};
         return {ref.main.Image().copy(), ref.naris.Image().copy(), ref.stranski.Image().copy(),
                 ref.tloris.Image().copy()};
     }

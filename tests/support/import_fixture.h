@@ -88,8 +88,8 @@ inline std::vector<Place> PointsOf(const TSlika& pic)
 inline void WriteDxf(const std::string& path, const std::string& json)
 {
     QProcess p;
-    p.start("/usr/bin/python3", {QStringLiteral(PLOSKVAR_IO_TEST_DIR "/ezdxf_writer.py"),
-                                 QString::fromStdString(path), QString::fromStdString(json)});
+    p.start("/usr/bin/python3", {QStringLiteral(PLOSKVAR_IO_TEST_DIR "/ezdxf_writer.py"), QString::fromStdString(path),
+                                 QString::fromStdString(json)});
     ASSERT_TRUE(p.waitForFinished(60000)) << "ezdxf did not finish";
     ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -126,7 +126,7 @@ inline TSlika BoxPicture()
 {
     TSlika p;
     const int c[8][3] = {{-50, -40, -30}, {60, -40, -30}, {60, 45, -30}, {-50, 45, -30},
-                         {-50, -40, 35}, {60, -40, 35},   {60, 45, 35},  {-50, 45, 35}};
+                         {-50, -40, 35},  {60, -40, 35},  {60, 45, 35},  {-50, 45, 35}};
     for (int i = 0; i < 8; ++i) {
         p.X[static_cast<std::size_t>(i + 1)] = static_cast<int16_t>(c[i][0]);
         p.Y[static_cast<std::size_t>(i + 1)] = static_cast<int16_t>(c[i][1]);

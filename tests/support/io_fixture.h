@@ -67,7 +67,10 @@ class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
     std::string Folder() const { return dir_.path().toStdString(); }
 
     // Names in the folder, to see that no temporary file stays behind.

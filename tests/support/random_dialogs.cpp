@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/forms/settings_dialog.h"
-#include "desktop/forms/import_form.h"
 #include "core/model/record.h"
+#include "desktop/forms/import_form.h"
+#include "desktop/forms/settings_dialog.h"
 #include "desktop/qt/qtdialogs.h"
 #include "desktop/qt/qtprinter.h"
 #include "desktop/widgets/radiogroup.h"
@@ -39,7 +39,7 @@ std::vector<uint8_t> Bytes(const TSlika& pic)
 TSlika Cube()
 {
     TSlika p;
-    const int c[8][3] = {{0, 0, 0}, {80, 0, 0}, {80, 60, 0}, {0, 60, 0},
+    const int c[8][3] = {{0, 0, 0},  {80, 0, 0},  {80, 60, 0},  {0, 60, 0},
                          {0, 0, 50}, {80, 0, 50}, {80, 60, 50}, {0, 60, 50}};
     p.PointCount = 8;
     for (int i = 0; i < 8; ++i) {
@@ -50,7 +50,8 @@ TSlika Cube()
     const int lines[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
                               {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
     p.LineCount = 12;
-    for (int i = 0; i < 12; ++i) p.Lines[i + 1] = {static_cast<int16_t>(lines[i][0]), static_cast<int16_t>(lines[i][1])};
+    for (int i = 0; i < 12; ++i)
+        p.Lines[i + 1] = {static_cast<int16_t>(lines[i][0]), static_cast<int16_t>(lines[i][1])};
     p.SavedPointCount = 4;
     p.SavedLineCount = 4;
     p.OrientCentred = 1;
@@ -113,8 +114,13 @@ std::string RandomObj(std::mt19937_64& rng, int points, int lines, int span, boo
 std::string DxfLine(int x1, int y1, int z1, int x2, int y2, int z2)
 {
     std::ostringstream out;
-    out << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n30\n" << z1 << "\n11\n" << x2 << "\n21\n" << y2
-        << "\n31\n" << z2 << "\n";
+    out << "0\nLINE\n8\n0\n10\n"
+        << x1 << "\n20\n"
+        << y1 << "\n30\n"
+        << z1 << "\n11\n"
+        << x2 << "\n21\n"
+        << y2 << "\n31\n"
+        << z2 << "\n";
     return out.str();
 }
 
@@ -176,19 +182,28 @@ void RandomDialogs::MakeFixtures()
         {"picture.bmp", good(Cube())},
         {"record.txt", good(Cube())},
         {"noext", good(Cube())},
-        {"notes.txt", [](const std::string& p) { WriteBytes(p, {'a', 'b', '\r', '\n', 'c', '\n'}); }},
+        {"notes.txt",
+         [](const std::string& p) {
+             WriteBytes(p, {'a', 'b', '\r', '\n', 'c', '\n'});
+         }},
         {"short.3dg",
          [](const std::string& p) {
              std::vector<uint8_t> b = Bytes(Cube());
              b.pop_back();
              WriteBytes(p, b);
          }},
-        {"tiny.3dg", [](const std::string& p) { WriteBytes(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}); }},
+        {"tiny.3dg",
+         [](const std::string& p) {
+             WriteBytes(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+         }},
         {"empty.3dg", [](const std::string& p) { WriteBytes(p, {}); }},
         {"badcount.3dg", changed([](TSlika& p) { p.PointCount = MaxPoints + 1; })},
         {"negcount.3dg", changed([](TSlika& p) { p.LineCount = -1; })},
         {"manylines.3dg", changed([](TSlika& p) { p.LineCount = MaxLines + 1; })},
-        {"hugecount.3dg", changed([](TSlika& p) { p.PointCount = 32767; p.LineCount = -32768; })},
+        {"hugecount.3dg", changed([](TSlika& p) {
+             p.PointCount = 32767;
+             p.LineCount = -32768;
+         })},
         {"badends.3dg", changed([](TSlika& p) { p.Lines[3].B = MaxPoints + 1; })},
         {"negends.3dg", changed([](TSlika& p) { p.Lines[12].A = -1; })},
         {"noise.3dg", noise(false)},
@@ -301,8 +316,7 @@ std::optional<ChosenFile> RandomDialogs::OpenFile(const FileDialogSpec& request)
     Answer("open -> " + name);
     ChosenFile file = WithDefaultExt(folder_ + "/" + name, request.defaultExt);
     // An existing file without extension is opened as it is.
-    if (!fs::exists(file.path) && fs::exists(folder_ + "/" + name))
-        file = ChosenFile{folder_ + "/" + name, true};
+    if (!fs::exists(file.path) && fs::exists(folder_ + "/" + name)) file = ChosenFile{folder_ + "/" + name, true};
     if (onOpen) onOpen(file);
     return file;
 }
@@ -313,9 +327,9 @@ std::optional<ChosenFile> RandomDialogs::SaveFile(const FileDialogSpec& request)
         Answer("save -> cancel");
         return std::nullopt;
     }
-    static const char* const names[] = {"saved0.3dg", "saved1.3dg", "saved2", "export.bmp", "EXPORT2.BMP",
-                                        "saved.txt",  "dir.3dg",    "nodir/lost.3dg", "readonly.3dg",
-                                        "cube.3dg",   "tail.3dg",   "short.3dg",  "picture.bmp"};
+    static const char* const names[] = {"saved0.3dg", "saved1.3dg", "saved2",         "export.bmp",   "EXPORT2.BMP",
+                                        "saved.txt",  "dir.3dg",    "nodir/lost.3dg", "readonly.3dg", "cube.3dg",
+                                        "tail.3dg",   "short.3dg",  "picture.bmp"};
     const std::string name = names[Pick(static_cast<int>(std::size(names)))];
     Answer("save -> " + name);
     ChosenFile file = WithDefaultExt(folder_ + "/" + name, request.defaultExt);
@@ -413,8 +427,8 @@ std::optional<ExportChoice> RandomDialogs::ExportFile(const FileDialogSpec& requ
         Answer("export -> cancel");
         return std::nullopt;
     }
-    static const char* const names[] = {"export.obj", "export.dxf", "export.svg", "export.pdf", "export.png",
-                                        "EXPORT.PNG", "Export.Svg", "export",     "export.txt", "export.bmp",
+    static const char* const names[] = {"export.obj", "export.dxf",    "export.svg",     "export.pdf",  "export.png",
+                                        "EXPORT.PNG", "Export.Svg",    "export",         "export.txt",  "export.bmp",
                                         "export.3dg", "exportdir.svg", "nodir/lost.obj", "readonly.3dg"};
     const std::string name = names[Pick(static_cast<int>(std::size(names)))];
     if (name == "exportdir.svg") fs::create_directories(folder_ + "/" + name);
@@ -436,22 +450,23 @@ std::string RandomDialogs::InputBox(const std::string& caption, const std::strin
 {
     std::string text;
     switch (Pick(12)) {
-    case 0: Answer("input " + caption + " -> cancel"); return preset;
-    case 1: text = ""; break;
-    case 2: {
-        static const char* const junk[] = {"abc", "12x", " 7", "7 ", "+5", "--3", "1e3", "0x10", "3.5", "\t", "٣"};
-        text = junk[Pick(static_cast<int>(std::size(junk)))];
-        break;
-    }
-    case 3: {
-        static const char* const huge[] = {"32767", "32768", "65535", "99999", "2147483647", "2147483648",
-                                           "-32768", "-32769", "99999999999999999999"};
-        text = huge[Pick(static_cast<int>(std::size(huge)))];
-        break;
-    }
-    case 4: text = RandomNumberText(-500, 0); break;
-    case 5: text = RandomNumberText(0, 3); break;
-    default: text = RandomNumberText(1, 120); break;
+        case 0: Answer("input " + caption + " -> cancel"); return preset;
+        case 1: text = ""; break;
+        case 2: {
+            static const char* const junk[] = {"abc", "12x", " 7", "7 ", "+5", "--3", "1e3", "0x10", "3.5", "\t", "٣"};
+            text = junk[Pick(static_cast<int>(std::size(junk)))];
+            break;
+        }
+        case 3: {
+            static const char* const huge[] = {"32767",  "32768",      "65535",
+                                               "99999",  "2147483647", "2147483648",
+                                               "-32768", "-32769",     "99999999999999999999"};
+            text = huge[Pick(static_cast<int>(std::size(huge)))];
+            break;
+        }
+        case 4: text = RandomNumberText(-500, 0); break;
+        case 5: text = RandomNumberText(0, 3); break;
+        default: text = RandomNumberText(1, 120); break;
     }
     Answer("input " + caption + " -> '" + text + "'");
     return text;

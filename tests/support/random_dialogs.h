@@ -42,8 +42,7 @@ public:
     std::unique_ptr<Printer> Print() override;
     std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
     void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& preset) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& preset) override;
     void Information(const std::string& text) override;
     void Error(const std::string& text) override;
     int ShowModal(QWidget& form) override;
@@ -52,7 +51,7 @@ public:
 
 private:
     struct Fixture {
-        std::string name;                       // inside the folder
+        std::string name;                              // inside the folder
         std::function<void(const std::string&)> make;  // (re)creates it; null: leave as is
     };
     void MakeFixtures();
@@ -66,6 +65,6 @@ private:
     std::mt19937_64 rng_;
     std::string folder_;
     std::vector<Fixture> fixtures_;
-    std::vector<Fixture> drawings_;  // what an import is offered
+    std::vector<Fixture> drawings_;   // what an import is offered
     std::vector<std::string> saved_;  // names written by saves, offered for opening
 };

@@ -120,8 +120,7 @@ std::unique_ptr<Printer> ScriptedDialogs::Print()
     return s.print();
 }
 
-std::string ScriptedDialogs::InputBox(const std::string& caption, const std::string& prompt,
-                                      const std::string& preset)
+std::string ScriptedDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& preset)
 {
     Step s = Take("input", caption + "|" + prompt + "|" + preset);
     if (s.kind != "input" || !s.text) return preset;

@@ -18,7 +18,7 @@ public:
     void ExpectOpen(std::optional<std::string> path);  // nullopt: cancelled
     void ExpectSave(std::optional<std::string> path, bool extDiffers = false);
     void ExpectPrint(std::function<std::unique_ptr<Printer>()> make);  // null make: cancelled
-    void ExpectInput(std::optional<std::string> text);  // nullopt: cancelled (preset returned)
+    void ExpectInput(std::optional<std::string> text);                 // nullopt: cancelled (preset returned)
     // nullopt: cancelled; `view` 0 main .. 3 top.
     void ExpectExport(std::optional<std::string> path, int view = 0, bool crop = false);
     // The preview draws its page on the printer `make` gives.
@@ -43,8 +43,7 @@ public:
     std::optional<ChosenFile> OpenFile(const FileDialogSpec& request) override;
     std::optional<ChosenFile> SaveFile(const FileDialogSpec& request) override;
     std::unique_ptr<Printer> Print() override;
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& preset) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& preset) override;
     void Information(const std::string& text) override;
     void Error(const std::string& text) override;
     std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;

@@ -7,10 +7,10 @@
 #include "core/edit/shapes.h"
 #include "core/model/indices.h"
 #include "core/model/numeric.h"
+#include "core/ports/texts.h"
 #include "core/raster/canvas.h"
 #include "core/view/mainview.h"
 #include "core/view/projections.h"
-#include "core/ports/texts.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ void ToggleCross(Env& env, int x, int y) { ToggleCrossHair(env, x, y); }
 // redraw inside the handler does not put it back early.
 class CrossAside {
 public:
-    CrossAside(EditorState& st, Env& env) : st_(st), env_(env), shown_(CrossShown(st, env)), x_(st.CrossX), y_(st.CrossY)
+    CrossAside(EditorState& st, Env& env)
+        : st_(st), env_(env), shown_(CrossShown(st, env)), x_(st.CrossX), y_(st.CrossY)
     {
         if (!shown_) return;
         ToggleCross(env_, x_, y_);
@@ -193,10 +194,7 @@ void AxisMove(EditorState& st, Env& env, int x, int y)
 
 // --- selection rectangle --------------------------------------------------
 
-void BoxRectangle(EditorState& st, Canvas& c, int x, int y)
-{
-    c.Rectangle(st.BandX, st.BandY, x, y);
-}
+void BoxRectangle(EditorState& st, Canvas& c, int x, int y) { c.Rectangle(st.BandX, st.BandY, x, y); }
 
 void BoxMove(EditorState& st, Env& env, int x, int y)
 {
@@ -265,15 +263,15 @@ void FinishDrag(EditorState& st, Env& env)
 void CancelGesture(EditorState& st, Env& env)
 {
     switch (st.Tool) {
-    case Tool::Line: LineCancel(st, env); break;
-    case Tool::Square: SquareCancel(st, env); break;
-    case Tool::Polygon: PolygonCancel(st, env); break;
-    case Tool::BoxSelect: BoxCancel(st, env); break;
-    case Tool::Select:
-        if (!st.FirstStep) FinishDrag(st, env);
-        break;
-    case Tool::Axis:
-    case Tool::NewPoint: break;
+        case Tool::Line: LineCancel(st, env); break;
+        case Tool::Square: SquareCancel(st, env); break;
+        case Tool::Polygon: PolygonCancel(st, env); break;
+        case Tool::BoxSelect: BoxCancel(st, env); break;
+        case Tool::Select:
+            if (!st.FirstStep) FinishDrag(st, env);
+            break;
+        case Tool::Axis:
+        case Tool::NewPoint: break;
     }
 }
 
@@ -294,16 +292,16 @@ void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, 
         BeginStep(st);
         st.Dragging = true;
         switch (st.Tool) {
-        case Tool::Line: LinePress(st, env, mx, my); break;
-        case Tool::Square: SquarePress(st, env, mx, my); break;
-        case Tool::Polygon: PolygonPress(st, env, x, y); break;
-        case Tool::Select: SelectPress(st, env, shift, x, y); break;
-        case Tool::Axis: AxisPress(st, env, my); break;
-        case Tool::BoxSelect:
-            st.BandX = st.AnchorX = To16(x);
-            st.BandY = st.AnchorY = To16(y);
-            break;
-        case Tool::NewPoint: NewPointPress(st, env, mx, my); break;
+            case Tool::Line: LinePress(st, env, mx, my); break;
+            case Tool::Square: SquarePress(st, env, mx, my); break;
+            case Tool::Polygon: PolygonPress(st, env, x, y); break;
+            case Tool::Select: SelectPress(st, env, shift, x, y); break;
+            case Tool::Axis: AxisPress(st, env, my); break;
+            case Tool::BoxSelect:
+                st.BandX = st.AnchorX = To16(x);
+                st.BandY = st.AnchorY = To16(y);
+                break;
+            case Tool::NewPoint: NewPointPress(st, env, mx, my); break;
         }
     } else if (button == MouseButton::Right && st.Tool == Tool::Select) {
         Pan(st, env, x, y);
@@ -317,13 +315,13 @@ void MouseMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
     if (env.CrossHair()) cross.MoveTo(x, y);
     if (!st.Dragging) return;
     switch (st.Tool) {
-    case Tool::Line: LineMove(st, env, x, y); break;
-    case Tool::Square: SquareMove(st, env, x, y); break;
-    case Tool::Polygon: PolygonMove(st, env, x, y); break;
-    case Tool::Select: DragMove(st, env, shift, x, y); break;
-    case Tool::Axis: AxisMove(st, env, x, y); break;
-    case Tool::BoxSelect: BoxMove(st, env, x, y); break;
-    case Tool::NewPoint: break;
+        case Tool::Line: LineMove(st, env, x, y); break;
+        case Tool::Square: SquareMove(st, env, x, y); break;
+        case Tool::Polygon: PolygonMove(st, env, x, y); break;
+        case Tool::Select: DragMove(st, env, shift, x, y); break;
+        case Tool::Axis: AxisMove(st, env, x, y); break;
+        case Tool::BoxSelect: BoxMove(st, env, x, y); break;
+        case Tool::NewPoint: break;
     }
 }
 
@@ -334,13 +332,13 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/
     CrossAside cross(st, env);
     if (st.Dragging && button == MouseButton::Left) {
         switch (st.Tool) {
-        case Tool::Line: LineRelease(st, env, mx, my); break;
-        case Tool::Square: SquareRelease(st, env, mx, my); break;
-        case Tool::Polygon: PolygonRelease(st, env); break;
-        case Tool::Select: FinishDrag(st, env); break;
-        case Tool::BoxSelect: BoxRelease(st, env, x, y); break;
-        case Tool::Axis:  // ended by its press
-        case Tool::NewPoint: break;
+            case Tool::Line: LineRelease(st, env, mx, my); break;
+            case Tool::Square: SquareRelease(st, env, mx, my); break;
+            case Tool::Polygon: PolygonRelease(st, env); break;
+            case Tool::Select: FinishDrag(st, env); break;
+            case Tool::BoxSelect: BoxRelease(st, env, x, y); break;
+            case Tool::Axis:  // ended by its press
+            case Tool::NewPoint: break;
         }
     } else if (st.Dragging) {
         CancelGesture(st, env);

@@ -19,4 +19,3 @@ void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState shift, in
 // gesture ends as a release of another button ends it, nothing committed.
 // A drag of points and axis picking are left alone.
 void EscapeGesture(EditorState& st, Env& env);
-

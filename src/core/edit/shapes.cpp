@@ -11,10 +11,10 @@
 
 #include "core/model/indices.h"
 #include "core/model/numeric.h"
-#include "core/raster/canvas.h"
 #include "core/ports/dialogs.h"
-#include "core/view/mainview.h"
 #include "core/ports/texts.h"
+#include "core/raster/canvas.h"
+#include "core/view/mainview.h"
 
 namespace {
 
@@ -245,7 +245,8 @@ void PolygonRelease(EditorState& st, Env& env)
     const long cx = RoundEven((st.CircleX + st.AnchorX - 2 * st.OriginX) / st.Zoom) / 2;
     const long cy = RoundEven((st.CircleY + st.AnchorY - 2 * st.OriginY) / st.Zoom) / 2;
 
-    const std::string text = env.Dlg().InputBox(Tr("Editing", "Risanje veckotnikov"), Tr("Editing", "Stevilo kotov:"), "20");
+    const std::string text =
+        env.Dlg().InputBox(Tr("Editing", "Risanje veckotnikov"), Tr("Editing", "Stevilo kotov:"), "20");
     const auto corners = ParseInt32(text);
     if (!corners || *corners < 1) {
         PolygonCancel(st, env);

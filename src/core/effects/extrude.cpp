@@ -7,8 +7,8 @@
 #include "core/model/indices.h"
 #include "core/model/numeric.h"
 #include "core/ports/dialogs.h"
-#include "core/view/mainview.h"
 #include "core/ports/texts.h"
+#include "core/view/mainview.h"
 
 std::optional<int16_t> DepthFromText(Env& env, const std::string& depthText)
 {

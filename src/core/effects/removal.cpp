@@ -19,7 +19,8 @@ void RemoveEffect(EditorState& st, Env& env)
     // slot. Such lines are parked just past the count rather than
     // overwritten, so a second removal finds the same list again.
     auto begin = pic.Lines.begin() + 1;
-    const auto kept = std::stable_partition(begin, begin + lines, [points](const TCrta& l) { return LineEndsWithin(l, points); });
+    const auto kept =
+        std::stable_partition(begin, begin + lines, [points](const TCrta& l) { return LineEndsWithin(l, points); });
     pic.LineCount = static_cast<int16_t>(kept - begin);
 
     // Selected points above the count are no longer part of the picture;

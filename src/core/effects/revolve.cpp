@@ -10,8 +10,8 @@
 #include "core/model/indices.h"
 #include "core/model/numeric.h"
 #include "core/ports/dialogs.h"
-#include "core/view/mainview.h"
 #include "core/ports/texts.h"
+#include "core/view/mainview.h"
 
 namespace {
 
@@ -91,7 +91,10 @@ void StopAxisPicking(EditorState& st, Env& env)
     RedrawAll(st, env);
 }
 
-RevolveProfile ProfileOf(const EditorState& st) { return SelCountOf(st) == 0 ? RevolveProfile::Figure : RevolveProfile::Selection; }
+RevolveProfile ProfileOf(const EditorState& st)
+{
+    return SelCountOf(st) == 0 ? RevolveProfile::Figure : RevolveProfile::Selection;
+}
 
 std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile profile, std::string& stepsText)
 {
@@ -188,7 +191,7 @@ void RevolveSelection(EditorState& st, Env& env, int s, bool parallels)
 void Revolve(EditorState& st, Env& env, RevolveProfile profile, int steps, bool parallels)
 {
     switch (profile) {
-    case RevolveProfile::Figure: return RevolveFigure(st, env, steps, parallels);
-    case RevolveProfile::Selection: return RevolveSelection(st, env, steps, parallels);
+        case RevolveProfile::Figure: return RevolveFigure(st, env, steps, parallels);
+        case RevolveProfile::Selection: return RevolveSelection(st, env, steps, parallels);
     }
 }

@@ -66,7 +66,8 @@ void DropStaleSelection(EditorState& st)
     const int points = PointCountOf(st.Pic);
     const int count = SelCountOf(st);
     const auto begin = st.Sel.begin() + 1;
-    const auto kept = std::stable_partition(begin, begin + count, [points](int16_t p) { return p >= 0 && p <= points; });
+    const auto kept =
+        std::stable_partition(begin, begin + count, [points](int16_t p) { return p >= 0 && p <= points; });
     st.SelCount = static_cast<int16_t>(kept - begin);
     CollectSelLines(st);
 }

@@ -114,4 +114,5 @@ void FindCenter(EditorState& st);
 // Room for `points` more points and `lines` more lines.
 bool HasRoom(const TSlika& pic, int points, int lines);
 
-inline constexpr const char* PictureFullText = QT_TRANSLATE_NOOP("Picture", "Slika je polna: najvec 800 tock in 1600 crt.");
+inline constexpr const char* PictureFullText =
+    QT_TRANSLATE_NOOP("Picture", "Slika je polna: najvec 800 tock in 1600 crt.");

@@ -39,19 +39,19 @@ bool ChangesFigure(const RecordBytes& delta)
 const char* StepName(StepKind kind)
 {
     switch (kind) {
-    case StepKind::Line: return QT_TRANSLATE_NOOP("History", "crta");
-    case StepKind::Square: return QT_TRANSLATE_NOOP("History", "kvadrat");
-    case StepKind::Polygon: return QT_TRANSLATE_NOOP("History", "mnogokotnik");
-    case StepKind::NewPoint: return QT_TRANSLATE_NOOP("History", "nova tocka");
-    case StepKind::Drag: return QT_TRANSLATE_NOOP("History", "premik tock");
-    case StepKind::Join: return QT_TRANSLATE_NOOP("History", "nova crta");
-    case StepKind::DeleteLines: return QT_TRANSLATE_NOOP("History", "brisanje crt");
-    case StepKind::DeletePoints: return QT_TRANSLATE_NOOP("History", "brisanje tock");
-    case StepKind::Extrude: return QT_TRANSLATE_NOOP("History", "globina");
-    case StepKind::Revolve: return QT_TRANSLATE_NOOP("History", "vrtenina");
-    case StepKind::RemoveEffect: return QT_TRANSLATE_NOOP("History", "brisanje efekta");
-    case StepKind::NewPicture: return QT_TRANSLATE_NOOP("History", "nova slika");
-    case StepKind::Import: return QT_TRANSLATE_NOOP("History", "uvoz");
+        case StepKind::Line: return QT_TRANSLATE_NOOP("History", "crta");
+        case StepKind::Square: return QT_TRANSLATE_NOOP("History", "kvadrat");
+        case StepKind::Polygon: return QT_TRANSLATE_NOOP("History", "mnogokotnik");
+        case StepKind::NewPoint: return QT_TRANSLATE_NOOP("History", "nova tocka");
+        case StepKind::Drag: return QT_TRANSLATE_NOOP("History", "premik tock");
+        case StepKind::Join: return QT_TRANSLATE_NOOP("History", "nova crta");
+        case StepKind::DeleteLines: return QT_TRANSLATE_NOOP("History", "brisanje crt");
+        case StepKind::DeletePoints: return QT_TRANSLATE_NOOP("History", "brisanje tock");
+        case StepKind::Extrude: return QT_TRANSLATE_NOOP("History", "globina");
+        case StepKind::Revolve: return QT_TRANSLATE_NOOP("History", "vrtenina");
+        case StepKind::RemoveEffect: return QT_TRANSLATE_NOOP("History", "brisanje efekta");
+        case StepKind::NewPicture: return QT_TRANSLATE_NOOP("History", "nova slika");
+        case StepKind::Import: return QT_TRANSLATE_NOOP("History", "uvoz");
     }
     return "";
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Explicit little-endian transfer of every field, reserved areas included.
-#include "core/model/indices.h"
 #include "core/model/record.h"
+#include "core/model/indices.h"
 
 #include <algorithm>
 

@@ -43,8 +43,7 @@ public:
     // The chosen printer, or null when the dialog was cancelled.
     virtual std::unique_ptr<Printer> Print() = 0;
     // The edited text, or the preset when cancelled.
-    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
-                                 const std::string& preset) = 0;
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& preset) = 0;
     virtual void Information(const std::string& text) = 0;
     virtual void Error(const std::string& text) = 0;
     // The export dialog; nullopt when cancelled.

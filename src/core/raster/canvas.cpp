@@ -149,8 +149,7 @@ void Canvas::SetSize(int width, int height)
     next.fill(Opaque | clWhite);
     const int w = std::min(width, image_.width());
     const int h = std::min(height, image_.height());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(next.scanLine(y), image_.constScanLine(y), static_cast<size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) std::memcpy(next.scanLine(y), image_.constScanLine(y), static_cast<size_t>(w) * 4);
     image_ = std::move(next);
     w_ = image_.width();
     h_ = image_.height();
@@ -240,8 +239,8 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
     const int phase = dashPhase_ % DashPeriod;
     auto bits = [this] { return Bits(); };
     WithPenOp([&](auto op) {
-        const long long moved = dashed ? LineWith<true>(op, bits, x0, y0, x1, y1, phase)
-                                       : LineWith<false>(op, bits, x0, y0, x1, y1, phase);
+        const long long moved =
+            dashed ? LineWith<true>(op, bits, x0, y0, x1, y1, phase) : LineWith<false>(op, bits, x0, y0, x1, y1, phase);
         dashPhase_ = static_cast<int>((dashPhase_ + moved) % DashPeriod);
     });
 }
@@ -285,8 +284,10 @@ void Canvas::Segments(std::span<const Segment> segments)
 template <class Op, class GetBits>
 long long Canvas::ShortLineInside(Op op, GetBits bits, const Segment& s)
 {
-    if (static_cast<unsigned>(s.x0) >= static_cast<unsigned>(w_) || static_cast<unsigned>(s.x1) >= static_cast<unsigned>(w_) ||
-        static_cast<unsigned>(s.y0) >= static_cast<unsigned>(h_) || static_cast<unsigned>(s.y1) >= static_cast<unsigned>(h_))
+    if (static_cast<unsigned>(s.x0) >= static_cast<unsigned>(w_) ||
+        static_cast<unsigned>(s.x1) >= static_cast<unsigned>(w_) ||
+        static_cast<unsigned>(s.y0) >= static_cast<unsigned>(h_) ||
+        static_cast<unsigned>(s.y1) >= static_cast<unsigned>(h_))
         return -1;
     // Inside, so the differences fit an int.
     const int dx = std::abs(s.x1 - s.x0), dy = std::abs(s.y1 - s.y0);
@@ -329,8 +330,10 @@ long long Canvas::LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, 
     const int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
     // Both ends inside: so is every pixel between, and the walk starts at
     // i = 0 with the remainder n, as the clipped case below would find.
-    if (static_cast<unsigned>(x0) < static_cast<unsigned>(w_) && static_cast<unsigned>(x1) < static_cast<unsigned>(w_) &&
-        static_cast<unsigned>(y0) < static_cast<unsigned>(h_) && static_cast<unsigned>(y1) < static_cast<unsigned>(h_)) {
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(w_) &&
+        static_cast<unsigned>(x1) < static_cast<unsigned>(w_) &&
+        static_cast<unsigned>(y0) < static_cast<unsigned>(h_) &&
+        static_cast<unsigned>(y1) < static_cast<unsigned>(h_)) {
         LineRun run;
         run.p = bits() + y0 * stride_ + x0;
         run.count = n;
@@ -405,7 +408,10 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     if (y2 < y1) std::swap(y1, y2);
     bool done = false;
     if (pen.style == PenStyle::Solid)
-        WithPenOp([&](auto op) { done = RectangleInside(op, [this] { return Bits(); }, x1, y1, x2, y2); });
+        WithPenOp([&](auto op) {
+            done = RectangleInside(
+                op, [this] { return Bits(); }, x1, y1, x2, y2);
+        });
     if (!done) RectangleClipped(x1, y1, x2, y2);
     const int outer = std::clamp(pen.width, 1, 64) / 2;
     Touch(static_cast<long long>(x1) - outer, static_cast<long long>(y1) - outer, static_cast<long long>(x2) + outer,
@@ -560,7 +566,8 @@ void Canvas::SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2,
         const int fx1 = x1 + 1 + inner, fx2 = x2 - 2 - inner;
         const int fy1 = y1 + 1 + inner, fy2 = y2 - 2 - inner;
         if (fx1 <= fx2)
-            for (int y = fy1; y <= fy2; ++y) std::fill(bits + y * stride_ + fx1, bits + y * stride_ + fx2 + 1, Opaque | clWhite);
+            for (int y = fy1; y <= fy2; ++y)
+                std::fill(bits + y * stride_ + fx1, bits + y * stride_ + fx2 + 1, Opaque | clWhite);
     }
     for (int t = -outer; t <= inner; ++t) {
         const int l = x1 + t, r = x2 - 1 - t, top = y1 + t, bot = y2 - 1 - t;

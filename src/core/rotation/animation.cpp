@@ -26,9 +26,9 @@ double PositionToAngle(int degrees) { return degrees * std::numbers::pi / 180; }
 double& PlaneAngle(EditorState& st, Plane plane)
 {
     switch (plane) {
-    case Plane::XY: return st.AngleXY;
-    case Plane::XZ: return st.AngleXZ;
-    case Plane::YZ: break;
+        case Plane::XY: return st.AngleXY;
+        case Plane::XZ: return st.AngleXZ;
+        case Plane::YZ: break;
     }
     return st.AngleYZ;
 }

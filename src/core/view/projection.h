@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
 #include "core/model/indices.h"
 #include "core/model/numeric.h"
+#include "core/ports/env.h"
 #include "core/raster/canvas.h"
 
 enum class ViewKind { Main, Naris, Stranski, Tloris };
@@ -39,18 +39,18 @@ inline int16_t PlaceCoord(double scale, double a, int origin) { return Round16(s
 inline double PlaneH(ViewKind v, int x, int /*y*/, int z)
 {
     switch (v) {
-    case ViewKind::Main: return x + ObliqueFactor * z;
-    case ViewKind::Stranski: return z;
-    default: return x;
+        case ViewKind::Main: return x + ObliqueFactor * z;
+        case ViewKind::Stranski: return z;
+        default: return x;
     }
 }
 inline double PlaneV(ViewKind v, int x, int y, int z)
 {
     (void)x;
     switch (v) {
-    case ViewKind::Main: return y - ObliqueFactor * z;
-    case ViewKind::Tloris: return z;
-    default: return y;
+        case ViewKind::Main: return y - ObliqueFactor * z;
+        case ViewKind::Tloris: return z;
+        default: return y;
     }
 }
 

@@ -32,10 +32,7 @@ const std::array<int16_t, MaxPoints + 1>& Coords(const TSlika& pic, Axis a)
     return a == Axis::X ? pic.X : a == Axis::Y ? pic.Y : pic.Z;
 }
 
-int Centre(const EditorState& st, Axis a)
-{
-    return a == Axis::X ? st.CenterX : a == Axis::Y ? st.CenterY : st.CenterZ;
-}
+int Centre(const EditorState& st, Axis a) { return a == Axis::X ? st.CenterX : a == Axis::Y ? st.CenterY : st.CenterZ; }
 
 // One picture axis of a window: s * coordinate + offset, rounded. Windows of
 // the same size share their x (front and top) and y (front and side)

@@ -9,10 +9,7 @@ constexpr double Factors[ZoomEntries] = {8.0, 4.0, 2.0, 1.0, 0.5, 0.25, 0.125};
 
 }  // namespace
 
-double ZoomFromIndex(int index, double current)
-{
-    return index >= 0 && index < ZoomEntries ? Factors[index] : current;
-}
+double ZoomFromIndex(int index, double current) { return index >= 0 && index < ZoomEntries ? Factors[index] : current; }
 
 int PovecajIndex(int index) { return index > 0 ? index - 1 : index; }
 

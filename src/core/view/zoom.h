@@ -9,7 +9,7 @@
 
 constexpr double MaxZoom = 8.0;
 constexpr double MinZoom = 0.125;
-constexpr int ZoomEntries = 7;  // "8:1" .. "1:8"
+constexpr int ZoomEntries = 7;      // "8:1" .. "1:8"
 constexpr int ZoomNormalIndex = 3;  // "1:1"
 
 // List entry 0..6 to its factor 8..0.125; no entry (or any other index)

@@ -11,8 +11,8 @@
 #include "desktop/forms/title_box.h"
 
 AboutBox::AboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       programIcon_(new QLabel(this)),
       productName_(new QLabel("Ploskvar", this)),
       comments_(new QLabel(tr("Interaktivni 3D zicni modelirnik"), this)),

@@ -45,7 +45,8 @@ void HelpWindow::AddCloseKeys()
 
 QString HelpWindow::HelpPageName()
 {
-    return CurrentLanguage() == Language::English ? QStringLiteral("ploskvar_en.html") : QStringLiteral("ploskvar.html");
+    return CurrentLanguage() == Language::English ? QStringLiteral("ploskvar_en.html")
+                                                  : QStringLiteral("ploskvar.html");
 }
 
 QString HelpWindow::HelpFilePath() { return FindHelpFile(QCoreApplication::applicationDirPath()); }

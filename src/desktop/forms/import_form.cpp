@@ -34,7 +34,4 @@ ImportForm::ImportForm(QWidget* parent)
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-ImportOptions ImportForm::Options() const
-{
-    return {sizeChoice_->ItemIndex() == 1, addToPictureCheck_->isChecked()};
-}
+ImportOptions ImportForm::Options() const { return {sizeChoice_->ItemIndex() == 1, addToPictureCheck_->isChecked()}; }

@@ -20,8 +20,8 @@ public:
     // " Velikost ": 0 as in the file, 1 fitted.
     RadioGroup* SizeChoice() const { return sizeChoice_; }
     QCheckBox* AddToPictureCheck() const { return addToPictureCheck_; }  // "Dodaj k sliki"
-    QPushButton* OkButton() const { return okButton_; }    // OK
-    QPushButton* CancelButton() const { return cancelButton_; }    // Preklici
+    QPushButton* OkButton() const { return okButton_; }                  // OK
+    QPushButton* CancelButton() const { return cancelButton_; }          // Preklici
 
     ImportOptions Options() const;
 

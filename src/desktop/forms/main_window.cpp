@@ -17,10 +17,16 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "commands/file_commands.h"
+#include "commands/import_command.h"
 #include "commands/point_commands.h"
-#include "core/edit/shapes.h"
 #include "commands/undo.h"
+#include "core/edit/shapes.h"
 #include "core/effects/removal.h"
+#include "core/rotation/animation.h"
+#include "core/rotation/rotate.h"
+#include "core/view/mainview.h"
+#include "core/view/zoom.h"
 #include "desktop/forms/about_box.h"
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/help_window.h"
@@ -30,27 +36,22 @@
 #include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
 #include "desktop/forms/unsaved_question.h"
-#include "commands/file_commands.h"
-#include "commands/import_command.h"
-#include "storage/recovery.h"
-#include "storage/save_journal.h"
+#include "desktop/qt/qtdialogs.h"
+#include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/glyphs.h"
-#include "desktop/qt/qtdialogs.h"
 #include "desktop/widgets/radiogroup.h"
-#include "desktop/qt/settings.h"
 #include "desktop/widgets/speedbutton.h"
-#include "core/rotation/animation.h"
-#include "core/rotation/rotate.h"
-#include "core/view/mainview.h"
-#include "core/view/zoom.h"
+#include "storage/recovery.h"
+#include "storage/save_journal.h"
 
 namespace {
 
 constexpr int PageTabsHeight = 20;
 
-const char* const StartStatus = QT_TRANSLATE_NOOP("MainWindow", "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
+const char* const StartStatus =
+    QT_TRANSLATE_NOOP("MainWindow", "Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift ali Ctrl.");
 
 // The captions below are marked where they are written and looked up here.
 QString Text(const char* source) { return QCoreApplication::translate("MainWindow", source); }
@@ -74,8 +75,10 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y, int w = 0, int h 
 {
     auto* l = new QLabel(Text(text), parent);
     l->move(x, y);
-    if (w > 0) l->resize(w, h);
-    else l->adjustSize();
+    if (w > 0)
+        l->resize(w, h);
+    else
+        l->adjustSize();
     return l;
 }
 
@@ -88,8 +91,8 @@ QCheckBox* Check(QWidget* parent, const char* text, int x, int y, bool checked)
     return c;
 }
 
-SpeedButton* Button(QWidget* parent, int x, int y, const char* hint, GlyphKind glyph, int group = 0,
-                    bool allUp = false, int w = 25, int h = 25)
+SpeedButton* Button(QWidget* parent, int x, int y, const char* hint, GlyphKind glyph, int group = 0, bool allUp = false,
+                    int w = 25, int h = 25)
 {
     auto* b = new SpeedButton(parent, x, y, Text(hint), group, allUp, w, h);
     b->setIcon(Glyph(glyph));
@@ -243,7 +246,8 @@ void MainWindow::BuildToolBar()
     DeletePointButton = Button(p, 392, 4, QT_TR_NOOP("Zbrisi tocko"), GlyphKind::DeletePoint);
     NewLineButton = Button(p, 420, 4, QT_TR_NOOP("Nova crta"), GlyphKind::NewLine);
     DeleteLineButton = Button(p, 444, 4, QT_TR_NOOP("Zbrisi crto"), GlyphKind::DeleteLine);
-    CrossHairButton = Button(p, 472, 4, QT_TR_NOOP("Ne dela tko kot bi bilo treba !?@)"), GlyphKind::CrossHair, 7, true);
+    CrossHairButton =
+        Button(p, 472, 4, QT_TR_NOOP("Ne dela tko kot bi bilo treba !?@)"), GlyphKind::CrossHair, 7, true);
 }
 
 void MainWindow::BuildSidePanel()
@@ -323,8 +327,8 @@ void MainWindow::BuildRotationPage(QWidget* page)
     XZRightButton = Button(page, 84, 4, QT_TR_NOOP("Obrni xz"), GlyphKind::ArrowRight);
     YZUpButton = Button(page, 116, 4, QT_TR_NOOP("Obrni zy"), GlyphKind::ArrowUp);
     YZDownButton = Button(page, 140, 4, QT_TR_NOOP("Obrni zy"), GlyphKind::ArrowDown);
-    RateBox = new ComboBox(page, 8, 36, 73, 24,
-                             Items({"25 Hz", "15 Hz", "10 Hz", "  5 Hz", "  2 Hz", "  1 Hz"}), "25 Hz");
+    RateBox =
+        new ComboBox(page, 8, 36, 73, 24, Items({"25 Hz", "15 Hz", "10 Hz", "  5 Hz", "  2 Hz", "  1 Hz"}), "25 Hz");
     RateBox->setToolTip(tr("Stevilo slik na sek.(Hz)"));
     AngleStepBox = new ComboBox(page, 92, 36, 69, 24, Items({"10", "30", "45", "60", "90"}), "30");
     AngleStepBox->setToolTip(tr("Kot obracanja(stopinje)"));
@@ -361,7 +365,9 @@ void MainWindow::BuildSurfacePage(QWidget* page)
     // Present as designed; none of these has an effect.
     SurfaceButton = Button(page, 6, 4, "", GlyphKind::Surface);
     SurfaceColourBox = new ComboBox(page, 8, 43, 145, 24,
-                             Items({QT_TR_NOOP("Prozorna"), QT_TR_NOOP("Bela"), QT_TR_NOOP("Rumena"), QT_TR_NOOP("Zelena"), QT_TR_NOOP("Modra"), QT_TR_NOOP("Rdeca")}), tr("Prozorna"));
+                                    Items({QT_TR_NOOP("Prozorna"), QT_TR_NOOP("Bela"), QT_TR_NOOP("Rumena"),
+                                           QT_TR_NOOP("Zelena"), QT_TR_NOOP("Modra"), QT_TR_NOOP("Rdeca")}),
+                                    tr("Prozorna"));
     SurfaceUpperButton = new QPushButton("Button1", page);
     SurfaceUpperButton->setGeometry(56, 5, 89, 33);
     SurfaceLowerButton = new QPushButton("Button2", page);
@@ -491,7 +497,8 @@ void MainWindow::Connect()
 
     // Projection windows and settings.
     menu(ProjectionsAction, &MainWindow::ShowOrHideProjections);
-    for (QAction* a : {ScaleHalfAction, ScaleThirdAction, ScaleQuarterAction}) menu(a, [this, a] { SetProjectionScale(a); });
+    for (QAction* a : {ScaleHalfAction, ScaleThirdAction, ScaleQuarterAction})
+        menu(a, [this, a] { SetProjectionScale(a); });
     menu(SettingsAction, &MainWindow::EditSettings);
     menu(HelpContentsAction, &MainWindow::ShowHelp);
     menu(AboutAction, &MainWindow::ShowAbout);
@@ -519,9 +526,8 @@ void MainWindow::ConnectRotationPage()
         SpeedButton* button;
         Plane plane;
         bool up;
-    } steps[] = {{XYDownButton, Plane::XY, false}, {XYUpButton, Plane::XY, true},
-                 {XZLeftButton, Plane::XZ, false}, {XZRightButton, Plane::XZ, true},
-                 {YZUpButton, Plane::YZ, true},  {YZDownButton, Plane::YZ, false}};
+    } steps[] = {{XYDownButton, Plane::XY, false}, {XYUpButton, Plane::XY, true}, {XZLeftButton, Plane::XZ, false},
+                 {XZRightButton, Plane::XZ, true}, {YZUpButton, Plane::YZ, true}, {YZDownButton, Plane::YZ, false}};
     for (const auto& s : steps)
         on(s.button, [this, plane = s.plane, up = s.up] {
             StepPlane(st, plane, up);
@@ -530,7 +536,8 @@ void MainWindow::ConnectRotationPage()
     connect(XYAngleBar, &QScrollBar::valueChanged, this, [this](int v) { TurnPlaneTo(Plane::XY, v); });
     connect(XZAngleBar, &QScrollBar::valueChanged, this, [this](int v) { TurnPlaneTo(Plane::XZ, v); });
     connect(YZAngleBar, &QScrollBar::valueChanged, this, [this](int v) { TurnPlaneTo(Plane::YZ, v); });
-    for (QCheckBox* c : {XYKeepCheck, XZKeepCheck, YZKeepCheck}) connect(c, &QCheckBox::clicked, this, &MainWindow::StartOrStopAnimation);
+    for (QCheckBox* c : {XYKeepCheck, XZKeepCheck, YZKeepCheck})
+        connect(c, &QCheckBox::clicked, this, &MainWindow::StartOrStopAnimation);
     on(XYResetButton, [this] { XYAngleBar->setValue(0); });
     on(XZResetButton, [this] { XZAngleBar->setValue(0); });
     on(YZResetButton, [this] { YZAngleBar->setValue(0); });

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
+#include "commands/import_command.h"
 #include "commands/recent.h"
 #include "core/model/editor_state.h"
-#include "commands/import_command.h"
-#include "core/ports/env.h"
 #include "core/ports/dialogs.h"
+#include "core/ports/env.h"
 #include "core/ports/input.h"
 #include "core/rotation/animation.h"
 
@@ -104,8 +104,8 @@ public:
     QStackedWidget* PageStack = nullptr;
 
     SpeedButton *NewPictureButton, *LineToolButton, *SquareToolButton, *PolygonToolButton, *OpenButton, *SaveButton,
-        *PrintButton, *ExitButton, *CenterButton, *ZoomInButton, *ZoomOutButton, *ShowPointsButton,
-        *BoxSelectButton, *NewPointButton, *DeletePointButton, *NewLineButton, *DeleteLineButton, *CrossHairButton;
+        *PrintButton, *ExitButton, *CenterButton, *ZoomInButton, *ZoomOutButton, *ShowPointsButton, *BoxSelectButton,
+        *NewPointButton, *DeletePointButton, *NewLineButton, *DeleteLineButton, *CrossHairButton;
     ComboBox* ZoomList = nullptr;
     QLabel* ZoomFactorLabel = nullptr;
 

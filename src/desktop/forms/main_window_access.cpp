@@ -29,12 +29,12 @@
 #include <vector>
 
 #include "core/edit/mouse.h"
+#include "core/view/mainview.h"
 #include "desktop/forms/title_box.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/screenfit.h"
 #include "desktop/widgets/speedbutton.h"
-#include "core/view/mainview.h"
 
 namespace {
 
@@ -121,9 +121,9 @@ void MainWindow::SetUpPageAccess()
 void MainWindow::AddToolKeys()
 {
     const std::pair<SpeedButton*, Qt::Key> keys[] = {
-        {LineToolButton, Qt::Key_L},   {SquareToolButton, Qt::Key_R}, {PolygonToolButton, Qt::Key_G},
-        {CenterButton, Qt::Key_C},     {ShowPointsButton, Qt::Key_P}, {BoxSelectButton, Qt::Key_B},
-        {NewPointButton, Qt::Key_T},   {NewLineButton, Qt::Key_N},    {DeleteLineButton, Qt::Key_X},
+        {LineToolButton, Qt::Key_L},  {SquareToolButton, Qt::Key_R}, {PolygonToolButton, Qt::Key_G},
+        {CenterButton, Qt::Key_C},    {ShowPointsButton, Qt::Key_P}, {BoxSelectButton, Qt::Key_B},
+        {NewPointButton, Qt::Key_T},  {NewLineButton, Qt::Key_N},    {DeleteLineButton, Qt::Key_X},
         {CrossHairButton, Qt::Key_K},
     };
     for (const auto& [button, key] : keys) {
@@ -156,8 +156,7 @@ void MainWindow::OrderTabs()
     auto takers = [](QWidget* parent) {
         std::vector<QWidget*> found;
         for (QWidget* w : parent->findChildren<QWidget*>())
-            if (TakesTab(w) && w->window() == parent->window() && !qobject_cast<QScrollArea*>(w))
-                found.push_back(w);
+            if (TakesTab(w) && w->window() == parent->window() && !qobject_cast<QScrollArea*>(w)) found.push_back(w);
         // A combo box's own line edit follows its box.
         found.erase(std::remove_if(found.begin(), found.end(),
                                    [](QWidget* w) { return qobject_cast<QComboBox*>(w->parentWidget()) != nullptr; }),
@@ -208,36 +207,36 @@ void MainWindow::NameControls()
 bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Show:
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
-            const Qt::WindowType type = w->windowType();
-            if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) break;
-            if (w == titleForm_ && OnWayland()) PlaceOver(titleForm_, this);
-            FitOnScreen(w);
-            // Some window systems tell the frame only once the window is mapped.
-            QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
-        }
-        break;
-    case QEvent::Enter:
-        if (watched == ButtonPanel || watched == SidePanel || watched == StatusPanel) {
-            pointer_.reset();
-            UpdatePointerField();
-        }
-        break;
-    case QEvent::Leave:
-        if (watched == DrawArea) {
-            pointer_.reset();
-            UpdatePointerField();
-        }
-        break;
-    case QEvent::Resize:
-        if (watched == StatusPanel || watched == StatusLabel) PlacePointerField();
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::Drop: ScheduleFieldUpdate(); break;
-    default: break;
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+                const Qt::WindowType type = w->windowType();
+                if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) break;
+                if (w == titleForm_ && OnWayland()) PlaceOver(titleForm_, this);
+                FitOnScreen(w);
+                // Some window systems tell the frame only once the window is mapped.
+                QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
+            }
+            break;
+        case QEvent::Enter:
+            if (watched == ButtonPanel || watched == SidePanel || watched == StatusPanel) {
+                pointer_.reset();
+                UpdatePointerField();
+            }
+            break;
+        case QEvent::Leave:
+            if (watched == DrawArea) {
+                pointer_.reset();
+                UpdatePointerField();
+            }
+            break;
+        case QEvent::Resize:
+            if (watched == StatusPanel || watched == StatusLabel) PlacePointerField();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::Drop: ScheduleFieldUpdate(); break;
+        default: break;
     }
     return false;
 }
@@ -245,7 +244,8 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
 bool MainWindow::InDrawingArea(int x, int y) const
 {
     const DrawingLayout l = Layout();
-    return x >= 0 && x < l.clientWidth - l.panel1Width && y >= l.buttonPanelHeight && y < l.clientHeight - l.statusHeight;
+    return x >= 0 && x < l.clientWidth - l.panel1Width && y >= l.buttonPanelHeight &&
+           y < l.clientHeight - l.statusHeight;
 }
 
 // A notch away from the user is "&Povecaj", towards the user "P&omanjsaj".
@@ -259,8 +259,10 @@ void MainWindow::WheelZoom(int notches, int x, int y)
 
 void MainWindow::PointerAt(int x, int y)
 {
-    if (InDrawingArea(x, y)) pointer_ = QPoint(x, y);
-    else pointer_.reset();
+    if (InDrawingArea(x, y))
+        pointer_ = QPoint(x, y);
+    else
+        pointer_.reset();
     UpdatePointerField();
 }
 

@@ -19,21 +19,20 @@
 
 #include <climits>
 
+#include "commands/file_commands.h"
 #include "commands/point_commands.h"
 #include "core/edit/mouse.h"
+#include "core/rotation/animation.h"
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
-#include "commands/file_commands.h"
-#include "desktop/widgets/combobox.h"
 #include "desktop/qt/qtdialogs.h"
+#include "desktop/qt/settings.h"
+#include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/screenfit.h"
-#include "desktop/qt/settings.h"
 #include "desktop/widgets/speedbutton.h"
-#include "core/rotation/animation.h"
-
 
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 
@@ -98,10 +97,13 @@ void MainWindow::BuildShortcuts()
 {
     // Menu items keep their own commands; their keys only reach them faster.
     const std::pair<QAction*, QKeySequence> menuKeys[] = {
-        {NewPictureAction, QKeySequence(Qt::CTRL | Qt::Key_N)},       {OpenAction, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {NewPictureAction, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {OpenAction, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {SaveAsAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {PrintAction, QKeySequence(Qt::CTRL | Qt::Key_P)},      {ExitAction, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {HelpContentsAction, QKeySequence(Qt::Key_F1)},             {ZoomNormalAction, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {PrintAction, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {ExitAction, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {HelpContentsAction, QKeySequence(Qt::Key_F1)},
+        {ZoomNormalAction, QKeySequence(Qt::CTRL | Qt::Key_0)},
     };
     for (const auto& [action, key] : menuKeys) action->setShortcut(key);
     ZoomInAction->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
@@ -128,9 +130,12 @@ void MainWindow::BuildShortcuts()
     // The tool-bar hints name the key of the same command; the hint itself
     // stays as designed.
     const std::pair<SpeedButton*, QKeySequence> buttonKeys[] = {
-        {NewPictureButton, NewPictureAction->shortcut()},  {OpenButton, OpenAction->shortcut()},
-        {SaveButton, SaveAction->shortcut()}, {PrintButton, PrintAction->shortcut()},
-        {ExitButton, ExitAction->shortcut()}, {DeletePointButton, QKeySequence(Qt::Key_Delete)},
+        {NewPictureButton, NewPictureAction->shortcut()},
+        {OpenButton, OpenAction->shortcut()},
+        {SaveButton, SaveAction->shortcut()},
+        {PrintButton, PrintAction->shortcut()},
+        {ExitButton, ExitAction->shortcut()},
+        {DeletePointButton, QKeySequence(Qt::Key_Delete)},
     };
     for (const auto& [button, key] : buttonKeys) {
         button->setProperty(ShortcutProperty, key.toString(QKeySequence::NativeText));
@@ -145,15 +150,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (AccessEvent(watched, event)) return true;
     switch (event->type()) {
-    case QEvent::ToolTip: {
-        const QVariant key = watched->property(ShortcutProperty);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!key.isValid() || !widget || widget->toolTip().isEmpty()) break;
-        const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), widget->toolTip() + " (" + key.toString() + ")", widget);
-        return true;
-    }
-    default: break;
+        case QEvent::ToolTip: {
+            const QVariant key = watched->property(ShortcutProperty);
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!key.isValid() || !widget || widget->toolTip().isEmpty()) break;
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(help->globalPos(), widget->toolTip() + " (" + key.toString() + ")", widget);
+            return true;
+        }
+        default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -222,7 +227,9 @@ void MainWindow::OpenRecent(const std::string& path)
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         recent_.Remove(path);
         SyncRecent();
-        dialogs_->Information(tr("Datoteke ni vec: %1\nOdstranjena je s seznama zadnjih slik.").arg(QString::fromStdString(path)).toStdString());
+        dialogs_->Information(tr("Datoteke ni vec: %1\nOdstranjena je s seznama zadnjih slik.")
+                                  .arg(QString::fromStdString(path))
+                                  .toStdString());
         return;
     }
     OpenFileGuarded(st, *this, path);

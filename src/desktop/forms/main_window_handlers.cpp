@@ -17,12 +17,19 @@
 #include <algorithm>
 #include <functional>
 
+#include "commands/file_commands.h"
 #include "commands/point_commands.h"
+#include "commands/recovery_command.h"
+#include "commands/undo.h"
 #include "core/edit/mouse.h"
 #include "core/edit/shapes.h"
-#include "commands/undo.h"
 #include "core/effects/extrude.h"
 #include "core/effects/revolve.h"
+#include "core/rotation/animation.h"
+#include "core/rotation/rotate.h"
+#include "core/view/mainview.h"
+#include "core/view/projections.h"
+#include "core/view/zoom.h"
 #include "desktop/forms/about_box.h"
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/help_window.h"
@@ -32,19 +39,12 @@
 #include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
 #include "desktop/forms/unsaved_question.h"
-#include "commands/file_commands.h"
-#include "storage/recovery.h"
-#include "storage/save_journal.h"
-#include "commands/recovery_command.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
-#include "core/rotation/animation.h"
-#include "core/rotation/rotate.h"
-#include "core/view/mainview.h"
-#include "core/view/projections.h"
-#include "core/view/zoom.h"
+#include "storage/recovery.h"
+#include "storage/save_journal.h"
 
 namespace {
 
@@ -81,9 +81,9 @@ Canvas& MainWindow::MainCanvas() { return DrawArea->canvas(); }
 Canvas& MainWindow::ProjCanvas(ProjWindow w)
 {
     switch (w) {
-    case ProjWindow::Naris: return FrontForm->canvas();
-    case ProjWindow::Stranski: return SideForm->canvas();
-    case ProjWindow::Tloris: break;
+        case ProjWindow::Naris: return FrontForm->canvas();
+        case ProjWindow::Stranski: return SideForm->canvas();
+        case ProjWindow::Tloris: break;
     }
     return TopForm->canvas();
 }
@@ -190,8 +190,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         // A clean end: nothing is left to recover.
         journal_->Remove();
         RememberSettings();
-        for (QWidget* w : {static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm),
-                           static_cast<QWidget*>(TopForm)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm), static_cast<QWidget*>(TopForm)})
             w->hide();
         if (help_) help_->hide();
     } else {
@@ -208,7 +208,8 @@ void MainWindow::ShowPage(int index)
 void MainWindow::UpdateToolButtons()
 {
     const bool select = st.Tool == Tool::Select;
-    for (SpeedButton* b : {ExtrudeButton, RemoveEffectButton, SaveButton, PrintButton, OpenButton}) b->setEnabled(select);
+    for (SpeedButton* b : {ExtrudeButton, RemoveEffectButton, SaveButton, PrintButton, OpenButton})
+        b->setEnabled(select);
 }
 
 void MainWindow::UpdateUndoActions()
@@ -225,8 +226,10 @@ void MainWindow::EndBySignal(int signal)
 {
     // Nothing after this point reaches the journal: a dialog the ending
     // interrupts may still let its command run.
-    if (st.Modified) journal_->Keep();
-    else journal_->Remove();
+    if (st.Modified)
+        journal_->Keep();
+    else
+        journal_->Remove();
     QCoreApplication::exit(128 + signal);
 }
 
@@ -240,8 +243,7 @@ void MainWindow::ShowHelp()
 {
     if (!help_) help_ = std::make_unique<HelpWindow>();
     const QString path = HelpWindow::HelpFilePath();
-    if (!help_->ShowContents(path))
-        dialogs_->Error(HelpWindow::MissingFileMessage(path).toStdString());
+    if (!help_->ShowContents(path)) dialogs_->Error(HelpWindow::MissingFileMessage(path).toStdString());
 }
 
 void MainWindow::ShowAbout() { dialogs_->ShowModal(*AboutForm()); }
@@ -328,7 +330,8 @@ void MainWindow::ExtrudeByDepthBox()
 
 void MainWindow::AskDepthAndExtrude()
 {
-    DepthBox->SetText(QString::fromStdString(dialogs_->InputBox(tr("Dodajanje globine").toStdString(), tr("Globina:").toStdString(), "100")));
+    DepthBox->SetText(QString::fromStdString(
+        dialogs_->InputBox(tr("Dodajanje globine").toStdString(), tr("Globina:").toStdString(), "100")));
     ExtrudeByDepthBox();
 }
 
@@ -342,7 +345,8 @@ void MainWindow::ToggleRevolveTool()
 void MainWindow::AskStepsAndPickAxis()
 {
     const std::string preset = StepsBox->Text().toStdString();
-    StepsBox->SetText(QString::fromStdString(dialogs_->InputBox(tr("Vrtenje").toStdString(), tr("St.korakov:").toStdString(), preset)));
+    StepsBox->SetText(QString::fromStdString(
+        dialogs_->InputBox(tr("Vrtenje").toStdString(), tr("St.korakov:").toStdString(), preset)));
     StartAxisPicking(st, *this);
 }
 
@@ -385,7 +389,8 @@ void MainWindow::ShowOrHideProjections()
 {
     // The action has already inverted its check mark.
     const bool show = ProjectionsAction->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(TopForm), static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(TopForm), static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm)})
         w->setVisible(show);
     RedrawAll(st, *this);
 }
@@ -405,21 +410,21 @@ void MainWindow::EditSettings()
 void MainWindow::ApplyZoomChoice()
 {
     switch (ZoomChoiceIndex()) {
-    case 0:
-        ZoomList->setVisible(true);
-        ZoomFactorLabel->setVisible(false);
-        ZoomInButton->setVisible(false);
-        ZoomOutButton->setVisible(false);
-        if (auto index = ZoomListIndex(st.Zoom)) ZoomList->SetItemIndex(*index);
-        break;
-    case 1:
-        ZoomList->setVisible(false);
-        ZoomFactorLabel->setVisible(true);
-        ShowZoomLabel();
-        ZoomInButton->setVisible(true);
-        ZoomOutButton->setVisible(true);
-        break;
-    default: break;
+        case 0:
+            ZoomList->setVisible(true);
+            ZoomFactorLabel->setVisible(false);
+            ZoomInButton->setVisible(false);
+            ZoomOutButton->setVisible(false);
+            if (auto index = ZoomListIndex(st.Zoom)) ZoomList->SetItemIndex(*index);
+            break;
+        case 1:
+            ZoomList->setVisible(false);
+            ZoomFactorLabel->setVisible(true);
+            ShowZoomLabel();
+            ZoomInButton->setVisible(true);
+            ZoomOutButton->setVisible(true);
+            break;
+        default: break;
     }
 }
 

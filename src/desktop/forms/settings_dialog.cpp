@@ -11,7 +11,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     : QDialog(parent),
       zoomChoice_(new RadioGroup(this, tr(" Velikost "), {tr("Uporabljaj listo"), tr("Uporabljaj tipke")})),
       projectionRefreshChoice_(new RadioGroup(this, tr(" Pravokotna proj. "),
-                                  {tr("Obnavljaj med rotiranjem"), tr("Obnavljaj le pred risanjem")})),
+                                              {tr("Obnavljaj med rotiranjem"), tr("Obnavljaj le pred risanjem")})),
       okButton_(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this))
 {
     setObjectName("nastavitve");

@@ -26,8 +26,8 @@ QPointF Oblique(const QVector3D& p, QPointF origin)
     return origin + QPointF(p.x() + k * p.z(), p.y() - k * p.z());
 }
 
-void DrawWire(QPainter& painter, QPointF origin, const std::vector<QVector3D>& points,
-              const std::vector<Edge>& edges, const QColor& lineColor, double marker)
+void DrawWire(QPainter& painter, QPointF origin, const std::vector<QVector3D>& points, const std::vector<Edge>& edges,
+              const QColor& lineColor, double marker)
 {
     painter.setPen(QPen(lineColor, 1.2));
     for (const Edge& e : edges)
@@ -45,8 +45,7 @@ void DrawWire(QPainter& painter, QPointF origin, const std::vector<QVector3D>& p
 
 // A flat polygon and its copy further along z, each copy point linked to
 // its original: what the depth effect makes of a drawn figure.
-void ExtrudedPolygon(int corners, double radius, double depth, std::vector<QVector3D>& points,
-                     std::vector<Edge>& edges)
+void ExtrudedPolygon(int corners, double radius, double depth, std::vector<QVector3D>& points, std::vector<Edge>& edges)
 {
     for (int layer = 0; layer < 2; ++layer)
         for (int i = 0; i < corners; ++i) {
@@ -190,7 +189,6 @@ QPixmap WireCubeIcon(int size)
     std::vector<QVector3D> points;
     std::vector<Edge> edges;
     Cube(edge, points, edges);
-    DrawWire(p, QPointF(margin, margin + k * edge), points, edges, QColor(0x1C, 0x3A, 0x6E),
-             size >= 32 ? 3 : 0);
+    DrawWire(p, QPointF(margin, margin + k * edge), points, edges, QColor(0x1C, 0x3A, 0x6E), size >= 32 ? 3 : 0);
     return pixmap;
 }

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 UnsavedQuestion::UnsavedQuestion(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       firstLineLabel_(new QLabel(tr("Slika ni spravljena. Nadaljevanje bo"), this)),
       secondLineLabel_(new QLabel(tr("povzrocilo izgubo slike."), this)),
       saveButton_(new QPushButton(tr("&Shrani"), this)),

@@ -23,8 +23,8 @@ public:
     QLabel* FirstLineLabel() const { return firstLineLabel_; }
     QLabel* SecondLineLabel() const { return secondLineLabel_; }
     QPushButton* GiveUpButton() const { return giveUpButton_; }  // "&Opusti"
-    QPushButton* GoOnButton() const { return goOnButton_; }  // go on
-    QPushButton* SaveButton() const { return saveButton_; }  // "&Shrani"
+    QPushButton* GoOnButton() const { return goOnButton_; }      // go on
+    QPushButton* SaveButton() const { return saveButton_; }      // "&Shrani"
 
 public slots:
     // Esc and the frame's close give up, like "&Opusti".

@@ -6,27 +6,27 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <cctype>
 
-#include "desktop/qt/qtprinter.h"
 #include "core/ports/texts.h"
+#include "desktop/qt/qtprinter.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ void SetFileDialogTexts(QFileDialog& dialog, bool save)
     dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("Dialogs", "&Ime datoteke:"));
     // This label has no field to give a key to, so it takes no '&'.
     dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("Dialogs", "Vrsta datotek:"));
-    dialog.setLabelText(QFileDialog::Accept, save ? QCoreApplication::translate("Dialogs", "&Shrani") : QCoreApplication::translate("Dialogs", "&Odpri"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QCoreApplication::translate("Dialogs", "&Shrani")
+                                                  : QCoreApplication::translate("Dialogs", "&Odpri"));
     dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("Dialogs", "Preklici"));
 }
 
@@ -164,7 +165,8 @@ std::optional<ChosenFile> QtDialogs::RunFileDialog(const FileDialogSpec& request
 
 bool QtDialogs::AskReplace(const std::string& path, const std::string& title)
 {
-    QMessageBox box(QMessageBox::Warning, Q(Tr("FileDialogs", title.c_str())), QCoreApplication::translate("Dialogs", ReplaceQuestion).arg(QFileInfo(Q(path)).fileName()),
+    QMessageBox box(QMessageBox::Warning, Q(Tr("FileDialogs", title.c_str())),
+                    QCoreApplication::translate("Dialogs", ReplaceQuestion).arg(QFileInfo(Q(path)).fileName()),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setObjectName("ReplaceQuestion");
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("Dialogs", "&Da"));
@@ -175,15 +177,9 @@ bool QtDialogs::AskReplace(const std::string& path, const std::string& title)
 
 QtDialogs::~QtDialogs() = default;
 
-std::optional<ChosenFile> QtDialogs::OpenFile(const FileDialogSpec& request)
-{
-    return RunFileDialog(request, false);
-}
+std::optional<ChosenFile> QtDialogs::OpenFile(const FileDialogSpec& request) { return RunFileDialog(request, false); }
 
-std::optional<ChosenFile> QtDialogs::SaveFile(const FileDialogSpec& request)
-{
-    return RunFileDialog(request, true);
-}
+std::optional<ChosenFile> QtDialogs::SaveFile(const FileDialogSpec& request) { return RunFileDialog(request, true); }
 
 std::unique_ptr<Printer> QtDialogs::Print()
 {
@@ -191,15 +187,16 @@ std::unique_ptr<Printer> QtDialogs::Print()
     QPrintDialog dialog(printer_.get(), parent_);
     dialog.setWindowTitle(QCoreApplication::translate("Dialogs", "Izpis"));
     for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
-        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QCoreApplication::translate("Dialogs", "&Natisni"));
-        if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setText(QCoreApplication::translate("Dialogs", "Preklici"));
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QCoreApplication::translate("Dialogs", "&Natisni"));
+        if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+            cancel->setText(QCoreApplication::translate("Dialogs", "Preklici"));
     }
     if (dialog.exec() != QDialog::Accepted) return nullptr;
     return std::make_unique<QtPrinter>(printer_);
 }
 
-std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt,
-                                const std::string& preset)
+std::string QtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& preset)
 {
     QInputDialog dialog(parent_);
     dialog.setWindowTitle(Q(caption));
@@ -252,7 +249,9 @@ std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
     dialog.setNameFilters(filters);
     StartIn(dialog, request);
     auto* view = new QComboBox(&dialog);
-    view->addItems({QCoreApplication::translate("Dialogs", "Glavni pogled"), QCoreApplication::translate("Dialogs", "Naris"), QCoreApplication::translate("Dialogs", "Stranski ris"), QCoreApplication::translate("Dialogs", "Tloris")});
+    view->addItems(
+        {QCoreApplication::translate("Dialogs", "Glavni pogled"), QCoreApplication::translate("Dialogs", "Naris"),
+         QCoreApplication::translate("Dialogs", "Stranski ris"), QCoreApplication::translate("Dialogs", "Tloris")});
     view->setObjectName("ExportView");
     auto* crop = new QCheckBox(QCoreApplication::translate("Dialogs", "Samo lik z robom (PNG)"), &dialog);
     crop->setObjectName("ExportCrop");

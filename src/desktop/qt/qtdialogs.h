@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "desktop/qt/folders.h"
 #include "core/ports/dialogs.h"
+#include "desktop/qt/folders.h"
 
 class QFileDialog;
 class QPrinter;
@@ -32,7 +32,8 @@ ChosenFile WithDefaultExt(const std::string& path, const std::string& defaultExt
 void SetFileDialogTexts(QFileDialog& dialog, bool save);
 // The question before a file is written over: "&Da" replaces, "&Ne" goes
 // back to the file dialog.
-inline constexpr const char* ReplaceQuestion = QT_TRANSLATE_NOOP("Dialogs", "Datoteka %1 ze obstaja.\nJo zelite zamenjati?");
+inline constexpr const char* ReplaceQuestion =
+    QT_TRANSLATE_NOOP("Dialogs", "Datoteka %1 ze obstaja.\nJo zelite zamenjati?");
 
 class QtDialogs : public Dialogs {
 public:
@@ -42,8 +43,7 @@ public:
     std::optional<ChosenFile> OpenFile(const FileDialogSpec& request) override;
     std::optional<ChosenFile> SaveFile(const FileDialogSpec& request) override;
     std::unique_ptr<Printer> Print() override;
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& preset) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& preset) override;
     void Information(const std::string& text) override;
     void Error(const std::string& text) override;
     int Question(const std::string& title, const std::string& text, const std::vector<std::string>& buttons) override;

@@ -42,25 +42,20 @@ struct Key {
 };
 
 constexpr Key Keys[] = {
-    {keys::ZoomChoice, Kind::Int, 0, 1},
-    {keys::ProjectionChoice, Kind::Int, 0, 1},
-    {keys::ProjectionsShown, Kind::Bool},
-    {keys::ProjectionScale, Kind::Int, 0, 2},
-    {keys::ShowPoints, Kind::Bool},
-    {keys::CrossHair, Kind::Bool},
+    {keys::ZoomChoice, Kind::Int, 0, 1},  {keys::ProjectionChoice, Kind::Int, 0, 1},
+    {keys::ProjectionsShown, Kind::Bool}, {keys::ProjectionScale, Kind::Int, 0, 2},
+    {keys::ShowPoints, Kind::Bool},       {keys::CrossHair, Kind::Bool},
     {keys::Rate, Kind::Int, 0, 5},  // the six rates of the list
     {keys::Step, Kind::Int, 0, 4},  // its five angles
-    {keys::Position, Kind::Point},
-    {keys::Recent, Kind::Paths},
+    {keys::Position, Kind::Point},        {keys::Recent, Kind::Paths},
 };
 constexpr Key FolderKind{FolderPrefix, Kind::Folder};
 
 bool IsFolderName(QStringView name)
 {
     if (name.isEmpty() || name.size() > MaxFolderName) return false;
-    return std::all_of(name.begin(), name.end(), [](QChar c) {
-        return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_')); });
 }
 
 const Key* Find(const QString& name)
@@ -111,32 +106,32 @@ bool IsPath(const QString& p) { return p.startsWith(QLatin1Char('/')) && p.size(
 std::optional<QStringList> Checked(const Key& key, const QStringList& items)
 {
     switch (key.kind) {
-    case Kind::Int: {
-        const auto n = items.size() == 1 ? StrictInt(items[0], key.min, key.max) : std::nullopt;
-        if (!n) return std::nullopt;
-        return QStringList{QString::number(*n)};
-    }
-    case Kind::Bool:
-        if (items.size() != 1 || (items[0] != QLatin1String("true") && items[0] != QLatin1String("false")))
-            return std::nullopt;
-        return items;
-    case Kind::Point: {
-        const auto p = items.size() == 1 ? StrictPoint(items[0]) : std::nullopt;
-        if (!p) return std::nullopt;
-        return QStringList{QString("%1,%2").arg(p->x()).arg(p->y())};
-    }
-    case Kind::Folder:
-        if (items.size() != 1 || !IsPath(items[0])) return std::nullopt;
-        return items;
-    case Kind::Paths: {
-        std::vector<std::string> paths;
-        for (const QString& p : items)
-            if (IsPath(p)) paths.push_back(p.toStdString());
-        const RecentPictures list(paths);
-        QStringList out;
-        for (const std::string& p : list.Paths()) out << QString::fromStdString(p);
-        return out;
-    }
+        case Kind::Int: {
+            const auto n = items.size() == 1 ? StrictInt(items[0], key.min, key.max) : std::nullopt;
+            if (!n) return std::nullopt;
+            return QStringList{QString::number(*n)};
+        }
+        case Kind::Bool:
+            if (items.size() != 1 || (items[0] != QLatin1String("true") && items[0] != QLatin1String("false")))
+                return std::nullopt;
+            return items;
+        case Kind::Point: {
+            const auto p = items.size() == 1 ? StrictPoint(items[0]) : std::nullopt;
+            if (!p) return std::nullopt;
+            return QStringList{QString("%1,%2").arg(p->x()).arg(p->y())};
+        }
+        case Kind::Folder:
+            if (items.size() != 1 || !IsPath(items[0])) return std::nullopt;
+            return items;
+        case Kind::Paths: {
+            std::vector<std::string> paths;
+            for (const QString& p : items)
+                if (IsPath(p)) paths.push_back(p.toStdString());
+            const RecentPictures list(paths);
+            QStringList out;
+            for (const std::string& p : list.Paths()) out << QString::fromStdString(p);
+            return out;
+        }
     }
     return std::nullopt;
 }
@@ -178,28 +173,31 @@ std::optional<QStringList> ParseValue(QStringView raw)
         if (c == '\\') {
             if (++i == chars.size()) return std::nullopt;
             switch (chars[i]) {
-            case 'a': out = '\a'; break;
-            case 'b': out = '\b'; break;
-            case 'f': out = '\f'; break;
-            case 'n': out = '\n'; break;
-            case 'r': out = '\r'; break;
-            case 't': out = '\t'; break;
-            case 'v': out = '\v'; break;
-            case '\\': case '"': case '\'': case '?': out = chars[i]; break;
-            case 'x': {
-                char32_t v = 0;
-                std::size_t digits = 0;
-                while (i + 1 < chars.size() && IsHex(chars[i + 1])) {
-                    const char32_t d = chars[++i];
-                    v = v * 16 + (d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
-                    if (v > 0x10FFFF) return std::nullopt;
-                    ++digits;
+                case 'a': out = '\a'; break;
+                case 'b': out = '\b'; break;
+                case 'f': out = '\f'; break;
+                case 'n': out = '\n'; break;
+                case 'r': out = '\r'; break;
+                case 't': out = '\t'; break;
+                case 'v': out = '\v'; break;
+                case '\\':
+                case '"':
+                case '\'':
+                case '?': out = chars[i]; break;
+                case 'x': {
+                    char32_t v = 0;
+                    std::size_t digits = 0;
+                    while (i + 1 < chars.size() && IsHex(chars[i + 1])) {
+                        const char32_t d = chars[++i];
+                        v = v * 16 + (d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+                        if (v > 0x10FFFF) return std::nullopt;
+                        ++digits;
+                    }
+                    if (digits == 0 || v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
+                    out = v;
+                    break;
                 }
-                if (digits == 0 || v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
-                out = v;
-                break;
-            }
-            default: return std::nullopt;
+                default: return std::nullopt;
             }
         }
         item += QString::fromUcs4(&out, 1);
@@ -214,7 +212,7 @@ std::optional<QStringList> ParseValue(QStringView raw)
             item.remove(0, 1);
         else if (item.startsWith(QLatin1Char('@')))
             return items.size() == 1 && item == QLatin1String("@Invalid()") ? std::optional(QStringList{})
-                                                                             : std::nullopt;
+                                                                            : std::nullopt;
     }
     return items;
 }
@@ -229,17 +227,19 @@ QString EscapedItem(const QString& item)
         const bool wasAfterHex = afterHex;
         afterHex = false;
         switch (c) {
-        case '\a': out += QLatin1String("\\a"); continue;
-        case '\b': out += QLatin1String("\\b"); continue;
-        case '\t': out += QLatin1String("\\t"); continue;
-        case '\n': out += QLatin1String("\\n"); continue;
-        case '\v': out += QLatin1String("\\v"); continue;
-        case '\f': out += QLatin1String("\\f"); continue;
-        case '\r': out += QLatin1String("\\r"); continue;
-        case '\\': out += QLatin1String("\\\\"); continue;
-        case '"': out += QLatin1String("\\\""); continue;
-        case ',': case ';': case '=': quote = true; break;
-        default: break;
+            case '\a': out += QLatin1String("\\a"); continue;
+            case '\b': out += QLatin1String("\\b"); continue;
+            case '\t': out += QLatin1String("\\t"); continue;
+            case '\n': out += QLatin1String("\\n"); continue;
+            case '\v': out += QLatin1String("\\v"); continue;
+            case '\f': out += QLatin1String("\\f"); continue;
+            case '\r': out += QLatin1String("\\r"); continue;
+            case '\\': out += QLatin1String("\\\\"); continue;
+            case '"': out += QLatin1String("\\\""); continue;
+            case ',':
+            case ';':
+            case '=': quote = true; break;
+            default: break;
         }
         // A hex escape runs on over hex digits, so a digit after one is
         // escaped too.

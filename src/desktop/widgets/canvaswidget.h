@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "core/raster/canvas.h"
 #include "core/ports/input.h"
+#include "core/raster/canvas.h"
 
 class CanvasWidget : public QWidget {
     Q_OBJECT

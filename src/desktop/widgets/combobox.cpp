@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-ComboBox::ComboBox(QWidget* parent, int x, int y, int width, int height, const QStringList& items,
-                   const QString& text, bool editable)
+ComboBox::ComboBox(QWidget* parent, int x, int y, int width, int height, const QStringList& items, const QString& text,
+                   bool editable)
     : QComboBox(parent)
 {
     setGeometry(x, y, width, height);

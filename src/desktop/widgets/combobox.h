@@ -10,8 +10,8 @@
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
-    ComboBox(QWidget* parent, int x, int y, int width, int height, const QStringList& items,
-             const QString& text, bool editable = true);
+    ComboBox(QWidget* parent, int x, int y, int width, int height, const QStringList& items, const QString& text,
+             bool editable = true);
 
     // The chosen entry, or -1 when the text is not the current entry's.
     int ItemIndex() const;

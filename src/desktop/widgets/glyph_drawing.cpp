@@ -64,166 +64,166 @@ void Draw(QPainter& p, GlyphKind kind)
     p.setPen(P(Black));
     p.setBrush(Qt::NoBrush);
     switch (kind) {
-    case GlyphKind::NewPicture: {
-        QPolygonF page;
-        page << QPointF(4, 2) << QPointF(12, 2) << QPointF(16, 6) << QPointF(16, 18) << QPointF(4, 18);
-        p.setBrush(Qt::white);
-        p.drawPolygon(page);
-        p.drawPolyline(QPolygonF() << QPointF(12, 2) << QPointF(12, 6) << QPointF(16, 6));
-        break;
-    }
-    case GlyphKind::Line:
-        p.drawLine(QPointF(4, 16), QPointF(16, 4));
-        Dot(p, 4, 16);
-        Dot(p, 16, 4);
-        break;
-    case GlyphKind::Square: p.drawRect(QRectF(4, 4, 12, 12)); break;
-    case GlyphKind::Polygon: {
-        QPolygonF oct;
-        for (int i = 0; i < 8; ++i) {
-            const double a = (i + 0.5) * M_PI / 4;
-            oct << QPointF(10 + 7 * std::cos(a), 10 + 7 * std::sin(a));
+        case GlyphKind::NewPicture: {
+            QPolygonF page;
+            page << QPointF(4, 2) << QPointF(12, 2) << QPointF(16, 6) << QPointF(16, 18) << QPointF(4, 18);
+            p.setBrush(Qt::white);
+            p.drawPolygon(page);
+            p.drawPolyline(QPolygonF() << QPointF(12, 2) << QPointF(12, 6) << QPointF(16, 6));
+            break;
         }
-        p.drawPolygon(oct);
-        break;
-    }
-    case GlyphKind::Open: {
-        p.setBrush(QColor(255, 255, 160));
-        p.drawPolygon(QPolygonF() << QPointF(2, 5) << QPointF(7, 5) << QPointF(9, 7) << QPointF(15, 7)
-                                  << QPointF(15, 16) << QPointF(2, 16));
-        p.setBrush(QColor(255, 220, 90));
-        p.drawPolygon(QPolygonF() << QPointF(5, 10) << QPointF(19, 10) << QPointF(15, 16) << QPointF(2, 16));
-        Arrow(p, QPointF(12, 6), QPointF(16, 2), Blue, 3);
-        break;
-    }
-    case GlyphKind::Save:
-        p.setBrush(Blue);
-        p.drawRect(QRectF(3, 3, 14, 14));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(6, 3, 8, 5));
-        p.drawRect(QRectF(5, 11, 10, 6));
-        break;
-    case GlyphKind::Print:
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(6, 2, 8, 6));
-        p.setBrush(QColor(192, 192, 192));
-        p.drawRect(QRectF(2, 8, 16, 7));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5, 13, 10, 5));
-        Dot(p, 15.5, 10.5, Red, 1);
-        break;
-    case GlyphKind::Exit:
-        p.setBrush(QColor(160, 100, 40));
-        p.drawRect(QRectF(3, 2, 9, 16));
-        Dot(p, 10, 10, Black, 1);
-        Arrow(p, QPointF(9, 10), QPointF(18.5, 10), Red);
-        break;
-    case GlyphKind::Center:
-        p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
-        p.setPen(P(Red, 1.5));
-        p.drawLine(QPointF(10, 1.5), QPointF(10, 18.5));
-        p.drawLine(QPointF(1.5, 10), QPointF(18.5, 10));
-        break;
-    case GlyphKind::ZoomIn: Magnifier(p, true); break;
-    case GlyphKind::ZoomOut: Magnifier(p, false); break;
-    case GlyphKind::ShowPoints: {
-        const QPointF c[] = {{10, 3}, {17, 16}, {3, 16}};
-        p.drawPolygon(c, 3);
-        p.setPen(P(Blue, 1.2));
-        p.setBrush(Qt::white);
-        for (QPointF q : c) p.drawRect(QRectF(q.x() - 2, q.y() - 2, 4, 4));
-        break;
-    }
-    case GlyphKind::BoxSelect: {
-        QPen dash(Black, 1.2, Qt::DashLine);
-        p.setPen(dash);
-        p.drawRect(QRectF(2, 2, 12, 10));
-        p.setPen(P(Black, 1));
-        p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF() << QPointF(11, 9) << QPointF(11, 19) << QPointF(13.5, 16.5) << QPointF(15.5, 19.5)
-                                  << QPointF(17, 18.5) << QPointF(15, 15.5) << QPointF(18, 15));
-        break;
-    }
-    case GlyphKind::NewPoint:
-        Dot(p, 8, 12, Black, 2.5);
-        p.setPen(P(Blue, 1.8));
-        p.drawLine(QPointF(15, 2), QPointF(15, 9));
-        p.drawLine(QPointF(11.5, 5.5), QPointF(18.5, 5.5));
-        break;
-    case GlyphKind::DeletePoint:
-        Dot(p, 8, 12, Black, 2.5);
-        RedX(p, 15, 5.5, 3);
-        break;
-    case GlyphKind::NewLine:
-        p.drawLine(QPointF(4, 15), QPointF(16, 5));
-        Dot(p, 4, 15, Black, 2.2);
-        Dot(p, 16, 5, Black, 2.2);
-        break;
-    case GlyphKind::DeleteLine:
-        p.drawLine(QPointF(3, 16), QPointF(17, 4));
-        RedX(p, 10, 10, 4);
-        break;
-    case GlyphKind::CrossHair:
-        p.setPen(QPen(Blue, 1));
-        p.drawLine(QPointF(10.5, 1), QPointF(10.5, 19));
-        p.drawLine(QPointF(1, 10.5), QPointF(19, 10.5));
-        break;
-    case GlyphKind::Extrude: {
-        const QRectF front(3, 7, 10, 10), back = front.translated(4, -4);
-        p.setPen(P(Blue, 1.2));
-        p.drawRect(back);
-        p.setPen(P(Black, 1.2));
-        p.drawLine(front.topLeft(), back.topLeft());
-        p.drawLine(front.topRight(), back.topRight());
-        p.drawLine(front.bottomRight(), back.bottomRight());
-        p.drawLine(front.bottomLeft(), back.bottomLeft());
-        p.drawRect(front);
-        break;
-    }
-    case GlyphKind::Revolve: {
-        p.setPen(QPen(Black, 1, Qt::DashLine));
-        p.drawLine(QPointF(1, 13), QPointF(19, 13));
-        p.setPen(P(Black, 1.5));
-        p.drawPolyline(QPolygonF() << QPointF(5, 13) << QPointF(7, 6) << QPointF(13, 5) << QPointF(15, 13));
-        p.setPen(P(Blue, 1.3));
-        QPainterPath arc;
-        arc.arcMoveTo(QRectF(2, 8, 16, 10), 200);
-        arc.arcTo(QRectF(2, 8, 16, 10), 200, 300);
-        p.drawPath(arc);
-        const QPointF end = arc.currentPosition();
-        Arrow(p, end - QPointF(2.5, 1.0), end + QPointF(0.8, 0.3), Blue, 3);
-        break;
-    }
-    case GlyphKind::RemoveEffect: {
-        p.setPen(P(Blue, 2));
-        QPainterPath path;
-        path.moveTo(5, 9);
-        path.cubicTo(8, 3, 17, 4, 16, 11);
-        path.cubicTo(15.5, 15, 12, 17, 8, 16);
-        p.drawPath(path);
-        p.setPen(P(Blue, 1));
-        p.setBrush(Blue);
-        p.drawPolygon(QPolygonF() << QPointF(2, 4) << QPointF(9, 9) << QPointF(2, 12));
-        break;
-    }
-    case GlyphKind::ArrowUp: Arrow(p, QPointF(10, 17), QPointF(10, 3), Black, 6); break;
-    case GlyphKind::ArrowDown: Arrow(p, QPointF(10, 3), QPointF(10, 17), Black, 6); break;
-    case GlyphKind::ArrowLeft: Arrow(p, QPointF(17, 10), QPointF(3, 10), Black, 6); break;
-    case GlyphKind::ArrowRight: Arrow(p, QPointF(3, 10), QPointF(17, 10), Black, 6); break;
-    case GlyphKind::ResetToMiddle:
-        Arrow(p, QPointF(1.5, 10), QPointF(8, 10), Blue, 4);
-        Arrow(p, QPointF(18.5, 10), QPointF(12, 10), Blue, 4);
-        p.setPen(P(Black, 1));
-        p.drawLine(QPointF(10, 4), QPointF(10, 16));
-        break;
-    case GlyphKind::Surface: {
-        QLinearGradient shade(QPointF(2, 16), QPointF(18, 4));
-        shade.setColorAt(0, QColor(40, 40, 160));
-        shade.setColorAt(1, QColor(200, 200, 255));
-        p.setBrush(shade);
-        p.drawPolygon(QPolygonF() << QPointF(2, 16) << QPointF(7, 4) << QPointF(18, 4) << QPointF(13, 16));
-        break;
-    }
+        case GlyphKind::Line:
+            p.drawLine(QPointF(4, 16), QPointF(16, 4));
+            Dot(p, 4, 16);
+            Dot(p, 16, 4);
+            break;
+        case GlyphKind::Square: p.drawRect(QRectF(4, 4, 12, 12)); break;
+        case GlyphKind::Polygon: {
+            QPolygonF oct;
+            for (int i = 0; i < 8; ++i) {
+                const double a = (i + 0.5) * M_PI / 4;
+                oct << QPointF(10 + 7 * std::cos(a), 10 + 7 * std::sin(a));
+            }
+            p.drawPolygon(oct);
+            break;
+        }
+        case GlyphKind::Open: {
+            p.setBrush(QColor(255, 255, 160));
+            p.drawPolygon(QPolygonF() << QPointF(2, 5) << QPointF(7, 5) << QPointF(9, 7) << QPointF(15, 7)
+                                      << QPointF(15, 16) << QPointF(2, 16));
+            p.setBrush(QColor(255, 220, 90));
+            p.drawPolygon(QPolygonF() << QPointF(5, 10) << QPointF(19, 10) << QPointF(15, 16) << QPointF(2, 16));
+            Arrow(p, QPointF(12, 6), QPointF(16, 2), Blue, 3);
+            break;
+        }
+        case GlyphKind::Save:
+            p.setBrush(Blue);
+            p.drawRect(QRectF(3, 3, 14, 14));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6, 3, 8, 5));
+            p.drawRect(QRectF(5, 11, 10, 6));
+            break;
+        case GlyphKind::Print:
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6, 2, 8, 6));
+            p.setBrush(QColor(192, 192, 192));
+            p.drawRect(QRectF(2, 8, 16, 7));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(5, 13, 10, 5));
+            Dot(p, 15.5, 10.5, Red, 1);
+            break;
+        case GlyphKind::Exit:
+            p.setBrush(QColor(160, 100, 40));
+            p.drawRect(QRectF(3, 2, 9, 16));
+            Dot(p, 10, 10, Black, 1);
+            Arrow(p, QPointF(9, 10), QPointF(18.5, 10), Red);
+            break;
+        case GlyphKind::Center:
+            p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+            p.setPen(P(Red, 1.5));
+            p.drawLine(QPointF(10, 1.5), QPointF(10, 18.5));
+            p.drawLine(QPointF(1.5, 10), QPointF(18.5, 10));
+            break;
+        case GlyphKind::ZoomIn: Magnifier(p, true); break;
+        case GlyphKind::ZoomOut: Magnifier(p, false); break;
+        case GlyphKind::ShowPoints: {
+            const QPointF c[] = {{10, 3}, {17, 16}, {3, 16}};
+            p.drawPolygon(c, 3);
+            p.setPen(P(Blue, 1.2));
+            p.setBrush(Qt::white);
+            for (QPointF q : c) p.drawRect(QRectF(q.x() - 2, q.y() - 2, 4, 4));
+            break;
+        }
+        case GlyphKind::BoxSelect: {
+            QPen dash(Black, 1.2, Qt::DashLine);
+            p.setPen(dash);
+            p.drawRect(QRectF(2, 2, 12, 10));
+            p.setPen(P(Black, 1));
+            p.setBrush(Qt::white);
+            p.drawPolygon(QPolygonF() << QPointF(11, 9) << QPointF(11, 19) << QPointF(13.5, 16.5) << QPointF(15.5, 19.5)
+                                      << QPointF(17, 18.5) << QPointF(15, 15.5) << QPointF(18, 15));
+            break;
+        }
+        case GlyphKind::NewPoint:
+            Dot(p, 8, 12, Black, 2.5);
+            p.setPen(P(Blue, 1.8));
+            p.drawLine(QPointF(15, 2), QPointF(15, 9));
+            p.drawLine(QPointF(11.5, 5.5), QPointF(18.5, 5.5));
+            break;
+        case GlyphKind::DeletePoint:
+            Dot(p, 8, 12, Black, 2.5);
+            RedX(p, 15, 5.5, 3);
+            break;
+        case GlyphKind::NewLine:
+            p.drawLine(QPointF(4, 15), QPointF(16, 5));
+            Dot(p, 4, 15, Black, 2.2);
+            Dot(p, 16, 5, Black, 2.2);
+            break;
+        case GlyphKind::DeleteLine:
+            p.drawLine(QPointF(3, 16), QPointF(17, 4));
+            RedX(p, 10, 10, 4);
+            break;
+        case GlyphKind::CrossHair:
+            p.setPen(QPen(Blue, 1));
+            p.drawLine(QPointF(10.5, 1), QPointF(10.5, 19));
+            p.drawLine(QPointF(1, 10.5), QPointF(19, 10.5));
+            break;
+        case GlyphKind::Extrude: {
+            const QRectF front(3, 7, 10, 10), back = front.translated(4, -4);
+            p.setPen(P(Blue, 1.2));
+            p.drawRect(back);
+            p.setPen(P(Black, 1.2));
+            p.drawLine(front.topLeft(), back.topLeft());
+            p.drawLine(front.topRight(), back.topRight());
+            p.drawLine(front.bottomRight(), back.bottomRight());
+            p.drawLine(front.bottomLeft(), back.bottomLeft());
+            p.drawRect(front);
+            break;
+        }
+        case GlyphKind::Revolve: {
+            p.setPen(QPen(Black, 1, Qt::DashLine));
+            p.drawLine(QPointF(1, 13), QPointF(19, 13));
+            p.setPen(P(Black, 1.5));
+            p.drawPolyline(QPolygonF() << QPointF(5, 13) << QPointF(7, 6) << QPointF(13, 5) << QPointF(15, 13));
+            p.setPen(P(Blue, 1.3));
+            QPainterPath arc;
+            arc.arcMoveTo(QRectF(2, 8, 16, 10), 200);
+            arc.arcTo(QRectF(2, 8, 16, 10), 200, 300);
+            p.drawPath(arc);
+            const QPointF end = arc.currentPosition();
+            Arrow(p, end - QPointF(2.5, 1.0), end + QPointF(0.8, 0.3), Blue, 3);
+            break;
+        }
+        case GlyphKind::RemoveEffect: {
+            p.setPen(P(Blue, 2));
+            QPainterPath path;
+            path.moveTo(5, 9);
+            path.cubicTo(8, 3, 17, 4, 16, 11);
+            path.cubicTo(15.5, 15, 12, 17, 8, 16);
+            p.drawPath(path);
+            p.setPen(P(Blue, 1));
+            p.setBrush(Blue);
+            p.drawPolygon(QPolygonF() << QPointF(2, 4) << QPointF(9, 9) << QPointF(2, 12));
+            break;
+        }
+        case GlyphKind::ArrowUp: Arrow(p, QPointF(10, 17), QPointF(10, 3), Black, 6); break;
+        case GlyphKind::ArrowDown: Arrow(p, QPointF(10, 3), QPointF(10, 17), Black, 6); break;
+        case GlyphKind::ArrowLeft: Arrow(p, QPointF(17, 10), QPointF(3, 10), Black, 6); break;
+        case GlyphKind::ArrowRight: Arrow(p, QPointF(3, 10), QPointF(17, 10), Black, 6); break;
+        case GlyphKind::ResetToMiddle:
+            Arrow(p, QPointF(1.5, 10), QPointF(8, 10), Blue, 4);
+            Arrow(p, QPointF(18.5, 10), QPointF(12, 10), Blue, 4);
+            p.setPen(P(Black, 1));
+            p.drawLine(QPointF(10, 4), QPointF(10, 16));
+            break;
+        case GlyphKind::Surface: {
+            QLinearGradient shade(QPointF(2, 16), QPointF(18, 4));
+            shade.setColorAt(0, QColor(40, 40, 160));
+            shade.setColorAt(1, QColor(200, 200, 255));
+            p.setBrush(shade);
+            p.drawPolygon(QPolygonF() << QPointF(2, 16) << QPointF(7, 4) << QPointF(18, 4) << QPointF(13, 16));
+            break;
+        }
     }
 }
 

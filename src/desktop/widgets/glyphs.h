@@ -8,20 +8,43 @@
 #include <iterator>
 
 enum class GlyphKind {
-    NewPicture, Line, Square, Polygon, Open, Save, Print, Exit, Center, ZoomIn, ZoomOut,
-    ShowPoints, BoxSelect, NewPoint, DeletePoint, NewLine, DeleteLine, CrossHair, Extrude,
-    Revolve, RemoveEffect, ArrowUp, ArrowDown, ArrowLeft, ArrowRight, ResetToMiddle, Surface,
+    NewPicture,
+    Line,
+    Square,
+    Polygon,
+    Open,
+    Save,
+    Print,
+    Exit,
+    Center,
+    ZoomIn,
+    ZoomOut,
+    ShowPoints,
+    BoxSelect,
+    NewPoint,
+    DeletePoint,
+    NewLine,
+    DeleteLine,
+    CrossHair,
+    Extrude,
+    Revolve,
+    RemoveEffect,
+    ArrowUp,
+    ArrowDown,
+    ArrowLeft,
+    ArrowRight,
+    ResetToMiddle,
+    Surface,
 };
 
 // Every kind, for callers that want to walk them all.
 inline constexpr GlyphKind kAllGlyphs[] = {
-    GlyphKind::NewPicture, GlyphKind::Line,        GlyphKind::Square,     GlyphKind::Polygon,
-    GlyphKind::Open,       GlyphKind::Save,        GlyphKind::Print,      GlyphKind::Exit,
-    GlyphKind::Center,     GlyphKind::ZoomIn,      GlyphKind::ZoomOut,    GlyphKind::ShowPoints,
-    GlyphKind::BoxSelect,  GlyphKind::NewPoint,    GlyphKind::DeletePoint, GlyphKind::NewLine,
-    GlyphKind::DeleteLine, GlyphKind::CrossHair,   GlyphKind::Extrude,    GlyphKind::Revolve,
-    GlyphKind::RemoveEffect, GlyphKind::ArrowUp,   GlyphKind::ArrowDown,  GlyphKind::ArrowLeft,
-    GlyphKind::ArrowRight, GlyphKind::ResetToMiddle, GlyphKind::Surface,
+    GlyphKind::NewPicture,    GlyphKind::Line,       GlyphKind::Square,    GlyphKind::Polygon,   GlyphKind::Open,
+    GlyphKind::Save,          GlyphKind::Print,      GlyphKind::Exit,      GlyphKind::Center,    GlyphKind::ZoomIn,
+    GlyphKind::ZoomOut,       GlyphKind::ShowPoints, GlyphKind::BoxSelect, GlyphKind::NewPoint,  GlyphKind::DeletePoint,
+    GlyphKind::NewLine,       GlyphKind::DeleteLine, GlyphKind::CrossHair, GlyphKind::Extrude,   GlyphKind::Revolve,
+    GlyphKind::RemoveEffect,  GlyphKind::ArrowUp,    GlyphKind::ArrowDown, GlyphKind::ArrowLeft, GlyphKind::ArrowRight,
+    GlyphKind::ResetToMiddle, GlyphKind::Surface,
 };
 
 // A 20 x 20 picture on a transparent ground, with a 40 x 40 copy for larger

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-SpeedButton::SpeedButton(QWidget* parent, int x, int y, const QString& hint, int groupIndex,
-                         bool allowAllUp, int width, int height)
+SpeedButton::SpeedButton(QWidget* parent, int x, int y, const QString& hint, int groupIndex, bool allowAllUp, int width,
+                         int height)
     : QToolButton(parent), groupIndex_(groupIndex), allowAllUp_(allowAllUp)
 {
     setGeometry(x, y, width, height);

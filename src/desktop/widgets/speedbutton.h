@@ -9,8 +9,8 @@
 class SpeedButton : public QToolButton {
     Q_OBJECT
 public:
-    SpeedButton(QWidget* parent, int x, int y, const QString& hint, int groupIndex = 0,
-                bool allowAllUp = false, int width = 25, int height = 25);
+    SpeedButton(QWidget* parent, int x, int y, const QString& hint, int groupIndex = 0, bool allowAllUp = false,
+                int width = 25, int height = 25);
 
     int GroupIndex() const { return groupIndex_; }
     bool Down() const { return down_; }

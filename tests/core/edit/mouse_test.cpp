@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_fixture.h"
 #include "core/view/projections.h"
+#include "edit_fixture.h"
 
 namespace {
 
@@ -27,9 +27,8 @@ TEST(ScreenToModel, RoundsHalvesToEvenAtEachZoom)
         int x, y, mx, my;
     };
     const Case cases[] = {
-        {1.0, 110, 80, 10, -20}, {2.0, 105, 107, 2, 4},    {2.0, 107, 93, 4, -4},
-        {0.5, 103, 100, 6, 0},   {8.0, 104, 112, 0, 2},    {0.125, 101, 99, 8, -8},
-        {4.0, 106, 98, 2, 0},    {0.25, 100, 100, 0, 0},
+        {1.0, 110, 80, 10, -20}, {2.0, 105, 107, 2, 4},   {2.0, 107, 93, 4, -4}, {0.5, 103, 100, 6, 0},
+        {8.0, 104, 112, 0, 2},   {0.125, 101, 99, 8, -8}, {4.0, 106, 98, 2, 0},  {0.25, 100, 100, 0, 0},
     };
     for (const Case& c : cases) {
         EditorState st;
@@ -169,8 +168,11 @@ TEST_F(SelectTest, DragInPlaneAndInDepth)
         {"zoom 2", 2.0, {{10, 0, false, 205, 150, 0}, {5, -7, false, 202, 146, 0}}},
         {"zoom half", 0.5, {{10, 3, false, 220, 156, 0}}},
         {"depth at zoom 2", 2.0, {{0, -10, true, 200, 150, 10}, {30, 4, true, 200, 150, -4}}},
-        {"ctrl switched mid-drag", 2.0,
-         {{10, 0, false, 205, 150, 0}, {10, -6, true, 205, 150, 6}, {4, -6, false, 202, 147, 6},
+        {"ctrl switched mid-drag",
+         2.0,
+         {{10, 0, false, 205, 150, 0},
+          {10, -6, true, 205, 150, 6},
+          {4, -6, false, 202, 147, 6},
           {4, 2, true, 202, 147, -2}}},
     };
     for (const Case& c : cases) {
@@ -320,10 +322,17 @@ TEST_P(DragPaths, EachMoveErasesTheLastInEveryView)
 INSTANTIATE_TEST_SUITE_P(
     Paths, DragPaths,
     ::testing::Values(
-        DragPathCase{"one_point", 1.0, false, {4}, {{10, 10, false}, {-60, 5, false}, {-30, -40, false}, {10, 10, false}}},
-        DragPathCase{"two_points_markers", 1.0, true, {4, 5},
+        DragPathCase{
+            "one_point", 1.0, false, {4}, {{10, 10, false}, {-60, 5, false}, {-30, -40, false}, {10, 10, false}}},
+        DragPathCase{"two_points_markers",
+                     1.0,
+                     true,
+                     {4, 5},
                      {{-20, 6, false}, {-70, 20, false}, {-5, -30, false}, {-20, 6, false}}},
-        DragPathCase{"zoom2_depth", 2.0, false, {5, 4},
+        DragPathCase{"zoom2_depth",
+                     2.0,
+                     false,
+                     {5, 4},
                      {{-4, 0, false}, {-4, -30, true}, {-50, 12, true}, {-4, 0, true}, {-4, 0, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -369,7 +378,8 @@ TEST_F(SelectTest, OrientationPointSelectableOnlyWhenFree)
         EXPECT_EQ(Selection(st), (centred ? std::vector<int>{} : std::vector<int>{0})) << "press " << centred;
         st.Tool = Tool::BoxSelect;
         Drag({40, 40}, {110, 110});
-        EXPECT_EQ(Selection(st), (centred ? std::vector<int>{1, 2, 3} : std::vector<int>{0, 1, 2, 3})) << "box " << centred;
+        EXPECT_EQ(Selection(st), (centred ? std::vector<int>{1, 2, 3} : std::vector<int>{0, 1, 2, 3}))
+            << "box " << centred;
     }
     // Once free, point 0 drags like any other.
     st.Tool = Tool::Select;

@@ -61,7 +61,8 @@ TEST_F(ShapeTest, SquareFromTwoCornersCommitsFivePointsFourLines)
     EXPECT_EQ(env.main.Pixel(20, 30), clWhite);
     Release(30, 50);
 
-    EXPECT_EQ(PointsFrom(st.Pic, 1), (std::vector<P3>{{10, 10, 0}, {30, 10, 0}, {30, 50, 0}, {10, 50, 0}, {10, 10, 0}}));
+    EXPECT_EQ(PointsFrom(st.Pic, 1),
+              (std::vector<P3>{{10, 10, 0}, {30, 10, 0}, {30, 50, 0}, {10, 50, 0}, {10, 10, 0}}));
     EXPECT_EQ(LinesFrom(st.Pic, 1), (std::vector<TCrta>{{1, 2}, {2, 3}, {3, 4}, {4, 5}}));
     EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     EXPECT_EQ(Figure(st.PicShown), Figure(st.Pic));
@@ -89,7 +90,6 @@ struct PolygonCase {
     int corners;
 };
 void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PolygonCorners : public ShapeTest, public ::testing::WithParamInterface<PolygonCase> {};
 
@@ -170,7 +170,8 @@ TEST_F(ShapeTest, PolygonDraggedLeftLiesAboveLeftOfPress)
     }());
     Release(60, 180);
     // Centre (80, 80); the first corner on the side of the drag's end.
-    EXPECT_EQ(PointsFrom(st.Pic, 1), (std::vector<P3>{{60, 80, 0}, {80, 60, 0}, {100, 80, 0}, {80, 100, 0}, {60, 80, 0}}));
+    EXPECT_EQ(PointsFrom(st.Pic, 1),
+              (std::vector<P3>{{60, 80, 0}, {80, 60, 0}, {100, 80, 0}, {80, 100, 0}, {60, 80, 0}}));
 }
 
 // The centre is Round(sum / Zoom) div 2, the div truncating toward zero:
@@ -210,20 +211,44 @@ INSTANTIATE_TEST_SUITE_P(
         // sums 7, 7: centre (3, 3), not (4, 4); r = 4
         CentreCase{"odd_sum", 1.0, 0, 0, 0, 0, 7, {{7, 3, 0}, {3, 7, 0}, {-1, 3, 0}, {3, -1, 0}, {7, 3, 0}}},
         // sums -7, -7: centre (-3, -3), not (-4, -4); r = -4
-        CentreCase{"negative_odd_sum", 1.0, 100, 100, 100, 100, 93,
+        CentreCase{"negative_odd_sum",
+                   1.0,
+                   100,
+                   100,
+                   100,
+                   100,
+                   93,
                    {{-7, -3, 0}, {-3, -7, 0}, {1, -3, 0}, {-3, 1, 0}, {-7, -3, 0}}},
         // sums -5, -5: centre (-2, -2), flooring gives -3; r = -3
-        CentreCase{"negative_sum_toward_zero", 1.0, 100, 100, 100, 100, 95,
+        CentreCase{"negative_sum_toward_zero",
+                   1.0,
+                   100,
+                   100,
+                   100,
+                   100,
+                   95,
                    {{-5, -2, 0}, {-2, -5, 0}, {1, -2, 0}, {-2, 1, 0}, {-5, -2, 0}}},
         // sums -1 and 15: centre (0, 7); r = 3
-        CentreCase{"mixed_signs", 1.0, 100, 100, 96, 104, 103,
-                   {{3, 7, 0}, {0, 10, 0}, {-3, 7, 0}, {0, 4, 0}, {3, 7, 0}}},
+        CentreCase{
+            "mixed_signs", 1.0, 100, 100, 96, 104, 103, {{3, 7, 0}, {0, 10, 0}, {-3, 7, 0}, {0, 4, 0}, {3, 7, 0}}},
         // sums 14, -14 halved by the zoom to 7, -7: centre (3, -3); x0 = 7
-        CentreCase{"zoom2_odd_halves", 2.0, 100, 100, 100, 86, 114,
+        CentreCase{"zoom2_odd_halves",
+                   2.0,
+                   100,
+                   100,
+                   100,
+                   86,
+                   114,
                    {{7, -3, 0}, {3, 1, 0}, {-1, -3, 0}, {3, -7, 0}, {7, -3, 0}}},
         // sums 15, -15: 7.5 and -7.5 round to even 8, -8, so the centre is
         // (4, -4); x0 = 7.5 rounds to 8
-        CentreCase{"zoom2_halves_to_even", 2.0, 100, 100, 100, 85, 115,
+        CentreCase{"zoom2_halves_to_even",
+                   2.0,
+                   100,
+                   100,
+                   100,
+                   85,
+                   115,
                    {{8, -4, 0}, {4, 0, 0}, {0, -4, 0}, {4, -8, 0}, {8, -4, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -232,7 +257,6 @@ struct BadCorners {
     const char* text;
 };
 void PrintTo(const BadCorners& c, std::ostream* os) { *os << c.name; }
-
 
 class PolygonRefused : public ShapeTest, public ::testing::WithParamInterface<BadCorners> {};
 
@@ -319,7 +343,6 @@ struct CancelCase {
 };
 void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
-
 class CancelledGesture : public EditTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(CancelledGesture, LeavesCanvasPixelIdentical)
@@ -363,16 +386,18 @@ TEST_P(CancelledGesture, LeavesCanvasPixelIdentical)
     EXPECT_EQ(st.Pic.LineCount, lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, CancelledGesture,
-    ::testing::Values(CancelCase{"square", Tool::Square, false, 1.0}, CancelCase{"square_zoom2", Tool::Square, false, 2.0},
-                      CancelCase{"square_zoom_half", Tool::Square, false, 0.5},
-                      CancelCase{"polygon", Tool::Polygon, false, 1.0}, CancelCase{"polygon_zoom2", Tool::Polygon, false, 2.0},
-                      CancelCase{"chain_start", Tool::Line, true, 1.0}, CancelCase{"chain_start_zoom2", Tool::Line, true, 2.0},
-                      CancelCase{"chain_running", Tool::Line, false, 1.0},
-                      CancelCase{"chain_running_zoom_half", Tool::Line, false, 0.5},
-                      CancelCase{"box_select", Tool::BoxSelect, false, 1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tools, CancelledGesture,
+                         ::testing::Values(CancelCase{"square", Tool::Square, false, 1.0},
+                                           CancelCase{"square_zoom2", Tool::Square, false, 2.0},
+                                           CancelCase{"square_zoom_half", Tool::Square, false, 0.5},
+                                           CancelCase{"polygon", Tool::Polygon, false, 1.0},
+                                           CancelCase{"polygon_zoom2", Tool::Polygon, false, 2.0},
+                                           CancelCase{"chain_start", Tool::Line, true, 1.0},
+                                           CancelCase{"chain_start_zoom2", Tool::Line, true, 2.0},
+                                           CancelCase{"chain_running", Tool::Line, false, 1.0},
+                                           CancelCase{"chain_running_zoom_half", Tool::Line, false, 0.5},
+                                           CancelCase{"box_select", Tool::BoxSelect, false, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
 {
@@ -421,7 +446,6 @@ struct CapacityCase {
 };
 void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Capacity : public EditTest, public ::testing::WithParamInterface<CapacityCase> {};
 
 TEST_P(Capacity, RefusesWhatWouldNotFit)
@@ -461,32 +485,32 @@ TEST_P(Capacity, RefusesWhatWouldNotFit)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, Capacity,
-    ::testing::Values(
-        CapacityCase{"chain_start_points_fit", Tool::Line, true, {798, 0}, nullptr, true, 2, 1},
-        CapacityCase{"chain_start_points_full", Tool::Line, true, {799, 0}, nullptr, false, 0, 0},
-        CapacityCase{"chain_start_lines_fit", Tool::Line, true, {0, 1599}, nullptr, true, 2, 1},
-        CapacityCase{"chain_start_lines_full", Tool::Line, true, {0, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"chain_points_fit", Tool::Line, false, {799, 0}, nullptr, true, 1, 1},
-        CapacityCase{"chain_points_full", Tool::Line, false, {800, 0}, nullptr, false, 0, 0},
-        CapacityCase{"chain_lines_full", Tool::Line, false, {5, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"chain_lines_fit", Tool::Line, false, {5, 1599}, nullptr, true, 1, 1},
-        CapacityCase{"square_points_fit", Tool::Square, false, {795, 0}, nullptr, true, 5, 4},
-        CapacityCase{"square_points_full", Tool::Square, false, {796, 0}, nullptr, false, 0, 0},
-        CapacityCase{"square_lines_fit", Tool::Square, false, {0, 1596}, nullptr, true, 5, 4},
-        CapacityCase{"square_lines_full", Tool::Square, false, {0, 1597}, nullptr, false, 0, 0},
-        CapacityCase{"square_at_800", Tool::Square, false, {800, 0}, nullptr, false, 0, 0},
-        CapacityCase{"square_at_1600_lines", Tool::Square, false, {0, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_press_points_full", Tool::Polygon, false, {799, 0}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_press_lines_full", Tool::Polygon, false, {0, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_press_at_800", Tool::Polygon, false, {800, 0}, nullptr, false, 0, 0},
-        CapacityCase{"polygon_points_fit", Tool::Polygon, false, {795, 0}, "4", true, 5, 4},
-        CapacityCase{"polygon_points_full", Tool::Polygon, false, {795, 0}, "5", false, 0, 0},
-        CapacityCase{"polygon_lines_fit", Tool::Polygon, false, {0, 1596}, "4", true, 5, 4},
-        CapacityCase{"polygon_lines_full", Tool::Polygon, false, {0, 1596}, "5", false, 0, 0},
-        CapacityCase{"polygon_huge_count", Tool::Polygon, false, {0, 0}, "2147483647", false, 0, 0},
-        CapacityCase{"new_point_fit", Tool::NewPoint, false, {799, 0}, nullptr, true, 1, 0},
-        CapacityCase{"new_point_full", Tool::NewPoint, false, {800, 1600}, nullptr, false, 0, 0},
-        CapacityCase{"new_point_lines_full_fits", Tool::NewPoint, false, {10, 1600}, nullptr, true, 1, 0}),
+    ::testing::Values(CapacityCase{"chain_start_points_fit", Tool::Line, true, {798, 0}, nullptr, true, 2, 1},
+                      CapacityCase{"chain_start_points_full", Tool::Line, true, {799, 0}, nullptr, false, 0, 0},
+                      CapacityCase{"chain_start_lines_fit", Tool::Line, true, {0, 1599}, nullptr, true, 2, 1},
+                      CapacityCase{"chain_start_lines_full", Tool::Line, true, {0, 1600}, nullptr, false, 0, 0},
+                      CapacityCase{"chain_points_fit", Tool::Line, false, {799, 0}, nullptr, true, 1, 1},
+                      CapacityCase{"chain_points_full", Tool::Line, false, {800, 0}, nullptr, false, 0, 0},
+                      CapacityCase{"chain_lines_full", Tool::Line, false, {5, 1600}, nullptr, false, 0, 0},
+                      CapacityCase{"chain_lines_fit", Tool::Line, false, {5, 1599}, nullptr, true, 1, 1},
+                      CapacityCase{"square_points_fit", Tool::Square, false, {795, 0}, nullptr, true, 5, 4},
+                      CapacityCase{"square_points_full", Tool::Square, false, {796, 0}, nullptr, false, 0, 0},
+                      CapacityCase{"square_lines_fit", Tool::Square, false, {0, 1596}, nullptr, true, 5, 4},
+                      CapacityCase{"square_lines_full", Tool::Square, false, {0, 1597}, nullptr, false, 0, 0},
+                      CapacityCase{"square_at_800", Tool::Square, false, {800, 0}, nullptr, false, 0, 0},
+                      CapacityCase{"square_at_1600_lines", Tool::Square, false, {0, 1600}, nullptr, false, 0, 0},
+                      CapacityCase{"polygon_press_points_full", Tool::Polygon, false, {799, 0}, nullptr, false, 0, 0},
+                      CapacityCase{"polygon_press_lines_full", Tool::Polygon, false, {0, 1600}, nullptr, false, 0, 0},
+                      CapacityCase{"polygon_press_at_800", Tool::Polygon, false, {800, 0}, nullptr, false, 0, 0},
+                      CapacityCase{"polygon_points_fit", Tool::Polygon, false, {795, 0}, "4", true, 5, 4},
+                      CapacityCase{"polygon_points_full", Tool::Polygon, false, {795, 0}, "5", false, 0, 0},
+                      CapacityCase{"polygon_lines_fit", Tool::Polygon, false, {0, 1596}, "4", true, 5, 4},
+                      CapacityCase{"polygon_lines_full", Tool::Polygon, false, {0, 1596}, "5", false, 0, 0},
+                      CapacityCase{"polygon_huge_count", Tool::Polygon, false, {0, 0}, "2147483647", false, 0, 0},
+                      CapacityCase{"new_point_fit", Tool::NewPoint, false, {799, 0}, nullptr, true, 1, 0},
+                      CapacityCase{"new_point_full", Tool::NewPoint, false, {800, 1600}, nullptr, false, 0, 0},
+                      CapacityCase{
+                          "new_point_lines_full_fits", Tool::NewPoint, false, {10, 1600}, nullptr, true, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

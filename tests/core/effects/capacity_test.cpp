@@ -41,9 +41,9 @@ TEST_P(EffectCapacity, FillsExactlyOrRefusesUnchanged)
     if (c.refusal) env.dialogs.ExpectInformation(c.refusal);
     std::string steps = c.steps ? c.steps : "";
     switch (c.effect) {
-    case Effect::Extrude: ExtrudeTyped(st, env, "5"); break;
-    case Effect::RevolveFigure: RevolveTyped(st, env, RevolveProfile::Figure, steps, true); break;
-    case Effect::RevolveSelection: RevolveTyped(st, env, RevolveProfile::Selection, steps, true); break;
+        case Effect::Extrude: ExtrudeTyped(st, env, "5"); break;
+        case Effect::RevolveFigure: RevolveTyped(st, env, RevolveProfile::Figure, steps, true); break;
+        case Effect::RevolveSelection: RevolveTyped(st, env, RevolveProfile::Selection, steps, true); break;
     }
     EXPECT_TRUE(env.dialogs.Done());
     if (c.refusal) {
@@ -77,12 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"revolve_figure_at_800_points", Effect::RevolveFigure, 800, 0, 799, "2", StepsInvalidText, 0, 0},
         EdgeCase{"revolve_figure_at_1600_lines", Effect::RevolveFigure, 10, 0, 1600, "2", nullptr, 20, 38},
         EdgeCase{"revolve_figure_clamped_at_800", Effect::RevolveFigure, 200, 0, 199, "9", nullptr, 800, 1596},
-        EdgeCase{"revolve_selection_at_800_points", Effect::RevolveSelection, 800, 1, 799, "2", StepsInvalidText,
-                 0, 0},
-        EdgeCase{"revolve_selection_at_799_points", Effect::RevolveSelection, 799, 1, 798, "2", StepsInvalidText,
-                 0, 0},
-        EdgeCase{"revolve_selection_two_copies_of_one", Effect::RevolveSelection, 798, 1, 797, "2", nullptr, 799,
-                 799}),
+        EdgeCase{"revolve_selection_at_800_points", Effect::RevolveSelection, 800, 1, 799, "2", StepsInvalidText, 0, 0},
+        EdgeCase{"revolve_selection_at_799_points", Effect::RevolveSelection, 799, 1, 798, "2", StepsInvalidText, 0, 0},
+        EdgeCase{"revolve_selection_two_copies_of_one", Effect::RevolveSelection, 798, 1, 797, "2", nullptr, 799, 799}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "picture_builders.h"
 #include "core/raster/canvas.h"
+#include "picture_builders.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ TEST_F(ExtrudeTest, SquareBecomesBox)
         const P3 src = PointOf(st.Pic, k);
         EXPECT_EQ(PointOf(st.Pic, 5 + k), (P3{src.x, src.y, src.z + 100})) << "copy of point " << k;
     }
-    EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {2, 3}, {3, 4}, {4, 5},
-                                  {6, 7}, {7, 8}, {8, 9}, {9, 10},
-                                  {1, 6}, {2, 7}, {3, 8}, {4, 9}, {5, 10}}));
+    EXPECT_EQ(
+        LinesOf(st.Pic),
+        L({{1, 2}, {2, 3}, {3, 4}, {4, 5}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {1, 6}, {2, 7}, {3, 8}, {4, 9}, {5, 10}}));
     EXPECT_EQ(st.Pic.SavedPointCount, 5);
     EXPECT_EQ(st.Pic.SavedLineCount, 4);
     ExpectFinished();
@@ -84,9 +84,8 @@ TEST_P(ExtrudeDepth, CopyLiesAtZPlusLow16BitsOfDepth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ExtrudeDepth,
-                         ::testing::Values(DepthCase{"0", 5, 5}, DepthCase{"-50", 5, -45},
-                                           DepthCase{"70000", 0, 4464}, DepthCase{" +20", 0, 20},
-                                           DepthCase{"-70000", 0, -4464},
+                         ::testing::Values(DepthCase{"0", 5, 5}, DepthCase{"-50", 5, -45}, DepthCase{"70000", 0, 4464},
+                                           DepthCase{" +20", 0, 20}, DepthCase{"-70000", 0, -4464},
                                            DepthCase{"1000", 32000, -32536}));  // 16-bit sum
 
 TEST(DepthFromText, WholeNumbersKeepTheirLow16BitsAndAnythingElseIsRefused)
@@ -95,8 +94,14 @@ TEST(DepthFromText, WholeNumbersKeepTheirLow16BitsAndAnythingElseIsRefused)
     const struct {
         const char* text;
         std::optional<int16_t> depth;
-    } cases[] = {{"15", 15}, {"1", 1}, {" -7", -7}, {"70000", 4464}, {"abc", std::nullopt}, {"", std::nullopt},
-                 {"1.5", std::nullopt}, {"2147483648", std::nullopt}};
+    } cases[] = {{"15", 15},
+                 {"1", 1},
+                 {" -7", -7},
+                 {"70000", 4464},
+                 {"abc", std::nullopt},
+                 {"", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"2147483648", std::nullopt}};
     for (const auto& c : cases) {
         if (!c.depth) env.dialogs.ExpectInformation(DepthInvalidText);
         EXPECT_EQ(DepthFromText(env, c.text), c.depth) << c.text;
@@ -173,12 +178,10 @@ TEST_P(ExtrudeCapacity, RefusedWhenCopiesOrLinksWouldNotFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ExtrudeCapacity,
-                         ::testing::Values(CapacityCase{400, 0, 801, true},    // 800 points, 1600 lines
-                                           CapacityCase{400, 0, 802, false},   // one line too many
-                                           CapacityCase{401, 0, 0, false},     // one point too many
-                                           CapacityCase{600, 200, 1201, true},
-                                           CapacityCase{600, 200, 1202, false},
-                                           CapacityCase{600, 201, 0, false},
-                                           CapacityCase{800, 0, 1600, false}));
+                         ::testing::Values(CapacityCase{400, 0, 801, true},   // 800 points, 1600 lines
+                                           CapacityCase{400, 0, 802, false},  // one line too many
+                                           CapacityCase{401, 0, 0, false},    // one point too many
+                                           CapacityCase{600, 200, 1201, true}, CapacityCase{600, 200, 1202, false},
+                                           CapacityCase{600, 201, 0, false}, CapacityCase{800, 0, 1600, false}));
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 #include "core/effects/extrude.h"
 #include "core/effects/revolve.h"
-#include "fake_env.h"
 #include "core/model/editor_state.h"
+#include "fake_env.h"
 
 inline void PrintTo(const TCrta& l, std::ostream* os) { *os << "(" << l.A << "," << l.B << ")"; }
 
@@ -75,8 +75,10 @@ inline void RevolveTyped(EditorState& st, Env& env, RevolveProfile profile, std:
 {
     const auto steps = StepsFromText(st, env, profile, stepsText);
     if (!steps) return;
-    if (profile == RevolveProfile::Figure) RevolveFigure(st, env, *steps, parallels);
-    else RevolveSelection(st, env, *steps, parallels);
+    if (profile == RevolveProfile::Figure)
+        RevolveFigure(st, env, *steps, parallels);
+    else
+        RevolveSelection(st, env, *steps, parallels);
 }
 
 class EffectTest : public ::testing::Test {

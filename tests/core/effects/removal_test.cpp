@@ -132,8 +132,8 @@ TEST_F(RemovalTest, NoEffectYetEmptiesThePicture)
 }
 
 struct SavedCase {
-    int points, lines;          // saved in the record
-    int expPoints, expLines;    // counted afterwards
+    int points, lines;        // saved in the record
+    int expPoints, expLines;  // counted afterwards
 };
 
 class RemovalSavedCounts : public RemovalTest, public ::testing::WithParamInterface<SavedCase> {};

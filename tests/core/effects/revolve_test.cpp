@@ -32,14 +32,14 @@ TEST_F(RevolveTest, FigureOfThreePointsInFourSteps)
 
     EXPECT_EQ(text, "4");
     ASSERT_EQ(st.Pic.PointCount, 12);
-    const P3 expected[] = {{0, 10, 0},  {5, 20, 0},  {10, 30, 0},    // profile
-                           {0, 0, -10}, {5, 0, -20}, {10, 0, -30},   // 90 degrees
-                           {0, -10, 0}, {5, -20, 0}, {10, -30, 0},   // 180
-                           {0, 0, 10},  {5, 0, 20},  {10, 0, 30}};   // 270
+    const P3 expected[] = {{0, 10, 0},  {5, 20, 0},  {10, 30, 0},   // profile
+                           {0, 0, -10}, {5, 0, -20}, {10, 0, -30},  // 90 degrees
+                           {0, -10, 0}, {5, -20, 0}, {10, -30, 0},  // 180
+                           {0, 0, 10},  {5, 0, 20},  {10, 0, 30}};  // 270
     for (int p = 1; p <= 12; ++p) EXPECT_EQ(PointOf(st.Pic, p), expected[p - 1]) << "point " << p;
-    EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {2, 3}, {4, 5}, {5, 6}, {7, 8}, {8, 9}, {10, 11}, {11, 12},
-                                  {1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {6, 9}, {7, 10}, {8, 11}, {9, 12},
-                                  {1, 10}, {2, 11}, {3, 12}}));
+    EXPECT_EQ(LinesOf(st.Pic),
+              L({{1, 2}, {2, 3}, {4, 5}, {5, 6}, {7, 8},  {8, 9},  {10, 11}, {11, 12}, {1, 4},  {2, 5},
+                 {3, 6}, {4, 7}, {5, 8}, {6, 9}, {7, 10}, {8, 11}, {9, 12},  {1, 10},  {2, 11}, {3, 12}}));
     EXPECT_EQ(st.Pic.SavedPointCount, 3);
     EXPECT_EQ(st.Pic.SavedLineCount, 3);
     ExpectFinished();
@@ -116,7 +116,7 @@ TEST_F(RevolveTest, ProfileOffTheAxisPlaneTurnsWithItsDepth)
     Commit();
     text = "4";
     RevolveTyped(st, env, RevolveProfile::Figure, text, false);
-    const P3 expected[] = {{7, 5, 10}, {1, 25, 0}, {7, 15, 0}, {1, 5, -20},
+    const P3 expected[] = {{7, 5, 10},  {1, 25, 0},  {7, 15, 0}, {1, 5, -20},
                            {7, 5, -10}, {1, -15, 0}, {7, -5, 0}, {1, 5, 20}};
     for (int p = 1; p <= 8; ++p) EXPECT_EQ(PointOf(st.Pic, p), expected[p - 1]) << "point " << p;
 }
@@ -135,8 +135,8 @@ TEST_F(RevolveTest, PointOnTheAxisStaysInEveryCopy)
 
 struct ClampCase {
     const char* text;
-    int steps;         // used
-    const char* shown; // the step text afterwards
+    int steps;          // used
+    const char* shown;  // the step text afterwards
 };
 
 class RevolveClamp : public RevolveTest, public ::testing::WithParamInterface<ClampCase> {};
@@ -156,7 +156,7 @@ TEST_P(RevolveClamp, FigureStepsAreLimitedToTheRecord)
 INSTANTIATE_TEST_SUITE_P(Texts, RevolveClamp,
                          ::testing::Values(ClampCase{"500", 266, "266"}, ClampCase{"266", 266, "266"},
                                            ClampCase{"265", 265, "265"}, ClampCase{"-1", 266, "266"},
-                                           ClampCase{"-65534", 2, "-65534"},   // low 16 bits: 2
+                                           ClampCase{"-65534", 2, "-65534"},  // low 16 bits: 2
                                            ClampCase{"65541", 5, "65541"}));
 
 TEST_F(RevolveTest, SelectionStepsStayOneCopyBelowTheRecord)
@@ -294,10 +294,10 @@ TEST_F(RevolveTest, NumbersOutsideWhatFitsAreRefusedByTheEffects)
         int steps;
         bool built;
     } cases[] = {
-        {RevolveProfile::Figure, 0, 8, true},     {RevolveProfile::Figure, 0, 9, false},
-        {RevolveProfile::Figure, 0, 1, false},    {RevolveProfile::Figure, 0, -3, false},
+        {RevolveProfile::Figure, 0, 8, true},      {RevolveProfile::Figure, 0, 9, false},
+        {RevolveProfile::Figure, 0, 1, false},     {RevolveProfile::Figure, 0, -3, false},
         {RevolveProfile::Selection, 2, 350, true}, {RevolveProfile::Selection, 2, 351, false},
-        {RevolveProfile::Selection, 2, 0, false}, {RevolveProfile::Selection, 0, 9, false},
+        {RevolveProfile::Selection, 2, 0, false},  {RevolveProfile::Selection, 0, 9, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.profile) << " sel " << c.sel << " steps " << c.steps);

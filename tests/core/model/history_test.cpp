@@ -19,26 +19,26 @@ void Mutate(TSlika& p, std::mt19937& rng)
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     auto value = [&] { return static_cast<int16_t>(pick(65536) - 32768); };
     switch (pick(8)) {
-    case 0: p.X[pick(MaxPoints + 1)] = value(); break;
-    case 1: {  // a drag: two coordinates of one point
-        const int q = pick(MaxPoints + 1);
-        p.Y[q] = value();
-        p.Z[q] = value();
-        break;
-    }
-    case 2: p.PointCount = static_cast<int16_t>(pick(MaxPoints + 1)); break;
-    case 3: p.Lines[1 + pick(MaxLines)] = TCrta{value(), value()}; break;
-    case 4:
-        p.LineCount = static_cast<int16_t>(pick(MaxLines + 1));
-        p.SavedLineCount = value();
-        p.SavedPointCount = value();
-        break;
-    case 5: p.OrientCentred = static_cast<int16_t>(1 - p.OrientCentred); break;
-    case 6: p.Reserved2[static_cast<std::size_t>(pick(9))] ^= static_cast<uint8_t>(1 + pick(255)); break;
-    default:  // an effect: many points at once
-        for (int k = 0; k < 200; ++k) p.X[pick(MaxPoints + 1)] = value();
-        p.PointCount = static_cast<int16_t>(pick(MaxPoints + 1));
-        break;
+        case 0: p.X[pick(MaxPoints + 1)] = value(); break;
+        case 1: {  // a drag: two coordinates of one point
+            const int q = pick(MaxPoints + 1);
+            p.Y[q] = value();
+            p.Z[q] = value();
+            break;
+        }
+        case 2: p.PointCount = static_cast<int16_t>(pick(MaxPoints + 1)); break;
+        case 3: p.Lines[1 + pick(MaxLines)] = TCrta{value(), value()}; break;
+        case 4:
+            p.LineCount = static_cast<int16_t>(pick(MaxLines + 1));
+            p.SavedLineCount = value();
+            p.SavedPointCount = value();
+            break;
+        case 5: p.OrientCentred = static_cast<int16_t>(1 - p.OrientCentred); break;
+        case 6: p.Reserved2[static_cast<std::size_t>(pick(9))] ^= static_cast<uint8_t>(1 + pick(255)); break;
+        default:  // an effect: many points at once
+            for (int k = 0; k < 200; ++k) p.X[pick(MaxPoints + 1)] = value();
+            p.PointCount = static_cast<int16_t>(pick(MaxPoints + 1));
+            break;
     }
 }
 
@@ -52,8 +52,10 @@ TEST(History, RandomStepsUndoToTheEmptyRecordAndRedoToTheLast)
         Mutate(pic, rng);
         if (rng() % 5 == 0) pic.ScreenX[rng() % (MaxPoints + 1)] = static_cast<int16_t>(rng());
         const bool added = h.Record(pic, static_cast<StepKind>(rng() % 12));
-        if (added) states.push_back(Bytes(pic));
-        else states.back() = Bytes(pic);  // nothing, or a change that joined the last step
+        if (added)
+            states.push_back(Bytes(pic));
+        else
+            states.back() = Bytes(pic);  // nothing, or a change that joined the last step
     }
     ASSERT_EQ(h.UndoCount() + 1, states.size());
     for (std::size_t k = states.size() - 1; k > 0; --k) {

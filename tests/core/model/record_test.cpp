@@ -98,7 +98,11 @@ struct Field {
     int16_t& (*in)(TSlika&);
 };
 
-#define FIELD(name, offset, expr) Field{name, offset, [](TSlika& p) -> int16_t& { return expr; }}
+#define FIELD(name, offset, expr)                                \
+    Field                                                        \
+    {                                                            \
+        name, offset, [](TSlika& p) -> int16_t& { return expr; } \
+    }
 const Field Fields[] = {
     FIELD("X[0]", 17, p.X[0]),
     FIELD("X[800]", 17 + 1600, p.X[800]),

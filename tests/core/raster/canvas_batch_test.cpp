@@ -20,7 +20,7 @@ struct PenCase {
 
 const PenCase PenCases[] = {
     {PenMode::Copy, PenStyle::Solid, 1},  {PenMode::NotXor, PenStyle::Solid, 1}, {PenMode::Copy, PenStyle::Dash, 1},
-    {PenMode::NotXor, PenStyle::Dash, 1}, {PenMode::Copy, PenStyle::Solid, 2},  {PenMode::NotXor, PenStyle::Solid, 3},
+    {PenMode::NotXor, PenStyle::Dash, 1}, {PenMode::Copy, PenStyle::Solid, 2},   {PenMode::NotXor, PenStyle::Solid, 3},
 };
 
 // A background that not-xor can tell apart from white.
@@ -157,7 +157,8 @@ TEST(CanvasBatch, SmallMarkersAtTheEdgesDrawWhatRectangleDraws)
                     for (int y = -5; y <= h + 2; ++y)
                         for (int x = -5; x <= w + 2; ++x) {
                             if (x > 3 && x < w - 6 && y > 3 && y < h - 6 && (x + y) % 7) continue;
-                            boxes.push_back((x + y) % 2 ? Box{x + size, y + size, x, y} : Box{x, y, x + size, y + size});
+                            boxes.push_back((x + y) % 2 ? Box{x + size, y + size, x, y}
+                                                        : Box{x, y, x + size, y + size});
                         }
                     Canvas one(w, h), batch(w, h);
                     Scribble(one);
@@ -182,7 +183,8 @@ TEST(CanvasBatch, ShortSegmentsDrawWhatTheWalkDraws)
             std::vector<Segment> segs;
             for (int dy = -10; dy <= 10; ++dy)
                 for (int dx = -10; dx <= 10; ++dx)
-                    for (auto [x, y] : {std::pair{w / 2, h / 2}, std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{3, h - 2}})
+                    for (auto [x, y] :
+                         {std::pair{w / 2, h / 2}, std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{3, h - 2}})
                         segs.push_back(Segment{x, y, x + dx, y + dy});
             Canvas one(w, h), batch(w, h);
             Scribble(one);

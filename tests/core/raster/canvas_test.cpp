@@ -154,9 +154,9 @@ void DrawFigure(Canvas& c, const Figure& f)
     c.pen.width = f.width;
     c.pen.style = f.style;
     switch (f.kind) {
-    case Figure::Line: c.MoveTo(f.x1, f.y1), c.LineTo(f.x2, f.y2); break;
-    case Figure::Rect: c.Rectangle(f.x1, f.y1, f.x2, f.y2); break;
-    case Figure::Ellipse: c.Ellipse(f.x1, f.y1, f.x2, f.y2); break;
+        case Figure::Line: c.MoveTo(f.x1, f.y1), c.LineTo(f.x2, f.y2); break;
+        case Figure::Rect: c.Rectangle(f.x1, f.y1, f.x2, f.y2); break;
+        case Figure::Ellipse: c.Ellipse(f.x1, f.y1, f.x2, f.y2); break;
     }
 }
 
@@ -214,7 +214,8 @@ TEST(Canvas, EveryFigureDrawnTwiceInNotXorRestoresTheImage)
         DrawFigure(c, f);
         EXPECT_TRUE(c.Image() == before) << f.name;
         const bool empty = f.name.find("wholly") != std::string::npos || f.name == "rect degenerate width" ||
-                           f.name == "ellipse degenerate" || f.name == "rect clearing frame" || f.name == "rect huge" || (f.kind == Figure::Ellipse && f.x2 == f.x1);
+                           f.name == "ellipse degenerate" || f.name == "rect clearing frame" || f.name == "rect huge" ||
+                           (f.kind == Figure::Ellipse && f.x2 == f.x1);
         EXPECT_EQ(changed, !empty) << f.name;
     }
 }
@@ -294,12 +295,28 @@ TEST(Canvas, ClippedLinesMatchThePerPixelReference)
 {
     const int W = 50, H = 30;
     const int cases[][4] = {
-        {-10, -10, 60, 40},     {60, 40, -10, -10},     {-30000, 15, 30000, 15}, {25, -30000, 25, 30000},
-        {-30000, -30000, 30000, 30000}, {30000, -30000, -30000, 30000}, {-30000, 3, 30000, 20},
-        {-30000, -29990, 30000, 30010}, {10, -100, 40, 200}, {-5, 29, 55, 30}, {0, 0, 50, 0},
-        {49, 29, 49, 40},       {50, 0, 50, 30},        {-1, -1, -1, 30},        {-100, -50, -10, -1},
-        {5, 31, 45, 31},        {60, 10, 100, 20},      {-3, 5, 3, -1},          {47, 33, 53, 27},
-        {0, 29, 49, 0},         {-32768, 0, 32767, 29}, {3, 32767, 4, -32768},
+        {-10, -10, 60, 40},
+        {60, 40, -10, -10},
+        {-30000, 15, 30000, 15},
+        {25, -30000, 25, 30000},
+        {-30000, -30000, 30000, 30000},
+        {30000, -30000, -30000, 30000},
+        {-30000, 3, 30000, 20},
+        {-30000, -29990, 30000, 30010},
+        {10, -100, 40, 200},
+        {-5, 29, 55, 30},
+        {0, 0, 50, 0},
+        {49, 29, 49, 40},
+        {50, 0, 50, 30},
+        {-1, -1, -1, 30},
+        {-100, -50, -10, -1},
+        {5, 31, 45, 31},
+        {60, 10, 100, 20},
+        {-3, 5, 3, -1},
+        {47, 33, 53, 27},
+        {0, 29, 49, 0},
+        {-32768, 0, 32767, 29},
+        {3, 32767, 4, -32768},
     };
     for (const auto& l : cases) {
         Canvas c(W, H);
@@ -347,8 +364,14 @@ TEST(Canvas, ClippingAgreesWithALargerImage)
     std::uniform_int_distribution<int> near(-150, 190), far(-30000, 30000);
     for (int round = 0; round < 400; ++round) {
         auto coord = [&] { return round % 5 == 4 ? far(rng) : near(rng); };
-        Figure f{"random", static_cast<Figure::Kind>(round % 3), coord(), coord(), coord(), coord(),
-                 1 + (round / 3) % 2, (round / 6) % 2 ? PenStyle::Dash : PenStyle::Solid};
+        Figure f{"random",
+                 static_cast<Figure::Kind>(round % 3),
+                 coord(),
+                 coord(),
+                 coord(),
+                 coord(),
+                 1 + (round / 3) % 2,
+                 (round / 6) % 2 ? PenStyle::Dash : PenStyle::Solid};
         if (f.kind == Figure::Ellipse && round % 5 == 4) continue;  // far ones leave the big image too
         if (f.kind == Figure::Line) f.width = 1;
         Canvas small(W, H), big(W + 2 * M, H + 2 * M);
@@ -356,10 +379,10 @@ TEST(Canvas, ClippingAgreesWithALargerImage)
         DrawFigure(small, f);
         Figure shifted = f;
         shifted.x1 += M, shifted.y1 += M, shifted.x2 += M, shifted.y2 += M;
-        const bool fits = f.kind == Figure::Line ||
-                          (std::min(shifted.x1, shifted.x2) > 2 && std::min(shifted.y1, shifted.y2) > 2 &&
-                           std::max(shifted.x1, shifted.x2) < big.Width() - 2 &&
-                           std::max(shifted.y1, shifted.y2) < big.Height() - 2);
+        const bool fits =
+            f.kind == Figure::Line ||
+            (std::min(shifted.x1, shifted.x2) > 2 && std::min(shifted.y1, shifted.y2) > 2 &&
+             std::max(shifted.x1, shifted.x2) < big.Width() - 2 && std::max(shifted.y1, shifted.y2) < big.Height() - 2);
         DrawFigure(big, shifted);
         if (!fits) continue;
         EXPECT_TRUE(small.Image() == big.Image().copy(M, M, W, H))
@@ -417,7 +440,13 @@ TEST(Canvas, InsideShortcutsAgreeWithTheClippedWalkOverAnyBackground)
 
 TEST(Canvas, EllipseStaysInItsBoxIsClosedAndFilledWhite)
 {
-    for (const auto& b : std::vector<std::array<int, 4>>{{4, 5, 40, 33}, {30, 30, 10, 10}, {2, 10, 50, 14}, {20, 2, 23, 38}, {5, 5, 9, 9}, {5, 5, 10, 10}, {0, 0, 60, 40}}) {
+    for (const auto& b : std::vector<std::array<int, 4>>{{4, 5, 40, 33},
+                                                         {30, 30, 10, 10},
+                                                         {2, 10, 50, 14},
+                                                         {20, 2, 23, 38},
+                                                         {5, 5, 9, 9},
+                                                         {5, 5, 10, 10},
+                                                         {0, 0, 60, 40}}) {
         Canvas c(60, 40);
         c.pen.color = clRed;
         c.MoveTo(0, (b[1] + b[3]) / 2);
@@ -590,10 +619,30 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ChangedArea,
     ::testing::Values(
         TouchCase{"line down right", [](Canvas& c) { c.LineTo(20, 25); }, true},
-        TouchCase{"line up left", [](Canvas& c) { c.MoveTo(39, 29); c.LineTo(0, 0); }, true},
-        TouchCase{"line leaving the image", [](Canvas& c) { c.MoveTo(-50, 10); c.LineTo(100, 12); }, true},
-        TouchCase{"line beside the image", [](Canvas& c) { c.MoveTo(-50, -10); c.LineTo(100, -12); }, false},
-        TouchCase{"huge line", [](Canvas& c) { c.MoveTo(INT_MIN, INT_MIN); c.LineTo(INT_MAX, INT_MAX); }, true},
+        TouchCase{"line up left",
+                  [](Canvas& c) {
+                      c.MoveTo(39, 29);
+                      c.LineTo(0, 0);
+                  },
+                  true},
+        TouchCase{"line leaving the image",
+                  [](Canvas& c) {
+                      c.MoveTo(-50, 10);
+                      c.LineTo(100, 12);
+                  },
+                  true},
+        TouchCase{"line beside the image",
+                  [](Canvas& c) {
+                      c.MoveTo(-50, -10);
+                      c.LineTo(100, -12);
+                  },
+                  false},
+        TouchCase{"huge line",
+                  [](Canvas& c) {
+                      c.MoveTo(INT_MIN, INT_MIN);
+                      c.LineTo(INT_MAX, INT_MAX);
+                  },
+                  true},
         TouchCase{"segments far apart",
                   [](Canvas& c) {
                       const Segment s[] = {{1, 1, 4, 2}, {30, 20, 38, 28}, {39, 0, 35, 6}, {-5, 29, 6, 29}};

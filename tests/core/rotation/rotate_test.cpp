@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "core/edit/mouse.h"
-#include "fake_env.h"
 #include "core/raster/canvas.h"
 #include "core/view/mainview.h"
 #include "core/view/projections.h"
+#include "fake_env.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"all three from a wrapped first stage", {0, 0, 0}, {30000, 30000, 0}, 45, 90, 60, {0, -11555, 20014}},
         // The same for z from the x-z stage: xy gives (30000, 0, 30000), xz
         // z 42426, kept as -23110.
-        TurnCase{"all three from a wrapped second stage", {0, 0, 0}, {0, -30000, 30000}, 90, 45, 60,
-                 {0, -20014, -11555}}));
+        TurnCase{
+            "all three from a wrapped second stage", {0, 0, 0}, {0, -30000, 30000}, 90, 45, 60, {0, -20014, -11555}}));
 
 TEST(RotateFrom, CentrePointStaysAtEveryAngle)
 {
@@ -210,7 +210,12 @@ TEST_F(RotatePictureTest, ZeroAnglesGiveTheReferenceBack)
     ASSERT_NE(st.Pic, st.PicRef);
     st.AngleXY = st.AngleYZ = 0;
     RotatePicture(st, env, false);
-    EXPECT_EQ(st.Pic, [&] { TSlika r = st.PicRef; r.ScreenX = st.Pic.ScreenX; r.ScreenY = st.Pic.ScreenY; return r; }());
+    EXPECT_EQ(st.Pic, [&] {
+        TSlika r = st.PicRef;
+        r.ScreenX = st.Pic.ScreenX;
+        r.ScreenY = st.Pic.ScreenY;
+        return r;
+    }());
     EXPECT_EQ(st.PicShown, st.Pic);
 }
 
@@ -284,8 +289,7 @@ TEST_P(RotateFrames, StepLeavesExactlyAFreshDrawOfTheNewFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, RotateFrames,
-                         ::testing::Values(FrameCase{"lines", false, true, 0},
-                                           FrameCase{"points", true, true, 0},
+                         ::testing::Values(FrameCase{"lines", false, true, 0}, FrameCase{"points", true, true, 0},
                                            FrameCase{"orientation point", true, false, 0},
                                            FrameCase{"selection", true, false, 3}),
                          [](const auto& info) {
@@ -398,8 +402,10 @@ TEST_P(FramePasses, AllFourImagesEqualTheThreeDrawFrame)
     RedrawAll(st3, env3);
 
     auto same = [&](int frame) {
-        const std::pair<const Canvas*, const Canvas*> pairs[] = {
-            {&env.main, &env3.main}, {&env.naris, &env3.naris}, {&env.stranski, &env3.stranski}, {&env.tloris, &env3.tloris}};
+        const std::pair<const Canvas*, const Canvas*> pairs[] = {{&env.main, &env3.main},
+                                                                 {&env.naris, &env3.naris},
+                                                                 {&env.stranski, &env3.stranski},
+                                                                 {&env.tloris, &env3.tloris}};
         for (auto [a, b] : pairs) {
             ASSERT_TRUE(a->Image() == b->Image()) << c.name << ", frame " << frame;
             ASSERT_EQ(a->pen.color, b->pen.color) << c.name << ", frame " << frame;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas_probe.h"
-#include "fake_env.h"
 #include "core/model/editor_state.h"
+#include "fake_env.h"
 
 namespace {
 
@@ -79,9 +79,8 @@ TEST_P(MainViewZoom, ScalesAboutTheOriginRoundingHalvesToEven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainViewZoom,
-                         ::testing::Values(ZoomCase{2.0, 0, 3, Mx + 6},
-                                           ZoomCase{0.5, Mx - 200, 3, 202},  // 201.5
-                                           ZoomCase{0.5, Mx - 200, 5, 202},  // 202.5
+                         ::testing::Values(ZoomCase{2.0, 0, 3, Mx + 6}, ZoomCase{0.5, Mx - 200, 3, 202},  // 201.5
+                                           ZoomCase{0.5, Mx - 200, 5, 202},                               // 202.5
                                            ZoomCase{8.0, 10, -4, Mx - 10 - 32}));
 
 TEST_F(MainViewTest, AutoCenterKeepsTheCentreInTheMiddleAtEveryZoom)

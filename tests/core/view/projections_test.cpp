@@ -6,10 +6,10 @@
 #include <array>
 
 #include "canvas_probe.h"
-#include "fake_env.h"
+#include "core/edit/mouse.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
-#include "core/edit/mouse.h"
+#include "fake_env.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ protected:
         auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
         TSlika& pic = st.Pic;
         pic.PointCount = static_cast<int16_t>(points);
-        for (int p = 0; p <= MaxPoints; ++p) SetPoint(pic, p, next() % 801 - 400, next() % 801 - 400, next() % 801 - 400);
+        for (int p = 0; p <= MaxPoints; ++p)
+            SetPoint(pic, p, next() % 801 - 400, next() % 801 - 400, next() % 801 - 400);
         pic.LineCount = static_cast<int16_t>(lines);
         for (int i = 1; i <= lines; ++i)
             pic.Lines[i] = {static_cast<int16_t>(next() % 801), static_cast<int16_t>(next() % 801)};
@@ -96,7 +97,7 @@ TEST_F(ProjectionsTest, EachWindowMapsItsTwoAxesAndCentres)
     st.CenterZ = 8;
     SetPoint(st.Pic, 0, 100, 100, 100);  // off every canvas's middle
     st.Pic.PointCount = 2;
-    SetPoint(st.Pic, 1, 4, -6, 8);     // the centre
+    SetPoint(st.Pic, 1, 4, -6, 8);    // the centre
     SetPoint(st.Pic, 2, 14, 14, 38);  // +10, +20, +30 from it
     Draw();
     ExpectBlock(env.naris, 114, 100);
@@ -229,7 +230,6 @@ TEST_F(ProjectionsTest, IndicesOutsideTheRecordAreSkipped)
     Draw();
     EXPECT_EQ(CountNot(env.naris, clWhite), 4);
 }
-
 
 // Each point is placed once per window and reused by its lines; the pixels
 // must be those of placing both ends of every line afresh, as each window's

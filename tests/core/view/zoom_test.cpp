@@ -22,7 +22,7 @@ TEST(ZoomList, IndexMapsToFactorAndOthersKeepTheCurrent)
 
 TEST(ZoomMenu, StepsFromTheListEntry)
 {
-    EXPECT_EQ(PovecajIndex(0), 0);  // "8:1": nothing changes
+    EXPECT_EQ(PovecajIndex(0), 0);    // "8:1": nothing changes
     EXPECT_EQ(PomanjsajIndex(6), 6);  // "1:8"
     EXPECT_EQ(PovecajIndex(3), 2);
     EXPECT_EQ(PovecajIndex(1), 0);  // "4:1" to "8:1"
@@ -64,9 +64,8 @@ TEST(ZoomButtons, SequenceFromTheStart)
         ZoomLabel label;
     };
     const std::vector<Step> steps = {
-        {false, 0.5, {"2x", true}}, {false, 0.25, {"4x", true}}, {true, 0.5, {"2x", true}},
-        {true, 1.0, {"1x", false}}, {true, 2.0, {"2x", false}},  {true, 4.0, {"4x", false}},
-        {true, 8.0, {"8x", false}}, {true, 8.0, {"8x", false}},
+        {false, 0.5, {"2x", true}}, {false, 0.25, {"4x", true}}, {true, 0.5, {"2x", true}},  {true, 1.0, {"1x", false}},
+        {true, 2.0, {"2x", false}}, {true, 4.0, {"4x", false}},  {true, 8.0, {"8x", false}}, {true, 8.0, {"8x", false}},
     };
     double zoom = 1.0;
     for (const Step& s : steps) {

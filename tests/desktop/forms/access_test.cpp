@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/edit/mouse.h"
+#include "core/view/zoom.h"
 #include "desktop/forms/about_box.h"
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/help_window.h"
@@ -32,10 +33,9 @@
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
 #include "desktop/forms/unsaved_question.h"
-#include "main_fixture.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
-#include "core/view/zoom.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -268,7 +268,8 @@ TEST_F(AccessTest, ToolKeysCollideWithNoOtherKeyAndListsStillTakeTyping)
             if (!(a == main->SaveAction && k == QKeySequence(Qt::CTRL | Qt::Key_S))) ++uses[k.toString()];
     for (const auto& [key, n] : uses) EXPECT_EQ(n, 1) << key.toStdString();
     // Menu accelerators are Alt+letter, so plain letters never reach them.
-    for (const char* letter : {"L", "R", "G", "T", "B", "C", "P", "N", "X", "K", "M"}) EXPECT_EQ(uses[letter], 1) << letter;
+    for (const char* letter : {"L", "R", "G", "T", "B", "C", "P", "N", "X", "K", "M"})
+        EXPECT_EQ(uses[letter], 1) << letter;
 
     main->DepthBox->setFocus();
     main->DepthBox->lineEdit()->selectAll();
@@ -282,11 +283,11 @@ TEST_F(AccessTest, TabRunsThroughTheToolBarAndTheSidePanelInReadingOrder)
 {
     MainWindow& m = *main;
     const std::vector<QWidget*> expected = {
-        m.NewPictureButton, m.LineToolButton,  m.SquareToolButton,  m.PolygonToolButton, m.OpenButton,
-        m.SaveButton,       m.PrintButton,     m.ExitButton,        m.CenterButton,      m.ZoomInButton,
-        m.ZoomOutButton,    m.ShowPointsButton, m.BoxSelectButton,  m.NewPointButton,    m.DeletePointButton,
-        m.NewLineButton,    m.DeleteLineButton, m.CrossHairButton,  m.ExtrudeButton,     m.DepthBox,
-        m.ParallelsCheck,   m.RevolveButton,   m.StepsBox,          m.RemoveEffectButton, m.PageTabs,
+        m.NewPictureButton, m.LineToolButton,   m.SquareToolButton, m.PolygonToolButton,  m.OpenButton,
+        m.SaveButton,       m.PrintButton,      m.ExitButton,       m.CenterButton,       m.ZoomInButton,
+        m.ZoomOutButton,    m.ShowPointsButton, m.BoxSelectButton,  m.NewPointButton,     m.DeletePointButton,
+        m.NewLineButton,    m.DeleteLineButton, m.CrossHairButton,  m.ExtrudeButton,      m.DepthBox,
+        m.ParallelsCheck,   m.RevolveButton,    m.StepsBox,         m.RemoveEffectButton, m.PageTabs,
     };
     m.activateWindow();
     m.DrawArea->setFocus(Qt::OtherFocusReason);
@@ -303,8 +304,8 @@ TEST_F(AccessTest, TabRunsThroughTheToolBarAndTheSidePanelInReadingOrder)
     // The rotation page, top to bottom and each row left to right.
     m.PageTabs->setCurrentIndex(1);
     const std::vector<QWidget*> rotation = {
-        m.XYDownButton, m.XYUpButton,   m.XZLeftButton,  m.XZRightButton, m.YZUpButton,    m.YZDownButton,
-        m.RateBox,      m.AngleStepBox, m.XYKeepCheck,   m.XYAngleBar,    m.XYResetButton, m.XZKeepCheck,
+        m.XYDownButton, m.XYUpButton,    m.XZLeftButton, m.XZRightButton, m.YZUpButton,    m.YZDownButton,
+        m.RateBox,      m.AngleStepBox,  m.XYKeepCheck,  m.XYAngleBar,    m.XYResetButton, m.XZKeepCheck,
         m.XZAngleBar,   m.XZResetButton, m.YZKeepCheck,  m.YZAngleBar,    m.YZResetButton, m.PageTabs,
     };
     m.CrossHairButton->setFocus(Qt::TabFocusReason);
@@ -393,8 +394,14 @@ TEST_F(AccessTest, EveryControlHasANameForScreenReaders)
         return qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
                qobject_cast<QTabBar*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<CanvasWidget*>(w);
     };
-    std::vector<QWidget*> windows = {&m, m.FrontForm, m.SideForm, m.TopForm, m.SettingsForm(), m.AboutForm(),
-                                     m.UnsavedForm(), m.ImportOptionsForm()};
+    std::vector<QWidget*> windows = {&m,
+                                     m.FrontForm,
+                                     m.SideForm,
+                                     m.TopForm,
+                                     m.SettingsForm(),
+                                     m.AboutForm(),
+                                     m.UnsavedForm(),
+                                     m.ImportOptionsForm()};
     m.UnsavedForm()->SetGoOnCaption("&Odpri");  // as the window asks it
     int controls = 0;
     for (QWidget* window : windows)
@@ -426,7 +433,8 @@ TEST_F(AccessTest, EveryControlHasANameForScreenReaders)
     EXPECT_EQ(Name(m.TopForm->view()), "tloris");
     EXPECT_EQ(Name(m.DepthGroup), "Globina");
     EXPECT_EQ(Name(m.LineToolButton), "Dodaj crto");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(m.LineToolButton)->text(QAccessible::Description), "Dodaj crto (L)");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(m.LineToolButton)->text(QAccessible::Description),
+              "Dodaj crto (L)");
     EXPECT_EQ(Name(m.SettingsForm()->ZoomChoice()), "Velikost");
 }
 
@@ -467,7 +475,8 @@ TEST_F(AccessTest, NoneOfItDrawsIntoTheDrawingArea)
     const QImage before = main->DrawArea->canvas().Image().copy();
     for (const QPoint at : {Middle(), Middle() + QPoint(120, -40), QPoint(5, 40), QPoint(400, 300)})
         QTest::mouseMove(main->DrawArea, at);
-    for (int i = 0; i < 30; ++i) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(), Qt::Key_Tab);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(), Qt::Key_Tab);
     Tip(main->LineToolButton);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(main->DrawArea, &leave);

@@ -12,8 +12,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -31,19 +31,19 @@
 #include <functional>
 #include <thread>
 
-#include "desktop/forms/title_box.h"
-#include "desktop/forms/help_window.h"
-#include "desktop/forms/unsaved_question.h"
 #include "desktop/forms/front_window.h"
+#include "desktop/forms/help_window.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/side_window.h"
+#include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
-#include "formats/picfile.h"
-#include "main_fixture.h"
+#include "desktop/forms/unsaved_question.h"
+#include "desktop/qt/settings.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/screenfit.h"
-#include "desktop/qt/settings.h"
+#include "formats/picfile.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -482,8 +482,9 @@ TEST_F(DesktopTest, DamagedSettingsFileStartsAsDesigned)
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[ploskvar]\nformat=1\n[okno]\npolozaj=junk\n[orodja]\ntocke=maybe\n[rotacija]\nhitrost=99\n"
-            "[nastavitve]\nvelikost=-4\n[slike]\nzadnje=relative.3dg\n");
+    f.write(
+        "[ploskvar]\nformat=1\n[okno]\npolozaj=junk\n[orodja]\ntocke=maybe\n[rotacija]\nhitrost=99\n"
+        "[nastavitve]\nvelikost=-4\n[slike]\nzadnje=relative.3dg\n");
     f.close();
     Open();
     // The designed place, moved only as far as the screen needs.

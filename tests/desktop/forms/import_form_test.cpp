@@ -11,9 +11,9 @@
 #include <array>
 
 #include "desktop/forms/import_form.h"
+#include "desktop/widgets/radiogroup.h"
 #include "formats/export.h"
 #include "main_fixture.h"
-#include "desktop/widgets/radiogroup.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ protected:
             dlg.open();
             QTest::mouseClick(dlg.SizeChoice()->Item(sizeIndex), Qt::LeftButton);
             if (dlg.AddToPictureCheck()->isChecked() != add)
-                QTest::mouseClick(dlg.AddToPictureCheck(), Qt::LeftButton, {}, QPoint(4, dlg.AddToPictureCheck()->height() / 2));
+                QTest::mouseClick(dlg.AddToPictureCheck(), Qt::LeftButton, {},
+                                  QPoint(4, dlg.AddToPictureCheck()->height() / 2));
             QTest::mouseClick(ok ? dlg.OkButton() : dlg.CancelButton(), Qt::LeftButton);
             return dlg.result();
         });

@@ -16,9 +16,9 @@
 #include "desktop/forms/help_window.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/unsaved_question.h"
-#include "main_fixture.h"
 #include "desktop/qt/languages.h"
 #include "desktop/widgets/radiogroup.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -54,15 +54,17 @@ TEST_F(LanguageTest, MenusSpeakTheEnvironmentsLanguage)
     const std::string settings = Titles(main->SettingsMenu->actions());
     if (English()) {
         EXPECT_EQ(bar, "&File | &Edit | &View | &3D effects | &Settings | &Help");
-        EXPECT_EQ(file, "&New picture | &Open | &Recent pictures | &Save | Save &as... | &Import... | &Export... | "
-                        "&Print | Print pre&view... | E&xit");
+        EXPECT_EQ(file,
+                  "&New picture | &Open | &Recent pictures | &Save | Save &as... | &Import... | &Export... | "
+                  "&Print | Print pre&view... | E&xit");
         EXPECT_EQ(settings, "&Orient. point in the figure's centre | &Settings");
         EXPECT_EQ(main->NewPictureButton->toolTip(), "New picture");
         EXPECT_EQ(main->UndoAction->text(), "&Undo");
     } else {
         EXPECT_EQ(bar, "&Datoteka | &Urejanje | &Pogled | &3D efekti | &Nastavitve | Po&moc");
-        EXPECT_EQ(file, "&Nova slika | &Odpri | &Zadnje slike | &Shrani | Shrani &kot... | &Uvozi... | Iz&vozi... | "
-                        "&Izpis | Pre&dogled tiskanja... | &Izhod");
+        EXPECT_EQ(file,
+                  "&Nova slika | &Odpri | &Zadnje slike | &Shrani | Shrani &kot... | &Uvozi... | Iz&vozi... | "
+                  "&Izpis | Pre&dogled tiskanja... | &Izhod");
         EXPECT_EQ(settings, "&Orient. tocka v sredini lika | &Nastavitve");
         EXPECT_EQ(main->NewPictureButton->toolTip(), "Nova slika");
         EXPECT_EQ(main->UndoAction->text(), "&Razveljavi");
@@ -117,10 +119,10 @@ TEST_F(LanguageTest, QtsOwnTextsFollowTheInterface)
         const char* slovenian;
     };
     const std::vector<Case> cases = {
-        {"QPrintWidget", "Printer", "Tiskalnik"},          // from Qt's catalogue
-        {"QPageSetupWidget", "Paper", "Papir"},            // Page Setup
+        {"QPrintWidget", "Printer", "Tiskalnik"},  // from Qt's catalogue
+        {"QPageSetupWidget", "Paper", "Papir"},    // Page Setup
         {"QPrintPreviewDialog", "Next page", "Naslednja stran"},
-        {"QPlatformTheme", "OK", "V redu"},                // ours: missing from Qt's catalogue
+        {"QPlatformTheme", "OK", "V redu"},  // ours: missing from Qt's catalogue
         {"QPlatformTheme", "Cancel", "Preklici"},
         {"QPlatformTheme", "&Yes", "&Da"},
         {"QPlatformTheme", "&No", "&Ne"},

@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "desktop/forms/main_window.h"
 #include "core/raster/canvas.h"
-#include "desktop/widgets/canvaswidget.h"
+#include "desktop/forms/main_window.h"
 #include "desktop/qt/settings.h"
+#include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/speedbutton.h"
 #include "scripted_dialogs.h"
 

@@ -13,12 +13,12 @@
 
 #include <numbers>
 
-#include "desktop/forms/unsaved_question.h"
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/settings_dialog.h"
-#include "main_fixture.h"
+#include "desktop/forms/unsaved_question.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
+#include "main_fixture.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
-#include "main_fixture.h"
 #include "desktop/widgets/combobox.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -32,14 +32,22 @@ TEST_F(MainWindowTest, ToolBarButtonsSitWhereDesignedWithTheirHintsAndGroups)
     };
     MainWindow& m = *main;
     const Row rows[] = {
-        {m.NewPictureButton, 4, "Nova slika", 0},     {m.LineToolButton, 28, "Dodaj crto", 1},
-        {m.SquareToolButton, 52, "Dodaj kvadrat", 1}, {m.PolygonToolButton, 76, "Dodaj mnogokotnik", 1},
-        {m.OpenButton, 104, "Odpiranje", 0},     {m.SaveButton, 128, "Shranjevanje", 0},
-        {m.PrintButton, 152, "Izpis", 0},         {m.ExitButton, 180, "Izhod", 0},
-        {m.CenterButton, 208, "Na sredino", 0},             {m.ZoomInButton, 260, "Povecaj", 0},
-        {m.ZoomOutButton, 284, "Pomanjsaj", 0},    {m.ShowPointsButton, 312, "Pokazi tocke", 3},
-        {m.BoxSelectButton, 340, "Izberi tocke", 1}, {m.NewPointButton, 368, "Nova tocka", 1},
-        {m.DeletePointButton, 392, "Zbrisi tocko", 0}, {m.NewLineButton, 420, "Nova crta", 0},
+        {m.NewPictureButton, 4, "Nova slika", 0},
+        {m.LineToolButton, 28, "Dodaj crto", 1},
+        {m.SquareToolButton, 52, "Dodaj kvadrat", 1},
+        {m.PolygonToolButton, 76, "Dodaj mnogokotnik", 1},
+        {m.OpenButton, 104, "Odpiranje", 0},
+        {m.SaveButton, 128, "Shranjevanje", 0},
+        {m.PrintButton, 152, "Izpis", 0},
+        {m.ExitButton, 180, "Izhod", 0},
+        {m.CenterButton, 208, "Na sredino", 0},
+        {m.ZoomInButton, 260, "Povecaj", 0},
+        {m.ZoomOutButton, 284, "Pomanjsaj", 0},
+        {m.ShowPointsButton, 312, "Pokazi tocke", 3},
+        {m.BoxSelectButton, 340, "Izberi tocke", 1},
+        {m.NewPointButton, 368, "Nova tocka", 1},
+        {m.DeletePointButton, 392, "Zbrisi tocko", 0},
+        {m.NewLineButton, 420, "Nova crta", 0},
         {m.DeleteLineButton, 444, "Zbrisi crto", 0},
         {m.CrossHairButton, 472, "Ne dela tko kot bi bilo treba !?@)", 7},
     };
@@ -98,15 +106,29 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndCheckMarks)
 {
     MainWindow& m = *main;
     const std::pair<QAction*, const char*> items[] = {
-        {m.NewPictureAction, "&Nova slika"},   {m.OpenAction, "&Odpri"},       {m.SaveAction, "&Shrani"},
-        {m.PrintAction, "&Izpis"},       {m.ExitAction, "&Izhod"},       {m.UndoAction, "&Razveljavi"},
-        {m.RedoAction, "&Ponovi"},    {m.ZoomInAction, "&Povecaj"},
-        {m.ZoomOutAction, "P&omanjsaj"}, {m.ZoomNormalAction, "&1:1"},     {m.ProjectionsAction, "P&rv. proj."},
-        {m.ScaleHalfAction, "1:2"},           {m.ScaleThirdAction, "1:3"},            {m.ScaleQuarterAction, "1:4"},
-        {m.DepthAction, "&Globina"},  {m.RevolveAction, "&Vrtina"},     {m.RemoveEffectAction, "&Zbrisi ef."},
-        {m.OrientCentredAction, "&Orient. tocka v sredini lika"},      {m.SettingsAction, "&Nastavitve"},
-        {m.HelpContentsAction, "&Pomoc"},    {m.AboutAction, "&O programu"},
-        {m.ExportAction, "Iz&vozi..."}, {m.PrintPreviewAction, "Pre&dogled tiskanja..."},
+        {m.NewPictureAction, "&Nova slika"},
+        {m.OpenAction, "&Odpri"},
+        {m.SaveAction, "&Shrani"},
+        {m.PrintAction, "&Izpis"},
+        {m.ExitAction, "&Izhod"},
+        {m.UndoAction, "&Razveljavi"},
+        {m.RedoAction, "&Ponovi"},
+        {m.ZoomInAction, "&Povecaj"},
+        {m.ZoomOutAction, "P&omanjsaj"},
+        {m.ZoomNormalAction, "&1:1"},
+        {m.ProjectionsAction, "P&rv. proj."},
+        {m.ScaleHalfAction, "1:2"},
+        {m.ScaleThirdAction, "1:3"},
+        {m.ScaleQuarterAction, "1:4"},
+        {m.DepthAction, "&Globina"},
+        {m.RevolveAction, "&Vrtina"},
+        {m.RemoveEffectAction, "&Zbrisi ef."},
+        {m.OrientCentredAction, "&Orient. tocka v sredini lika"},
+        {m.SettingsAction, "&Nastavitve"},
+        {m.HelpContentsAction, "&Pomoc"},
+        {m.AboutAction, "&O programu"},
+        {m.ExportAction, "Iz&vozi..."},
+        {m.PrintPreviewAction, "Pre&dogled tiskanja..."},
     };
     for (auto [action, caption] : items) EXPECT_EQ(action->text(), QString(caption));
     // Export after save, the preview after printing, exit last.
@@ -232,7 +254,7 @@ TEST_F(MainWindowTest, ScaleItemsPlaceKnownPointsInEveryProjectionWindow)
         int offsets[3];  // of 300, -130 and 240
     };
     const Item items[] = {
-        {main->ScaleThirdAction, {99, -43, 79}},  // 0.33, not a third: 300 gives 99, 240 gives 79
+        {main->ScaleThirdAction, {99, -43, 79}},    // 0.33, not a third: 300 gives 99, 240 gives 79
         {main->ScaleQuarterAction, {75, -32, 60}},  // -32.5 to even
         {main->ScaleHalfAction, {150, -65, 120}},
     };

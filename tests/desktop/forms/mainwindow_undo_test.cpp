@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "main_fixture.h"
 #include "core/model/record.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST_F(UndoWindowTest, ItemsSitInTheirMenuWithTheirKeysAndStartDisabled)
     EXPECT_EQ(main->menuBar()->actions().at(1)->menu(), main->EditMenu);
     EXPECT_EQ(main->EditMenu->actions(), (QList<QAction*>{main->UndoAction, main->RedoAction}));
     EXPECT_EQ(main->UndoAction->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
-    EXPECT_EQ(main->RedoAction->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    EXPECT_EQ(main->RedoAction->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     ExpectMenu("&Razveljavi", false, "&Ponovi", false);
     Undo();  // nothing to take back: nothing happens
     EXPECT_EQ(Ref(), EncodeRecord(TSlika{}));

@@ -7,12 +7,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "core/rotation/animation.h"
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
-#include "main_fixture.h"
 #include "desktop/widgets/combobox.h"
-#include "core/rotation/animation.h"
+#include "main_fixture.h"
 
 namespace {
 

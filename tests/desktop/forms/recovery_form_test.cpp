@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #include "commands/file_commands.h"
-#include "formats/picfile.h"
-#include "storage/recovery.h"
-#include "main_fixture.h"
 #include "core/model/record.h"
+#include "formats/picfile.h"
+#include "main_fixture.h"
+#include "storage/recovery.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 
 #include <cmath>
 
-#include "desktop/forms/main_window.h"
+#include "core/model/editor_state.h"
+#include "core/view/mainview.h"
 #include "desktop/forms/front_window.h"
+#include "desktop/forms/main_window.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
-#include "main_fixture.h"
-#include "core/model/editor_state.h"
 #include "desktop/widgets/projwindow.h"
 #include "desktop/widgets/radiogroup.h"
-#include "core/view/mainview.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ protected:
             // The whole window painted afresh.
             const QImage full = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(incremental.size(), full.size());
-            EXPECT_TRUE(incremental == full) << when << ": " << w->objectName().toStdString() << " "
-                                             << w->windowTitle().toStdString();
+            EXPECT_TRUE(incremental == full)
+                << when << ": " << w->objectName().toStdString() << " " << w->windowTitle().toStdString();
         }
     }
 };

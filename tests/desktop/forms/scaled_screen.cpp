@@ -17,8 +17,8 @@
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
-#include "desktop/widgets/canvaswidget.h"
 #include "desktop/qt/settings.h"
+#include "desktop/widgets/canvaswidget.h"
 #include "scripted_dialogs.h"
 
 namespace {

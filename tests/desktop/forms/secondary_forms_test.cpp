@@ -19,15 +19,15 @@
 #include <memory>
 #include <set>
 
-#include "desktop/forms/title_box.h"
-#include "desktop/forms/help_window.h"
-#include "desktop/forms/unsaved_question.h"
-#include "desktop/forms/front_window.h"
-#include "desktop/forms/settings_dialog.h"
-#include "desktop/forms/about_box.h"
-#include "desktop/forms/side_window.h"
-#include "desktop/forms/top_window.h"
 #include "core/raster/canvas.h"
+#include "desktop/forms/about_box.h"
+#include "desktop/forms/front_window.h"
+#include "desktop/forms/help_window.h"
+#include "desktop/forms/settings_dialog.h"
+#include "desktop/forms/side_window.h"
+#include "desktop/forms/title_box.h"
+#include "desktop/forms/top_window.h"
+#include "desktop/forms/unsaved_question.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/radiogroup.h"
 
@@ -89,8 +89,8 @@ TEST(ProjectionWindows, FrontAndSideSitBelowTheMainWindowInThirdsOfItsWidth)
         {QRect(0, 0, 302, 100), {0, 100}, {100, 100}, 100},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "main " << c.main.x() << "," << c.main.y() << " "
-                                        << c.main.width() << "x" << c.main.height());
+        SCOPED_TRACE(testing::Message() << "main " << c.main.x() << "," << c.main.y() << " " << c.main.width() << "x"
+                                        << c.main.height());
         FrontWindow naris(c.main);
         SideWindow stranski(c.main);
         EXPECT_EQ(naris.pos(), c.naris);
@@ -433,20 +433,68 @@ TEST(HelpPage, DescribesEveryToolAndCommand)
     const QString text = QString::fromLatin1(ReadHelpPage());
     const char* const topics[] = {
         // Tool bar hints.
-        "Nova slika", "Dodaj crto", "Dodaj kvadrat", "Dodaj mnogokotnik", "Odpiranje",
-        "Shranjevanje", "Izpis", "Izhod", "Merilo", "Povecaj", "Pomanjsaj", "Pokazi tocke",
-        "Izberi tocke", "Nova tocka", "Zbrisi tocko", "Nova crta", "Zbrisi crto", "krizec",
+        "Nova slika",
+        "Dodaj crto",
+        "Dodaj kvadrat",
+        "Dodaj mnogokotnik",
+        "Odpiranje",
+        "Shranjevanje",
+        "Izpis",
+        "Izhod",
+        "Merilo",
+        "Povecaj",
+        "Pomanjsaj",
+        "Pokazi tocke",
+        "Izberi tocke",
+        "Nova tocka",
+        "Zbrisi tocko",
+        "Nova crta",
+        "Zbrisi crto",
+        "krizec",
         // Side panel.
-        "Globina", "Dodaj globino", "Vrtenina", "Vzporedniki", "St. korakov", "Iznici efekt",
-        "Zbrisi efekt", "Rotacija", "Obrni xy", "Obrni xz", "Obrni zy", "Ohranjaj",
-        "Vrtenje x-y", "Vrtenje x-z", "Vrtenje y-z", "Ploskev",
+        "Globina",
+        "Dodaj globino",
+        "Vrtenina",
+        "Vzporedniki",
+        "St. korakov",
+        "Iznici efekt",
+        "Zbrisi efekt",
+        "Rotacija",
+        "Obrni xy",
+        "Obrni xz",
+        "Obrni zy",
+        "Ohranjaj",
+        "Vrtenje x-y",
+        "Vrtenje x-z",
+        "Vrtenje y-z",
+        "Ploskev",
         // Menus and dialogs.
-        "Datoteka", "Pogled", "3D efekti", "Nastavitve", "Pomoc", "Prv. proj.", "Velikost",
-        "Orient. tocka v sredini lika", "O programu", "Uporabljaj listo", "Uporabljaj tipke",
-        "Obnavljaj med rotiranjem", "Obnavljaj le pred risanjem",
+        "Datoteka",
+        "Pogled",
+        "3D efekti",
+        "Nastavitve",
+        "Pomoc",
+        "Prv. proj.",
+        "Velikost",
+        "Orient. tocka v sredini lika",
+        "O programu",
+        "Uporabljaj listo",
+        "Uporabljaj tipke",
+        "Obnavljaj med rotiranjem",
+        "Obnavljaj le pred risanjem",
         // Mouse, windows, files, warning.
-        "Shift", "Ctrl", "desno tipko", "Naris", "Stranski ris", "Tloris", ".3dg", "14448",
-        ".bmp", "Opozorilo !", "Slika ni spravljena.", "Opusti",
+        "Shift",
+        "Ctrl",
+        "desno tipko",
+        "Naris",
+        "Stranski ris",
+        "Tloris",
+        ".3dg",
+        "14448",
+        ".bmp",
+        "Opozorilo !",
+        "Slika ni spravljena.",
+        "Opusti",
     };
     for (const char* topic : topics)
         EXPECT_TRUE(text.contains(QString::fromLatin1(topic), Qt::CaseInsensitive)) << topic;

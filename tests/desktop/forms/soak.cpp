@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/model/indices.h"
 #include "soak.h"
+#include "core/model/indices.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,19 +28,19 @@
 #include <sstream>
 #include <vector>
 
-#include "desktop/forms/main_window.h"
+#include "core/model/record.h"
+#include "core/raster/canvas.h"
+#include "core/view/mainview.h"
 #include "desktop/forms/front_window.h"
+#include "desktop/forms/main_window.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
-#include "formats/import.h"
-#include "formats/picfile.h"
-#include "core/model/record.h"
-#include "core/view/mainview.h"
-#include "core/raster/canvas.h"
+#include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
-#include "desktop/qt/settings.h"
 #include "desktop/widgets/speedbutton.h"
+#include "formats/import.h"
+#include "formats/picfile.h"
 #include "random_dialogs.h"
 
 namespace {
@@ -115,8 +115,8 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
     const int lines = LineCountOf(pic);
     for (int i = 1; i <= lines; ++i) {
         if (!(copy.Lines[i] == pic.Lines[i])) {
-            out << name << ".Lines[" << i << "] = (" << copy.Lines[i].A << ", " << copy.Lines[i].B
-                << ") but Pic has (" << pic.Lines[i].A << ", " << pic.Lines[i].B << "); ";
+            out << name << ".Lines[" << i << "] = (" << copy.Lines[i].A << ", " << copy.Lines[i].B << ") but Pic has ("
+                << pic.Lines[i].A << ", " << pic.Lines[i].B << "); ";
             break;
         }
     }
@@ -140,7 +140,8 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
 class RedrawEnv : public Env {
 public:
     explicit RedrawEnv(MainWindow& m)
-        : m_(m), main_(m.MainCanvas().Width(), m.MainCanvas().Height()),
+        : m_(m),
+          main_(m.MainCanvas().Width(), m.MainCanvas().Height()),
           proj_{Canvas(m.ProjCanvas(ProjWindow::Naris).Width(), m.ProjCanvas(ProjWindow::Naris).Height()),
                 Canvas(m.ProjCanvas(ProjWindow::Stranski).Width(), m.ProjCanvas(ProjWindow::Stranski).Height()),
                 Canvas(m.ProjCanvas(ProjWindow::Tloris).Width(), m.ProjCanvas(ProjWindow::Tloris).Height())}
@@ -193,8 +194,8 @@ std::string CompareImages(const char* name, const Canvas& shown, const Canvas& f
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) fx = x, fy = y;
-    out << name << " differs from a full redraw in " << n << " pixels, first (" << fx << "," << fy << "): "
-        << std::hex << (a.pixel(fx, fy) & 0xFFFFFF) << " for " << (b.pixel(fx, fy) & 0xFFFFFF) << std::dec << "; ";
+    out << name << " differs from a full redraw in " << n << " pixels, first (" << fx << "," << fy << "): " << std::hex
+        << (a.pixel(fx, fy) & 0xFFFFFF) << " for " << (b.pixel(fx, fy) & 0xFFFFFF) << std::dec << "; ";
     return out.str();
 }
 
@@ -211,7 +212,8 @@ public:
 bool IsBmpName(const std::string& path)
 {
     std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return tail == ".bmp";
 }
 
@@ -467,8 +469,8 @@ std::string Round::Check()
     if (std::find(std::begin(zooms), std::end(zooms), st.Zoom) == std::end(zooms)) out << "Zoom = " << st.Zoom << "; ";
     Canvas& canvas = main_->DrawArea->canvas();
     if (canvas.Width() != main_->DrawArea->width() || canvas.Height() != main_->DrawArea->height())
-        out << "canvas " << canvas.Width() << "x" << canvas.Height() << " but drawing area "
-            << main_->DrawArea->width() << "x" << main_->DrawArea->height() << "; ";
+        out << "canvas " << canvas.Width() << "x" << canvas.Height() << " but drawing area " << main_->DrawArea->width()
+            << "x" << main_->DrawArea->height() << "; ";
 
     const History& h = st.history;
     if (main_->UndoAction->isEnabled() != h.CanUndo() || main_->RedoAction->isEnabled() != h.CanRedo())
@@ -610,8 +612,9 @@ std::string Round::CheckCanvases()
     std::string views = CompareImages("main view", m.MainCanvas(), fresh.MainCanvas());
     std::string projections;
     if (m.ProjectionsShown()) {
-        for (const auto& [name, w] : {std::pair{"Naris", ProjWindow::Naris}, std::pair{"Stranski", ProjWindow::Stranski},
-                                      std::pair{"Tloris", ProjWindow::Tloris}})
+        for (const auto& [name, w] :
+             {std::pair{"Naris", ProjWindow::Naris}, std::pair{"Stranski", ProjWindow::Stranski},
+              std::pair{"Tloris", ProjWindow::Tloris}})
             projections += CompareImages(name, m.ProjCanvas(w), fresh.ProjCanvas(w));
     }
     if (projections.empty()) projectionsWait_ = false;
@@ -635,21 +638,23 @@ QPoint Round::Position()
     }
     if (choice < 16) return {Between(0, std::max(0, w - 176)), Between(33, std::max(33, h - 22))};
     switch (Pick(5)) {
-    case 0: return {Between(0, w), Between(0, 32)};           // tool bar
-    case 1: return {Between(0, w), Between(h - 21, h + 5)};   // status line and below
-    case 2: return {Between(w - 175, w + 50), Between(0, h)};  // side panel
-    case 3: return {Between(-300, -1), Between(-300, h + 300)};
-    default: return {Between(-5000, 5000), Between(-5000, 5000)};
+        case 0: return {Between(0, w), Between(0, 32)};            // tool bar
+        case 1: return {Between(0, w), Between(h - 21, h + 5)};    // status line and below
+        case 2: return {Between(w - 175, w + 50), Between(0, h)};  // side panel
+        case 3: return {Between(-300, -1), Between(-300, h + 300)};
+        default: return {Between(-5000, 5000), Between(-5000, 5000)};
     }
 }
 
 Qt::KeyboardModifiers Round::Modifiers()
 {
     switch (Pick(10)) {
-    case 0: case 1: return Qt::ShiftModifier;
-    case 2: case 3: return Qt::ControlModifier;
-    case 4: return Qt::ShiftModifier | Qt::ControlModifier;
-    default: return Qt::NoModifier;
+        case 0:
+        case 1: return Qt::ShiftModifier;
+        case 2:
+        case 3: return Qt::ControlModifier;
+        case 4: return Qt::ShiftModifier | Qt::ControlModifier;
+        default: return Qt::NoModifier;
     }
 }
 
@@ -805,10 +810,7 @@ void Round::MouseClick()
     }
 }
 
-void Round::SwitchPage(int page)
-{
-    main_->PageTabs->setCurrentIndex(page);
-}
+void Round::SwitchPage(int page) { main_->PageTabs->setCurrentIndex(page); }
 
 void Round::ClickButton(QAbstractButton* b, const std::string& name, int page)
 {
@@ -838,22 +840,38 @@ void Round::ClickSpeedButton()
         int weight;
     };
     const Entry entries[] = {
-        {m.NewPictureButton, "NewPictureButton", -1, 2}, {m.LineToolButton, "LineToolButton", -1, 8},
-        {m.SquareToolButton, "SquareToolButton", -1, 8}, {m.PolygonToolButton, "PolygonToolButton", -1, 8},
-        {m.OpenButton, "OpenButton", -1, 3},   {m.SaveButton, "SaveButton", -1, 3},
-        {m.PrintButton, "PrintButton", -1, 2},   {m.ExitButton, "ExitButton", -1, 1},
-        {m.CenterButton, "CenterButton", -1, 3}, {m.ZoomInButton, "ZoomInButton", -1, 3},
-        {m.ZoomOutButton, "ZoomOutButton", -1, 3}, {m.ShowPointsButton, "ShowPointsButton", -1, 3},
-        {m.BoxSelectButton, "BoxSelectButton", -1, 6}, {m.NewPointButton, "NewPointButton", -1, 6},
-        {m.DeletePointButton, "DeletePointButton", -1, 4}, {m.NewLineButton, "NewLineButton", -1, 4},
-        {m.DeleteLineButton, "DeleteLineButton", -1, 4}, {m.CrossHairButton, "CrossHairButton", -1, 3},
-        {m.ExtrudeButton, "ExtrudeButton", 0, 5},    {m.RevolveButton, "RevolveButton", 0, 5},
-        {m.RemoveEffectButton, "RemoveEffectButton", 0, 4},    {m.XYDownButton, "XYDownButton", 1, 2},
-        {m.XYUpButton, "XYUpButton", 1, 2},  {m.XZLeftButton, "XZLeftButton", 1, 2},
-        {m.XZRightButton, "XZRightButton", 1, 2},  {m.YZUpButton, "YZUpButton", 1, 2},
-        {m.YZDownButton, "YZDownButton", 1, 2},  {m.XYResetButton, "XYResetButton", 1, 2},
-        {m.XZResetButton, "XZResetButton", 1, 2},  {m.YZResetButton, "YZResetButton", 1, 2},
-        {m.SurfaceButton, "SurfaceButton", 2, 1},    {m.SurfaceUpperButton, "Button1", 2, 1},
+        {m.NewPictureButton, "NewPictureButton", -1, 2},
+        {m.LineToolButton, "LineToolButton", -1, 8},
+        {m.SquareToolButton, "SquareToolButton", -1, 8},
+        {m.PolygonToolButton, "PolygonToolButton", -1, 8},
+        {m.OpenButton, "OpenButton", -1, 3},
+        {m.SaveButton, "SaveButton", -1, 3},
+        {m.PrintButton, "PrintButton", -1, 2},
+        {m.ExitButton, "ExitButton", -1, 1},
+        {m.CenterButton, "CenterButton", -1, 3},
+        {m.ZoomInButton, "ZoomInButton", -1, 3},
+        {m.ZoomOutButton, "ZoomOutButton", -1, 3},
+        {m.ShowPointsButton, "ShowPointsButton", -1, 3},
+        {m.BoxSelectButton, "BoxSelectButton", -1, 6},
+        {m.NewPointButton, "NewPointButton", -1, 6},
+        {m.DeletePointButton, "DeletePointButton", -1, 4},
+        {m.NewLineButton, "NewLineButton", -1, 4},
+        {m.DeleteLineButton, "DeleteLineButton", -1, 4},
+        {m.CrossHairButton, "CrossHairButton", -1, 3},
+        {m.ExtrudeButton, "ExtrudeButton", 0, 5},
+        {m.RevolveButton, "RevolveButton", 0, 5},
+        {m.RemoveEffectButton, "RemoveEffectButton", 0, 4},
+        {m.XYDownButton, "XYDownButton", 1, 2},
+        {m.XYUpButton, "XYUpButton", 1, 2},
+        {m.XZLeftButton, "XZLeftButton", 1, 2},
+        {m.XZRightButton, "XZRightButton", 1, 2},
+        {m.YZUpButton, "YZUpButton", 1, 2},
+        {m.YZDownButton, "YZDownButton", 1, 2},
+        {m.XYResetButton, "XYResetButton", 1, 2},
+        {m.XZResetButton, "XZResetButton", 1, 2},
+        {m.YZResetButton, "YZResetButton", 1, 2},
+        {m.SurfaceButton, "SurfaceButton", 2, 1},
+        {m.SurfaceUpperButton, "Button1", 2, 1},
         {m.SurfaceLowerButton, "Button2", 2, 1},
     };
     int total = 0;
@@ -874,16 +892,32 @@ void Round::TriggerMenu()
         int weight;
     };
     const Entry entries[] = {
-        {m.NewPictureAction, "NewPictureAction", 2},       {m.OpenAction, "OpenAction", 4},       {m.SaveAction, "SaveAction", 2},
-        {m.PrintAction, "PrintAction", 2},     {m.ExitAction, "ExitAction", 1},       {m.UndoAction, "UndoAction", 3},
-        {m.RedoAction, "RedoAction", 2},       {m.ZoomInAction, "ZoomInAction", 3},
-        {m.ZoomOutAction, "ZoomOutAction", 3}, {m.ZoomNormalAction, "ZoomNormalAction", 2}, {m.ProjectionsAction, "ProjectionsAction", 4},
-        {m.ScaleHalfAction, "ScaleHalfAction", 2},       {m.ScaleThirdAction, "ScaleThirdAction", 2},           {m.ScaleQuarterAction, "ScaleQuarterAction", 2},
-        {m.DepthAction, "DepthAction", 4}, {m.RevolveAction, "RevolveAction", 4},   {m.RemoveEffectAction, "RemoveEffectAction", 3},
-        {m.OrientCentredAction, "OrientCentredAction", 3}, {m.SettingsAction, "SettingsAction", 3},
-        {m.HelpContentsAction, "HelpContentsAction", 1}, {m.AboutAction, "AboutAction", 1},
-        {m.ImportAction, "ImportAction", 4},     {m.ExportAction, "ExportAction", 3},     {m.PrintPreviewAction, "PrintPreviewAction", 2},
-        {m.SaveAsAction, "SaveAsAction", 1}, {nullptr, "RecentMenu", 3},
+        {m.NewPictureAction, "NewPictureAction", 2},
+        {m.OpenAction, "OpenAction", 4},
+        {m.SaveAction, "SaveAction", 2},
+        {m.PrintAction, "PrintAction", 2},
+        {m.ExitAction, "ExitAction", 1},
+        {m.UndoAction, "UndoAction", 3},
+        {m.RedoAction, "RedoAction", 2},
+        {m.ZoomInAction, "ZoomInAction", 3},
+        {m.ZoomOutAction, "ZoomOutAction", 3},
+        {m.ZoomNormalAction, "ZoomNormalAction", 2},
+        {m.ProjectionsAction, "ProjectionsAction", 4},
+        {m.ScaleHalfAction, "ScaleHalfAction", 2},
+        {m.ScaleThirdAction, "ScaleThirdAction", 2},
+        {m.ScaleQuarterAction, "ScaleQuarterAction", 2},
+        {m.DepthAction, "DepthAction", 4},
+        {m.RevolveAction, "RevolveAction", 4},
+        {m.RemoveEffectAction, "RemoveEffectAction", 3},
+        {m.OrientCentredAction, "OrientCentredAction", 3},
+        {m.SettingsAction, "SettingsAction", 3},
+        {m.HelpContentsAction, "HelpContentsAction", 1},
+        {m.AboutAction, "AboutAction", 1},
+        {m.ImportAction, "ImportAction", 4},
+        {m.ExportAction, "ExportAction", 3},
+        {m.PrintPreviewAction, "PrintPreviewAction", 2},
+        {m.SaveAsAction, "SaveAsAction", 1},
+        {nullptr, "RecentMenu", 3},
     };
     int total = 0;
     for (const Entry& e : entries) total += e.weight;
@@ -905,9 +939,11 @@ void Round::TriggerMenu()
 void Round::ClickCheckBox()
 {
     MainWindow& m = *main_;
-    const std::pair<QCheckBox*, const char*> boxes[] = {
-        {m.ParallelsCheck, "CheckBox1"}, {m.MeridiansCheck, "MeridiansCheck"}, {m.XYKeepCheck, "XYKeepCheck"},
-        {m.XZKeepCheck, "XZKeepCheck"}, {m.YZKeepCheck, "YZKeepCheck"}};
+    const std::pair<QCheckBox*, const char*> boxes[] = {{m.ParallelsCheck, "CheckBox1"},
+                                                        {m.MeridiansCheck, "MeridiansCheck"},
+                                                        {m.XYKeepCheck, "XYKeepCheck"},
+                                                        {m.XZKeepCheck, "XZKeepCheck"},
+                                                        {m.YZKeepCheck, "YZKeepCheck"}};
     const int i = Pick(5);
     if (Held()) {
         // From the keyboard: the box has the focus and Space toggles it.
@@ -953,8 +989,9 @@ void Round::UseComboBox()
         int weight;
     };
     const Entry entries[] = {
-        {m.ZoomList, "ZoomList", -1, 2}, {m.DepthBox, "DepthBox", 0, 6}, {m.StepsBox, "StepsBox", 0, 6},
-        {m.RateBox, "RateBox", 1, 2},  {m.AngleStepBox, "AngleStepBox", 1, 2}, {m.SurfaceColourBox, "SurfaceColourBox", 2, 1},
+        {m.ZoomList, "ZoomList", -1, 2},        {m.DepthBox, "DepthBox", 0, 6},
+        {m.StepsBox, "StepsBox", 0, 6},         {m.RateBox, "RateBox", 1, 2},
+        {m.AngleStepBox, "AngleStepBox", 1, 2}, {m.SurfaceColourBox, "SurfaceColourBox", 2, 1},
     };
     int total = 0;
     for (const Entry& e : entries) total += e.weight;
@@ -970,45 +1007,45 @@ void Round::UseComboBox()
     if (!c->isVisible()) return;
 
     switch (Pick(4)) {
-    case 0: {  // the list: open it, move in it, choose or close
-        const int downs = Between(0, c->count());
-        const bool choose = Chance(0.8);
-        Log(name + " drop-down, down " + std::to_string(downs) + (choose ? ", enter" : ", escape"));
-        c->showPopup();
-        QAbstractItemView* view = c->view();
-        for (int i = 0; i < downs; ++i) QTest::keyClick(view, Qt::Key_Down);
-        if (choose)
-            QTest::keyClick(view, Qt::Key_Return);
-        else
-            c->hidePopup();
-        break;
-    }
-    case 1: {  // typed text, replacing what is there
-        static const char* const texts[] = {"", "0", "1", "3", "7", "12", "25", "50", "100", "-40", "-1",
-                                            "abc", "1x", " 9", "4 ", "32767", "40000", "99999", "-32768",
-                                            "1:2", "25 Hz", "2147483648", "+8", "00012"};
-        std::string text = texts[Pick(static_cast<int>(std::size(texts)))];
-        if (Chance(0.3)) text = std::to_string(Between(-300, 300));
-        const bool enter = Chance(0.4);
-        Log(name + " type '" + text + "'" + (enter ? " enter" : ""));
-        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(c, Qt::Key_Backspace);
-        QTest::keyClicks(c, QString::fromStdString(text));
-        if (enter) QTest::keyClick(c, Qt::Key_Return);
-        break;
-    }
-    case 2:
-        Log(name + " enter");
-        QTest::keyClick(c, Chance(0.5) ? Qt::Key_Return : Qt::Key_Enter);
-        break;
-    default: {  // a key that edits: the list reacts on its key event first
-        const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Escape,
-                                Qt::Key_5};
-        const int k = Pick(6);
-        Log(name + " key " + std::to_string(static_cast<int>(keys[k])));
-        QTest::keyClick(c, keys[k]);
-        break;
-    }
+        case 0: {  // the list: open it, move in it, choose or close
+            const int downs = Between(0, c->count());
+            const bool choose = Chance(0.8);
+            Log(name + " drop-down, down " + std::to_string(downs) + (choose ? ", enter" : ", escape"));
+            c->showPopup();
+            QAbstractItemView* view = c->view();
+            for (int i = 0; i < downs; ++i) QTest::keyClick(view, Qt::Key_Down);
+            if (choose)
+                QTest::keyClick(view, Qt::Key_Return);
+            else
+                c->hidePopup();
+            break;
+        }
+        case 1: {  // typed text, replacing what is there
+            static const char* const texts[] = {
+                "",   "0",  "1",  "3",     "7",     "12",    "25",     "50",  "100",   "-40",        "-1", "abc",
+                "1x", " 9", "4 ", "32767", "40000", "99999", "-32768", "1:2", "25 Hz", "2147483648", "+8", "00012"};
+            std::string text = texts[Pick(static_cast<int>(std::size(texts)))];
+            if (Chance(0.3)) text = std::to_string(Between(-300, 300));
+            const bool enter = Chance(0.4);
+            Log(name + " type '" + text + "'" + (enter ? " enter" : ""));
+            QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(c, Qt::Key_Backspace);
+            QTest::keyClicks(c, QString::fromStdString(text));
+            if (enter) QTest::keyClick(c, Qt::Key_Return);
+            break;
+        }
+        case 2:
+            Log(name + " enter");
+            QTest::keyClick(c, Chance(0.5) ? Qt::Key_Return : Qt::Key_Enter);
+            break;
+        default: {  // a key that edits: the list reacts on its key event first
+            const Qt::Key keys[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Backspace,
+                                    Qt::Key_Delete, Qt::Key_Escape, Qt::Key_5};
+            const int k = Pick(6);
+            Log(name + " key " + std::to_string(static_cast<int>(keys[k])));
+            QTest::keyClick(c, keys[k]);
+            break;
+        }
     }
 }
 
@@ -1146,8 +1183,8 @@ SoakResult RunSoak(const SoakOptions& options)
         total.roundDigests.push_back(r.digest);
         if (options.progress) {
             std::ostringstream line;
-            line << "round " << round << " (seed " << seed << "): " << r.events << " events, " << r.seconds << " s, up to "
-                 << r.maxPoints << " points and " << r.maxLines << " lines, " << r.informations
+            line << "round " << round << " (seed " << seed << "): " << r.events << " events, " << r.seconds
+                 << " s, up to " << r.maxPoints << " points and " << r.maxLines << " lines, " << r.informations
                  << " messages, " << r.errors << " errors, " << r.savesChecked << " saves reopened, "
                  << r.importsChecked << " imports and " << r.exportsChecked << " exports checked"
                  << (r.ok ? "" : ", FAILED");
@@ -1155,8 +1192,8 @@ SoakResult RunSoak(const SoakOptions& options)
         }
         if (!r.ok) {
             total.ok = false;
-            total.report = "run seed " + std::to_string(options.seed) + ", round " + std::to_string(round) + "\n" +
-                           r.report;
+            total.report =
+                "run seed " + std::to_string(options.seed) + ", round " + std::to_string(round) + "\n" + r.report;
             break;
         }
     }

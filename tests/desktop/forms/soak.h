@@ -22,7 +22,7 @@ struct SoakResult {
     double seconds = 0;  // wall time of the run
     // What the run reached: largest counts, messages shown.
     int maxPoints = 0, maxLines = 0, informations = 0, errors = 0;
-    int savesChecked = 0;  // saves whose file was opened again and compared
+    int savesChecked = 0;    // saves whose file was opened again and compared
     int importsChecked = 0;  // imports that changed the picture, compared with their file
     int exportsChecked = 0;  // exports that wrote their file
     // A digest of the round's events and answers and its last picture, the

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "core/rotation/animation.h"
 #include "desktop/forms/about_box.h"
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/import_form.h"
@@ -20,11 +21,10 @@
 #include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
 #include "desktop/forms/unsaved_question.h"
-#include "main_fixture.h"
+#include "desktop/qt/settings.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
-#include "desktop/qt/settings.h"
-#include "core/rotation/animation.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ protected:
 
 TEST_F(StartUpTest, FormsNotShownAtStartAreBuiltOnFirstUse)
 {
-    for (const char* name : {"nastavitve", "AboutBox", "lost", "uvoz", "Help"})
-        EXPECT_FALSE(FormExists(name)) << name;
+    for (const char* name : {"nastavitve", "AboutBox", "lost", "uvoz", "Help"}) EXPECT_FALSE(FormExists(name)) << name;
     EXPECT_TRUE(FormExists("aboutprog")) << "the title picture, shown after the first frame";
     EXPECT_NE(main->XYKeepCheck, nullptr) << "the other pages, built after the first frame";
     EXPECT_EQ(main->windowIcon().availableSizes().size(), 8) << "the program icon, set after the first frame";
@@ -83,7 +82,8 @@ TEST_F(StartUpTest, FormsNotShownAtStartAreBuiltOnFirstUse)
 TEST_F(StartUpTest, FirstFrameIsTheOneOfTheWindowBuiltWhole)
 {
     const QImage first = Frame(*main);
-    EXPECT_EQ(Sha1(first).toStdString(), "335770cb7560ea567c85d42b8525601c95ffcb46") << "first frame " << first.width() << "x" << first.height();
+    EXPECT_EQ(Sha1(first).toStdString(), "335770cb7560ea567c85d42b8525601c95ffcb46")
+        << "first frame " << first.width() << "x" << first.height();
 
     main->SettingsForm();
     main->AboutForm();

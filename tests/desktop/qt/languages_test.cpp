@@ -13,12 +13,12 @@ TEST(InterfaceLanguage, TheFirstLanguageSpokenWinsAndSlovenianIsTheDefault)
         {{"en_GB"}, Language::English},
         {{"EN"}, Language::English},
         {{"sl-SI", "sl"}, Language::Slovenian},
-        {{"de-DE", "en-US"}, Language::English},   // German is not spoken, English next
+        {{"de-DE", "en-US"}, Language::English},  // German is not spoken, English next
         {{"sl", "en"}, Language::Slovenian},
-        {{"de-DE", "fr"}, Language::Slovenian},    // none spoken: the designed interface
+        {{"de-DE", "fr"}, Language::Slovenian},  // none spoken: the designed interface
         {{"C"}, Language::Slovenian},
         {{}, Language::Slovenian},
-        {{"eng"}, Language::Slovenian},            // another language's code
+        {{"eng"}, Language::Slovenian},  // another language's code
     };
     for (const auto& c : cases)
         EXPECT_EQ(InterfaceLanguage(c.languages), c.expected) << c.languages.join(",").toStdString();

@@ -52,18 +52,12 @@ TEST(QtDialogsHelpers, DefaultExtensionAndDifference)
         const char* final;
         bool differs;
     } cases[] = {
-        {"/tmp/slika", "3dg", "/tmp/slika.3dg", false},
-        {"/tmp/slika.3dg", "3dg", "/tmp/slika.3dg", false},
-        {"/tmp/SLIKA.3DG", "3dg", "/tmp/SLIKA.3DG", false},
-        {"/tmp/slika.bmp", "3dg", "/tmp/slika.bmp", true},
-        {"/tmp/slika.BMP", "3dg", "/tmp/slika.BMP", true},
-        {"/tmp/a.b/slika", "3dg", "/tmp/a.b/slika.3dg", false},
-        {"/tmp/.hidden", "3dg", "/tmp/.hidden.3dg", false},
-        {"/tmp/slika.", "3dg", "/tmp/slika.", true},
-        {"/tmp/slika.tar.gz", "gz", "/tmp/slika.tar.gz", false},
-        {"/tmp/slika", "", "/tmp/slika", false},
-        {"/tmp/slika.txt", "", "/tmp/slika.txt", true},
-        {"/tmp/", "3dg", "/tmp/", true},
+        {"/tmp/slika", "3dg", "/tmp/slika.3dg", false},          {"/tmp/slika.3dg", "3dg", "/tmp/slika.3dg", false},
+        {"/tmp/SLIKA.3DG", "3dg", "/tmp/SLIKA.3DG", false},      {"/tmp/slika.bmp", "3dg", "/tmp/slika.bmp", true},
+        {"/tmp/slika.BMP", "3dg", "/tmp/slika.BMP", true},       {"/tmp/a.b/slika", "3dg", "/tmp/a.b/slika.3dg", false},
+        {"/tmp/.hidden", "3dg", "/tmp/.hidden.3dg", false},      {"/tmp/slika.", "3dg", "/tmp/slika.", true},
+        {"/tmp/slika.tar.gz", "gz", "/tmp/slika.tar.gz", false}, {"/tmp/slika", "", "/tmp/slika", false},
+        {"/tmp/slika.txt", "", "/tmp/slika.txt", true},          {"/tmp/", "3dg", "/tmp/", true},
     };
     for (const auto& c : cases) {
         const ChosenFile f = WithDefaultExt(c.path, c.ext);
@@ -97,8 +91,8 @@ TEST(QtDialogsFiles, EnterTakesThePresetInTheRequestedFolder)
     QtDialogs dialogs(nullptr);
     const std::string preset = (folder + "/vaza.3dg").toStdString();
     pressEnter();
-    const auto saved = dialogs.SaveFile({"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", preset,
-                                         folder.toStdString()});
+    const auto saved =
+        dialogs.SaveFile({"Shrani sliko", "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", preset, folder.toStdString()});
     QString openedIn;
     QTimer::singleShot(0, [&] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
@@ -238,13 +232,13 @@ TEST(QtDialogsSlovenian, SaveDialogSpeaksSlovenianStartsInTheLastFolderAndAsksBe
     EXPECT_EQ(question, "Datoteka old.3dg ze obstaja.\nJo zelite zamenjati?");
     EXPECT_EQ(questionButtons, QStringList({"&Da", "&Ne"}));
     ASSERT_EQ(seen.size(), 14) << seen.join("|").toStdString();
-    const QStringList expected = {"Poglej v:", "&Ime datoteke:", "Vrsta datotek:", "&Shrani", "Preklici",
-                                  QDir(dir.path()).absolutePath(), "Ime"};
+    const QStringList expected = {
+        "Poglej v:", "&Ime datoteke:", "Vrsta datotek:", "&Shrani", "Preklici", QDir(dir.path()).absolutePath(), "Ime"};
     EXPECT_EQ(seen.mid(0, 7), expected);
     EXPECT_EQ(seen.mid(7, 7), expected) << "the dialog shown again is the same";
     EXPECT_EQ(folders.asked, std::vector<std::string>{"Shrani sliko"});
-    EXPECT_EQ(folders.remembered,
-              (std::vector<std::pair<std::string, std::string>>{{"Shrani sliko", QDir(dir.path()).absolutePath().toStdString()}}));
+    EXPECT_EQ(folders.remembered, (std::vector<std::pair<std::string, std::string>>{
+                                      {"Shrani sliko", QDir(dir.path()).absolutePath().toStdString()}}));
 }
 
 // A label shows an '&' as it is unless it has a field to give the key to.
@@ -327,7 +321,8 @@ TEST(QtDialogsSlovenian, QtsOwnTextsComeInSlovenian)
         {"QPlatformTheme", "&Yes", "&Da"},
         {"QPlatformTheme", "&No", "&Ne"},
         // Qt's own catalogue.
-        {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "%1 \u017ee obstaja.\nAli jo \u017eelite nadomestiti?"},
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?",
+         "%1 \u017ee obstaja.\nAli jo \u017eelite nadomestiti?"},
         {"QFileSystemModel", "Date Modified", "Datum spremembe"},
         {"QPageSetupWidget", "Orientation", "Usmeritev"},
         {"QPrintWidget", "Location:", "Lokacija:"},
@@ -361,7 +356,6 @@ TEST(QtDialogsSlovenian, PrintDialogButtonsAreSlovenian)
 }
 
 }  // namespace
-
 
 #include <QApplication>
 #include <QCheckBox>

@@ -209,7 +209,8 @@ TEST(Settings, AwkwardPathsSurviveBothWaysThroughQtsReaderAndWriter)
         "/line\nbreak\ttab.3dg",
         "/ctl" + controls + "19af.3dg",
         QString::fromUtf8("/\xc4\x8d\xc5\xbe\xc5\xa1 \xe2\x82\xac \xf0\x9f\x98\x80.3dg"),
-        "/\x7f" "del.3dg",
+        "/\x7f"
+        "del.3dg",
     };
     QStringList kept = paths;
     kept.removeAt(2);
@@ -291,7 +292,8 @@ TEST(Settings, SpecialFilesAreNotReadAndAreKeptAside)
         bool (*make)(const QString&);
     } cases[] = {
         {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
-        {"a device", [](const QString& p) {
+        {"a device",
+         [](const QString& p) {
              // The zero device: endless bytes. A link to it where a node may
              // not be made.
              const QByteArray name = QFile::encodeName(p);
@@ -356,8 +358,7 @@ TEST(Settings, AFileOverTheLimitIsNotReadAtAll)
 TEST(Settings, TwoWindowsKeepEachOthersChanges)
 {
     QTemporaryDir dir;
-    const QString file =
-        Write(dir.filePath("ploskvar.conf"), "[ploskvar]\nformat=1\n[rotacija]\nhitrost=1\nkorak=1\n");
+    const QString file = Write(dir.filePath("ploskvar.conf"), "[ploskvar]\nformat=1\n[rotacija]\nhitrost=1\nkorak=1\n");
     Settings a(file), b(file);
     // Each window puts all it shows into the settings at the start; that is
     // not a change of its own.

@@ -14,7 +14,10 @@ TEST(CanvasWidget, CanvasFollowsSizeKeepingContentAndReportsResize)
     CanvasWidget w;
     int resizes = 0;
     int seenW = -1;
-    w.onResize = [&] { ++resizes; seenW = w.canvas().Width(); };
+    w.onResize = [&] {
+        ++resizes;
+        seenW = w.canvas().Width();
+    };
     w.resize(100, 60);
     w.show();
     QCoreApplication::processEvents();
@@ -54,9 +57,7 @@ TEST(CanvasWidget, MouseEventsArriveInClientPixelsWithButtonAndShift)
     w.show();
     QCoreApplication::processEvents();
     std::vector<std::string> log;
-    auto name = [](MouseButton b) {
-        return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M";
-    };
+    auto name = [](MouseButton b) { return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M"; };
     auto shift = [](ShiftState s) { return std::string(s.shift ? "S" : "") + (s.ctrl ? "C" : ""); };
     w.onMouseDown = [&](MouseButton b, ShiftState s, int x, int y) {
         log.push_back("down " + std::string(name(b)) + shift(s) + " " + std::to_string(x) + "," + std::to_string(y));
@@ -76,11 +77,13 @@ TEST(CanvasWidget, MouseEventsArriveInClientPixelsWithButtonAndShift)
     std::vector<std::string> downsUps;
     bool moved = false;
     for (const auto& e : log) {
-        if (e.rfind("move", 0) == 0) moved = moved || e == "move  50,60";
-        else downsUps.push_back(e);
+        if (e.rfind("move", 0) == 0)
+            moved = moved || e == "move  50,60";
+        else
+            downsUps.push_back(e);
     }
-    EXPECT_EQ(downsUps, (std::vector<std::string>{"down LS 10,20", "up LS 11,21", "down RC 30,40",
-                                                  "up RC 30,40", "down M 5,6", "up M 5,6"}));
+    EXPECT_EQ(downsUps, (std::vector<std::string>{"down LS 10,20", "up LS 11,21", "down RC 30,40", "up RC 30,40",
+                                                  "down M 5,6", "up M 5,6"}));
     EXPECT_TRUE(moved) << "moves without a button held are reported";
 }
 

@@ -42,10 +42,7 @@ struct GlyphShape {
     std::vector<QPoint> inked, empty;
 };
 
-QImage Picture(GlyphKind kind)
-{
-    return Glyph(kind).pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
-}
+QImage Picture(GlyphKind kind) { return Glyph(kind).pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32); }
 
 bool InkAt(const QImage& img, QPoint p) { return qAlpha(img.pixel(p)) > 128; }
 
@@ -53,11 +50,13 @@ TEST(Glyphs, ShapesLieWhereTheyAreDrawn)
 {
     const GlyphShape shapes[] = {
         // A rising line from the lower left to the upper right.
-        {"line", GlyphKind::Line,
+        {"line",
+         GlyphKind::Line,
          {{4, 15}, {6, 13}, {8, 11}, {10, 9}, {12, 7}, {14, 5}, {15, 4}},
          {{5, 5}, {14, 14}, {2, 2}, {17, 17}, {10, 15}}},
         // A square outline with an empty inside.
-        {"square", GlyphKind::Square,
+        {"square",
+         GlyphKind::Square,
          {{4, 10}, {16, 10}, {10, 4}, {10, 16}, {4, 4}, {15, 15}},
          {{10, 10}, {7, 7}, {13, 13}, {1, 1}, {18, 18}}},
         // Up and down arrows: a vertical shaft in the middle column.
@@ -99,7 +98,8 @@ TEST(Glyphs, StoredPicturesAreTheOnesDrawnNow)
 {
     for (GlyphKind kind : kAllGlyphs) {
         for (int side : {kGlyphSmall, kGlyphLarge}) {
-            const QImage stored = Glyph(kind).pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage stored =
+                Glyph(kind).pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             const QImage drawn = DrawGlyph(kind, side);
             ASSERT_EQ(stored.size(), QSize(side, side)) << static_cast<int>(kind);
             EXPECT_EQ(stored, drawn) << "kind " << static_cast<int>(kind) << " at " << side;

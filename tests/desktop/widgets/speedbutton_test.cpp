@@ -47,8 +47,8 @@ TEST_F(SpeedButtonGroup, GeometryHintAndLook)
 
 TEST_F(SpeedButtonGroup, ClickPressesAndRaisesSameParentOnlyWithoutTheirClick)
 {
-    QSignalSpy clickA(a, &SpeedButton::Click), clickB(b, &SpeedButton::Click),
-        clickOther(other, &SpeedButton::Click), clickShown(shown, &SpeedButton::Click);
+    QSignalSpy clickA(a, &SpeedButton::Click), clickB(b, &SpeedButton::Click), clickOther(other, &SpeedButton::Click),
+        clickShown(shown, &SpeedButton::Click);
     Click(other);
     Click(shown);
     Click(a);
