@@ -157,7 +157,7 @@ Steps SaveInPlaceAgainstNoJournal(benchmark::State& state)
         fileops::Method how = fileops::Method::Replaced;
         if (fileops::Save(path, *record, fileops::Tail::Keep, &how) != 0 || how != want) *failed = true;
     };
-    return {[save, journals] { save(journals, fileops::Method::InPlaceCopy); },
+    return {[save, journals] { save(journals, fileops::Method::InPlaceJournalled); },
             [save, none] { save(none, fileops::Method::InPlaceSingle); }, [failed, files] { return !*failed; }};
 }
 

@@ -40,7 +40,7 @@ FaultState& State()
 
 }  // namespace
 
-int Planned(Op op)
+int InjectedFault(Op op)
 {
     FaultState& s = State();
     const int n = ++s.calls[static_cast<int>(op)];
@@ -49,50 +49,6 @@ int Planned(Op op)
         if (n == f.nth || (f.persistent && n > f.nth)) return f.error;
     }
     return 0;
-}
-
-int LastError() { return errno != 0 ? errno : EIO; }
-
-int WriteAt(int fd, const uint8_t* data, std::size_t size, off_t at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (n == 0) return EIO;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return 0;
-}
-
-int ReadAt(int fd, uint8_t* into, std::size_t size, off_t at, std::size_t& got)
-{
-    got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, into + got, size - got, at + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-int SyncFolder(const std::string& folder)
-{
-    // A folder we may not read cannot be synced; its entries did not change then.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    // Some file systems cannot sync a folder at all.
-    const int e = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : LastError();
-    ::close(fd);
-    return e;
 }
 
 }  // namespace detail
@@ -284,17 +240,17 @@ int SaveReplacing(Job& job, bool exists, Method& how)
     if (exists) mode = 0600;
     // A planned failure is reported as it is; only a real refusal to create
     // a file in the folder turns to the write in place.
-    if (const int e = Planned(Op::Open)) return e;
+    if (const int e = InjectedFault(Op::Open)) return e;
     int e = out.Create(mode);
     if (e) {
         if (!exists || !NoRightToCreate(e)) return e;
         return SaveInPlace(job, how);
     }
     if (exists && CopyIdentity(job.old.Get(), job.info, out.Get()) != 0) {
-        how = Method::InPlaceCopy;
+        how = Method::InPlaceJournalled;
         return NeedsCopy;
     }
-    if ((e = Planned(Op::Write)) != 0) return e;
+    if ((e = InjectedFault(Op::Write)) != 0) return e;
     off_t written = static_cast<off_t>(job.bytes.size());
     if (job.produce) {
         FdSink sink(out.Get());
@@ -304,21 +260,21 @@ int SaveReplacing(Job& job, bool exists, Method& how)
         return e;
     }
     if (exists && job.tail == Tail::Keep) {
-        if ((e = Planned(Op::Read)) != 0) return e;
+        if ((e = InjectedFault(Op::Read)) != 0) return e;
         const auto from = written;
         if (job.info.st_size > from) {
-            if ((e = Planned(Op::Write)) != 0) return e;
+            if ((e = InjectedFault(Op::Write)) != 0) return e;
             if ((e = CopyKeepingHoles(job.old.Get(), out.Get(), from, job.info.st_size)) != 0) return e;
         }
     }
     if (exists) {
-        e = Planned(Op::Close);
+        e = InjectedFault(Op::Close);
         const int closed = job.old.Close();
         if (e || (e = closed) != 0) return e;
     }
-    if ((e = Planned(Op::Flush)) != 0) return e;
+    if ((e = InjectedFault(Op::Flush)) != 0) return e;
     if (::fsync(out.Get()) != 0) return LastError();
-    if ((e = Planned(Op::Commit)) != 0) return e;
+    if ((e = InjectedFault(Op::Name)) != 0) return e;
     if ((e = out.Name(job.place.leaf, exists)) != 0) return e;
     // The new file is in place; a failed sync of the folder is still said,
     // since the rename may not outlive a crash.
@@ -383,7 +339,7 @@ Reader::~Reader()
 
 int Reader::Open(const std::string& path)
 {
-    if (const int e = Planned(Op::Open)) return e;
+    if (const int e = InjectedFault(Op::Open)) return e;
     if (fd_ >= 0) return EINVAL;
     // Judged before opening: opening a device or a pipe can already do something.
     struct stat info {};
@@ -405,7 +361,7 @@ int Reader::Open(const std::string& path)
 int Reader::Read(uint8_t* into, std::size_t size, std::size_t& got)
 {
     got = 0;
-    if (const int e = Planned(Op::Read)) return e;
+    if (const int e = InjectedFault(Op::Read)) return e;
     if (fd_ < 0) return EBADF;
     while (got < size) {
         const ssize_t n = ::read(fd_, into + got, size - got);
@@ -431,7 +387,7 @@ int Reader::Size(uint64_t& size) const
 
 int Reader::Close()
 {
-    const int planned = Planned(Op::Close);
+    const int planned = InjectedFault(Op::Close);
     if (fd_ < 0) return planned;
     const int fd = fd_;
     fd_ = -1;
@@ -463,7 +419,7 @@ int SaveJob(const std::string& path, Job& job, Method* how)
     job.dirfd = dir.Get();
 
     if (exists) {
-        if (const int e = Planned(Op::Open)) return e;
+        if (const int e = InjectedFault(Op::Open)) return e;
         const std::string real = job.place.folder + "/" + job.place.leaf;
         job.old.Reset(::open(real.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
         if (!job.old.Valid()) return LastError();

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "storage/fileops_internal.h"
-#include "storage/save_journal.h"
 
 namespace fileops {
 
@@ -25,7 +24,7 @@ constexpr std::size_t MarkDigits = 32;  // 16 of the save's own, 16 of the key's
 
 std::string Mark(const std::string& leaf, const std::string& own)
 {
-    const std::array<uint8_t, 32> key = savejournal::Key();
+    const std::array<uint8_t, 32> key = durable::UserKey();
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
                                    QByteArray(reinterpret_cast<const char*>(key.data()), key.size()));
     mac.addData(own.data(), static_cast<qsizetype>(own.size()));
@@ -47,7 +46,7 @@ std::string LeafPart(const std::string& leaf)
 
 std::string TemporaryName(const std::string& leaf)
 {
-    const std::string own = savejournal::UniqueHex();
+    const std::string own = durable::RandomHex();
     // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
     std::string name = ".";
     name += LeafPart(leaf);

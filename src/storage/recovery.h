@@ -31,11 +31,12 @@ std::string QuestionText(const std::string& pictureName, int64_t changedSeconds)
 std::string UnreadableText(const std::string& keptAs);
 
 // Set to "every" for a journal that is durable when each step returns.
-inline constexpr const char* SyncVariable = "PLOSKVAR_RECOVERY_SYNC";
+inline constexpr const char* PaceVariable = "PLOSKVAR_RECOVERY_SYNC";
 
 enum class Op : uint8_t { Step = 1, Fold = 2, Undo = 3, Redo = 4 };
 
-struct Entry {
+// One change of the history, as the journal holds it.
+struct Change {
     Op op = Op::Step;
     StepKind kind{};
     int64_t time = 0;  // seconds since 1970
@@ -46,18 +47,18 @@ struct Contents {
     std::string name;  // the picture's file, "" for none
     RecordBytes base{};
     int64_t started = 0;
-    std::vector<Entry> entries;  // every complete entry
-    bool tailDamaged = false;    // bytes after the last complete entry
-    // When the picture last changed: the last entry's time, else the start.
-    int64_t Changed() const { return entries.empty() ? started : entries.back().time; }
+    std::vector<Change> changes;  // every complete entry after the start
+    bool tailDamaged = false;     // bytes after the last complete entry
+    // When the picture last changed: the last change's time, else the start.
+    int64_t Changed() const { return changes.empty() ? started : changes.back().time; }
 };
 
 // False when the journal's start cannot be read: nothing in it can be used.
 bool Parse(std::span<const uint8_t> bytes, Contents& out);
 
-// `history` := the journal's base as saved under its name, then each entry
+// `history` := the journal's base as saved under its name, then each change
 // in turn, through the history's own calls (so its log writes them again).
-// Stops before an entry that does not fit; returns how many were applied.
+// Stops before a change that does not fit; returns how many were applied.
 std::size_t Replay(const Contents& journal, History& history);
 
 // This window's journal. The file is locked for the life of the object,
@@ -66,12 +67,13 @@ std::size_t Replay(const Contents& journal, History& history);
 // and syncs it, within a second.
 class Journal final : public HistoryLog {
 public:
-    enum class Sync { Batched, EveryStep };
+    // When what is queued reaches the disk: within a second, or before each step returns.
+    enum class Pace { Batched, EveryStep };
 
     // Starts the writer; the file appears in `folder` with the first
-    // Started. The sync mode comes from PLOSKVAR_RECOVERY_SYNC.
+    // Started. The pace comes from PLOSKVAR_RECOVERY_SYNC.
     explicit Journal(std::string folder);
-    Journal(std::string folder, Sync mode);
+    Journal(std::string folder, Pace mode);
     // Writes out and syncs what is queued and stops; the file stays, as
     // after a crash, unless Remove was called.
     ~Journal() override;
@@ -104,10 +106,10 @@ private:
     void Fail(const std::string& what);
 
     const std::string folder_;
-    const Sync mode_;
+    const Pace mode_;
     mutable std::mutex m_;
     std::condition_variable wake_, synced_;
-    std::vector<uint8_t> pending_;  // queued entries, not yet checksummed
+    std::vector<uint8_t> pending_;  // queued entries, length and payload, not yet checksummed
     uint64_t queued_ = 0, done_ = 0;
     bool stop_ = false;
     std::string path_, error_;

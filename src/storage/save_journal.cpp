@@ -6,7 +6,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -18,25 +17,25 @@
 #include <vector>
 
 #include "core/ports/texts.h"
-#include "storage/fileops_internal.h"
+#include "storage/durable.h"
 
 namespace savejournal {
 
 namespace {
 
 using Digest = std::array<uint8_t, 32>;
+using durable::LastError;
+using durable::WriteAt;
 
-constexpr char Magic[8] = {'P', 'L', 'S', 'V', 'J', 'R', 'N', '1'};
+// The format before the frames: magic, the fields below, SHA-256 of all before it.
+constexpr char OldMagic[8] = {'P', 'L', 'S', 'V', 'J', 'R', 'N', '1'};
 constexpr const char* Suffix = ".journal";
 
-using fileops::detail::LastError;
-using fileops::detail::WriteAt;
-
-Digest Sha256(std::span<const uint8_t> a, std::span<const uint8_t> b = {})
+// The new bytes' fingerprint (not the frame's checksum).
+Digest Sha256(std::span<const uint8_t> a)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(QByteArrayView(reinterpret_cast<const char*>(a.data()), static_cast<qsizetype>(a.size())));
-    h.addData(QByteArrayView(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())));
     const QByteArray r = h.result();
     Digest d{};
     std::memcpy(d.data(), r.constData(), d.size());
@@ -80,53 +79,17 @@ uint64_t DevOf(const struct stat& info)
     return (static_cast<uint64_t>(major(info.st_dev)) << 32) | minor(info.st_dev);
 }
 
-bool EndsWith(const std::string& s, const char* tail)
-{
-    const std::size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
 int ReadAll(int fd, std::vector<uint8_t>& into, std::size_t size)
 {
     into.resize(size);
     std::size_t got = 0;
-    const int e = fileops::detail::ReadAt(fd, into.data(), size, 0, got);
+    const int e = durable::ReadAt(fd, into.data(), size, 0, got);
     into.resize(got);
     return e;
 }
 
-// Little-endian fields, whatever the machine.
-void Put(std::vector<uint8_t>& out, uint64_t v, int bytes = 8)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-class Cursor {
-public:
-    explicit Cursor(std::span<const uint8_t> in) : in_(in) {}
-    bool Take(uint64_t& v, int bytes = 8)
-    {
-        if (left() < static_cast<std::size_t>(bytes)) return false;
-        v = 0;
-        for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(in_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
-        at_ += static_cast<std::size_t>(bytes);
-        return true;
-    }
-    bool Take(std::span<const uint8_t>& s, uint64_t n)
-    {
-        if (left() < n) return false;
-        s = in_.subspan(at_, static_cast<std::size_t>(n));
-        at_ += static_cast<std::size_t>(n);
-        return true;
-    }
-    std::size_t left() const { return in_.size() - at_; }
-
-private:
-    std::span<const uint8_t> in_;
-    std::size_t at_ = 0;
-};
-
-struct Record {
+// One save journal, decoded.
+struct Contents {
     Identity id;
     std::string path;
     uint64_t oldLength = 0, freshLength = 0, finalLength = 0;
@@ -134,39 +97,32 @@ struct Record {
     std::span<const uint8_t> old;
 };
 
-std::vector<uint8_t> Encode(const Record& r)
+// The fields, in the same order in both formats.
+void PutFields(std::vector<uint8_t>& out, const Contents& r)
 {
-    std::vector<uint8_t> out(Magic, Magic + sizeof Magic);
-    Put(out, r.id.dev);
-    Put(out, r.id.ino);
-    Put(out, static_cast<uint64_t>(r.id.bornSec));
-    Put(out, r.id.bornNsec, 4);
-    Put(out, r.oldLength);
-    Put(out, r.freshLength);
-    Put(out, r.finalLength);
-    out.insert(out.end(), r.freshHash.begin(), r.freshHash.end());
-    Put(out, r.path.size(), 4);
-    out.insert(out.end(), r.path.begin(), r.path.end());
-    Put(out, r.old.size());
-    out.insert(out.end(), r.old.begin(), r.old.end());
-    const Digest sum = Sha256(out);
-    out.insert(out.end(), sum.begin(), sum.end());
-    return out;
+    durable::Put(out, r.id.dev, 8);
+    durable::Put(out, r.id.ino, 8);
+    durable::Put(out, static_cast<uint64_t>(r.id.bornSec), 8);
+    durable::Put(out, r.id.bornNsec, 4);
+    durable::Put(out, r.oldLength, 8);
+    durable::Put(out, r.freshLength, 8);
+    durable::Put(out, r.finalLength, 8);
+    durable::Put(out, r.freshHash);
+    durable::Put(out, r.path.size(), 4);
+    durable::Put(out, std::span(reinterpret_cast<const uint8_t*>(r.path.data()), r.path.size()));
+    durable::Put(out, r.old.size(), 8);
+    durable::Put(out, r.old);
 }
 
-// False for anything but a complete journal with a good checksum.
-bool Decode(std::span<const uint8_t> in, Record& r)
+bool TakeFields(std::span<const uint8_t> fields, Contents& r)
 {
-    if (in.size() < sizeof Magic + 32 || std::memcmp(in.data(), Magic, sizeof Magic) != 0) return false;
-    const auto body = in.first(in.size() - 32);
-    const Digest sum = Sha256(body);
-    if (std::memcmp(sum.data(), in.data() + body.size(), sum.size()) != 0) return false;
-    Cursor c(body.subspan(sizeof Magic));
+    durable::Cursor c(fields);
     uint64_t born = 0, nsec = 0, pathSize = 0, oldSize = 0;
     std::span<const uint8_t> hash, path;
-    if (!c.Take(r.id.dev) || !c.Take(r.id.ino) || !c.Take(born) || !c.Take(nsec, 4) || !c.Take(r.oldLength) ||
-        !c.Take(r.freshLength) || !c.Take(r.finalLength) || !c.Take(hash, 32) || !c.Take(pathSize, 4) ||
-        !c.Take(path, pathSize) || !c.Take(oldSize) || !c.Take(r.old, oldSize) || c.left() != 0)
+    if (!c.Take(r.id.dev, 8) || !c.Take(r.id.ino, 8) || !c.Take(born, 8) || !c.Take(nsec, 4) ||
+        !c.Take(r.oldLength, 8) || !c.Take(r.freshLength, 8) || !c.Take(r.finalLength, 8) || !c.Take(hash, 32) ||
+        !c.Take(pathSize, 4) || !c.Take(path, pathSize) || !c.Take(oldSize, 8) || !c.Take(r.old, oldSize) ||
+        c.Left() != 0)
         return false;
     r.id.bornSec = static_cast<int64_t>(born);
     r.id.bornNsec = static_cast<uint32_t>(nsec);
@@ -175,42 +131,38 @@ bool Decode(std::span<const uint8_t> in, Record& r)
     return r.old.size() <= r.oldLength;
 }
 
-bool Random(uint8_t* into, std::size_t size)
+std::vector<uint8_t> Encode(const Contents& r)
 {
-    while (size > 0) {
-        const ssize_t n = ::getrandom(into, size, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        into += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    std::vector<uint8_t> out;
+    durable::PutHeader(out, durable::Kind::SaveJournal);
+    const std::size_t at = out.size();
+    durable::Put(out, 0, 4);
+    PutFields(out, r);
+    durable::CloseEntry(out, at);
+    return out;
+}
+
+// A journal of the format before the frames, as today's program left it.
+bool DecodeOld(std::span<const uint8_t> in, Contents& r)
+{
+    if (in.size() < sizeof OldMagic + 32 || std::memcmp(in.data(), OldMagic, sizeof OldMagic) != 0) return false;
+    const auto body = in.first(in.size() - 32);
+    const Digest sum = Sha256(body);
+    if (std::memcmp(sum.data(), in.data() + body.size(), sum.size()) != 0) return false;
+    return TakeFields(body.subspan(sizeof OldMagic), r);
+}
+
+// False for anything but a complete journal with a good checksum.
+bool Decode(std::span<const uint8_t> in, Contents& r)
+{
+    durable::FrameReader frames(in);
+    if (!frames.Header(durable::Kind::SaveJournal)) return DecodeOld(in, r);
+    std::span<const uint8_t> fields, none;
+    return frames.Take(fields, in.size()) == durable::FrameReader::Next::Entry &&
+           frames.Take(none, in.size()) == durable::FrameReader::Next::End && TakeFields(fields, r);
 }
 
 }  // namespace
-
-int MakeFolders(const std::string& path)
-{
-    for (std::size_t at = 1; at <= path.size(); ++at) {
-        if (at != path.size() && path[at] != '/') continue;
-        const std::string part = path.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
-    }
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return LastError();
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
-std::string UniqueHex()
-{
-    uint64_t v = 0;
-    if (!Random(reinterpret_cast<uint8_t*>(&v), sizeof v)) v = static_cast<uint64_t>(::getpid()) << 32 ^ ::clock();
-    char b[17];
-    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(v));
-    return b;
-}
 
 namespace {
 
@@ -237,7 +189,7 @@ bool StillNamed(int dir, const std::string& name, int fd)
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool HoldsFresh(int target, const Record& r)
+bool HoldsFresh(int target, const Contents& r)
 {
     struct stat info {};
     if (::fstat(target, &info) != 0 || static_cast<uint64_t>(info.st_size) != r.finalLength) return false;
@@ -259,11 +211,11 @@ Outcome Settle(int dir, const std::string& name, int target, std::string& path)
     Outcome outcome = Outcome::None;
     struct stat info {};
     std::vector<uint8_t> bytes;
-    Record r;
+    Contents r;
     int own = -1;
     do {
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) break;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) break;  // its save is still running
+        if (durable::TryLock(fd) != durable::Locked::Yes) break;  // its save is still running
         if (!StillNamed(dir, name, fd)) break;
         if (ReadAll(fd, bytes, static_cast<std::size_t>(info.st_size)) != 0) break;
         // Damaged: it was being written, so its file was never touched.
@@ -293,43 +245,18 @@ Outcome Settle(int dir, const std::string& name, int target, std::string& path)
     return outcome;
 }
 
-// The journals in the state folder whose names start with `prefix`.
-std::vector<std::string> Journals(int dir, const std::string& prefix)
-{
-    std::vector<std::string> names;
-    const int copy = ::dup(dir);
-    if (copy < 0) return names;
-    DIR* d = ::fdopendir(copy);
-    if (!d) {
-        ::close(copy);
-        return names;
-    }
-    while (const dirent* e = ::readdir(d)) {
-        const std::string n = e->d_name;
-        if (n.compare(0, prefix.size(), prefix) == 0 && EndsWith(n, Suffix)) names.push_back(n);
-    }
-    ::closedir(d);
-    return names;
-}
-
 int OpenFolder(bool create)
 {
-    const std::string folder = Folder();
+    const std::string folder = durable::StateFolder();
     if (folder.empty()) return -1;
-    if (create && MakeFolders(folder) != 0) return -1;
+    if (create && durable::MakeFolders(folder) != 0) return -1;
     return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-}  // namespace
+// The journals in the state folder whose names start with `prefix`.
+std::vector<std::string> Journals(int dir, const std::string& prefix) { return durable::Names(dir, prefix, Suffix); }
 
-std::string Folder()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/ploskvar";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/ploskvar";
-    return {};
-}
+}  // namespace
 
 std::string InterruptedText(const std::string& name)
 {
@@ -375,54 +302,14 @@ void RollBackFile(const std::string& path, const struct stat& info)
     ::close(dir);
 }
 
-std::array<uint8_t, 32> Key()
-{
-    static std::mutex m;
-    static std::string keyFolder;
-    static Digest key{};
-    static bool ready = false;
-    const std::lock_guard<std::mutex> lock(m);
-    const std::string folder = Folder();
-    if (ready && keyFolder == folder) return key;
-    keyFolder = folder;
-    ready = true;
-    const int dir = OpenFolder(true);
-    bool found = false;
-    if (dir >= 0) {
-        int fd = ::openat(dir, "save-key", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            Digest fresh{};
-            // Written whole and synced before it is trusted: a half key is refused below.
-            if (Random(fresh.data(), fresh.size()) && WriteAt(fd, fresh.data(), fresh.size(), 0) == 0 &&
-                ::fsync(fd) == 0) {
-                key = fresh;
-                found = true;
-            }
-            ::close(fd);
-        } else if ((fd = ::openat(dir, "save-key", O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) >= 0) {
-            std::vector<uint8_t> got;
-            struct stat info {};
-            if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && ReadAll(fd, got, key.size()) == 0 &&
-                got.size() == key.size()) {
-                std::memcpy(key.data(), got.data(), key.size());
-                found = true;
-            }
-            ::close(fd);
-        }
-        ::close(dir);
-    }
-    if (!found && !Random(key.data(), key.size())) key = Sha256({});
-    return key;
-}
+// ---- Guard ----
 
-// ---- Entry ----
+Guard::~Guard() { Finish(); }
 
-Entry::~Entry() { Finish(); }
-
-int Entry::Begin(int target, const std::string& name, std::span<const uint8_t> old, off_t oldLength,
+int Guard::Begin(int target, const std::string& name, std::span<const uint8_t> old, off_t oldLength,
                  std::span<const uint8_t> fresh, off_t finalLength)
 {
-    Record r;
+    Contents r;
     if (!IdentityOf(target, r.id)) return LastError();
     r.path = name;
     r.oldLength = static_cast<uint64_t>(oldLength);
@@ -436,21 +323,21 @@ int Entry::Begin(int target, const std::string& name, std::span<const uint8_t> o
     if (dir < 0) return errno ? errno : ENOENT;
     int e = 0;
     for (int tries = 0; tries < 8; ++tries) {
-        name_ = PrefixOf(r.id.dev, r.id.ino) + UniqueHex() + Suffix;
+        name_ = PrefixOf(r.id.dev, r.id.ino) + durable::RandomHex() + Suffix;
         fd_ = ::openat(dir, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0 || errno != EEXIST) break;
     }
     if (fd_ < 0) {
         e = LastError();
-    } else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || !StillNamed(dir, name_, fd_)) {
+    } else if (durable::TryLock(fd_) != durable::Locked::Yes || !StillNamed(dir, name_, fd_)) {
         // A rollback took it in the moment before the lock: never ours then.
         ::close(fd_);
         fd_ = -1;
         e = EAGAIN;
     } else if ((e = WriteAt(fd_, bytes.data(), bytes.size(), 0)) == 0 && ::fsync(fd_) != 0) {
         e = LastError();
-    } else if (!e && ::fsync(dir) != 0 && errno != EINVAL) {
-        e = LastError();
+    } else if (!e) {
+        e = durable::SyncFolder(dir);
     }
     if (e && fd_ >= 0) {
         ::unlinkat(dir, name_.c_str(), 0);
@@ -459,13 +346,13 @@ int Entry::Begin(int target, const std::string& name, std::span<const uint8_t> o
     }
     if (!e) {
         // The folder's path, for the removal.
-        name_ = Folder() + "/" + name_;
+        name_ = durable::StateFolder() + "/" + name_;
     }
     ::close(dir);
     return e;
 }
 
-void Entry::Finish()
+void Guard::Finish()
 {
     if (fd_ < 0) return;
     // Removed while still locked, so no rollback can take it in between. Not
@@ -476,7 +363,7 @@ void Entry::Finish()
     fd_ = -1;
 }
 
-void Entry::Keep()
+void Guard::Keep()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

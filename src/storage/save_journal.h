@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rollback journal of saves written in place. Before the first byte of
-// a file changes, the bytes that will be overwritten, the old length and a
-// checksum go to $XDG_STATE_HOME/ploskvar/save-*.journal (synced with its
-// folder); the saving process holds a lock on it until the file is written
-// and synced, then removes it. A journal nobody holds belongs to a save that
-// died: the next open, save or --info of the file, or the window's start,
-// puts the old bytes back and says so once.
+// a file changes, the bytes that will be overwritten, the old length and the
+// new bytes' hash go to $XDG_STATE_HOME/ploskvar/save-*.journal, one entry
+// of the kit's frame format (storage/durable.h), synced with its folder; the
+// saving process holds a lock on it until the file is written and synced,
+// then removes it. A journal nobody holds belongs to a save that died: the
+// next open, save or --info of the file, or the window's start, puts the old
+// bytes back and says so once. Journals of the format before the frames
+// are still read.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -29,12 +30,6 @@ void SetSaveReport(SaveReport report);
 
 namespace savejournal {
 
-// $XDG_STATE_HOME/ploskvar, else ~/.local/state/ploskvar; "" when neither is known.
-std::string Folder();
-
-// Makes `path` and the folders above it (mode 0700); 0 or an error number.
-int MakeFolders(const std::string& path);
-
 std::string InterruptedText(const std::string& name);
 std::string NoJournalText(const std::string& name);
 
@@ -45,20 +40,13 @@ void Say(const std::string& text);
 // read or saved: rolls back a dead save of it and says so.
 void RollBackFile(const std::string& path, const struct stat& info);
 
-// 16 random hex digits.
-std::string UniqueHex();
-
-// A key of this user's, kept in the state folder, that marks a hidden file
-// as made by one of our saves (a process-local one when there is no folder).
-std::array<uint8_t, 32> Key();
-
-// One save in place of the open file `target`.
-class Entry {
+// The journal that guards one save in place of the open file `target`.
+class Guard {
 public:
-    Entry() = default;
-    ~Entry();  // an entry neither finished nor kept is removed
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
+    Guard() = default;
+    ~Guard();  // a journal neither finished nor kept is removed
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
 
     // Writes and syncs the journal: `old` are the target's bytes from
     // offset 0 that the save changes or cuts, `oldLength` its size now;

@@ -32,7 +32,7 @@ protected:
         for (const auto& [name, bytes] : outputs) group.push_back(batchsave::Stage(Path(name), bytes, tail));
         grouped_.clear();
         for (const auto& s : group) grouped_.push_back(s.Grouped());
-        return batchsave::Commit(group, options);
+        return batchsave::Publish(group, options);
     }
     std::vector<bool> grouped_;
 };
@@ -99,10 +99,10 @@ TEST_F(BatchSave, AFailedDataSyncFailsItsOutputsAndNamesNone)
 {
     const Bytes old = Pattern(900, 10);
     WriteAll(Path("b.svg"), old);
-    for (const batchsave::Sync mode : {batchsave::Sync::Files, batchsave::Sync::FileSystem}) {
+    for (const batchsave::Durability mode : {batchsave::Durability::Files, batchsave::Durability::FileSystem}) {
         SCOPED_TRACE(static_cast<int>(mode));
         batchsave::Options options;
-        options.sync = mode;
+        options.durability = mode;
         options.dataSyncFault = [](const std::string& path) {
             return path.ends_with("/b.svg") || path.ends_with("/c.svg") ? EIO : 0;
         };

@@ -3,11 +3,13 @@
 // way is rolled back by the next open, save or start (once, and said), a
 // file-size limit and symlink loops are said by name, and a link planted by
 // another user in a shared sticky folder is not followed.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "journal_fixtures.h"
+#include "storage/durable.h"
 #include "storage/fileops.h"
 #include "storage/save_journal.h"
 #include "storage/writefile.h"
@@ -66,7 +70,7 @@ protected:
     {
         std::vector<std::string> names;
         for (const QString& n :
-             QDir(QString::fromStdString(savejournal::Folder())).entryList({"save-*.journal"}, QDir::Files))
+             QDir(QString::fromStdString(durable::StateFolder())).entryList({"save-*.journal"}, QDir::Files))
             names.push_back(n.toStdString());
         return names;
     }
@@ -81,7 +85,7 @@ protected:
         const std::size_t changed = tail == Tail::Drop ? old.size() : std::min(old.size(), fresh.size());
         const auto finalSize =
             static_cast<off_t>(tail == Tail::Drop ? fresh.size() : std::max(old.size(), fresh.size()));
-        savejournal::Entry journal;
+        savejournal::Guard journal;
         ASSERT_EQ(journal.Begin(fd, Path(name), std::span<const uint8_t>(old.data(), changed),
                                 static_cast<off_t>(old.size()), fresh, finalSize),
                   0);
@@ -172,7 +176,7 @@ TEST_F(SaveJournal, ARunningSaveIsLeftAlone)
     const Bytes old = ReadAll(Path("a.3dg"));
     const Bytes fresh = Pattern(RecordSize, 77);
     {
-        savejournal::Entry journal;
+        savejournal::Guard journal;
         ASSERT_EQ(
             journal.Begin(fd, Path("a.3dg"), std::span<const uint8_t>(old.data(), fresh.size()), 20000, fresh, 20000),
             0);
@@ -199,7 +203,7 @@ TEST_F(SaveJournal, ADamagedJournalIsRemovedAndNothingRolledBack)
         WriteAll(Path("a.3dg"), old);
         Interrupt("a.3dg", AsBytes(EncodeRecord(Marked(2))), 0, Tail::Keep);
         ASSERT_EQ(Journals().size(), 1u);
-        const std::string journal = savejournal::Folder() + "/" + Journals().front();
+        const std::string journal = durable::StateFolder() + "/" + Journals().front();
         Bytes bytes = ReadAll(journal);
         if (cut) {
             bytes.resize(bytes.size() - 40);
@@ -211,6 +215,72 @@ TEST_F(SaveJournal, ADamagedJournalIsRemovedAndNothingRolledBack)
         EXPECT_TRUE(Journals().empty());
         EXPECT_EQ(ReadAll(Path("a.3dg")), old);
         EXPECT_TRUE(said_.empty());
+    }
+}
+
+// The save journal the program before the frame format left (written by
+// it, tests/storage/fixtures: 600 old bytes of Pattern(600, 3) under the
+// 400 new ones of Pattern(400, 4) of an export), aimed at a file here:
+// its identity and path put in and its SHA-256 made again, by its layout:
+//   "PLSVJRN1", device (8), inode (8), birth seconds (8) and nanoseconds
+//   (4), three lengths (24), new bytes' hash (32), path length (4), path,
+//   old bytes' length (8), old bytes, SHA-256 of all before it (32)
+Bytes OldFormatJournalFor(const std::string& path, std::string& name)
+{
+    const Bytes fixture = ReadAll(FixtureFolder() + "/save-v1.journal");
+    struct statx sx {};
+    EXPECT_EQ(::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &sx), 0);
+    Bytes b(fixture.begin(), fixture.begin() + 8);
+    auto put = [&b](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const uint64_t dev = (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
+    put(dev, 8);
+    put(sx.stx_ino, 8);
+    const bool born = (sx.stx_mask & STATX_BTIME) != 0;
+    put(born ? static_cast<uint64_t>(sx.stx_btime.tv_sec) : 0, 8);
+    put(born ? sx.stx_btime.tv_nsec : 0, 4);
+    const std::size_t oldPath = 96 + (fixture[92] | (fixture[93] << 8));
+    b.insert(b.end(), fixture.begin() + 36, fixture.begin() + 92);
+    put(path.size(), 4);
+    b.insert(b.end(), path.begin(), path.end());
+    b.insert(b.end(), fixture.begin() + static_cast<std::ptrdiff_t>(oldPath), fixture.end() - 32);
+    const QByteArray sum = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())),
+        QCryptographicHash::Sha256);
+    b.insert(b.end(), sum.begin(), sum.end());
+    char hex[64];
+    std::snprintf(hex, sizeof hex, "save-%llx-%llx-", static_cast<unsigned long long>(dev),
+                  static_cast<unsigned long long>(sx.stx_ino));
+    name = std::string(hex) + "0123456789abcdef.journal";
+    return b;
+}
+
+// A crash just before an upgrade loses nothing: the old format's journal
+// still rolls its file back at the next start and at the next open.
+TEST_F(SaveJournal, AJournalOfTheFormatBeforeTheFramesIsStillRolledBack)
+{
+    for (const bool start : {true, false}) {
+        SCOPED_TRACE(start ? "start" : "open");
+        said_.clear();
+        const Bytes old = Pattern(600, 3), fresh = Pattern(400, 4);
+        Bytes torn = old;
+        std::copy(fresh.begin(), fresh.begin() + 250, torn.begin());
+        WriteAll(Path("pic.obj"), torn);
+        std::string name;
+        const Bytes journal = OldFormatJournalFor(Path("pic.obj"), name);
+        ASSERT_EQ(durable::MakeFolders(durable::StateFolder()), 0);
+        WriteAll(durable::StateFolder() + "/" + name, journal);
+        if (start) {
+            EXPECT_EQ(RollBackInterruptedSaves([this](const std::string& t) { said_.push_back(t); }), 1);
+        } else {
+            fileops::Reader r;
+            EXPECT_EQ(r.Open(Path("pic.obj")), 0);
+            EXPECT_EQ(r.Close(), 0);
+        }
+        EXPECT_EQ(ReadAll(Path("pic.obj")), old);
+        EXPECT_EQ(said_, std::vector<std::string>{savejournal::InterruptedText(Path("pic.obj"))});
+        EXPECT_TRUE(Journals().empty());
     }
 }
 
@@ -233,7 +303,7 @@ TEST_F(SaveJournal, ASaveInPlaceLeavesNoJournalAndSaysNothing)
     ASSERT_EQ(::link(Path("a.3dg").c_str(), Path("b.3dg").c_str()), 0);
     Method how = Method::Replaced;
     ASSERT_EQ(fileops::Save(Path("a.3dg"), EncodeRecord(Marked(2)), Tail::Keep, &how), 0);
-    EXPECT_EQ(how, Method::InPlaceCopy);
+    EXPECT_EQ(how, Method::InPlaceJournalled);
     EXPECT_EQ(ReadAll(Path("b.3dg")), WithTail(Marked(2)));
     EXPECT_TRUE(Journals().empty());
     EXPECT_TRUE(said_.empty());

@@ -44,7 +44,7 @@
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
 #include "storage/recovery.h"
-#include "storage/save_journal.h"
+#include "storage/durable.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     st.Modified = false;
     st.onModified.call = [this](bool modified) { setWindowModified(modified); };
     // Every step from here on is kept for a recovery after a crash.
-    journal_ = std::make_unique<recovery::Journal>(savejournal::Folder());
+    journal_ = std::make_unique<recovery::Journal>(durable::StateFolder());
     st.history.SetLog(journal_.get());
     MarkSaved(st);
     st.ComboDropped = false;

@@ -44,7 +44,7 @@
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
 #include "storage/recovery.h"
-#include "storage/save_journal.h"
+#include "storage/durable.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ void MainWindow::UpdateUndoActions()
     RedoAction->setEnabled(st.history.CanRedo());
 }
 
-void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, savejournal::Folder()); }
+void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, durable::StateFolder()); }
 
 void MainWindow::EndBySignal(int signal)
 {
