@@ -306,6 +306,8 @@ std::string ErrorText(int error, const std::string& name)
         case EDQUOT: return Tr("Files", "Disk full");
         case EFBIG: return Tr("Files", "Datoteka bi presegla dovoljeno velikost: ") + name;
         case ELOOP: return Tr("Files", "Prevec simbolnih povezav: ") + name;
+        case JournalBusy:
+            return Tr("Files", "Datoteko shranjuje ali povraca drug program; poskusite znova pozneje: ") + name;
         case ForeignLink:
             return Tr("Files", "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: ") +
                    name;
@@ -345,7 +347,7 @@ int Reader::Open(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return LastError();
     if (const int e = KindOf(info)) return e;
-    savejournal::RollBackFile(path, info);
+    if (!savejournal::RollBackFile(path, info)) return JournalBusy;
     // Non-blocking, so a pipe put in its place meanwhile cannot hang us.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return LastError();
@@ -427,7 +429,7 @@ int SaveJob(const std::string& path, Job& job, Method* how)
         if (::fstat(job.old.Get(), &job.info) != 0) return LastError();
         if (const int e = KindOf(job.info)) return e;
         // A save of it that died half way is undone before anything is read.
-        savejournal::RollBackFile(real, job.info);
+        if (!savejournal::RollBackFile(real, job.info)) return JournalBusy;
         if (::fstat(job.old.Get(), &job.info) != 0) return LastError();
     }
 

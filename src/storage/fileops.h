@@ -18,10 +18,12 @@ namespace fileops {
 // Every operation returns 0 on success or the operating system's error
 // number; ShortRead marks a file that ended before the bytes asked for,
 // NotRegular a pipe, device or socket where a file was expected,
-// ForeignLink a symlink another user planted in a folder everyone may write.
+// ForeignLink a symlink another user planted in a folder everyone may write,
+// JournalBusy a file whose save or rollback another process still runs.
 constexpr int ShortRead = -1;
 constexpr int NotRegular = -2;
 constexpr int ForeignLink = -3;
+constexpr int JournalBusy = -4;
 
 // The text the error box shows for a failed file step; `name` is the file
 // as the user chose it, for the failures that name it.

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -31,14 +32,23 @@ void SetSaveReport(SaveReport report);
 namespace savejournal {
 
 std::string InterruptedText(const std::string& name);
+// The file was changed after its save died: it was left alone and its
+// journal kept aside as `keptAs`.
+std::string ChangedText(const std::string& name, const std::string& keptAs);
+// The journal of the file is damaged or not ours: kept aside as `keptAs`.
+std::string DamagedText(const std::string& name, const std::string& keptAs);
 std::string NoJournalText(const std::string& name);
 
 // Says `text` where SetSaveReport put it.
 void Say(const std::string& text);
 
 // Before the file at `path` (described by `info`, symlinks followed) is
-// read or saved: rolls back a dead save of it and says so.
-void RollBackFile(const std::string& path, const struct stat& info);
+// read or saved: rolls back a dead save of it and says so. A journal of it
+// that another process holds (a save or a rollback running) is waited for;
+// false when one is still held after the limit: the file is not to be read.
+[[nodiscard]] bool RollBackFile(const std::string& path, const struct stat& info);
+// How long RollBackFile waits for a journal another process holds (10 s; for the tests).
+void SetWaitLimit(std::chrono::milliseconds limit);
 
 // The journal that guards one save in place of the open file `target`.
 class Guard {

@@ -290,7 +290,7 @@ Counts Run(Kind kind, int trials, std::mt19937& random)
             ++c.broken;
         }
         if (!journals().empty()) {
-            std::fprintf(stderr, "trial %d: a journal stayed after the open\n", t);
+            std::fprintf(stderr, "trial %d: a journal stayed after the open (%s)\n", t, journals().front().c_str());
             ++c.broken;
         }
         for (const auto& [name, bytes] : s.decoys) {

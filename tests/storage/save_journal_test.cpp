@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ protected:
         saved_ = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
         ::setenv("XDG_STATE_HOME", state_.path().toUtf8().constData(), 1);
         SetSaveReport([this](const std::string& text) { said_.push_back(text); });
+        savejournal::SetWaitLimit(std::chrono::milliseconds(3000));
     }
     void TearDown() override
     {
@@ -82,13 +85,11 @@ protected:
         const int fd = ::open(Path(name).c_str(), O_RDWR);
         ASSERT_GE(fd, 0);
         const Bytes old = ReadAll(Path(name));
-        const std::size_t changed = tail == Tail::Drop ? old.size() : std::min(old.size(), fresh.size());
         const auto finalSize =
             static_cast<off_t>(tail == Tail::Drop ? fresh.size() : std::max(old.size(), fresh.size()));
         savejournal::Guard journal;
-        ASSERT_EQ(journal.Begin(fd, Path(name), std::span<const uint8_t>(old.data(), changed),
-                                static_cast<off_t>(old.size()), fresh, finalSize),
-                  0);
+        // The whole old file, as the save keeps it.
+        ASSERT_EQ(journal.Begin(fd, Path(name), old, static_cast<off_t>(old.size()), fresh, finalSize), 0);
         ASSERT_EQ(::pwrite(fd, fresh.data(), written, 0), static_cast<ssize_t>(written));
         if (written == fresh.size()) {
             ASSERT_EQ(::ftruncate(fd, finalSize), 0);
@@ -177,13 +178,14 @@ TEST_F(SaveJournal, ARunningSaveIsLeftAlone)
     const Bytes fresh = Pattern(RecordSize, 77);
     {
         savejournal::Guard journal;
-        ASSERT_EQ(
-            journal.Begin(fd, Path("a.3dg"), std::span<const uint8_t>(old.data(), fresh.size()), 20000, fresh, 20000),
-            0);
+        ASSERT_EQ(journal.Begin(fd, Path("a.3dg"), old, 20000, fresh, 20000), 0);
         ASSERT_EQ(::pwrite(fd, fresh.data(), 3000, 0), 3000);
         EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+        // An open waits for it a while, then refuses to read the file.
+        savejournal::SetWaitLimit(std::chrono::milliseconds(50));
         TSlika pic;
-        (void)ReadPicture(Path("a.3dg"), pic);
+        EXPECT_EQ(ReadPicture(Path("a.3dg"), pic),
+                  "Datoteko shranjuje ali povraca drug program; poskusite znova pozneje: " + Path("a.3dg"));
         EXPECT_EQ(Journals().size(), 1u);
         EXPECT_TRUE(said_.empty());
         journal.Keep();  // the save dies now
@@ -193,28 +195,58 @@ TEST_F(SaveJournal, ARunningSaveIsLeftAlone)
     EXPECT_EQ(ReadAll(Path("a.3dg")), old);
 }
 
-// A journal that does not check out was still being written: its file
-// was never touched, and it goes without a word.
-TEST_F(SaveJournal, ADamagedJournalIsRemovedAndNothingRolledBack)
+// A journal is synced under its name before its file is touched, so one
+// that does not check out, or is not a file of ours, is damage: the open
+// of its file keeps it aside and says the file may be damaged, by name.
+TEST_F(SaveJournal, ADamagedOrUnusableJournalIsKeptAsideAndSaidByTheOpen)
 {
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut short" : "a byte changed");
+    enum class Spoil { Flip, Cut, Empty, OtherUser, Fifo, Symlink };
+    const std::pair<Spoil, const char*> cases[] = {
+        {Spoil::Flip, "a byte changed"},      {Spoil::Cut, "cut short"}, {Spoil::Empty, "zero length"},
+        {Spoil::OtherUser, "another user's"}, {Spoil::Fifo, "a FIFO"},   {Spoil::Symlink, "a symlink"},
+    };
+    for (const auto& [spoil, what] : cases) {
+        SCOPED_TRACE(what);
+        if (spoil == Spoil::OtherUser && ::geteuid() != 0) continue;  // only root can give a file away
+        said_.clear();
         const Bytes old = WithTail(Marked(1));
         WriteAll(Path("a.3dg"), old);
-        Interrupt("a.3dg", AsBytes(EncodeRecord(Marked(2))), 0, Tail::Keep);
+        Interrupt("a.3dg", AsBytes(EncodeRecord(Marked(2))), 3000, Tail::Keep);
         ASSERT_EQ(Journals().size(), 1u);
         const std::string journal = durable::StateFolder() + "/" + Journals().front();
+        const Bytes torn = ReadAll(Path("a.3dg"));
         Bytes bytes = ReadAll(journal);
-        if (cut) {
-            bytes.resize(bytes.size() - 40);
-        } else {
-            bytes[bytes.size() / 2] ^= 0x10;
+        switch (spoil) {
+            case Spoil::Flip: bytes[bytes.size() / 2] ^= 0x10; break;
+            case Spoil::Cut: bytes.resize(bytes.size() - 40); break;
+            case Spoil::Empty: bytes.clear(); break;
+            default: break;
         }
-        WriteAll(journal, bytes);
+        if (spoil == Spoil::Fifo || spoil == Spoil::Symlink) {
+            ASSERT_EQ(::unlink(journal.c_str()), 0);
+            ASSERT_EQ(spoil == Spoil::Fifo ? ::mkfifo(journal.c_str(), 0600)
+                                           : ::symlink(Path("a.3dg").c_str(), journal.c_str()),
+                      0);
+        } else {
+            WriteAll(journal, bytes);
+            if (spoil == Spoil::OtherUser) {
+                ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+            }
+        }
+        // The start leaves it to the open, which can name the file.
         EXPECT_EQ(RollBackInterruptedSaves({}), 0);
-        EXPECT_TRUE(Journals().empty());
-        EXPECT_EQ(ReadAll(Path("a.3dg")), old);
         EXPECT_TRUE(said_.empty());
+        TSlika pic;
+        (void)ReadPicture(Path("a.3dg"), pic);
+        EXPECT_EQ(said_, std::vector<std::string>{savejournal::DamagedText(Path("a.3dg"), journal + ".damaged")});
+        EXPECT_EQ(said_.front(), "Dnevnika za povrnitev datoteke " + Path("a.3dg") +
+                                     " ni mogoce uporabiti; datoteka je morda poskodovana. Dnevnik je shranjen kot " +
+                                     journal + ".damaged.");
+        EXPECT_TRUE(Journals().empty());
+        struct stat aside {};
+        EXPECT_EQ(::lstat((journal + ".damaged").c_str(), &aside), 0);
+        EXPECT_EQ(ReadAll(Path("a.3dg")), torn);  // left for the user to judge
+        ::unlink((journal + ".damaged").c_str());
     }
 }
 
@@ -532,6 +564,187 @@ TEST_F(SaveJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
         EXPECT_EQ(Listing("shared"), std::vector<std::string>{"pic.3dg"});
         ASSERT_EQ(::unlink(Path("shared/pic.3dg").c_str()), 0);
     }
+}
+
+// ---- the journal's edges ----
+
+// A file changed after its save died (a copy over it on the same inode, a
+// shorter or a longer content, one byte past what the save wrote) is not
+// what the save left: it is never overwritten, its journal is kept aside,
+// and the start and the open say why.
+TEST_F(SaveJournal, AFileChangedAfterTheKilledSaveIsLeftAloneAndSaid)
+{
+    struct Case {
+        const char* what;
+        bool byOpen;
+        std::function<Bytes(const Bytes& torn)> change;
+    };
+    const Case cases[] = {
+        {"another picture copied over it", false, [](const Bytes&) { return WithTail(Marked(9), 20000); }},
+        {"another picture copied over it, then opened", true, [](const Bytes&) { return WithTail(Marked(9), 20000); }},
+        {"cut shorter than both", false, [](const Bytes& t) { return Bytes(t.begin(), t.begin() + 9000); }},
+        {"grown past both", true,
+         [](const Bytes& t) {
+             Bytes b = t;
+             b.push_back(1);
+             return b;
+         }},
+        {"one byte changed past the new bytes", false,
+         [](const Bytes& t) {
+             Bytes b = t;
+             b[19000] ^= 1;
+             return b;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        said_.clear();
+        WriteAll(Path("a.3dg"), WithTail(Marked(1)));
+        ASSERT_EQ(::link(Path("a.3dg").c_str(), Path("b.3dg").c_str()), 0);
+        Interrupt("a.3dg", Pattern(RecordSize, 77), 5000, Tail::Keep);
+        ASSERT_EQ(Journals().size(), 1u);
+        const std::string journal = durable::StateFolder() + "/" + Journals().front();
+        // Written over the same inode, as cp does.
+        const Bytes now = c.change(ReadAll(Path("a.3dg")));
+        WriteAll(Path("a.3dg"), now);
+        if (c.byOpen) {
+            fileops::Reader r;
+            EXPECT_EQ(r.Open(Path("b.3dg")), 0);
+            EXPECT_EQ(r.Close(), 0);
+        } else {
+            EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+        }
+        EXPECT_EQ(ReadAll(Path("a.3dg")), now);
+        const std::string name = c.byOpen ? Path("b.3dg") : Path("a.3dg");
+        EXPECT_EQ(said_, std::vector<std::string>{savejournal::ChangedText(name, journal + ".damaged")});
+        EXPECT_EQ(said_.front(), "Datoteka " + name +
+                                     " je bila spremenjena po prekinjenem shranjevanju; pustili smo jo, kot je. "
+                                     "Dnevnik je shranjen kot " +
+                                     journal + ".damaged.");
+        EXPECT_TRUE(Journals().empty());
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(journal + ".damaged")));
+        QFile::remove(QString::fromStdString(journal + ".damaged"));
+        QFile::remove(QString::fromStdString(Path("a.3dg")));
+        QFile::remove(QString::fromStdString(Path("b.3dg")));
+    }
+}
+
+// Two programs at once after a killed save: the one that comes second
+// waits while the first rolls back, and reads the old picture, never the
+// torn one. One held past the limit is said, and the file is not read.
+TEST_F(SaveJournal, AnOpenWaitsForARollbackAnotherProcessRuns)
+{
+    for (const bool pastTheLimit : {false, true}) {
+        SCOPED_TRACE(pastTheLimit ? "held past the limit" : "a rollback running");
+        WriteAll(Path("a.3dg"), WithTail(Marked(1)));
+        Interrupt("a.3dg", Pattern(RecordSize, 77), 5000, Tail::Keep);
+        ASSERT_EQ(Journals().size(), 1u);
+        const std::string journal = durable::StateFolder() + "/" + Journals().front();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The other program: holds the journal as a rollback does, then rolls back.
+            const int fd = ::open(journal.c_str(), O_RDWR);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
+            (void)!::write(ready[1], "x", 1);
+            ::usleep(pastTheLimit ? 1500000 : 300000);
+            ::close(fd);
+            SetSaveReport([](const std::string&) {});
+            (void)RollBackInterruptedSaves([](const std::string&) {});
+            ::_exit(0);
+        }
+        char x = 0;
+        ASSERT_EQ(::read(ready[0], &x, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        savejournal::SetWaitLimit(std::chrono::milliseconds(pastTheLimit ? 200 : 5000));
+        TSlika pic;
+        const std::string error = ReadPicture(Path("a.3dg"), pic);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (pastTheLimit) {
+            EXPECT_EQ(error, fileops::ErrorText(fileops::JournalBusy, Path("a.3dg")));
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(pic, Marked(1));
+        }
+        EXPECT_EQ(ReadAll(Path("a.3dg")), WithTail(Marked(1)));
+        EXPECT_TRUE(Journals().empty());
+        QFile::remove(QString::fromStdString(Path("a.3dg")));
+    }
+}
+
+// Sizes a save cannot have written (an old length of 1 TiB or of 2^63-1
+// with the checksum made again, a sparse 64 GiB file under a journal's
+// name) are refused from the journal's first bytes: the file is not grown,
+// the journal is kept aside and the file named.
+TEST_F(SaveJournal, AForgedOrOversizedJournalIsRefusedFromItsHead)
+{
+    enum class Forge { OneTebibyte, Largest, Sparse };
+    for (const Forge forge : {Forge::OneTebibyte, Forge::Largest, Forge::Sparse}) {
+        SCOPED_TRACE(static_cast<int>(forge));
+        said_.clear();
+        const Bytes old = Pattern(30000, 8);
+        WriteAll(Path("a.obj"), old);
+        Interrupt("a.obj", Pattern(1000, 9), 700, Tail::Drop);
+        ASSERT_EQ(Journals().size(), 1u);
+        const std::string journal = durable::StateFolder() + "/" + Journals().front();
+        const Bytes torn = ReadAll(Path("a.obj"));
+        if (forge == Forge::Sparse) {
+            ASSERT_EQ(::truncate(journal.c_str(), off_t{64} << 30), 0);
+            const int fd = ::open(journal.c_str(), O_RDWR);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::pwrite(fd, "x", 1, (off_t{64} << 30) - 1), 1);
+            ::close(fd);
+        } else {
+            // The header (20 bytes), the first entry's length (4) and its
+            // payload: device, inode, birth (8, 8, 8, 4), then the old length.
+            Bytes b = ReadAll(journal);
+            const uint64_t length = forge == Forge::Largest ? (uint64_t{1} << 63) - 1 : uint64_t{1} << 40;
+            for (int i = 0; i < 8; ++i) b[52 + i] = static_cast<uint8_t>(length >> (8 * i));
+            const std::size_t entry = b[20] | (b[21] << 8) | (b[22] << 16);
+            uint32_t crc = 0xFFFFFFFFu;
+            for (std::size_t i = 20; i < 24 + entry; ++i) {
+                crc ^= b[i];
+                for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+            }
+            crc = ~crc;
+            for (int i = 0; i < 4; ++i) b[24 + entry + i] = static_cast<uint8_t>(crc >> (8 * i));
+            WriteAll(journal, b);
+        }
+        fileops::Reader r;
+        EXPECT_EQ(r.Open(Path("a.obj")), 0);
+        EXPECT_EQ(r.Close(), 0);
+        EXPECT_EQ(ReadAll(Path("a.obj")), torn);
+        EXPECT_EQ(said_, std::vector<std::string>{savejournal::DamagedText(Path("a.obj"), journal + ".damaged")});
+        EXPECT_TRUE(Journals().empty());
+        QFile::remove(QString::fromStdString(journal + ".damaged"));
+    }
+}
+
+// A rollback killed as it says so: the journal is still there, and the
+// next start rolls back again (nothing changes) and says it.
+TEST_F(SaveJournal, ARollbackKilledAsItIsSaidIsSaidByTheNextStart)
+{
+    const Bytes old = WithTail(Marked(1));
+    WriteAll(Path("a.3dg"), old);
+    Interrupt("a.3dg", Pattern(RecordSize, 77), 5000, Tail::Keep);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        (void)RollBackInterruptedSaves([](const std::string&) { ::_exit(0); });
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);  // it died while saying it
+    EXPECT_EQ(RollBackInterruptedSaves({}), 1);
+    EXPECT_EQ(said_, std::vector<std::string>{savejournal::InterruptedText(Path("a.3dg"))});
+    EXPECT_EQ(ReadAll(Path("a.3dg")), old);
+    EXPECT_TRUE(Journals().empty());
 }
 
 }  // namespace
