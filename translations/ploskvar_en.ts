@@ -1037,6 +1037,10 @@ It has been removed from the recent pictures.</translation>
         <source>Zapisa za obnovitev slike ni mogoce prebrati. Shranjen je kot %1.</source>
         <translation>The recovery record of a picture cannot be read. It is kept as %1.</translation>
     </message>
+    <message>
+        <source>Obnovitev po nepricakovanem koncu ni mogoca: %1</source>
+        <translation>Recovery after an unexpected end is not possible: %1</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>

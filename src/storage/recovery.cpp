@@ -161,6 +161,13 @@ std::string UnreadableText(const std::string& keptAs)
         .toStdString();
 }
 
+std::string OffText(const std::string& reason)
+{
+    return QCoreApplication::translate("Recovery", "Obnovitev po nepricakovanem koncu ni mogoca: %1")
+        .arg(QString::fromStdString(reason))
+        .toStdString();
+}
+
 bool Parse(std::span<const uint8_t> bytes, Contents& out)
 {
     out = Contents{};
@@ -357,15 +364,18 @@ void Journal::Run()
 }
 
 // Checksums the queued entries and writes them, a start to a file of its
-// own, then syncs.
+// own, then syncs. What could not be written (a full disk for a moment) is
+// never followed by later entries: the file is cut back to its last whole
+// entry and the bytes are tried again with the next write.
 void Journal::Write(std::vector<uint8_t>& work, std::vector<uint8_t>& out)
 {
-    out.clear();
+    out.swap(retry_);
+    retry_.clear();
     std::size_t at = 0;
-    auto flush = [&] {
-        if (fd_ >= 0 && !out.empty() && durable::Append(fd_, out.data(), out.size()) != 0) Fail("write");
-        out.clear();
+    auto start = [&] {
+        if (Supersede(startRetry_)) startRetry_.clear();
     };
+    if (!startRetry_.empty()) start();
     while (at + 4 + ChangeHead <= work.size()) {
         const uint8_t* p = work.data() + at;
         const std::size_t framed = 4 + Get(p, 4);
@@ -373,22 +383,38 @@ void Journal::Write(std::vector<uint8_t>& work, std::vector<uint8_t>& out)
         if (p[4] == StartOp) {
             // What was queued before a new start is superseded with it.
             out.clear();
-            std::vector<uint8_t> head;
-            durable::PutHeader(head, durable::Kind::RecoveryJournal);
-            durable::Put(head, entry);
-            durable::Put(head, durable::Crc32(entry), 4);
-            Supersede(head);
+            startRetry_.clear();
+            durable::PutHeader(startRetry_, durable::Kind::RecoveryJournal);
+            durable::Put(startRetry_, entry);
+            durable::Put(startRetry_, durable::Crc32(entry), 4);
+            start();
         } else {
             durable::Put(out, entry);
             durable::Put(out, durable::Crc32(entry), 4);
         }
         at += framed;
     }
-    flush();
-    if (fd_ >= 0 && ::fdatasync(fd_) != 0) Fail("sync");
+    if (out.empty()) return;
+    if (fd_ < 0 || !startRetry_.empty()) {
+        // No start written yet: the entries wait for it.
+        if (!startRetry_.empty()) retry_.swap(out);
+        out.clear();
+        return;
+    }
+    if (durable::Append(fd_, out.data(), out.size()) != 0) {
+        Fail("write");
+        if (::ftruncate(fd_, static_cast<off_t>(good_)) == 0) ::lseek(fd_, static_cast<off_t>(good_), SEEK_SET);
+        retry_.swap(out);
+    } else if (::fdatasync(fd_) != 0) {
+        Fail("sync");
+        good_ += out.size();
+    } else {
+        good_ += out.size();
+    }
+    out.clear();
 }
 
-void Journal::Supersede(std::span<const uint8_t> head)
+bool Journal::Supersede(std::span<const uint8_t> head)
 {
     std::string path = path_;
     if (path.empty()) {
@@ -410,28 +436,55 @@ void Journal::Supersede(std::span<const uint8_t> head)
         }
         std::lock_guard lock(m_);
         path_.clear();
+        return false;
     };
-    if (durable::MakeFolders(folder_) != 0) return drop("folder");
+    if (const int e = durable::MakeFolders(folder_)) {
+        errno = e;
+        return drop("folder");
+    }
     const int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return drop("create");
     // Locked before it takes the journal's name: no moment shows it unowned.
     if (durable::TryLock(fd) != durable::Locked::Yes || durable::Append(fd, head.data(), head.size()) != 0 ||
         ::fdatasync(fd) != 0 || ::rename(fresh.c_str(), path.c_str()) != 0) {
+        const int e = errno;
         ::unlink(fresh.c_str());
         ::close(fd);
+        errno = e;
         return drop("start");
     }
     durable::SyncFolder(folder_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
+    good_ = head.size();
     std::lock_guard lock(m_);
     path_ = path;
+    return true;
 }
 
 void Journal::Fail(const std::string& what)
 {
-    std::lock_guard lock(m_);
-    error_ = what + ": " + std::strerror(errno);
+    const std::string error = what + ": " + std::strerror(errno != 0 ? errno : EIO);
+    std::function<void(const std::string&)> report;
+    {
+        std::lock_guard lock(m_);
+        error_ = error;
+        if (!reported_) report = onFailure_;
+        reported_ = true;
+    }
+    if (report) report(error);
+}
+
+void Journal::OnFailure(std::function<void(const std::string&)> report)
+{
+    std::string pending;
+    {
+        std::lock_guard lock(m_);
+        onFailure_ = report;
+        if (reported_) pending = error_;
+    }
+    // A failure before it was set (the first start) is said now.
+    if (!pending.empty() && report) report(pending);
 }
 
 // --- journals of windows that are gone ----------------------------------

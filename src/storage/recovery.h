@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -29,6 +30,9 @@ std::string DiscardButton();
 std::string QuestionText(const std::string& pictureName, int64_t changedSeconds);
 // The message for a journal that cannot be read, kept aside as `keptAs`.
 std::string UnreadableText(const std::string& keptAs);
+// "Obnovitev po nepricakovanem koncu ni mogoca: REASON": this window's
+// journal cannot be written.
+std::string OffText(const std::string& reason);
 
 // Set to "every" for a journal that is durable when each step returns.
 inline constexpr const char* PaceVariable = "PLOSKVAR_RECOVERY_SYNC";
@@ -91,6 +95,9 @@ public:
     std::string Path() const;
     // The writer's last error, "" when none.
     std::string Error() const;
+    // Called once, on the writer's thread (or now, when it already failed),
+    // with the reason of the first failure to write the journal.
+    void OnFailure(std::function<void(const std::string&)> report);
 
     void Started(const RecordBytes& committed, const std::string& name) override;
     void Stepped(StepKind kind, std::span<const uint8_t> runs) override;
@@ -102,7 +109,7 @@ private:
     void Queue(uint8_t op, uint8_t kind, std::span<const uint8_t> a, std::span<const uint8_t> b = {});
     void Run();
     void Write(std::vector<uint8_t>& work, std::vector<uint8_t>& out);
-    void Supersede(std::span<const uint8_t> header);
+    bool Supersede(std::span<const uint8_t> header);
     void Fail(const std::string& what);
 
     const std::string folder_;
@@ -113,7 +120,13 @@ private:
     uint64_t queued_ = 0, done_ = 0;
     bool stop_ = false;
     std::string path_, error_;
-    int fd_ = -1;  // the writer's alone
+    std::function<void(const std::string&)> onFailure_;
+    bool reported_ = false;
+    // The writer's alone:
+    int fd_ = -1;
+    uint64_t good_ = 0;                // the file's length up to its last whole entry
+    std::vector<uint8_t> retry_;       // entries not yet written
+    std::vector<uint8_t> startRetry_;  // a start not yet written
     std::thread writer_;
 };
 

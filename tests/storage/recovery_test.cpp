@@ -9,9 +9,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -453,6 +460,79 @@ TEST_F(RecoveryTest, AJournalOfTheFormatBeforeTheFramesIsStillOfferedAndReplayed
     EXPECT_EQ(AsBytes(h.Committed()), ReadAll(fixtures + "/recovery-v1.expected"));
     EXPECT_EQ(h.UndoCount(), 5u);
     EXPECT_FALSE(h.AtSaved());
+}
+
+// No usable state folder (its place a file): the window is told once why,
+// however many steps follow.
+TEST_F(RecoveryTest, AJournalThatCannotBeWrittenSaysSoOnce)
+{
+    const std::string place = dir.path().toStdString() + "/state";
+    WriteAll(place, {1});
+    std::mutex m;
+    std::vector<std::string> said;
+    {
+        std::mt19937 rng(5);
+        Window w(place + "/ploskvar", Journal::Pace::EveryStep);
+        w.journal->OnFailure([&](const std::string& reason) {
+            std::lock_guard lock(m);
+            said.push_back(reason);
+        });
+        w.Steps(5, rng);
+        w.journal->Flush();
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "folder: Not a directory");
+    EXPECT_EQ(recovery::OffText(said[0]), "Obnovitev po nepricakovanem koncu ni mogoca: folder: Not a directory");
+}
+
+// A full disk for a moment tears no entry that later ones follow: every
+// step comes back once there is room again.
+TEST_F(RecoveryTest, AFailedWriteIsNeverFollowedByLaterEntries)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        std::mt19937 rng(6);
+        Window w(folder, Journal::Pace::EveryStep);
+        for (int i = 0; i < 10; ++i) {
+            Edit(w.pic, rng);
+            w.history.Record(w.pic, StepKind::Drag);
+        }
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t room = limit.rlim_cur;
+        struct stat info {};
+        ::stat(w.journal->Path().c_str(), &info);
+        // Room for part of the next entry only.
+        limit.rlim_cur = static_cast<rlim_t>(info.st_size) + 30;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 10; ++i) {
+            Edit(w.pic, rng);
+            w.history.Record(w.pic, StepKind::Drag);
+        }
+        limit.rlim_cur = room;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 10; ++i) {
+            Edit(w.pic, rng);
+            w.history.Record(w.pic, StepKind::Drag);
+        }
+        w.journal->Flush();
+        const bool same = w.journal->Error().rfind("write: ", 0) == 0;
+        WriteAll(folder + "/../committed", AsBytes(w.history.Committed()));
+        w.journal->Keep();
+        ::_exit(same ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto found = Orphans(folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].contents.tailDamaged);
+    History h;
+    EXPECT_EQ(recovery::Replay(found[0].contents, h), 30u);
+    EXPECT_EQ(AsBytes(h.Committed()), ReadAll(folder + "/../committed"));
 }
 
 TEST(RecoveryText, QuestionNamesThePictureAndWhenItChanged)

@@ -43,8 +43,8 @@
 #include "desktop/widgets/glyphs.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
-#include "storage/recovery.h"
 #include "storage/durable.h"
+#include "storage/recovery.h"
 
 namespace {
 
@@ -144,6 +144,11 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     // Every step from here on is kept for a recovery after a crash.
     journal_ = std::make_unique<recovery::Journal>(durable::StateFolder());
     st.history.SetLog(journal_.get());
+    // Said once, when the journal cannot be written: work is then not kept for a crash.
+    journal_->OnFailure([this](const std::string& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { Dlg().Information(recovery::OffText(reason)); }, Qt::QueuedConnection);
+    });
     MarkSaved(st);
     st.ComboDropped = false;
     st.SelCount = 0;
