@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every modal dialog of the program behind one interface, so that tests can
+// Every modal dialog the core asks for, behind one interface, so that tests can
 // script the answers and nothing ever blocks on a real dialog.
 #pragma once
 
@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "core/ports/printer.h"
-
-class QWidget;
 
 struct FileDialogSpec {
     std::string title;
@@ -62,6 +60,4 @@ public:
         (void)title, (void)text, (void)buttons;
         return -1;
     }
-    // Shows a form modally; its objectName says which one it is.
-    virtual int ShowModal(QWidget& form) = 0;
 };
