@@ -300,6 +300,10 @@ Do you want to replace it?</translation>
         <translation> was changed after an interrupted save; it was left as it is. The journal is kept as </translation>
     </message>
     <message>
+        <source> je bilo prekinjeno, datoteke pod tem imenom pa ni vec; njenega dnevnika ob zagonu ne beremo vec.</source>
+        <translation> was interrupted, and no file has that name any more; its journal is no longer read at start.</translation>
+    </message>
+    <message>
         <source>Dnevnika za povrnitev datoteke </source>
         <translation>The rollback journal of the file </translation>
     </message>

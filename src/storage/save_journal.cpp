@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "core/ports/texts.h"
@@ -35,6 +36,11 @@ constexpr char OldMagic[8] = {'P', 'L', 'S', 'V', 'J', 'R', 'N', '1'};
 constexpr const char* Suffix = ".journal";
 // A journal still being written, before it takes its name.
 constexpr const char* PartSuffix = ".part";
+// A journal whose file's name was gone at a start.
+constexpr const char* GoneSuffix = ".gone";
+// How many journals one start judges at most, so that its cost stays
+// bounded however many there are; the opens find their own always.
+constexpr std::size_t PerStart = 16;
 // The old and the new bytes go in entries of at most this size each, so a
 // journal is checked and applied a piece at a time.
 constexpr std::size_t Chunk = std::size_t{1} << 20;
@@ -337,7 +343,8 @@ enum class Outcome {
     Finished,      // the save had finished: the journal went
     RolledBack,    // the old bytes are back
     ChangedSince,  // the file was changed after the save died: kept aside, file untouched
-    Damaged        // the journal cannot be used: kept aside, the file may be torn
+    Damaged,       // the journal cannot be used: kept aside, the file may be torn
+    Gone           // the file's name is gone: said, set aside for the opens of other links
 };
 
 std::chrono::milliseconds& WaitLimit()
@@ -384,6 +391,13 @@ Outcome Settle(int dir, const std::string& name, int target, const std::string& 
     durable::Fd own;
     if (!opened) {
         own.Reset(::open(r.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!own.Valid() && (errno == ENOENT || errno == ENOTDIR)) {
+            // Its name is gone: said once, then the start no longer reads it.
+            // An open of another link of the file still finds it.
+            const std::string gone = name + GoneSuffix;
+            if (::renameat2(dir, name.c_str(), dir, gone.c_str(), RENAME_NOREPLACE) == 0) say(GoneText(r.path));
+            return Outcome::Gone;
+        }
         if (!own.Valid()) return Outcome::None;
         target = own.Get();
     }
@@ -418,6 +432,14 @@ int OpenFolder(bool create)
 // The journals in the state folder whose names start with `prefix`.
 std::vector<std::string> Journals(int dir, const std::string& prefix) { return durable::Names(dir, prefix, Suffix); }
 
+// An open's own journals: also those a start set aside as gone.
+std::vector<std::string> JournalsOf(int dir, const std::string& prefix)
+{
+    std::vector<std::string> names = Journals(dir, prefix);
+    for (std::string& n : durable::Names(dir, prefix, std::string(Suffix) + GoneSuffix)) names.push_back(std::move(n));
+    return names;
+}
+
 }  // namespace
 
 std::string InterruptedText(const std::string& name)
@@ -438,6 +460,13 @@ std::string DamagedText(const std::string& name, const std::string& keptAs)
 {
     return Tr("Files", "Dnevnika za povrnitev datoteke ") + name +
            Tr("Files", " ni mogoce uporabiti; datoteka je morda poskodovana. Dnevnik je shranjen kot ") + keptAs + ".";
+}
+
+std::string GoneText(const std::string& name)
+{
+    return Tr("Files", "Shranjevanje datoteke ") + name +
+           Tr("Files",
+              " je bilo prekinjeno, datoteke pod tem imenom pa ni vec; njenega dnevnika ob zagonu ne beremo vec.");
 }
 
 std::string NoJournalText(const std::string& name)
@@ -480,7 +509,7 @@ bool RollBackFile(const std::string& path, const struct stat& info)
     if (!dir.Valid()) return true;
     const std::string prefix = PrefixOf(DevOf(info), info.st_ino);
     RemoveParts(dir.Get(), prefix);
-    const std::vector<std::string> names = Journals(dir.Get(), prefix);
+    const std::vector<std::string> names = JournalsOf(dir.Get(), prefix);
     if (names.empty()) return true;
     const durable::Fd target(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!target.Valid()) return true;
@@ -574,7 +603,13 @@ int RollBackInterruptedSaves(const SaveReport& report)
     const Sayer say = report ? Sayer(report) : Sayer(Say);
     RemoveParts(dir.Get(), "save-");
     int count = 0;
-    for (const std::string& n : Journals(dir.Get(), "save-"))
+    std::vector<std::string> names = Journals(dir.Get(), "save-");
+    // A few at random each start: every journal is judged in the end.
+    if (names.size() > PerStart) {
+        std::shuffle(names.begin(), names.end(), std::mt19937_64(std::random_device{}()));
+        names.resize(PerStart);
+    }
+    for (const std::string& n : names)
         if (Settle(dir.Get(), n, -1, {}, say) == Outcome::RolledBack) ++count;
     return count;
 }

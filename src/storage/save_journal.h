@@ -21,8 +21,10 @@
 
 using SaveReport = std::function<void(const std::string&)>;
 
-// Rolls back every save in the state folder whose process died in the
-// middle, and reports each once; returns how many were rolled back.
+// Rolls back saves in the state folder whose process died in the middle,
+// and reports each once; returns how many were rolled back. A start judges
+// a few journals at random (16), so its cost stays bounded; an open or a
+// save of a file always settles that file's own.
 int RollBackInterruptedSaves(const SaveReport& report);
 
 // Where the rollbacks found by an open or a save, and the saves that could
@@ -35,6 +37,8 @@ std::string InterruptedText(const std::string& name);
 // The file was changed after its save died: it was left alone and its
 // journal kept aside as `keptAs`.
 std::string ChangedText(const std::string& name, const std::string& keptAs);
+// The file the journal names is gone from its name: said once at a start.
+std::string GoneText(const std::string& name);
 // The journal of the file is damaged or not ours: kept aside as `keptAs`.
 std::string DamagedText(const std::string& name, const std::string& keptAs);
 std::string NoJournalText(const std::string& name);

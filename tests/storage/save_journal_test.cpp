@@ -747,4 +747,55 @@ TEST_F(SaveJournal, ARollbackKilledAsItIsSaidIsSaidByTheNextStart)
     EXPECT_TRUE(Journals().empty());
 }
 
+// A journal whose file is gone from its name is said once, by the start
+// that finds it, and no later start reads it again; a start judges a few
+// journals at a time however many there are.
+TEST_F(SaveJournal, AJournalWhoseFileIsGoneIsSaidOnceAndAStartJudgesAFew)
+{
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "gone" + std::to_string(i) + ".3dg";
+        WriteAll(Path(name), WithTail(Marked(1)));
+        Interrupt(name, Pattern(RecordSize, 77), 5000, Tail::Keep);
+        ASSERT_EQ(::unlink(Path(name).c_str()), 0);
+    }
+    ASSERT_EQ(Journals().size(), 40u);
+    std::size_t said = 0;
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        said_.clear();
+        EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+        EXPECT_EQ(said_.size(), std::min<std::size_t>(16, 40 - said));
+        for (const std::string& text : said_) EXPECT_EQ(text.rfind("Shranjevanje datoteke " + Path("gone"), 0), 0u);
+        said += said_.size();
+        EXPECT_EQ(Journals().size(), 40u - said);
+    }
+    for (int start = 0; start < 20 && !Journals().empty(); ++start) (void)RollBackInterruptedSaves({});
+    said_.clear();
+    EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+    EXPECT_TRUE(said_.empty());
+    EXPECT_TRUE(Journals().empty());
+    EXPECT_EQ(savejournal::GoneText(Path("a.3dg")),
+              "Shranjevanje datoteke " + Path("a.3dg") +
+                  " je bilo prekinjeno, datoteke pod tem imenom pa ni vec; njenega dnevnika ob zagonu ne beremo vec.");
+}
+
+// Set aside at a start, the journal is still found by an open of another
+// link of the file, which rolls it back.
+TEST_F(SaveJournal, AnotherLinkOfAFileGoneFromItsNameStillRollsBack)
+{
+    const Bytes old = WithTail(Marked(1));
+    WriteAll(Path("a.3dg"), old);
+    ASSERT_EQ(::link(Path("a.3dg").c_str(), Path("b.3dg").c_str()), 0);
+    Interrupt("a.3dg", Pattern(RecordSize, 77), 5000, Tail::Keep);
+    ASSERT_EQ(::unlink(Path("a.3dg").c_str()), 0);
+    EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+    EXPECT_EQ(said_, std::vector<std::string>{savejournal::GoneText(Path("a.3dg"))});
+    said_.clear();
+    TSlika pic;
+    EXPECT_EQ(ReadPicture(Path("b.3dg"), pic), "");
+    EXPECT_EQ(pic, Marked(1));
+    EXPECT_EQ(said_, std::vector<std::string>{savejournal::InterruptedText(Path("b.3dg"))});
+    EXPECT_EQ(Listing(), std::vector<std::string>{"b.3dg"});
+}
+
 }  // namespace
