@@ -154,8 +154,10 @@ TEST_F(RecoveryWindowTest, RestoreTakesTheLastStepUnsavedUnderItsFileAndUndoGoes
     EXPECT_EQ(Figure(EncodeRecord(saved)), Figure(last));
     EXPECT_FALSE(main->isWindowModified());
     // The writer thread starts the journal anew beside the old one, then
-    // renames it over: wait for that.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Journals().size() == 1; }, 5000));
+    // renames it over; its sync can take long on a busy disk, so wait for
+    // the writer itself rather than for a time.
+    ASSERT_NE(main->st.history.Log(), nullptr);
+    main->st.history.Log()->Flush();
     EXPECT_EQ(Journals().size(), 1u) << "the window's own, started anew";
 }
 
