@@ -455,6 +455,40 @@ TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack)
     EXPECT_EQ(parsed.out, want);
 }
 
+// The characters JSON itself gives a meaning (quote, backslash, every C0
+// control, DEL) and the line separators, alone, doubled and at the ends of
+// a name: Python's parser reads each name back byte for byte.
+TEST_F(Cli, InfoJsonGivesNamesWithJsonsOwnCharactersBack)
+{
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c) controls += c;
+    const std::string names[] = {
+        "back\\slash.3dg",          "\\",     "end\\",       "\\\\double.3dg", "\"quoted\".3dg",
+        "\\\"mixed\"\\.3dg",        controls, "\\u0041.3dg", "del\x7f.3dg",    "sep\xe2\x80\xa8par\xe2\x80\xa9.3dg",
+        "{\"file\": 1}, [\\n].3dg",
+    };
+    const std::string reader =
+        "import json, os, sys\n"
+        "doc = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+        "sys.stdout.buffer.write(b'\\0'.join(os.fsencode(o['file']) for o in doc))\n";
+    std::string script = "\"$EXE\" --info --json";
+    std::string want;
+    for (const std::string& name : names) {
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0) << BashBytes(name);
+        script += ' ' + BashBytes(name);
+        if (!want.empty()) want += '\0';
+        want += name;
+    }
+    QProcessEnvironment env = NoDisplay();
+    env.insert("PYTHONUTF8", "1");
+    env.insert("EXE", PLOSKVAR_EXE);
+    env.insert("PY", Q(reader));
+    const ToolRun parsed =
+        RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_EQ(parsed.out, want);
+}
+
 TEST_F(Cli, JobsKeepOutputAndMessagesInInputOrder)
 {
     // More inputs than one group holds; every third one fails.
