@@ -644,6 +644,125 @@ TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
     window.waitForFinished(10000);
 }
 
+// The program with the disk under `target` going bad in the middle of the
+// save: half of the first write reaches it, every later write fails, so
+// putting the old bytes back fails too.
+ToolRun RunWithFailingWrites(const QStringList& args, const std::string& target, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("LD_PRELOAD", PLOSKVAR_FAILING_WRITES);
+    env.insert("PLOSKVAR_FAIL_WRITES_TO", Q(target));
+    // A sanitized build: its runtime need not come first.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    return RunTool(PLOSKVAR_EXE, args, env, dir);
+}
+
+// The names in the state folder that a save added (its journal).
+std::vector<std::string> StateFilesBut(const QStringList& before)
+{
+    std::vector<std::string> added;
+    for (const QString& n : QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden))
+        if (!before.contains(n)) added.push_back(n.toStdString());
+    return added;
+}
+
+// A save in place whose write fails and whose putting back fails as well
+// keeps its journal: the next open puts the old bytes back and says so,
+// for a picture kept at its length and an export cut to its own.
+TEST_F(Cli, AFailedWriteWhosePutBackFailsTooIsRolledBackByTheNextOpen)
+{
+    ASSERT_EQ(Run({"--export", "cube.obj", "cube.3dg"}).exitCode, 0);
+    const struct {
+        const char* target;
+        const char* from;  // the old content
+        const char* input;
+    } cases[] = {{"pic.3dg", "revolution.3dg", "cube.3dg"}, {"pic.obj", "cube.obj", "revolution.3dg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string old = Read(c.from);
+        WriteBytes(c.target, old);
+        const std::string twin = std::string("twin-") + c.target;
+        ASSERT_EQ(::link(Path(c.target).c_str(), Path(twin).c_str()), 0);
+        const ToolRun failed = RunWithFailingWrites({"--export", c.target, c.input}, Path(c.target), dir_.path());
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(failed.err.rfind(std::string("ploskvar: ") + c.target + ": cannot write", 0), 0u) << failed.err;
+        ASSERT_TRUE(Read(c.target) != old) << "half of the new bytes are in";
+
+        const ToolRun next = Run({"--info", Q(twin)});
+        EXPECT_EQ(next.err, "Shranjevanje datoteke " + twin + " je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+        EXPECT_TRUE(Read(c.target) == old);
+        EXPECT_TRUE(Read(twin) == old);
+        EXPECT_EQ(Run({"--info", Q(twin)}).err, "") << "said once";
+    }
+}
+
+// A save in place dies with its journal left; before the next run the
+// file at that path is another one: moved over it, or the old one deleted
+// (all its names) and a new one made, which may get the same inode. No
+// open, --info, export or start writes the old bytes into the new file.
+TEST_F(Cli, AJournalWhoseFileWasReplacedLeavesTheNewFileAlone)
+{
+    enum class Replace { MovedOver, DeletedAndMadeAnew };
+    for (const Replace how : {Replace::MovedOver, Replace::DeletedAndMadeAnew}) {
+        SCOPED_TRACE(how == Replace::MovedOver ? "moved over" : "deleted and made anew");
+        WriteBytes("pic.3dg", Read("revolution.3dg"));
+        ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+        ASSERT_EQ(RunWithFailingWrites({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path()).exitCode, 1);
+        const std::string fresh = Read("above.3dg");
+        if (how == Replace::MovedOver) {
+            WriteBytes("new.3dg", fresh);
+            ASSERT_EQ(::rename(Path("new.3dg").c_str(), Path("pic.3dg").c_str()), 0);
+        } else {
+            ASSERT_EQ(::unlink(Path("pic.3dg").c_str()), 0);
+            ASSERT_EQ(::unlink(Path("twin.3dg").c_str()), 0);
+            WriteBytes("pic.3dg", fresh);
+        }
+        const ToolRun info = Run({"--info", "pic.3dg"});
+        EXPECT_EQ(info.exitCode, 0);
+        EXPECT_EQ(info.err, "");
+        EXPECT_TRUE(Read("pic.3dg") == fresh);
+        EXPECT_EQ(Run({"--export", "pic.svg", "pic.3dg"}).exitCode, 0);
+        EXPECT_TRUE(Read("pic.3dg") == fresh);
+        std::vector<std::string> said;
+        RollBackInterruptedSaves([&said](const std::string& t) { said.push_back(t); });
+        EXPECT_TRUE(Read("pic.3dg") == fresh);
+        EXPECT_EQ(said, std::vector<std::string>{});
+        if (how == Replace::MovedOver) {
+            // The old file lives on as the other link: the journal is its own.
+            EXPECT_EQ(Run({"--info", "twin.3dg"}).err,
+                      "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+            EXPECT_TRUE(Read("twin.3dg") == Read("revolution.3dg"));
+            EXPECT_TRUE(Read("pic.3dg") == fresh);
+        }
+        EXPECT_EQ(Run({"--export", "pic.3dg", "cube.3dg"}).exitCode, 0);
+        EXPECT_TRUE(Read("pic.3dg") == Read("cube.3dg"));
+        QFile::remove(Q(Path("pic.3dg")));
+        QFile::remove(Q(Path("twin.3dg")));
+    }
+}
+
+// ...and the journal itself does not stay where every start reads it
+// again: once its file is gone it is dropped or kept aside.
+TEST_F(Cli, AJournalWhoseFileIsGoneIsDroppedOrKeptAside)
+{
+    GTEST_SKIP()
+        << "today a journal whose file is gone stays where it is; the journals' rewrite drops or keeps it aside";
+    const QStringList before = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+    WriteBytes("pic.3dg", Read("revolution.3dg"));
+    ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+    ASSERT_EQ(RunWithFailingWrites({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path()).exitCode, 1);
+    const std::vector<std::string> journal = StateFilesBut(before);
+    ASSERT_FALSE(journal.empty()) << "the failed save keeps its journal";
+    ASSERT_EQ(::unlink(Path("pic.3dg").c_str()), 0);
+    ASSERT_EQ(::unlink(Path("twin.3dg").c_str()), 0);
+    WriteBytes("pic.3dg", Read("above.3dg"));
+    EXPECT_EQ(Run({"--info", "pic.3dg"}).exitCode, 0);
+    RollBackInterruptedSaves({});
+    EXPECT_TRUE(Read("pic.3dg") == Read("above.3dg"));
+    const QStringList now = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+    for (const std::string& name : journal) EXPECT_FALSE(now.contains(Q(name))) << name << " is still there";
+}
+
 // Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export
 // fails with its name and leaves nothing.
 TEST_F(Cli, AFileSizeLimitFailsTheExportWithItsName)
