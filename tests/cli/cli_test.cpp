@@ -569,6 +569,37 @@ TEST_F(Cli, DrawingsConvertToPicturesAndEveryFormat)
     EXPECT_FALSE(QFile::exists(Q(Path("broken.3dg"))));
 }
 
+// A DXF drawing is judged by its size before it is read, plain and fitted,
+// alone and in a batch: one byte over 64 MiB is refused (sparse, so the
+// test writes nothing), exactly 64 MiB is read and fails on its content.
+TEST_F(Cli, ADxfOverSixtyFourMebibytesIsRefusedByItsSize)
+{
+    const std::string tooLong = ": cannot read (Datoteka je predolga za uvoz risbe (najvec 64 MB).)\n";
+    for (const qint64 size : {(qint64{64} << 20) + 1, qint64{1} << 40, qint64{64} << 20}) {
+        SCOPED_TRACE(size);
+        QFile f(Q(Path("big.dxf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.resize(size));
+        f.close();
+        const bool over = size > (qint64{64} << 20);
+        for (const QStringList& args :
+             {QStringList{"--export", "out.3dg", "big.dxf"}, QStringList{"--export", "out.3dg", "--fit", "big.dxf"},
+              QStringList{"--export-dir", "made", "--format", "svg", "big.dxf"}}) {
+            SCOPED_TRACE(args.join(" ").toStdString());
+            const ToolRun r = Run(args);
+            EXPECT_EQ(r.exitCode, 1);
+            if (over) {
+                EXPECT_EQ(r.err, "ploskvar: big.dxf" + tooLong);
+            } else {
+                EXPECT_EQ(r.err.find("predolga"), std::string::npos) << r.err;
+                EXPECT_NE(r.err.find("DXF"), std::string::npos) << r.err;
+            }
+            EXPECT_FALSE(Exists("out.3dg"));
+            EXPECT_FALSE(Exists("made/big.svg"));
+        }
+    }
+}
+
 // The export over a hard-linked picture is written in place; the user's own
 // NAME~ beside it, and a hidden file someone else made, stay as they were.
 TEST_F(Cli, AnExportInPlaceLeavesTheUsersBackupAlone)
