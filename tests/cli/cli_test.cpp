@@ -316,6 +316,30 @@ TEST_F(Cli, ExportDirOntoAFileSaysItIsNotAFolder)
     EXPECT_EQ(Read("taken"), "mine");
 }
 
+// Whatever is at the folder's name but a folder is refused before any
+// input is read: a link to a file, a pipe, with jobs and several inputs;
+// and a link to a folder is a folder.
+TEST_F(Cli, ExportDirOntoWhatIsNotAFolderIsRefusedWhateverItIs)
+{
+    WriteBytes("taken", "mine");
+    ASSERT_EQ(::symlink("taken", Path("link").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+    const QStringList listed = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QStringList& target : {QStringList{"link"}, QStringList{"pipe"}, QStringList{"taken", "--jobs", "4"}}) {
+        SCOPED_TRACE(target.join(" ").toStdString());
+        const ToolRun r =
+            Run(QStringList{"--export-dir"} + target + QStringList{"--format", "obj", "cube.3dg", "revolution.3dg"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "ploskvar: " + target.front().toStdString() + ": not a folder\n");
+        EXPECT_EQ(Read("taken"), "mine");
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), listed);
+    }
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("real"));
+    ASSERT_EQ(::symlink("real", Path("to-folder").c_str()), 0);
+    EXPECT_EQ(Run({"--export-dir", "to-folder", "--format", "obj", "cube.3dg"}).exitCode, 0);
+    EXPECT_TRUE(Exists("real/cube.obj"));
+}
+
 TEST_F(Cli, InfoFailsWithOneWhenNoPictureCanBeRead)
 {
     const ToolRun r = Run({"--info", "short.3dg", "bad.3dg"});
