@@ -197,6 +197,32 @@ TEST_F(AccessTest, StatusFieldCountsTheSelectionWithMarkersOff)
     EXPECT_TRUE(Field().endsWith("izbranih tock: 1")) << Field().toStdString();
 }
 
+// With the markers off the count follows every change of the selection:
+// a shift-click takes one point out, and the delete button pressed with
+// Space from the keyboard empties it.
+TEST_F(AccessTest, StatusFieldCountFollowsTheKeyboardWithMarkersOff)
+{
+    ThreePoints();
+    ASSERT_FALSE(main->ShowPointsButton->Down());
+    const TSlika& p = main->st.Pic;
+    QTest::keyClick(main->DrawArea, Qt::Key_B);
+    Drag(QPoint(p.ScreenX[1] - 15, p.ScreenY[1] - 15), QPoint(p.ScreenX[3] + 15, p.ScreenY[3] + 15));
+    QTest::keyClick(main->DrawArea, Qt::Key_B);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->st.SelCount, 3);
+    QTest::mouseClick(main->DrawArea, Qt::LeftButton, Qt::ShiftModifier, QPoint(p.ScreenX[2], p.ScreenY[2]));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->st.SelCount, 2);
+    EXPECT_TRUE(Field().endsWith("izbranih tock: 2")) << Field().toStdString();
+
+    main->DeletePointButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(main->DeletePointButton, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->st.Pic.PointCount, 1);
+    ASSERT_EQ(main->st.SelCount, 0);
+    EXPECT_FALSE(Field().contains("izbranih")) << Field().toStdString();
+}
+
 TEST_F(AccessTest, EveryToolKeyActsAsItsButtonAndItsHintNamesIt)
 {
     MainWindow& m = *main;
