@@ -818,6 +818,43 @@ TEST_F(Cli, AJournalWhoseFileIsGoneIsDroppedOrKeptAside)
     for (const std::string& name : journal) EXPECT_FALSE(now.contains(Q(name))) << name << " is still there";
 }
 
+// The program refuses to save through a link another user planted in a
+// sticky folder everyone may write, also when it is reached through a link
+// of the user's own elsewhere, for a picture and for an export; the file
+// the link points at stays as it was.
+TEST_F(Cli, ALinkAnotherUserPlantedInAStickyFolderIsNotFollowedEvenFromALinkOfOurs)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder and the link other owners";
+    for (const char* folder : {"shared", "real", "mine"}) ASSERT_TRUE(QDir(dir_.path()).mkdir(folder));
+    ASSERT_EQ(::chown(Path("shared").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    WriteBytes("real/pic.3dg", Read("revolution.3dg"));
+    WriteBytes("real/pic.obj", "o mine\n");
+    for (const char* leaf : {"pic.3dg", "pic.obj"}) {
+        SCOPED_TRACE(leaf);
+        const std::string planted = std::string("shared/") + leaf, ours = std::string("mine/") + leaf;
+        ASSERT_EQ(::symlink(Path(std::string("real/") + leaf).c_str(), Path(planted).c_str()), 0);
+        ASSERT_EQ(::lchown(Path(planted).c_str(), 4343, 4343), 0);
+        ASSERT_EQ(::symlink((std::string("../") + planted).c_str(), Path(ours).c_str()), 0);
+        for (const std::string& name : {planted, ours}) {
+            const ToolRun r = Run({"--export", Q(name), "cube.3dg"});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, "ploskvar: " + name +
+                                 ": cannot write (Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni "
+                                 "mapi je zavrnjeno: " +
+                                 name + ")\n");
+        }
+    }
+    EXPECT_TRUE(Read("real/pic.3dg") == Read("revolution.3dg"));
+    EXPECT_EQ(Read("real/pic.obj"), "o mine\n");
+    EXPECT_EQ(QDir(Q(Path("shared"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"pic.3dg", "pic.obj"}));
+    // The same chain with the planted link the folder owner's own is followed.
+    ASSERT_EQ(::lchown(Path("shared/pic.3dg").c_str(), 4242, 4242), 0);
+    EXPECT_EQ(Run({"--export", "mine/pic.3dg", "cube.3dg"}).exitCode, 0);
+    EXPECT_TRUE(Read("real/pic.3dg") == Read("cube.3dg"));
+}
+
 // Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export
 // fails with its name and leaves nothing.
 TEST_F(Cli, AFileSizeLimitFailsTheExportWithItsName)
