@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -719,6 +721,108 @@ std::vector<std::string> StateFilesBut(const QStringList& before)
     for (const QString& n : QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden))
         if (!before.contains(n)) added.push_back(n.toStdString());
     return added;
+}
+
+// The program saving `args` with its write to `target` stopped half way
+// (SIGSTOP from inside, see failing_writes.cpp): returns once it is
+// stopped, its pid, or -1.
+pid_t StartASaveStoppedHalfWay(const QStringList& args, const std::string& target, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("LD_PRELOAD", PLOSKVAR_FAILING_WRITES);
+    env.insert("PLOSKVAR_FAIL_WRITES_TO", Q(target));
+    env.insert("PLOSKVAR_STOP_HALF_WAY", "1");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    std::vector<std::string> strings{PLOSKVAR_EXE}, environment;
+    for (const QString& a : args) strings.push_back(a.toStdString());
+    for (const QString& e : env.toStringList()) environment.push_back(e.toStdString());
+    std::vector<char*> argv, envp;
+    for (std::string& a : strings) argv.push_back(a.data());
+    for (std::string& e : environment) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const std::string folder = dir.toStdString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) == 0) ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) return -1;
+    return child;
+}
+
+void KillAndReap(pid_t child)
+{
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// A save caught half way still holds its journal: an open of the file by
+// its other name and a start leave the torn file and the journal alone;
+// once it is killed (-9) the next open rolls it back.
+TEST_F(Cli, ARunningSaveIsLeftAloneUntilItIsKilled)
+{
+    const std::string old = Read("revolution.3dg");
+    WriteBytes("pic.3dg", old);
+    ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+    const pid_t saving = StartASaveStoppedHalfWay({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path());
+    ASSERT_GT(saving, 0);
+    const std::string torn = Read("pic.3dg");
+    EXPECT_TRUE(torn != old);
+    const ToolRun info = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(info.err.find("prekinjeno"), std::string::npos) << info.err;
+    EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+    EXPECT_TRUE(Read("pic.3dg") == torn);
+    KillAndReap(saving);
+    EXPECT_EQ(Run({"--info", "twin.3dg"}).err,
+              "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+    EXPECT_TRUE(Read("pic.3dg") == old);
+    EXPECT_TRUE(Read("twin.3dg") == old);
+}
+
+// The journal of a save killed half way, damaged on disk (a byte in the
+// middle flipped, its end zeroed, its end cut off): nothing is rolled
+// back, the file stays as the save left it, and the journal does not stay
+// where the next open would read it again.
+TEST_F(Cli, ADamagedJournalOfAKilledSaveRollsNothingBack)
+{
+    enum class Damage { FlipMiddle, ZeroEnd, CutEnd };
+    for (const Damage damage : {Damage::FlipMiddle, Damage::ZeroEnd, Damage::CutEnd}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        const QStringList before = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+        WriteBytes("pic.3dg", Read("revolution.3dg"));
+        ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+        const pid_t saving =
+            StartASaveStoppedHalfWay({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path());
+        ASSERT_GT(saving, 0);
+        KillAndReap(saving);
+        const std::string torn = Read("pic.3dg");
+        const std::vector<std::string> journal = StateFilesBut(before);
+        ASSERT_EQ(journal.size(), 1u);
+        const std::string path = savejournal::Folder() + "/" + journal.front();
+        QFile f(Q(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        ASSERT_GT(bytes.size(), 100);
+        switch (damage) {
+            case Damage::FlipMiddle: bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x04); break;
+            case Damage::ZeroEnd: std::fill(bytes.end() - 48, bytes.end(), '\0'); break;
+            case Damage::CutEnd: bytes.chop(16); break;
+        }
+        ASSERT_TRUE(f.resize(0));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+
+        const ToolRun info = Run({"--info", "twin.3dg"});
+        EXPECT_EQ(info.err.find("povrnjena"), std::string::npos) << info.err;
+        EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+        EXPECT_TRUE(Read("pic.3dg") == torn);
+        EXPECT_FALSE(QFile::exists(Q(path))) << "removed or kept aside";
+        QFile::remove(Q(Path("pic.3dg")));
+        QFile::remove(Q(Path("twin.3dg")));
+    }
 }
 
 // A save in place whose write fails and whose putting back fails as well

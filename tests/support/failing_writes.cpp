@@ -2,9 +2,13 @@
 // Preloaded into the real program: the file named by PLOSKVAR_FAIL_WRITES_TO
 // (the file there when the program starts) takes half of the first write
 // made to it, and every later write fails with EIO, as a disk that goes bad
-// in the middle of a save. Writes to every other file go through.
+// in the middle of a save. With PLOSKVAR_STOP_HALF_WAY set the program
+// stops itself (SIGSTOP) right after that half instead, a save caught in
+// the middle for its parent to look at and kill. Writes to every other
+// file go through.
 #include <dlfcn.h>
 #include <errno.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -45,6 +49,13 @@ std::atomic<int> writes{0};
 // first, none after it (-1).
 ssize_t Allowed(size_t count) { return writes++ == 0 ? static_cast<ssize_t>(count / 2) : -1; }
 
+// After the half: stopped here when asked to.
+ssize_t Written(ssize_t n)
+{
+    if (writes == 1 && std::getenv("PLOSKVAR_STOP_HALF_WAY")) ::raise(SIGSTOP);
+    return n;
+}
+
 template <typename F>
 F Next(const char* name)
 {
@@ -61,7 +72,7 @@ ssize_t write(int fd, const void* data, size_t count)
     if (IsTarget(fd)) {
         const ssize_t n = Allowed(count);
         if (n <= 0) return errno = EIO, -1;
-        count = static_cast<size_t>(n);
+        return Written(real(fd, data, static_cast<size_t>(n)));
     }
     return real(fd, data, count);
 }
@@ -72,7 +83,7 @@ ssize_t pwrite(int fd, const void* data, size_t count, off_t at)
     if (IsTarget(fd)) {
         const ssize_t n = Allowed(count);
         if (n <= 0) return errno = EIO, -1;
-        count = static_cast<size_t>(n);
+        return Written(real(fd, data, static_cast<size_t>(n), at));
     }
     return real(fd, data, count, at);
 }
