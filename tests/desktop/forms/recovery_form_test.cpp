@@ -254,6 +254,36 @@ TEST_F(RecoveryWindowTest, AnEntryOfFullLengthButDamagedBytesLeavesTheStepsBefor
     }
 }
 
+// Saving as a new file starts the journal anew from the saved picture: what
+// a crash after one more step leaves to restore is that step alone, under
+// the new name, and undo goes back to the saved picture and no further.
+TEST_F(RecoveryWindowTest, SaveAsStartsTheJournalAnewFromTheSavedPicture)
+{
+    Square(Middle() + QPoint(-80, 0));
+    Square(Middle() + QPoint(80, 40));
+    const std::string path = dir.filePath("novo.3dg").toStdString();
+    dialogs->ExpectSave(path);
+    main->SaveAction->trigger();
+    ASSERT_TRUE(dialogs->Done());
+    const RecordBytes saved = Step();
+    Square(Middle() + QPoint(0, -70));
+    const RecordBytes last = Step();
+    Crash();
+
+    Start();
+    dialogs->ExpectQuestion("&Obnovi");
+    main->OfferRecovery();
+    ASSERT_TRUE(dialogs->Done());
+    EXPECT_NE(dialogs->log.back().find(path + ","), std::string::npos) << dialogs->log.back();
+    EXPECT_EQ(Ref(), last);
+    EXPECT_EQ(Caption(), "Ploskvar: novo.3dg*");
+    EXPECT_EQ(main->st.history.UndoCount(), 1u);
+    Undo();
+    EXPECT_EQ(Ref(), saved);
+    EXPECT_FALSE(main->isWindowModified()) << "back at the picture as saved";
+    EXPECT_FALSE(main->st.history.CanUndo());
+}
+
 TEST_F(RecoveryWindowTest, DiscardRemovesTheJournalAndNoWindowAsksAgain)
 {
     Square(Middle());
