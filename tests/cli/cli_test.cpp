@@ -3,6 +3,7 @@
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset for every run.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -24,6 +27,7 @@
 #include "core/model/record.h"
 #include "export_pictures.h"
 #include "formats/export.h"
+#include "storage/recovery.h"
 #include "storage/save_journal.h"
 #include "tools.h"
 
@@ -957,6 +961,76 @@ TEST_F(Cli, ALinkAnotherUserPlantedInAStickyFolderIsNotFollowedEvenFromALinkOfOu
     ASSERT_EQ(::lchown(Path("shared/pic.3dg").c_str(), 4242, 4242), 0);
     EXPECT_EQ(Run({"--export", "mine/pic.3dg", "cube.3dg"}).exitCode, 0);
     EXPECT_TRUE(Read("real/pic.3dg") == Read("cube.3dg"));
+}
+
+// The recovery journals in the state folder, with their sizes.
+std::map<std::string, qint64> RecoveryJournals()
+{
+    std::map<std::string, qint64> out;
+    for (const QFileInfo& f : QDir(Q(savejournal::Folder())).entryInfoList({"recovery-*"}, QDir::Files))
+        out[f.absoluteFilePath().toStdString()] = f.size();
+    return out;
+}
+
+// The real window, offscreen, with `args`.
+std::unique_ptr<QProcess> StartWindow(const QStringList& args, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    auto window = std::make_unique<QProcess>();
+    window->setProcessEnvironment(env);
+    window->setWorkingDirectory(dir);
+    window->start(PLOSKVAR_EXE, args);
+    EXPECT_TRUE(window->waitForStarted(10000));
+    return window;
+}
+
+// Until `done` or the window ended (at most 20 seconds).
+bool WaitFor(QProcess& window, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000 && !done(); ++i)
+        if (window.waitForFinished(20)) return done();
+    return done();
+}
+
+// A running window's journal is neither offered nor removed by another
+// window's look for orphans, empty or with an unsaved step (a drawing
+// imported from the command line); SIGTERM keeps the unsaved one for the
+// next start and takes the empty one away.
+TEST_F(Cli, ALiveWindowsJournalIsNotOfferedAndAnEndWithNothingUnsavedLeavesNone)
+{
+    ASSERT_EQ(Run({"--export", "cube.obj", "cube.3dg"}).exitCode, 0);
+    ASSERT_TRUE(RecoveryJournals().empty());
+    qint64 bare = 0;
+    {
+        auto window = StartWindow({}, dir_.path());
+        ASSERT_TRUE(WaitFor(*window, [] { return !RecoveryJournals().empty(); }));
+        const auto journals = RecoveryJournals();
+        bare = journals.begin()->second;
+        EXPECT_TRUE(recovery::FindOrphans(savejournal::Folder()).empty());
+        EXPECT_EQ(RecoveryJournals().size(), 1u) << "the live one stays";
+        window->terminate();
+        ASSERT_TRUE(window->waitForFinished(30000));
+        EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
+        EXPECT_TRUE(RecoveryJournals().empty()) << "nothing unsaved: nothing left";
+    }
+    auto window = StartWindow({"cube.obj"}, dir_.path());
+    ASSERT_TRUE(WaitFor(*window, [bare] {
+        const auto journals = RecoveryJournals();
+        return journals.size() == 1 && journals.begin()->second > bare;
+    })) << "the imported drawing is an unsaved step";
+    EXPECT_TRUE(recovery::FindOrphans(savejournal::Folder()).empty());
+    EXPECT_EQ(RecoveryJournals().size(), 1u);
+    window->terminate();
+    ASSERT_TRUE(window->waitForFinished(30000));
+    EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
+    auto found = recovery::FindOrphans(savejournal::Folder());
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(found[0].readable);
+    History restored;
+    recovery::Replay(found[0].contents, restored);
+    EXPECT_EQ(DecodeRecord(restored.Committed()).PointCount, exportpics::Cube().PointCount);
+    found[0].Remove();
 }
 
 // Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export
