@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 #include "commands/file_commands.h"
 #include "core/model/record.h"
 #include "formats/picfile.h"
@@ -282,6 +284,38 @@ TEST_F(RecoveryWindowTest, SaveAsStartsTheJournalAnewFromTheSavedPicture)
     EXPECT_EQ(Ref(), saved);
     EXPECT_FALSE(main->isWindowModified()) << "back at the picture as saved";
     EXPECT_FALSE(main->st.history.CanUndo());
+}
+
+// Three windows that ended without saving, each last changed a second
+// after the one before, in an order their journals' names do not follow:
+// the next start asks about the newest first; "Zavrzi" goes on to the next.
+TEST_F(RecoveryWindowTest, SeveralLeftPicturesAreOfferedNewestFirst)
+{
+    const auto nextSecond = [] {
+        const std::time_t now = std::time(nullptr);
+        while (std::time(nullptr) == now) QTest::qWait(20);
+    };
+    const std::vector<std::string> order = {"prva.3dg", "tretja.3dg", "druga.3dg"};  // oldest first
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) {
+            nextSecond();
+            Start();
+        }
+        ASSERT_EQ(OpenPath(main->st, main->Drawing(), main->Host(), Picture(order[i].c_str())), "");
+        Square(Middle() + QPoint(20 * static_cast<int>(i), 0));
+        Crash();
+    }
+    Start();
+    for (int i = 0; i < 3; ++i) dialogs->ExpectQuestion("&Zavrzi");
+    main->OfferRecovery();
+    ASSERT_TRUE(dialogs->Done());
+    std::vector<std::string> asked;
+    for (const std::string& entry : dialogs->log)
+        if (entry.rfind("question:", 0) == 0)
+            for (const std::string& name : order)
+                if (entry.find("/" + name + ",") != std::string::npos) asked.push_back(name);
+    EXPECT_EQ(asked, (std::vector<std::string>{"druga.3dg", "tretja.3dg", "prva.3dg"}));
+    EXPECT_TRUE(Journals().empty() || Journals().size() == 1u) << "at most the new window's own";
 }
 
 TEST_F(RecoveryWindowTest, DiscardRemovesTheJournalAndNoWindowAsksAgain)
