@@ -215,7 +215,7 @@ void NewPictureCommand(EditorState& st, Env& env)
     st.Pic.LineCount = 0;
     st.Pic.PointCount = 0;
     st.SelCount = 0;
-    CommitStep(st, StepKind::NewPicture);
+    EndStep(st, StepKind::NewPicture);
 }
 
 bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, Tr("Commands", "&Izhod")); }

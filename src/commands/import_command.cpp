@@ -36,7 +36,7 @@ bool ImportPath(EditorState& st, Env& env, const std::string& path, ImportOption
         ComputeCenter(st, env.OrientCentred());
         RedrawAll(st, env);
         // The whole import is one step of the picture.
-        CommitStep(st, StepKind::Import);
+        EndStep(st, StepKind::Import);
         SetModified(st, true);
         return true;
     }
@@ -51,7 +51,7 @@ bool ImportPath(EditorState& st, Env& env, const std::string& path, ImportOption
     CenterView(st);
     RedrawAll(st, env);
     // The whole import is one step of the picture.
-    CommitStep(st, StepKind::Import);
+    EndStep(st, StepKind::Import);
     // The drawing's file is never written: the next save asks for a name.
     st.FileName.clear();
     st.PictureFileName.clear();

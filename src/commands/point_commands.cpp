@@ -44,7 +44,7 @@ void JoinSelected(EditorState& st, Env& env)
     TSlika& pic = st.Pic;
     for (int i = 0; i < lines; ++i) pic.Lines[++pic.LineCount] = TCrta{To16(points[i]), To16(points[i + 1])};
     SetModified(st, true);
-    CommitStep(st, StepKind::Join);
+    EndStep(st, StepKind::Join);
     RedrawAll(st, env);
 }
 
@@ -66,7 +66,7 @@ void DeleteSelectedLines(EditorState& st, Env& env)
     }
     if (kept != lines) SetModified(st, true);
     pic.LineCount = To16(kept);
-    CommitStep(st, StepKind::DeleteLines);
+    EndStep(st, StepKind::DeleteLines);
     RedrawAll(st, env);
 }
 
@@ -110,6 +110,6 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 
-    CommitStep(st, StepKind::DeletePoints);
+    EndStep(st, StepKind::DeletePoints);
     RedrawAll(st, env);
 }

@@ -48,10 +48,10 @@ std::optional<long long> VertexNumber(std::string_view s)
 // One record: a line, joined with the lines after it while a line ends in
 // a backslash (which then separates like a blank). Walked once, token by
 // token, in place; anything from a '#' on is a comment.
-class Record {
+class ObjStatement {
 public:
     // The record starting at `pos`.
-    Record(std::string_view text, std::size_t pos, int lineNo) : text_(text), pos_(pos), lineNo_(lineNo)
+    ObjStatement(std::string_view text, std::size_t pos, int lineNo) : text_(text), pos_(pos), lineNo_(lineNo)
     {
         NextPiece();
         firstLine_ = lineNo_;
@@ -132,7 +132,7 @@ public:
         while (pos < text_.size()) {
             const std::size_t at = pos;
             const int before = lineNo;
-            Record r(text_, pos, lineNo);
+            ObjStatement r(text_, pos, lineNo);
             const std::size_t had = defined_;
             if (std::string e = Take(r); !e.empty()) return e;
             pos = r.End(lineNo);
@@ -150,7 +150,7 @@ public:
         total_ = total;
         secondPass_ = true;
         while (pos < text_.size()) {
-            Record r(text_, pos, lineNo);
+            ObjStatement r(text_, pos, lineNo);
             if (std::string e = Take(r); !e.empty()) return e;
             pos = r.End(lineNo);
         }
@@ -163,7 +163,7 @@ private:
         return Tr("Import", "Napaka v datoteki OBJ, vrstica ") + std::to_string(line) + ": " + what;
     }
 
-    std::string Take(Record& r)
+    std::string Take(ObjStatement& r)
     {
         const bool marker = r.IsLine(OrientationMarker);
         const bool markerBefore = markerPending_;
@@ -176,7 +176,7 @@ private:
         return {};
     }
 
-    std::string Vertex(Record& r, bool orientation)
+    std::string Vertex(ObjStatement& r, bool orientation)
     {
         // Up to five numbers are looked at: a fifth is one too many.
         std::string_view t[5];
@@ -201,7 +201,7 @@ private:
     // An l (polyline, open) or f (face, closed) record, read once: a record
     // with too few numbers is refused as such even when one of its first
     // numbers is damaged.
-    std::string Chain(Record& r, std::size_t least, bool closed)
+    std::string Chain(ObjStatement& r, std::size_t least, bool closed)
     {
         const std::string tooFew = closed ? Tr("Import", "ploskev (f) mora imeti vsaj tri tocke.")
                                           : Tr("Import", "crta (l) mora imeti vsaj dve tocki.");

@@ -209,9 +209,9 @@ std::size_t Replay(const Contents& journal, History& history)
             const TSlika pic = DecodeRecord(next);
             if (!IsUsablePicture(pic)) break;
             if (e.op == Op::Step)
-                history.Record(pic, e.kind);
+                history.EndStep(pic, e.kind);
             else
-                history.Sync(pic);
+                history.CatchUp(pic);
             now = next;
         }
         ++applied;

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"remove_effect", StepKind::RemoveEffect, [](Ctx& c) { RemoveEffect(c.st, c.env); },
                                [](Ctx& c) { Extrude(c.st, c.env, 25); }},
                       StepCase{"new_picture", StepKind::NewPicture, [](Ctx& c) { NewPictureCommand(c.st, c.env); }}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
 
 TEST_F(UndoTest, LineChainIsOneStepPerReleaseAndTheFirstPressBelongsToTheFirst)
 {
@@ -441,7 +441,7 @@ TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
                 RotatePicture(st, env, false);
                 continue;
         }
-        st.history.Sync(st.PicRef);
+        st.history.CatchUp(st.PicRef);
         if (st.history.UndoCount() > undoBefore) {
             ASSERT_EQ(st.history.UndoCount(), undoBefore + 1) << "round " << round << " choice " << choice;
             states.resize(cursor + 1);

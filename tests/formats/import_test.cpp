@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "# orientation point\n\nv 3 0 0\nv 4 0 0\nl 1 2\n",
                 {{3, 0, 0}, {4, 0, 0}},
                 {{1, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The marker makes its vertex point 0, also when it coincides with a figure
 // point and when lines end at it; without a marker point 0 is the origin.
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "# orientation point\nv 20 0 0\nv 0 0 0\nv 10 0 0\n",
                 {{-200, 0, 0}, {200, 0, 0}},
                 {600, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // As in the file, a coordinate must round into 16 bits; fitted, the same
 // drawing is taken.
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "block_lines": [[[0,0,0],[7,7,7]]]})",
                 {{{0, 0, 0}, {1, 0, 0}}},
                 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ImportDxf, FittedAndNothingToImport)
 {

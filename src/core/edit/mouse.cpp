@@ -244,7 +244,7 @@ void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
     st.Pic.Y[n] = my;
     st.Pic.Z[n] = 0;
     SetModified(st, true);
-    CommitStep(st, StepKind::NewPoint);
+    EndStep(st, StepKind::NewPoint);
     // The last markers drawn leave the pen red after a selection; the lines
     // are black.
     env.MainCanvas().pen.color = clBlack;
@@ -253,7 +253,7 @@ void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
 
 void FinishDrag(EditorState& st, Env& env)
 {
-    CommitStep(st, StepKind::Drag);
+    EndStep(st, StepKind::Drag);
     RedrawAll(st, env);
 }
 

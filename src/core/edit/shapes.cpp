@@ -141,7 +141,7 @@ void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     Append(st.Pic, mx, my);
     const int n = st.Pic.PointCount;
     AppendLine(st.Pic, n - 1, n);
-    CommitStep(st, StepKind::Line);
+    EndStep(st, StepKind::Line);
     env.SetStatus(Tr("Editing", "Potegni naslednjo crto."));
     SetModified(st, true);
     RedrawAll(st, env);
@@ -199,7 +199,7 @@ void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     for (int i = 1; i <= 4; ++i) pic.Lines[pic.LineCount + i] = TCrta{To16(n + i), To16(n + i + 1)};
     pic.LineCount = To16(pic.LineCount + 4);
     pic.PointCount = To16(n + 5);
-    CommitStep(st, StepKind::Square);
+    EndStep(st, StepKind::Square);
     RedrawAll(st, env);
     SetModified(st, true);
 }
@@ -276,7 +276,7 @@ void PolygonRelease(EditorState& st, Env& env)
     for (int i = 0; i < n; ++i) pic.Lines[pic.LineCount + 1 + i] = TCrta{To16(c + i), To16(c + i + 1)};
     pic.PointCount = To16(pic.PointCount + n + 1);
     pic.LineCount = To16(pic.LineCount + n);
-    CommitStep(st, StepKind::Polygon);
+    EndStep(st, StepKind::Polygon);
     RedrawAll(st, env);
     SetModified(st, true);
 }

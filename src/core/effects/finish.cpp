@@ -9,6 +9,6 @@ void FinishEffect(EditorState& st, Env& env, StepKind kind)
     CenterView(st);
     RedrawAll(st, env);
     // The copies take the positions of this redraw, as the effect drew them.
-    CommitStep(st, kind);
+    EndStep(st, kind);
     SetModified(st, true);
 }

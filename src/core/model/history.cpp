@@ -95,7 +95,7 @@ void History::Open(StepKind kind)
     Notify();
 }
 
-bool History::Record(const TSlika& committed, StepKind kind)
+bool History::EndStep(const TSlika& committed, StepKind kind)
 {
     const bool wasOpen = open_.has_value();
     open_.reset();
@@ -104,7 +104,7 @@ bool History::Record(const TSlika& committed, StepKind kind)
     return added;
 }
 
-void History::Sync(const TSlika& committed)
+void History::CatchUp(const TSlika& committed)
 {
     const std::optional<StepKind> kind = open_;
     open_.reset();

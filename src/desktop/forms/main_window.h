@@ -210,8 +210,8 @@ private:
     void RestoreSettings();
     // Puts the window's state into the settings, without writing them.
     void PutSettings(bool projectionsShown);
-    void SyncRecent();
-    void SyncModifiedMark();
+    void WriteRecent();
+    void ShowModifiedMark();
     void EscapePressed();
 
     // The key a control's hint names (the tooltip adds it).

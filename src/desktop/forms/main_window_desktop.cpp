@@ -164,7 +164,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The unsaved mark otherwise follows st.onModified.
-void MainWindow::SyncModifiedMark()
+void MainWindow::ShowModifiedMark()
 {
     if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
 }
@@ -197,14 +197,14 @@ void MainWindow::dropEvent(QDropEvent* event)
 void MainWindow::PictureFileUsed(const std::string& path)
 {
     recent_.Use(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
-    SyncRecent();
+    WriteRecent();
 }
 
-void MainWindow::SyncRecent()
+void MainWindow::WriteRecent()
 {
     // Another window's pictures come in with the write.
     settings_->SetPaths(KeyRecent, recent_.Paths());
-    settings_->Sync();
+    settings_->WriteMerged();
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
 }
@@ -226,7 +226,7 @@ void MainWindow::OpenRecent(const std::string& path)
 {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         recent_.Remove(path);
-        SyncRecent();
+        WriteRecent();
         dialogs_->Information(tr("Datoteke ni vec: %1\nOdstranjena je s seznama zadnjih slik.")
                                   .arg(QString::fromStdString(path))
                                   .toStdString());
@@ -286,7 +286,7 @@ void MainWindow::RestoreSettings()
 void MainWindow::RememberSettings()
 {
     PutSettings(FrontForm->isVisible() || SideForm->isVisible() || TopForm->isVisible());
-    settings_->Sync();
+    settings_->WriteMerged();
 }
 
 void MainWindow::PutSettings(bool projectionsShown)

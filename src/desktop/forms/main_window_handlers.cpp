@@ -131,7 +131,7 @@ void MainWindow::SetCaption(const std::string& text)
 {
     // The unsaved mark goes where "[*]" stands, as the desktop shows it.
     setWindowTitle(QString::fromStdString(text) + "[*]");
-    SyncModifiedMark();
+    ShowModifiedMark();
 }
 void MainWindow::SetOrientCentred(bool checked) { OrientCentredAction->setChecked(checked); }
 

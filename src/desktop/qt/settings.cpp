@@ -207,12 +207,12 @@ std::optional<QStringList> ParseValue(QStringView raw)
     finishItem();
     // A leading '@' marks a typed value, "@@" a plain '@'; of the typed ones
     // only the empty list is ours.
-    for (QString& item : items) {
-        if (item.startsWith(QLatin1String("@@")))
-            item.remove(0, 1);
-        else if (item.startsWith(QLatin1Char('@')))
-            return items.size() == 1 && item == QLatin1String("@Invalid()") ? std::optional(QStringList{})
-                                                                            : std::nullopt;
+    for (QString& entry : items) {
+        if (entry.startsWith(QLatin1String("@@")))
+            entry.remove(0, 1);
+        else if (entry.startsWith(QLatin1Char('@')))
+            return items.size() == 1 && entry == QLatin1String("@Invalid()") ? std::optional(QStringList{})
+                                                                             : std::nullopt;
     }
     return items;
 }
@@ -518,7 +518,7 @@ void Settings::SetPaths(const char* key, const std::vector<std::string>& paths)
 
 void Settings::MarkUnchanged() { synced_ = values_; }
 
-void Settings::Sync()
+void Settings::WriteMerged()
 {
     QDir().mkpath(QFileInfo(file_).absolutePath());
     const FileLock lock(file_);
