@@ -268,7 +268,7 @@ void History::Apply(const uint8_t* p, std::size_t size, RecordBytes& bytes)
         const int at = p[0] | (p[1] << 8);
         const int length = p[2] | (p[3] << 8);
         p += 4;
-        for (int k = 0; k < length; ++k) bytes[static_cast<std::size_t>(at + k)] ^= p[k];
+        for (int k = 0; k < length; ++k) bytes[static_cast<std::size_t>(at) + static_cast<std::size_t>(k)] ^= p[k];
         p += length;
     }
 }

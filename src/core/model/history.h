@@ -131,6 +131,7 @@ private:
         HistoryLog* to = nullptr;
         LogLink() = default;
         LogLink(const LogLink&) {}
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): copies nothing, so self-assignment is harmless
         LogLink& operator=(const LogLink&) { return *this; }
     };
 

@@ -552,7 +552,7 @@ void MainWindow::ConnectRotationPage()
 // A choice from the opened list with the mouse, or Enter, runs `act`;
 // typing and stepping by key never do, since the key clears the flag
 // before the change it causes arrives.
-void MainWindow::BindDropList(ComboBox* box, std::function<void()> act)
+void MainWindow::BindDropList(ComboBox* box, const std::function<void()>& act)
 {
     connect(box, &ComboBox::DropDown, this, [this] { st.ComboDropped = true; });
     connect(box, &ComboBox::KeyDown, this, [this, act](int key) {

@@ -198,7 +198,7 @@ private:
     void CreateForms();
     void PlaceProjectionWindows();
     void Connect();
-    void BindDropList(ComboBox* box, std::function<void()> act);
+    void BindDropList(ComboBox* box, const std::function<void()>& act);
 
     // Desktop conventions, kept apart from the designed window.
     void BuildDesktopMenus();

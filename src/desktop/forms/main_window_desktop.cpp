@@ -65,7 +65,7 @@ QString DroppedPicture(const QMimeData* data)
     if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
     const QUrl url = data->urls().front();
     if (!url.isLocalFile()) return {};
-    const QString path = url.toLocalFile();
+    QString path = url.toLocalFile();
     if (!path.endsWith(".3dg", Qt::CaseInsensitive) || !QFileInfo(path).isFile()) return {};
     return path;
 }
@@ -114,7 +114,7 @@ void MainWindow::BuildShortcuts()
     // of its own takes it.
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAction->setShortcutContext(Qt::WidgetShortcut);
-    auto windowKey = [this](QKeySequence key, auto handler) {
+    auto windowKey = [this](const QKeySequence& key, auto handler) {
         auto* a = new QAction(this);
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);

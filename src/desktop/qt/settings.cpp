@@ -17,6 +17,7 @@
 #include <cstdio>  // renameat2
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "commands/recent.h"
 #include "storage/writefile.h"
@@ -367,7 +368,7 @@ bool InOrder(const std::vector<std::string>& part, size_t from, const std::vecto
 
 Settings::Parsed Settings::Parse(const QByteArray& bytes)
 {
-    const Parsed notOurs{false, {}};
+    Parsed notOurs{false, {}};
     if (bytes.contains('\0')) return notOurs;
     QMap<QString, QByteArray> raw;  // our keys' text, the last line of each
     QByteArray section;
@@ -436,7 +437,7 @@ QByteArray Settings::Layout(const Values& values)
     return out;
 }
 
-Settings::Settings(const QString& file) : file_(file)
+Settings::Settings(QString file) : file_(std::move(file))
 {
     const FileBytes read = ReadSmallFile(file_);
     if (read.exists) {

@@ -43,7 +43,7 @@ public:
     // How many dialogs' folders are kept at most.
     static constexpr int MaxFolders = 32;
 
-    explicit Settings(const QString& file = DefaultFile());
+    explicit Settings(QString file = DefaultFile());
 
     static QString DefaultFile();
     QString File() const { return file_; }
