@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Wavefront OBJ: v, l and f records; everything else is skipped. Vertex
+// Wavefront OBJ: v, l and f statements; everything else is skipped. Vertex
 // numbers may point forward or backward from the end with a minus sign.
-// The text is read record by record and a record token by token, so a
-// record of millions of numbers or continuation lines costs no memory.
+// The text is read statement by statement and a statement token by token, so a
+// statement of millions of numbers or continuation lines costs no memory.
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -45,12 +45,12 @@ std::optional<long long> VertexNumber(std::string_view s)
     return v;
 }
 
-// One record: a line, joined with the lines after it while a line ends in
+// One statement: a line, joined with the lines after it while a line ends in
 // a backslash (which then separates like a blank). Walked once, token by
 // token, in place; anything from a '#' on is a comment.
 class ObjStatement {
 public:
-    // The record starting at `pos`.
+    // The statement starting at `pos`.
     ObjStatement(std::string_view text, std::size_t pos, int lineNo) : text_(text), pos_(pos), lineNo_(lineNo)
     {
         NextPiece();
@@ -63,7 +63,7 @@ public:
     // The first line alone, trimmed (with a continuation's backslash).
     bool IsLine(std::string_view line) const { return singleLine_ && first_ == line; }
 
-    // The next blank-separated token, or false at the record's end.
+    // The next blank-separated token, or false at the statement's end.
     bool Next(std::string_view& token)
     {
         for (;;) {
@@ -88,7 +88,7 @@ public:
         }
     }
 
-    // Reads past the rest of the record; where the next one starts.
+    // Reads past the rest of the statement; where the next one starts.
     std::size_t End(int& lineNo)
     {
         while (more_) NextPiece();
@@ -123,7 +123,7 @@ public:
     ObjReader(std::string_view text, DrawingSink& sink) : text_(text), sink_(sink) {}
 
     // Vertices and the segments whose ends are read already go to the sink
-    // in one pass. From the first record that points forward, the segments
+    // in one pass. From the first statement that points forward, the segments
     // wait for a second pass over the rest, when every vertex is known.
     std::string Read()
     {
@@ -198,7 +198,7 @@ private:
         return sink_.Vertex({c[0], c[1], c[2]}, orientation);
     }
 
-    // An l (polyline, open) or f (face, closed) record, read once: a record
+    // An l (polyline, open) or f (face, closed) statement, read once: a statement
     // with too few numbers is refused as such even when one of its first
     // numbers is damaged.
     std::string Chain(ObjStatement& r, std::size_t least, bool closed)
@@ -255,7 +255,7 @@ private:
 
     std::string_view text_;
     DrawingSink& sink_;
-    std::size_t defined_ = 0;  // v records read so far
+    std::size_t defined_ = 0;  // v statements read so far
     bool markerPending_ = false;
     bool markerUsed_ = false;
     bool forwardSeen_ = false;
