@@ -194,7 +194,7 @@ private:
     void CreateForms();
     void PlaceProjectionWindows();
     void Connect();
-    void BindDropList(ComboBox* box, std::function<void()> act);
+    void BindDropList(ComboBox* box, const std::function<void()>& act);
 
     // Desktop conventions, kept apart from the designed window.
     void BuildDesktopMenus();
@@ -206,7 +206,7 @@ private:
     void RestoreSettings();
     // Puts the window's state into the settings, without writing them.
     void PutSettings(bool projectionsShown);
-    void SyncRecent();
+    void WriteRecent();
     void EscapePressed();
 
     // The key a control's hint names (the tooltip adds it).

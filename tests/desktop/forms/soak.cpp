@@ -259,7 +259,7 @@ private:
     Qt::KeyboardModifiers Modifiers();
     static std::string Describe(Qt::KeyboardModifiers m, QPoint p);
     static ShiftState Shift(Qt::KeyboardModifiers m);
-    void SyncQTestButtons();
+    void SetQTestButtons();
 
     void MousePress();
     void MouseMove();
@@ -410,7 +410,7 @@ SoakResult Round::Run()
     const RecordBytes last = EncodeRecord(main_->st.Pic);
     Mix(result.digest, last.data(), last.size());
     held_ = Qt::NoButton;  // nothing of this round stays held in QTest
-    SyncQTestButtons();
+    SetQTestButtons();
     main_->RotationTimer->stop();
     main_.reset();
     QCoreApplication::processEvents();
@@ -658,7 +658,7 @@ ShiftState Round::Shift(Qt::KeyboardModifiers m)
     return ShiftState{m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier)};
 }
 
-void Round::SyncQTestButtons() { QTestPrivate::qtestMouseButtons = held_; }
+void Round::SetQTestButtons() { QTestPrivate::qtestMouseButtons = held_; }
 
 const char* ButtonName(Qt::MouseButton b) { return b == Qt::LeftButton ? "L" : b == Qt::RightButton ? "R" : "M"; }
 
@@ -728,7 +728,7 @@ void Round::MousePress()
     held_ |= b;
     if (direct) {
         main_->DrawAreaMouseDown(Ours(b), Shift(m), p.x(), p.y());
-        SyncQTestButtons();
+        SetQTestButtons();
     } else {
         QTest::mousePress(main_->DrawArea, b, m, p);
     }
@@ -772,7 +772,7 @@ void Round::MouseRelease()
     held_ &= ~Qt::MouseButtons(b);
     if (direct) {
         main_->DrawAreaMouseUp(Ours(b), Shift(m), p.x(), p.y());
-        SyncQTestButtons();
+        SetQTestButtons();
     } else {
         QTest::mouseRelease(main_->DrawArea, b, m, p);
     }
