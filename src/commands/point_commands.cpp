@@ -70,7 +70,9 @@ void DeleteSelectedLines(EditorState& st, Env& env)
     RedrawAll(st, env);
 }
 
-void DeleteSelectedPoints(EditorState& st, Env& env)
+void DeleteSelectedPoints(EditorState& st, Env& env) { DeleteSelectedPoints(st, env, StepKind::DeletePoints); }
+
+void DeleteSelectedPoints(EditorState& st, Env& env, StepKind kind)
 {
     BeginStep(st);
     CollectSelLines(st);
@@ -110,6 +112,6 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 
-    CommitStep(st, StepKind::DeletePoints);
+    CommitStep(st, kind);
     RedrawAll(st, env);
 }

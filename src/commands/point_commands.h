@@ -13,3 +13,5 @@ void DeleteSelectedLines(EditorState& st, Env& env);
 // Removes the selected figure points and every line touching a selected
 // point; point 0 stays even when selected. Empties the selection.
 void DeleteSelectedPoints(EditorState& st, Env& env);
+// The same, as a step of `kind` (a cut is one).
+void DeleteSelectedPoints(EditorState& st, Env& env, StepKind kind);

@@ -128,6 +128,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     StatusLabel->move(4, 1);
     BuildMenus();
     BuildDesktopMenus();
+    BuildEditing();
     RotationTimer = new QTimer(this);
     RotationTimer->setInterval(40);
     RotationTimer->setTimerType(Qt::PreciseTimer);
@@ -456,7 +457,10 @@ void MainWindow::Connect()
     menu(ExitAction, &MainWindow::ExitProgram);
     menu(UndoAction, [this] { UndoCommand(st, *this); });
     menu(RedoAction, [this] { RedoCommand(st, *this); });
-    st.history.OnChange([this] { UpdateUndoActions(); });
+    st.history.OnChange([this] {
+        UpdateUndoActions();
+        UpdateEditActions();
+    });
 
     // Tools and commands.
     on(LineToolButton, &MainWindow::ToggleLineTool);
