@@ -1033,7 +1033,7 @@ It has been removed from the recent pictures.</translation>
     </message>
     <message>
         <source>Izberi &amp;vse</source>
-        <translation>Select &amp;All</translation>
+        <translation>Select &amp;all</translation>
     </message>
     <message>
         <source>Pre&amp;makni...</source>
@@ -1061,7 +1061,7 @@ It has been removed from the recent pictures.</translation>
     </message>
     <message>
         <source>Pokazi &amp;vse</source>
-        <translation>Show &amp;All</translation>
+        <translation>Show &amp;all</translation>
     </message>
     <message>
         <source>Sprememba velikosti</source>
