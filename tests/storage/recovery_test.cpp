@@ -96,7 +96,7 @@ struct Window {
                 history.Sync(pic);
             } else {
                 Edit(pic, rng);
-                history.Record(pic, static_cast<StepKind>(rng() % 13));
+                history.Record(pic, static_cast<StepKind>(rng() % (static_cast<unsigned>(LastStepKind) + 1)));
             }
         }
     }
