@@ -285,7 +285,9 @@ private:
     UnsavedQuestion* unsavedForm_ = nullptr;
     ImportForm* importForm_ = nullptr;
     MoveForm* moveForm_ = nullptr;
-    bool canPaste_ = false;  // what the clipboard holds pastes, as of its last change
+    // What the clipboard holds pastes; read again after each change.
+    bool canPaste_ = false;
+    bool pasteKnown_ = false;
     std::unique_ptr<HelpWindow> help_;
     // The settings dialog's choices until it is built; from then on its
     // own radio groups hold them.

@@ -129,12 +129,22 @@ void MainWindow::BuildEditing()
     connect(ViewMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateEditActions);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::ClipboardChanged);
     qApp->installEventFilter(new EditKeys(this, FitAllAction));
-    ClipboardChanged();
+    // The clipboard is first read when an item's state is first needed
+    // (a key, a menu opened), not while the window starts: on X that asks
+    // the clipboard's owner. Until then nothing can act on the empty picture.
+    for (QAction* a : {CutAction, CopyAction, PasteAction, SelectAllAction, MoveAction, MirrorXAction, MirrorYAction,
+                       MirrorZAction, ScaleAction, FitAllAction})
+        a->setEnabled(false);
+    MirrorMenu->setEnabled(false);
 }
 
 void MainWindow::UpdateEditActions()
 {
     if (!CutAction) return;
+    if (!pasteKnown_) {
+        canPaste_ = ClipboardPart().has_value();
+        pasteKnown_ = true;
+    }
     const bool copy = CanCopy(st);
     CutAction->setEnabled(copy);
     CopyAction->setEnabled(copy);
@@ -149,7 +159,7 @@ void MainWindow::UpdateEditActions()
 
 void MainWindow::ClipboardChanged()
 {
-    canPaste_ = ClipboardPart().has_value();
+    pasteKnown_ = false;
     UpdateEditActions();
 }
 
