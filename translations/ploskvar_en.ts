@@ -1041,7 +1041,7 @@ It has been removed from the recent pictures.</translation>
     </message>
     <message>
         <source>Zr&amp;cali</source>
-        <translation>Mi&amp;rror</translation>
+        <translation>M&amp;irror</translation>
     </message>
     <message>
         <source>Po osi &amp;x</source>
