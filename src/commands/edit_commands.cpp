@@ -49,8 +49,8 @@ std::array<int16_t, MaxPoints + 1>& Coord(TSlika& pic, int axis)
 
 // Each coordinate of `points` mapped by `to(axis, value, origin value)`;
 // all or nothing: one out of range refuses the lot with its message.
-bool Transform(EditorState& st, Env& env, const std::vector<int>& points, StepKind kind,
-               const std::function<long(int axis, int value, int origin)>& to)
+bool Transform(EditorState& st, DrawingSurface& surface, Prompter& prompter, const std::vector<int>& points,
+               StepKind kind, const std::function<long(int axis, int value, int origin)>& to)
 {
     TSlika moved = st.Pic;
     for (int axis = 0; axis < 3; ++axis) {
@@ -59,7 +59,7 @@ bool Transform(EditorState& st, Env& env, const std::vector<int>& points, StepKi
         for (int p : points) {
             const long v = to(axis, c[static_cast<std::size_t>(p)], origin);
             if (v < -32768 || v > 32767) {
-                env.Dlg().Information(Tr("Editing", OutOfRangeText));
+                prompter.Dlg().Information(Tr("Editing", OutOfRangeText));
                 return false;
             }
             c[static_cast<std::size_t>(p)] = static_cast<int16_t>(v);
@@ -67,9 +67,8 @@ bool Transform(EditorState& st, Env& env, const std::vector<int>& points, StepKi
     }
     if (moved == st.Pic) return false;
     st.Pic = moved;
-    SetModified(st, true);
     CommitStep(st, kind);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
     return true;
 }
 
@@ -125,14 +124,14 @@ bool CanCopy(const EditorState& st) { return !InGesture(st) && !Selected(st, fal
 bool CanMove(const EditorState& st) { return !InGesture(st) && !Selected(st, true).empty(); }
 bool CanTransform(const EditorState& st) { return CanSelectAll(st); }
 
-void SelectAll(EditorState& st, Env& env)
+void SelectAll(EditorState& st, DrawingSurface& surface)
 {
     if (!CanSelectAll(st)) return;
     const int n = PointCountOf(st.Pic);
     for (int p = 1; p <= n; ++p) st.Sel[static_cast<std::size_t>(p)] = static_cast<int16_t>(p);
     st.SelCount = static_cast<int16_t>(n);
     CollectSelLines(st);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
 TSlika CopiedPart(const EditorState& st)
@@ -221,7 +220,7 @@ std::string PartObjText(const TSlika& part) { return ObjText(part); }
 
 ImportResult PartFromObj(std::string_view text) { return ImportDrawingText(text, DrawingFormat::Obj, false); }
 
-bool Paste(EditorState& st, Env& env, const TSlika& part)
+bool Paste(EditorState& st, DrawingSurface& surface, Prompter& prompter, const TSlika& part)
 {
     if (InGesture(st)) return false;
     BeginStep(st);
@@ -229,7 +228,7 @@ bool Paste(EditorState& st, Env& env, const TSlika& part)
     TSlika combined = st.Pic;
     const int before = PointCountOf(combined);
     if (const std::string error = AddDrawing(combined, part); !error.empty()) {
-        env.Dlg().Information(error);
+        prompter.Dlg().Information(error);
         return false;
     }
     st.Pic = combined;
@@ -238,22 +237,22 @@ bool Paste(EditorState& st, Env& env, const TSlika& part)
     for (int p = before + 1; p <= after; ++p) st.Sel[static_cast<std::size_t>(++st.SelCount)] = static_cast<int16_t>(p);
     CollectSelLines(st);
     // As "Dodaj k sliki" of an import: the orientation option holds.
-    ComputeCenter(st, env.OrientCentred());
-    SetModified(st, true);
+    ComputeCenter(st, surface.OrientCentred());
     CommitStep(st, StepKind::Paste);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
     return true;
 }
 
-std::optional<TSlika> Cut(EditorState& st, Env& env)
+std::optional<TSlika> Cut(EditorState& st, DrawingSurface& surface)
 {
     if (!CanCopy(st)) return std::nullopt;
     TSlika part = CopiedPart(st);
-    DeleteSelectedPoints(st, env, StepKind::Cut);
+    DeleteSelectedPoints(st, surface, StepKind::Cut);
     return part;
 }
 
-std::optional<Offset> OffsetFromTexts(Env& env, const std::string& x, const std::string& y, const std::string& z)
+std::optional<Offset> OffsetFromTexts(Prompter& prompter, const std::string& x, const std::string& y,
+                                      const std::string& z)
 {
     const std::string* texts[] = {&x, &y, &z};
     const char* invalid[] = {MoveXInvalidText, MoveYInvalidText, MoveZInvalidText};
@@ -261,7 +260,7 @@ std::optional<Offset> OffsetFromTexts(Env& env, const std::string& x, const std:
     for (int axis = 0; axis < 3; ++axis) {
         const auto v = ParseInt32(*texts[axis]);
         if (!v) {
-            env.Dlg().Information(Tr("Editing", invalid[axis]));
+            prompter.Dlg().Information(Tr("Editing", invalid[axis]));
             return std::nullopt;
         }
         value[axis] = *v;
@@ -269,39 +268,39 @@ std::optional<Offset> OffsetFromTexts(Env& env, const std::string& x, const std:
     return Offset{value[0], value[1], value[2]};
 }
 
-bool MoveSelection(EditorState& st, Env& env, Offset by)
+bool MoveSelection(EditorState& st, DrawingSurface& surface, Prompter& prompter, Offset by)
 {
     if (InGesture(st)) return false;
     BeginStep(st);
     const std::vector<int> points = Selected(st, true);
     if (points.empty()) return false;
     const long d[3] = {by.dx, by.dy, by.dz};
-    return Transform(st, env, points, StepKind::Move, [&](int axis, int v, int) { return v + d[axis]; });
+    return Transform(st, surface, prompter, points, StepKind::Move, [&](int axis, int v, int) { return v + d[axis]; });
 }
 
-bool Mirror(EditorState& st, Env& env, Axis3 axis)
+bool Mirror(EditorState& st, DrawingSurface& surface, Prompter& prompter, Axis3 axis)
 {
     if (InGesture(st)) return false;
     BeginStep(st);
     const int a = static_cast<int>(axis);
-    return Transform(st, env, SelectedOrAll(st), StepKind::Mirror,
+    return Transform(st, surface, prompter, SelectedOrAll(st), StepKind::Mirror,
                      [a](int at, int v, int origin) { return at == a ? 2L * origin - v : static_cast<long>(v); });
 }
 
-std::optional<double> FactorFromText(Env& env, const std::string& text)
+std::optional<double> FactorFromText(Prompter& prompter, const std::string& text)
 {
     const auto f = ParseDecimal(text);
     if (!f || *f == 0) {
-        env.Dlg().Information(Tr("Editing", FactorInvalidText));
+        prompter.Dlg().Information(Tr("Editing", FactorInvalidText));
         return std::nullopt;
     }
     return f;
 }
 
-bool Scale(EditorState& st, Env& env, double factor)
+bool Scale(EditorState& st, DrawingSurface& surface, Prompter& prompter, double factor)
 {
     if (InGesture(st)) return false;
     BeginStep(st);
-    return Transform(st, env, SelectedOrAll(st), StepKind::Scale,
+    return Transform(st, surface, prompter, SelectedOrAll(st), StepKind::Scale,
                      [factor](int, int v, int origin) { return RoundEven(origin + factor * (v - origin)); });
 }

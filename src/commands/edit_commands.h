@@ -12,7 +12,8 @@
 #include <string_view>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
+#include "core/ports/prompter.h"
 #include "formats/import.h"
 
 // Our own clipboard type: the part with its exact 16-bit coordinates.
@@ -35,7 +36,7 @@ bool CanTransform(const EditorState& st);  // mirror and scale: the figure has a
 
 // Every figure point 1..PointCount selected, as a band around all of them
 // selects; point 0 is not. Redraws; the picture does not change.
-void SelectAll(EditorState& st, Env& env);
+void SelectAll(EditorState& st, DrawingSurface& surface);
 
 // The copied part: the selected figure points (in index order) as points
 // 1..k of a picture and every line whose two ends are among them; point 0
@@ -54,25 +55,26 @@ ImportResult PartFromObj(std::string_view text);
 // Adds the part's points and lines after the picture's own, at the same
 // picture coordinates, and selects the new points. A part the picture
 // cannot hold is refused whole with PictureFullText. One step "lepljenje".
-bool Paste(EditorState& st, Env& env, const TSlika& part);
+bool Paste(EditorState& st, DrawingSurface& surface, Prompter& prompter, const TSlika& part);
 // CopiedPart, then the selected points go as "Zbrisi tocko" deletes them,
 // in one step "izrez". The part is what the window puts on the clipboard.
-std::optional<TSlika> Cut(EditorState& st, Env& env);
+std::optional<TSlika> Cut(EditorState& st, DrawingSurface& surface);
 
 // The three fields of "Premik izbranih tock"; an invalid one is reported by
 // its message and gives nothing.
 struct Offset {
     int dx = 0, dy = 0, dz = 0;
 };
-std::optional<Offset> OffsetFromTexts(Env& env, const std::string& x, const std::string& y, const std::string& z);
+std::optional<Offset> OffsetFromTexts(Prompter& prompter, const std::string& x, const std::string& y,
+                                      const std::string& z);
 // Every selected point moved by exactly the offset. A coordinate that would
 // leave 16 bits refuses the whole move with OutOfRangeText.
-bool MoveSelection(EditorState& st, Env& env, Offset by);
+bool MoveSelection(EditorState& st, DrawingSurface& surface, Prompter& prompter, Offset by);
 // The selected figure points, or the whole figure with none selected,
 // mirrored through point 0 across `axis` (that coordinate c -> 2 c0 - c).
-bool Mirror(EditorState& st, Env& env, Axis3 axis);
+bool Mirror(EditorState& st, DrawingSurface& surface, Prompter& prompter, Axis3 axis);
 // The factor typed (a decimal, not 0); reported when invalid.
-std::optional<double> FactorFromText(Env& env, const std::string& text);
+std::optional<double> FactorFromText(Prompter& prompter, const std::string& text);
 // The same points scaled about point 0, each coordinate rounded by the one
 // rounding rule; out of range refused as a move is.
-bool Scale(EditorState& st, Env& env, double factor);
+bool Scale(EditorState& st, DrawingSurface& surface, Prompter& prompter, double factor);

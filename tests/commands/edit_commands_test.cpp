@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         PlaceOrigin(300, 200);
-        env.orientCentred = false;
+        env.surface.orientCentred = false;
     }
     // A square 1..4 with a tail 4-5 and point 0 at (10, 20, 30).
     void Shape()
@@ -65,7 +65,7 @@ protected:
         EXPECT_EQ(UndoName(), std::string("&Razveljavi: ") + name);
         EXPECT_TRUE(st.Modified);
         EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
-        UndoCommand(st, env);
+        UndoCommand(st, env.surface, env.host);
         EXPECT_EQ(Figure(st.Pic), Figure(before)) << name;
         EXPECT_FALSE(st.history.CanUndo()) << name;
     }
@@ -74,12 +74,12 @@ protected:
 TEST_F(EditCommandTest, SelectAllTakesEveryFigurePointAndNotTheOrientationPoint)
 {
     EXPECT_FALSE(CanSelectAll(st));
-    SelectAll(st, env);
+    SelectAll(st, env.surface);
     EXPECT_EQ(st.SelCount, 0);
     Shape();
     Select({3});
     ASSERT_TRUE(CanSelectAll(st));
-    SelectAll(st, env);
+    SelectAll(st, env.surface);
     EXPECT_EQ(SelectionOf(st), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(st.SelLineCount, 5);
     EXPECT_FALSE(st.history.CanUndo()) << "a selection is no step of the picture";
@@ -158,7 +158,7 @@ TEST_F(EditCommandTest, PasteAddsThePartAfterThePictureSelectedAsOneStep)
     Select({2, 3});
     const TSlika part = CopiedPart(st);
     const TSlika before = st.Pic;
-    ASSERT_TRUE(Paste(st, env, part));
+    ASSERT_TRUE(Paste(st, env.surface, env.prompter, part));
     EXPECT_EQ(st.Pic.PointCount, 7);
     EXPECT_EQ((PointsOf(st.Pic)[5]), (P3{100, 0, 5}));
     EXPECT_EQ((PointsOf(st.Pic)[6]), (P3{100, 100, -5}));
@@ -188,7 +188,7 @@ TEST_F(EditCommandTest, PasteThatDoesNotFitIsRefusedWhole)
         Select({1});
         const TSlika before = st.Pic;
         env.dialogs.ExpectInformation(PictureFullText);
-        EXPECT_FALSE(Paste(st, env, part));
+        EXPECT_FALSE(Paste(st, env.surface, env.prompter, part));
         EXPECT_TRUE(env.dialogs.Done());
         ExpectUnchanged(before, 0);
         EXPECT_EQ(SelectionOf(st), (std::vector<int>{1}));
@@ -203,7 +203,7 @@ TEST_F(EditCommandTest, PasteKeepsThePendingEffectsCountsAsDrawingDoes)
     st.Pic.SavedLineCount = 2;
     Settle();
     Select({1, 2});
-    ASSERT_TRUE(Paste(st, env, CopiedPart(st)));
+    ASSERT_TRUE(Paste(st, env.surface, env.prompter, CopiedPart(st)));
     EXPECT_EQ(st.Pic.SavedPointCount, 3);
     EXPECT_EQ(st.Pic.SavedLineCount, 2);
 }
@@ -213,7 +213,7 @@ TEST_F(EditCommandTest, CutGivesThePartAndDeletesAsOneStep)
     Shape();
     Select({4, 5});
     const TSlika before = st.Pic;
-    const auto part = Cut(st, env);
+    const auto part = Cut(st, env.surface);
     ASSERT_TRUE(part);
     EXPECT_EQ(PointsOf(*part), (std::vector<P3>{{0, 100, 7}, {-50, -60, 70}}));
     EXPECT_EQ(LinesOf(*part), (std::vector<TCrta>{{1, 2}}));
@@ -222,7 +222,7 @@ TEST_F(EditCommandTest, CutGivesThePartAndDeletesAsOneStep)
     EXPECT_EQ(st.SelCount, 0);
     ExpectOneStep("izrez", before);
     Select({0});
-    EXPECT_FALSE(Cut(st, env)) << "nothing of the figure selected";
+    EXPECT_FALSE(Cut(st, env.surface)) << "nothing of the figure selected";
 }
 
 TEST_F(EditCommandTest, MoveShiftsEverySelectedPointByExactlyTheAmounts)
@@ -230,7 +230,7 @@ TEST_F(EditCommandTest, MoveShiftsEverySelectedPointByExactlyTheAmounts)
     Shape();
     Select({2, 0, 5});
     const TSlika before = st.Pic;
-    ASSERT_TRUE(MoveSelection(st, env, {7, -300, 32697}));
+    ASSERT_TRUE(MoveSelection(st, env.surface, env.prompter, {7, -300, 32697}));
     EXPECT_EQ(PointsOf(st.Pic),
               (std::vector<P3>{{0, 0, 0}, {107, -300, 32702}, {100, 100, -5}, {0, 100, 7}, {-43, -360, 32767}}));
     EXPECT_EQ((P3{st.Pic.X[0], st.Pic.Y[0], st.Pic.Z[0]}), (P3{17, -280, 32727})) << "a selected point 0 moves too";
@@ -246,28 +246,28 @@ TEST_F(EditCommandTest, MoveOutOfRangeOrByNothingChangesNothing)
     for (Offset by : {Offset{32767 + 50 + 1, 0, 0}, Offset{0, -32768 + 60 - 1, 0}, Offset{0, 0, 32767 - 70 + 1},
                       Offset{-2147483647 - 1, 0, 0}}) {
         env.dialogs.ExpectInformation(OutOfRangeText);
-        EXPECT_FALSE(MoveSelection(st, env, by));
+        EXPECT_FALSE(MoveSelection(st, env.surface, env.prompter, by));
         EXPECT_TRUE(env.dialogs.Done());
         ExpectUnchanged(before, 0);
     }
-    EXPECT_FALSE(MoveSelection(st, env, {0, 0, 0}));
+    EXPECT_FALSE(MoveSelection(st, env.surface, env.prompter, {0, 0, 0}));
     ExpectUnchanged(before, 0);
     st.SelCount = 0;
     EXPECT_FALSE(CanMove(st));
-    EXPECT_FALSE(MoveSelection(st, env, {1, 1, 1}));
+    EXPECT_FALSE(MoveSelection(st, env.surface, env.prompter, {1, 1, 1}));
     ExpectUnchanged(before, 0);
 }
 
 TEST_F(EditCommandTest, OffsetFieldsAreWholeNumbers)
 {
-    EXPECT_EQ(OffsetFromTexts(env, " -12", "+3", "0")->dy, 3);
+    EXPECT_EQ(OffsetFromTexts(env.prompter, " -12", "+3", "0")->dy, 3);
     const struct {
         const char *x, *y, *z, *message;
     } bad[] = {
         {"1.5", "0", "0", MoveXInvalidText}, {"0", "", "0", MoveYInvalidText}, {"0", "0", "z", MoveZInvalidText}};
     for (const auto& b : bad) {
         env.dialogs.ExpectInformation(b.message);
-        EXPECT_FALSE(OffsetFromTexts(env, b.x, b.y, b.z));
+        EXPECT_FALSE(OffsetFromTexts(env.prompter, b.x, b.y, b.z));
         EXPECT_TRUE(env.dialogs.Done());
     }
 }
@@ -292,7 +292,7 @@ TEST_F(EditCommandTest, MirrorFlipsOneAxisThroughTheOrientationPoint)
         for (int p : c.sel) st.Sel[++st.SelCount] = static_cast<int16_t>(p);
         const TSlika before = st.Pic;
         ASSERT_TRUE(CanTransform(st));
-        ASSERT_TRUE(Mirror(st, env, c.axis));
+        ASSERT_TRUE(Mirror(st, env.surface, env.prompter, c.axis));
         EXPECT_EQ(PointsOf(st.Pic), c.after);
         EXPECT_EQ((P3{st.Pic.X[0], st.Pic.Y[0], st.Pic.Z[0]}), (P3{10, 20, 30}));
         ExpectOneStep("zrcaljenje", before);
@@ -306,9 +306,9 @@ TEST_F(EditCommandTest, MirrorOutOfRangeIsRefused)
     Settle();
     const TSlika before = st.Pic;
     env.dialogs.ExpectInformation(OutOfRangeText);
-    EXPECT_FALSE(Mirror(st, env, Axis3::X));
+    EXPECT_FALSE(Mirror(st, env.surface, env.prompter, Axis3::X));
     ExpectUnchanged(before, 0);
-    EXPECT_TRUE(Mirror(st, env, Axis3::Y));
+    EXPECT_TRUE(Mirror(st, env.surface, env.prompter, Axis3::Y));
     EXPECT_EQ(PointsOf(st.Pic), (std::vector<P3>{{-32768, -5, 0}}));
 }
 
@@ -321,13 +321,13 @@ TEST_F(EditCommandTest, ScaleRoundsEachCoordinateByTheOneRule)
     AddPoint(15, 15, 31);
     Settle();
     const TSlika before = st.Pic;
-    ASSERT_TRUE(Scale(st, env, 0.5));
+    ASSERT_TRUE(Scale(st, env.surface, env.prompter, 0.5));
     EXPECT_EQ(PointsOf(st.Pic), (std::vector<P3>{{8, 22, 32}, {12, 18, 30}}));
     ExpectOneStep("sprememba velikosti", before);
-    ASSERT_TRUE(Scale(st, env, -2));
+    ASSERT_TRUE(Scale(st, env.surface, env.prompter, -2));
     EXPECT_EQ(PointsOf(st.Pic), (std::vector<P3>{{16, 14, 20}, {0, 30, 28}}));
     Select({2});
-    ASSERT_TRUE(Scale(st, env, 3));
+    ASSERT_TRUE(Scale(st, env.surface, env.prompter, 3));
     EXPECT_EQ(PointsOf(st.Pic), (std::vector<P3>{{16, 14, 20}, {-20, 50, 24}})) << "the selection alone";
 }
 
@@ -337,10 +337,10 @@ TEST_F(EditCommandTest, ScaleOutOfRangeOrByOneChangesNothing)
     Settle();
     const TSlika before = st.Pic;
     env.dialogs.ExpectInformation(OutOfRangeText);
-    EXPECT_FALSE(Scale(st, env, 2));
+    EXPECT_FALSE(Scale(st, env.surface, env.prompter, 2));
     EXPECT_TRUE(env.dialogs.Done());
     ExpectUnchanged(before, 0);
-    EXPECT_FALSE(Scale(st, env, 1));
+    EXPECT_FALSE(Scale(st, env.surface, env.prompter, 1));
     ExpectUnchanged(before, 0);
 }
 
@@ -350,10 +350,10 @@ TEST_F(EditCommandTest, FactorIsADecimalOtherThanZero)
         const char* text;
         double factor;
     } good[] = {{"0.5", 0.5}, {"2", 2}, {" 0,25 ", 0.25}, {"-1", -1}, {"+1.5", 1.5}, {".5", 0.5}};
-    for (const auto& g : good) EXPECT_EQ(FactorFromText(env, g.text), g.factor) << g.text;
+    for (const auto& g : good) EXPECT_EQ(FactorFromText(env.prompter, g.text), g.factor) << g.text;
     for (const char* bad : {"", "0", "0.0", "1e3", "1.2.3", "x", "- 1", "inf", "nan", "1,5,"}) {
         env.dialogs.ExpectInformation(FactorInvalidText);
-        EXPECT_FALSE(FactorFromText(env, bad)) << bad;
+        EXPECT_FALSE(FactorFromText(env.prompter, bad)) << bad;
         EXPECT_TRUE(env.dialogs.Done()) << bad;
     }
 }
@@ -365,11 +365,11 @@ TEST_F(EditCommandTest, NothingActsDuringAGesture)
     st.Dragging = true;
     const TSlika before = st.Pic;
     EXPECT_FALSE(CanCopy(st) || CanMove(st) || CanTransform(st) || CanSelectAll(st));
-    EXPECT_FALSE(MoveSelection(st, env, {1, 0, 0}));
-    EXPECT_FALSE(Mirror(st, env, Axis3::X));
-    EXPECT_FALSE(Scale(st, env, 2));
-    EXPECT_FALSE(Paste(st, env, CopiedPart(st)));
-    EXPECT_FALSE(Cut(st, env));
+    EXPECT_FALSE(MoveSelection(st, env.surface, env.prompter, {1, 0, 0}));
+    EXPECT_FALSE(Mirror(st, env.surface, env.prompter, Axis3::X));
+    EXPECT_FALSE(Scale(st, env.surface, env.prompter, 2));
+    EXPECT_FALSE(Paste(st, env.surface, env.prompter, CopiedPart(st)));
+    EXPECT_FALSE(Cut(st, env.surface));
     EXPECT_EQ(Figure(st.Pic), Figure(before));
 }
 

@@ -53,7 +53,7 @@ std::optional<int> FitZoomIndex(const EditorState& st, const DrawingLayout& lay)
         v.Add(PlaneV(ViewKind::Main, pic.X[p], pic.Y[p], pic.Z[p]));
     }
     const int left = FitMargin;
-    const int right = lay.clientWidth - lay.panel1Width - 1 - FitMargin;
+    const int right = lay.clientWidth - lay.sidePanelWidth - 1 - FitMargin;
     const int top = lay.buttonPanelHeight + FitMargin;
     const int bottom = lay.clientHeight - lay.statusHeight - 1 - FitMargin;
     for (int index = 0; index < ZoomEntries; ++index) {
@@ -74,10 +74,10 @@ std::optional<int> FitZoomIndex(const EditorState& st, const DrawingLayout& lay)
     return ZoomEntries - 1;
 }
 
-std::optional<int> FitAll(EditorState& st, Env& env)
+std::optional<int> FitAll(EditorState& st, DrawingSurface& surface)
 {
     if (!CanFitAll(st)) return std::nullopt;
-    const std::optional<int> index = FitZoomIndex(st, env.Layout());
+    const std::optional<int> index = FitZoomIndex(st, surface.Layout());
     if (!index) return std::nullopt;
     const TSlika& pic = st.Pic;
     const int n = PointCountOf(pic);
@@ -98,6 +98,6 @@ std::optional<int> FitAll(EditorState& st, Env& env)
     st.CenterX = Round16(x.Middle());
     st.CenterY = Round16(y.Middle());
     st.CenterZ = Round16(z.Middle());
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
     return index;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
 
 // The figure has a point and no drag is under way.
 bool CanFitAll(const EditorState& st);
@@ -24,4 +24,4 @@ std::optional<int> FitZoomIndex(const EditorState& st, const DrawingLayout& lay)
 // the projection windows are placed on becomes the middle of the figure and
 // the orientation point, at their scale. Redraws. Returns the list index to
 // show, or nothing (an empty picture: nothing changes).
-std::optional<int> FitAll(EditorState& st, Env& env);
+std::optional<int> FitAll(EditorState& st, DrawingSurface& surface);

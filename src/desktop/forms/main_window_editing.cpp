@@ -110,7 +110,7 @@ void MainWindow::BuildEditing()
         a->setParent(this);
         a->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | m.key));
         connect(a, &QAction::triggered, this, [this, axis = m.axis] {
-            Mirror(st, *this, axis);
+            Mirror(st, surface_, prompter_, axis);
             UpdateEditActions();
         });
         *m.action = a;
@@ -177,7 +177,7 @@ void MainWindow::CutCommand()
 {
     if (!CanCopy(st)) return;
     CopyCommand();
-    Cut(st, *this);
+    Cut(st, surface_);
     UpdateEditActions();
     UpdatePointerField();
 }
@@ -186,14 +186,14 @@ void MainWindow::PasteCommand()
 {
     const std::optional<TSlika> part = ClipboardPart();
     if (!part) return;
-    Paste(st, *this, *part);
+    Paste(st, surface_, prompter_, *part);
     UpdateEditActions();
     UpdatePointerField();
 }
 
 void MainWindow::SelectAllCommand()
 {
-    SelectAll(st, *this);
+    SelectAll(st, surface_);
     UpdateEditActions();
     UpdatePointerField();
 }
@@ -204,9 +204,9 @@ void MainWindow::AskMove()
     MoveForm* form = MoveOptionsForm();
     form->Reset();
     if (dialogs_->ShowModal(*form) != QDialog::Accepted) return;
-    const auto by = OffsetFromTexts(*this, form->XField()->text().toStdString(), form->YField()->text().toStdString(),
-                                    form->ZField()->text().toStdString());
-    if (by) MoveSelection(st, *this, *by);
+    const auto by = OffsetFromTexts(prompter_, form->XField()->text().toStdString(),
+                                    form->YField()->text().toStdString(), form->ZField()->text().toStdString());
+    if (by) MoveSelection(st, surface_, prompter_, *by);
     UpdateEditActions();
 }
 
@@ -216,11 +216,11 @@ void MainWindow::AskScale()
     // Cancelled, the input box gives back its preset: a factor of 1 changes nothing.
     const std::string text = dialogs_->InputBox(tr("Sprememba velikosti").toStdString(),
                                                 tr("Faktor (na primer 0.5 ali 2):").toStdString(), "1");
-    if (const auto factor = FactorFromText(*this, text)) Scale(st, *this, *factor);
+    if (const auto factor = FactorFromText(prompter_, text)) Scale(st, surface_, prompter_, *factor);
     UpdateEditActions();
 }
 
 void MainWindow::FitAllCommand()
 {
-    if (const std::optional<int> index = FitAll(st, *this)) ZoomList->SetItemIndex(*index);
+    if (const std::optional<int> index = FitAll(st, surface_)) ZoomList->SetItemIndex(*index);
 }

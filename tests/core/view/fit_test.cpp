@@ -11,13 +11,13 @@
 #include "core/view/mainview.h"
 #include "core/view/projection.h"
 #include "core/view/zoom.h"
-#include "fake_env.h"
+#include "stand_ins.h"
 
 namespace {
 
 class FitTest : public ::testing::Test {
 protected:
-    FakeEnv env;
+    FakeSurface env;
     EditorState st;
 
     // A bar of `length` along x from `left`, leaning back in z, with point 0
@@ -51,7 +51,7 @@ protected:
             lo = std::min<int>(lo, s.x), hi = std::max<int>(hi, s.x);
             top = std::min<int>(top, s.y), bottom = std::max<int>(bottom, s.y);
         }
-        return {lo, lay.clientWidth - lay.panel1Width - 1 - hi, top - lay.buttonPanelHeight,
+        return {lo, lay.clientWidth - lay.sidePanelWidth - 1 - hi, top - lay.buttonPanelHeight,
                 lay.clientHeight - lay.statusHeight - 1 - bottom};
     }
 };
