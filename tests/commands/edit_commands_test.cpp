@@ -10,6 +10,7 @@
 #include "commands/undo.h"
 #include "core/model/record.h"
 #include "edit_fixture.h"
+#include "picture_state.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ protected:
     }
     RecordBytes Committed() const { return EncodeRecord(st.PicRef); }
     std::string UndoName() const { return UndoText(st.history); }
-    // Nothing changed: the picture, its commit and the history.
-    void ExpectUnchanged(const TSlika& before, std::size_t steps)
+    // Nothing changed: the picture and its copies, the mark, the selection,
+    // the screen and the history.
+    void ExpectUnchanged(const PictureState& before, std::size_t steps)
     {
-        EXPECT_EQ(Figure(st.Pic), Figure(before));
-        EXPECT_EQ(Figure(st.PicRef), Figure(before));
+        ExpectPictureUnchanged(before, st, env);
         EXPECT_EQ(st.history.UndoCount(), steps);
     }
     // One step of `name`; undo gives back `before` exactly.
@@ -186,7 +187,7 @@ TEST_F(EditCommandTest, PasteThatDoesNotFitIsRefusedWhole)
         part.LineCount = 1;
         part.Lines[1] = {1, 2};
         Select({1});
-        const TSlika before = st.Pic;
+        const PictureState before = PictureState::Of(st, env);
         env.dialogs.ExpectInformation(PictureFullText);
         EXPECT_FALSE(Paste(st, env.surface, env.prompter, part));
         EXPECT_TRUE(env.dialogs.Done());
@@ -242,7 +243,7 @@ TEST_F(EditCommandTest, MoveOutOfRangeOrByNothingChangesNothing)
 {
     Shape();
     Select({5});
-    const TSlika before = st.Pic;
+    const PictureState before = PictureState::Of(st, env);
     for (Offset by : {Offset{32767 + 50 + 1, 0, 0}, Offset{0, -32768 + 60 - 1, 0}, Offset{0, 0, 32767 - 70 + 1},
                       Offset{-2147483647 - 1, 0, 0}}) {
         env.dialogs.ExpectInformation(OutOfRangeText);
@@ -253,9 +254,10 @@ TEST_F(EditCommandTest, MoveOutOfRangeOrByNothingChangesNothing)
     EXPECT_FALSE(MoveSelection(st, env.surface, env.prompter, {0, 0, 0}));
     ExpectUnchanged(before, 0);
     st.SelCount = 0;
+    const PictureState none = PictureState::Of(st, env);
     EXPECT_FALSE(CanMove(st));
     EXPECT_FALSE(MoveSelection(st, env.surface, env.prompter, {1, 1, 1}));
-    ExpectUnchanged(before, 0);
+    ExpectUnchanged(none, 0);
 }
 
 TEST_F(EditCommandTest, OffsetFieldsAreWholeNumbers)
@@ -304,7 +306,7 @@ TEST_F(EditCommandTest, MirrorOutOfRangeIsRefused)
     AddPoint(-32768, 5, 0);
     st.Pic.X[0] = 1;
     Settle();
-    const TSlika before = st.Pic;
+    const PictureState before = PictureState::Of(st, env);
     env.dialogs.ExpectInformation(OutOfRangeText);
     EXPECT_FALSE(Mirror(st, env.surface, env.prompter, Axis3::X));
     ExpectUnchanged(before, 0);
@@ -335,7 +337,7 @@ TEST_F(EditCommandTest, ScaleOutOfRangeOrByOneChangesNothing)
 {
     AddPoint(20000, 0, 0);
     Settle();
-    const TSlika before = st.Pic;
+    const PictureState before = PictureState::Of(st, env);
     env.dialogs.ExpectInformation(OutOfRangeText);
     EXPECT_FALSE(Scale(st, env.surface, env.prompter, 2));
     EXPECT_TRUE(env.dialogs.Done());
