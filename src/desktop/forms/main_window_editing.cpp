@@ -167,10 +167,10 @@ void MainWindow::CopyCommand()
 {
     if (!CanCopy(st)) return;
     const TSlika part = CopiedPart(st);
-    auto* data = new QMimeData;
-    data->setData(SelectionMimeType, QByteArray::fromStdString(EncodePart(part)));
-    data->setText(QString::fromStdString(PartObjText(part)));
-    QGuiApplication::clipboard()->setMimeData(data);
+    auto* mime = new QMimeData;
+    mime->setData(SelectionMimeType, QByteArray::fromStdString(EncodePart(part)));
+    mime->setText(QString::fromStdString(PartObjText(part)));
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void MainWindow::CutCommand()

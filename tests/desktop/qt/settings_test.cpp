@@ -405,7 +405,7 @@ TEST(Settings, LinksToSpecialOrLargeFilesAndSocketsAreNotReadAndAreKeptAside)
             EXPECT_FALSE(s.Readable());
             EXPECT_EQ(s.Int(keys::Rate, 0, 5), std::nullopt);
             s.SetInt(keys::Rate, 2);
-            s.Sync();
+            s.WriteMerged();
             EXPECT_FALSE(watchdog.fired) << "blocked the start";
         }
         EXPECT_LT(BytesRead() - before, Settings::MaxFileSize);
