@@ -575,6 +575,7 @@ void MainWindow::LayOutPanels()
     SidePanel->setGeometry(w - Panel1Width, 0, Panel1Width, h);
     PageTabs->setGeometry(0, h - PageTabsHeight, Panel1Width, PageTabsHeight);
     PageScroll->setGeometry(0, 0, Panel1Width, h - PageTabsHeight);
+    DrawArea->SetPointerArea(QRect(0, ButtonPanelHeight, w - Panel1Width, h - StatusHeight - ButtonPanelHeight));
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, *this);
 }
