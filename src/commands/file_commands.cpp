@@ -263,7 +263,8 @@ void ExportCommand(EditorState& st, Env& env)
     // Each view as its window shows it: the main view at its zoom, with
     // the window's pixels for a PNG; the projections at their scale.
     options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
-    options.screen = &env.MainCanvas().Image();
+    const QImage screen = MainViewAtScaleOne(st, env);
+    options.screen = &screen;
     options.crop = choice->crop;
     if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty()) env.Dlg().Error(error);
 }

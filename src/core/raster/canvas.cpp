@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -115,7 +116,28 @@ constexpr ShortOffsets Short = MakeShortOffsets();
 
 Canvas::Canvas() : Canvas(0, 0) {}
 
-Canvas::Canvas(int width, int height) : w_(std::max(width, 0)), h_(std::max(height, 0)), stride_(w_) {}
+Canvas::Canvas(int width, int height) : w_(std::max(width, 0)), h_(std::max(height, 0)), stride_(w_), lw_(w_), lh_(h_)
+{
+}
+
+long long Canvas::Device(long long v) const
+{
+    if (scale_ == 1.0) return v;
+    return static_cast<long long>(std::floor(static_cast<double>(v) * scale_ + 0.5));
+}
+
+void Canvas::SetScale(double scale)
+{
+    scale = std::clamp(scale, 1.0, 8.0);
+    if (scale == scale_) return;
+    scale_ = scale;
+    image_ = QImage();
+    const long long dw = Device(lw_), dh = Device(lh_);
+    w_ = dw > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dw);
+    h_ = dh > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dh);
+    stride_ = w_;
+    TouchAll();
+}
 
 void Canvas::Materialize() const
 {
@@ -125,6 +147,7 @@ void Canvas::Materialize() const
     w_ = image_.width();
     h_ = image_.height();
     stride_ = image_.bytesPerLine() / 4;
+    if (image_.isNull()) lw_ = lh_ = 0;
 }
 
 const QImage& Canvas::Image() const
@@ -137,7 +160,13 @@ void Canvas::SetSize(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == w_ && height == h_) return;
+    if (width == lw_ && height == lh_) return;
+    lw_ = width;
+    lh_ = height;
+    // A device size past the int range cannot be made: as a failed image.
+    const long long dw = Device(width), dh = Device(height);
+    width = dw > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dw);
+    height = dh > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dh);
     if (image_.isNull()) {  // nothing drawn yet: all of it is still white
         w_ = width;
         h_ = height;
@@ -164,14 +193,20 @@ void Canvas::Touch(long long x1, long long y1, long long x2, long long y2)
     if (y2 < y1) std::swap(y1, y2);
     x1 = std::max(x1, 0LL);
     y1 = std::max(y1, 0LL);
-    x2 = std::min(x2, static_cast<long long>(w_));
-    y2 = std::min(y2, static_cast<long long>(h_));
+    x2 = std::min(x2, static_cast<long long>(lw_));
+    y2 = std::min(y2, static_cast<long long>(lh_));
     if (x1 >= x2 || y1 >= y2) return;
     changed_(Box{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)});
 }
 
 Color Canvas::Pixel(int x, int y) const
 {
+    if (scale_ != 1.0 && x >= 0 && y >= 0 && x < lw_ && y < lh_) {
+        x = std::min(static_cast<int>((x + 0.5) * scale_), w_ - 1);
+        y = std::min(static_cast<int>((y + 0.5) * scale_), h_ - 1);
+    } else if (x >= lw_ || y >= lh_) {
+        return clWhite;
+    }
     if (image_.isNull() || x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return clWhite;
     return reinterpret_cast<const uint32_t*>(image_.constScanLine(y))[x] & 0xFFFFFFu;
 }
@@ -184,8 +219,10 @@ void Canvas::Clear()
 
 inline void Canvas::Plot(uint32_t* bits, int x, int y)
 {
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_) || static_cast<unsigned>(y) >= static_cast<unsigned>(h_))
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(lw_) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(lh_))
         return;
+    if (scale_ != 1.0) return DeviceFill(bits, x, x + 1LL, y, y + 1LL);
     uint32_t* px = bits + y * stride_ + x;
     if (pen.mode == PenMode::NotXor)
         *px = Opaque | (~(pen.color ^ *px) & 0xFFFFFFu);
@@ -195,16 +232,89 @@ inline void Canvas::Plot(uint32_t* bits, int x, int y)
 
 void Canvas::Span(uint32_t* bits, int x1, int x2, int y)
 {
-    if (y < 0 || y >= h_) return;
+    if (y < 0 || y >= lh_) return;
     x1 = std::max(x1, 0);
-    x2 = std::min(x2, w_ - 1);
+    x2 = std::min(x2, lw_ - 1);
     if (x1 > x2) return;
+    if (scale_ != 1.0) return DeviceFill(bits, x1, x2 + 1LL, y, y + 1LL);
     uint32_t* px = bits + y * stride_;
     if (pen.mode == PenMode::NotXor) {
         for (int x = x1; x <= x2; ++x) px[x] = Opaque | (~(pen.color ^ px[x]) & 0xFFFFFFu);
     } else {
         std::fill(px + x1, px + x2 + 1, Opaque | pen.color);
     }
+}
+
+void Canvas::DeviceFill(uint32_t* bits, long long x1, long long x2, long long y1, long long y2)
+{
+    const long long dx1 = std::max(Device(x1), 0LL), dx2 = std::min(Device(x2), static_cast<long long>(w_));
+    const long long dy1 = std::max(Device(y1), 0LL), dy2 = std::min(Device(y2), static_cast<long long>(h_));
+    const uint32_t color = pen.color;
+    for (long long y = dy1; y < dy2; ++y) {
+        uint32_t* px = bits + y * stride_;
+        if (pen.mode == PenMode::NotXor) {
+            for (long long x = dx1; x < dx2; ++x) px[x] = Opaque | (~(color ^ px[x]) & 0xFFFFFFu);
+        } else if (dx1 < dx2) {
+            std::fill(px + dx1, px + dx2, Opaque | color);
+        }
+    }
+}
+
+namespace {
+
+// Ceiling of a double well inside the long long range.
+inline long long CeilOf(double v)
+{
+    const auto t = static_cast<long long>(v);
+    return t + (v > static_cast<double>(t));
+}
+
+}  // namespace
+
+// The centre line runs from the middle of the first logical pixel to the
+// middle of the last; each device column (row, for a steep line) of the
+// logical pixels the line covers gets the device pixels whose middles lie
+// within half a logical pixel of it across. So a line is one logical pixel
+// thick, as at scale 1, and its steps are the device's.
+long long Canvas::DeviceLine(uint32_t* bits, int x0, int y0, int x1, int y1, int phase)
+{
+    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long dmaj = xMajor ? dx : dy, dmin = xMajor ? dy : dx;
+    const long long n = std::llabs(dmaj);
+    if (n == 0) return 0;  // the end pixel is never drawn
+    const long long maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
+    const bool forward = dmaj > 0;
+    // The device pixels of logical pixels maj0 .. maj0 +- (n - 1).
+    const long long lo = forward ? Device(maj0) : Device(maj0 - n + 1);
+    const long long hi = forward ? Device(maj0 + n) : Device(maj0 + 1);
+    const long long majSize = xMajor ? w_ : h_, minSize = xMajor ? h_ : w_;
+    const long long from = std::max(lo, 0LL), to = std::min(hi, majSize);
+    if (from >= to || minSize == 0) return n;
+    const double s = scale_;
+    const double slope = static_cast<double>(dmin) / static_cast<double>(dmaj);
+    const double a0 = (static_cast<double>(maj0) + 0.5) * s, b0 = (static_cast<double>(min0) + 0.5) * s;
+    // Pixel j is drawn when its middle j + 0.5 lies in [c - s/2, c + s/2).
+    const double below = b0 - (s + 1.0) / 2.0, above = b0 + (s - 1.0) / 2.0;
+    const bool dashed = pen.style == PenStyle::Dash;
+    const double start = static_cast<double>(forward ? lo : hi);
+    const qsizetype stepMaj = xMajor ? 1 : stride_, stepMin = xMajor ? stride_ : 1;
+    WithPenOp([&](auto op) {
+        for (long long i = from; i < to; ++i) {
+            const double mid = static_cast<double>(i) + 0.5;
+            if (dashed) {
+                // Dashes as long as at scale 1 in logical pixels.
+                const auto k = static_cast<long long>((forward ? mid - start : start - mid) / s);
+                if ((phase + k) % DashPeriod >= DashOn) continue;
+            }
+            const double off = (mid - a0) * slope;
+            const long long j1 = std::max(CeilOf(below + off), 0LL);
+            const long long j2 = std::min(CeilOf(above + off), minSize);
+            uint32_t* p = bits + i * stepMaj + j1 * stepMin;
+            for (long long j = j1; j < j2; ++j, p += stepMin) *p = op(*p);
+        }
+    });
+    return n;
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -237,6 +347,10 @@ void Canvas::Line(int x0, int y0, int x1, int y1)
 {
     const bool dashed = pen.style == PenStyle::Dash;
     const int phase = dashPhase_ % DashPeriod;
+    if (scale_ != 1.0) {
+        dashPhase_ = static_cast<int>((dashPhase_ + DeviceLine(Bits(), x0, y0, x1, y1, phase)) % DashPeriod);
+        return;
+    }
     auto bits = [this] { return Bits(); };
     WithPenOp([&](auto op) {
         const long long moved =
@@ -257,15 +371,18 @@ void Canvas::Segments(std::span<const Segment> segments)
     const bool dashed = pen.style == PenStyle::Dash;
     long long moved = 0;
     // Every segment starts a fresh dash, as after MoveTo.
-    WithPenOp([&](auto op) {
-        if (dashed)
-            for (const Segment& s : segments) moved = LineWith<true>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
-        else
-            for (const Segment& s : segments) {
-                moved = ShortLineInside(op, bits, s);
-                if (moved < 0) moved = LineWith<false>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
-            }
-    });
+    if (scale_ != 1.0)
+        for (const Segment& s : segments) moved = DeviceLine(bits(), s.x0, s.y0, s.x1, s.y1, 0);
+    else
+        WithPenOp([&](auto op) {
+            if (dashed)
+                for (const Segment& s : segments) moved = LineWith<true>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
+            else
+                for (const Segment& s : segments) {
+                    moved = ShortLineInside(op, bits, s);
+                    if (moved < 0) moved = LineWith<false>(op, bits, s.x0, s.y0, s.x1, s.y1, 0);
+                }
+        });
     penX_ = segments.back().x1;
     penY_ = segments.back().y1;
     dashPhase_ = static_cast<int>(moved % DashPeriod);
@@ -407,7 +524,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     bool done = false;
-    if (pen.style == PenStyle::Solid)
+    if (pen.style == PenStyle::Solid && scale_ == 1.0)
         WithPenOp([&](auto op) {
             done = RectangleInside(
                 op, [this] { return Bits(); }, x1, y1, x2, y2);
@@ -429,6 +546,16 @@ void Canvas::Rectangles(std::span<const Box> boxes)
     };
     const bool solid = pen.style == PenStyle::Solid;
     WithPenOp([&](auto op) {
+        if (scale_ != 1.0) {
+            // Outlines lie along the device's rows and columns: each logical
+            // pixel of them is its device pixels.
+            for (Box b : boxes) {
+                if (b.x2 < b.x1) std::swap(b.x1, b.x2);
+                if (b.y2 < b.y1) std::swap(b.y1, b.y2);
+                RectangleClipped(b.x1, b.y1, b.x2, b.y2);
+            }
+            return;
+        }
         if (solid && pen.width <= 1) {
             // The projection windows' markers: a 2 x 2 box in a thin pen is
             // its four outline pixels and has no inside to fill.
@@ -502,7 +629,7 @@ bool Canvas::RectangleInside(Op op, GetBits bits, int x1, int y1, int x2, int y2
 
 void Canvas::RectangleClipped(int x1, int y1, int x2, int y2)
 {
-    const long long W = w_, H = h_;
+    const long long W = lw_, H = lh_;
     const int w = std::clamp(pen.width, 1, 64);
     const int outer = w / 2;
     const int inner = (w - 1) / 2;
@@ -617,8 +744,8 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     };
     const long long rows = boxH;
     const long long rFirst = std::max(0LL, -static_cast<long long>(y1));
-    const long long rLast = std::min(rows - 1, static_cast<long long>(h_) - 1 - y1);
-    const long long xMin = 0, xMax = static_cast<long long>(w_) - 1;
+    const long long rLast = std::min(rows - 1, static_cast<long long>(lh_) - 1 - y1);
+    const long long xMin = 0, xMax = static_cast<long long>(lw_) - 1;
     uint32_t* const bits = Bits();
     auto span = [&](long long a, long long b, int y) {
         a = std::max(a, xMin);

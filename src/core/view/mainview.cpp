@@ -119,6 +119,19 @@ void RedrawAll(EditorState& st, Env& env)
     DrawProjections(st, env, st.Pic);
 }
 
+QImage MainViewAtScaleOne(EditorState& st, Env& env)
+{
+    Canvas& c = env.MainCanvas();
+    const double scale = c.Scale();
+    if (scale == 1.0) return c.Image();
+    c.SetScale(1.0);
+    RedrawAll(st, env);
+    QImage one = c.Image().copy();
+    c.SetScale(scale);
+    RedrawAll(st, env);
+    return one;
+}
+
 void ToggleCrossHair(Env& env, int x, int y)
 {
     Canvas& c = env.MainCanvas();

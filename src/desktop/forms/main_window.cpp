@@ -181,6 +181,12 @@ void MainWindow::CreateForms()
     FrontForm = new FrontWindow(frame);
     SideForm = new SideWindow(frame);
     TopForm = new TopWindow(frame);
+    // A projection window drawn at another resolution is drawn anew.
+    for (ProjectionWindow* w : {static_cast<ProjectionWindow*>(FrontForm), static_cast<ProjectionWindow*>(SideForm),
+                                static_cast<ProjectionWindow*>(TopForm)})
+        w->view()->onResize = [this] {
+            if (ProjectionsShown()) RedrawAll(st, *this);
+        };
 }
 
 // Built when first asked for: start-up pays only for what the first frame shows.

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <optional>
@@ -69,6 +70,7 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    canvas_.SetScale(devicePixelRatioF());
     canvas_.SetSize(width(), height());
     // Only what a drawing call touched is repainted: a drag move or a
     // rotation frame changes a small part of a large window.
@@ -78,10 +80,22 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    // On a scaled screen each picture pixel stays a sharp block.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect r = event->rect();
-    p.drawImage(r, canvas_.Image(), r);
+    const double scale = canvas_.Scale();
+    if (scale == 1.0) {
+        p.drawImage(r, canvas_.Image(), r);
+    } else {
+        // The image has the device's pixels: painted in device coordinates,
+        // one to one, so nothing is scaled on the way.
+        p.save();
+        p.scale(1.0 / scale, 1.0 / scale);
+        const QRect device =
+            QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect() &
+            canvas_.Image().rect();
+        p.drawImage(device.topLeft(), canvas_.Image(), device);
+        p.restore();
+    }
     // Whatever the image does not cover (only during a resize) stays white.
     const QRect img(0, 0, canvas_.Width(), canvas_.Height());
     if (!img.contains(r)) {
@@ -180,8 +194,31 @@ void CanvasWidget::contextMenuEvent(QContextMenuEvent* event) { event->accept();
 void CanvasWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    FollowScale();
     canvas_.SetSize(width(), height());
     if (onResize) onResize();
+}
+
+bool CanvasWidget::FollowScale()
+{
+    const double scale = devicePixelRatioF();
+    if (scale == canvas_.Scale()) return false;
+    canvas_.SetScale(scale);
+    return true;
+}
+
+void CanvasWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (FollowScale() && onResize) onResize();
+}
+
+bool CanvasWidget::event(QEvent* event)
+{
+    const bool done = QWidget::event(event);
+    // Moved to a screen of another resolution.
+    if (event->type() == QEvent::ScreenChangeInternal && FollowScale() && onResize) onResize();
+    return done;
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)

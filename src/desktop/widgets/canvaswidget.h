@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A widget that shows a Canvas. The canvas follows the widget's size
-// (keeping what overlaps), a paint only shows the image, and mouse events
+// (keeping what overlaps) and its screen's device pixel ratio, a paint only
+// shows the image, device pixel for device pixel, and mouse events
 // are handed on in client pixels. With the focus, the keyboard pointer
 // (KeyPointer) hands on the same presses, moves and releases from keys,
 // through the same callbacks, and is shown as a small cross over the image.
@@ -24,7 +25,9 @@ public:
     std::function<void(MouseButton, ShiftState, int x, int y)> onMouseDown;
     std::function<void(ShiftState, int x, int y)> onMouseMove;
     std::function<void(MouseButton, ShiftState, int x, int y)> onMouseUp;
-    std::function<void()> onResize;  // after the canvas took the new size
+    // After the canvas took a new size, or the screen's resolution (it is
+    // white then and is to be drawn again).
+    std::function<void()> onResize;
     // Whole wheel notches (120 units each, summed for fine-grained wheels and
     // touchpads): positive away from the user. Unset, the wheel is ignored.
     std::function<void(int notches, int x, int y)> onWheel;
@@ -46,9 +49,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The canvas at the device pixel ratio of the widget's screen; true
+    // when that changed it.
+    bool FollowScale();
     // The one way in for both sources.
     void Feed(const PointerStep& step);
     bool KeyEvent(QKeyEvent* event, bool press);
