@@ -120,10 +120,18 @@ Canvas::Canvas(int width, int height) : w_(std::max(width, 0)), h_(std::max(heig
 {
 }
 
+namespace {
+
+// Floor and ceiling of a / b for b > 0.
+inline long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline long long CeilDivInt(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+}  // namespace
+
 long long Canvas::Device(long long v) const
 {
-    if (scale_ == 1.0) return v;
-    return static_cast<long long>(std::floor(static_cast<double>(v) * scale_ + 0.5));
+    if (wholeScale_) return v * wholeScale_;
+    return FloorDiv(v * scaleUnits_ + ScaleDenominator / 2, ScaleDenominator);
 }
 
 void Canvas::SetScale(double scale)
@@ -131,6 +139,8 @@ void Canvas::SetScale(double scale)
     scale = std::clamp(scale, 1.0, 8.0);
     if (scale == scale_) return;
     scale_ = scale;
+    scaleUnits_ = std::llround(scale * ScaleDenominator);
+    wholeScale_ = scaleUnits_ % ScaleDenominator == 0 ? static_cast<int>(scaleUnits_ / ScaleDenominator) : 0;
     image_ = QImage();
     const long long dw = Device(lw_), dh = Device(lh_);
     w_ = dw > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dw);
@@ -202,8 +212,8 @@ void Canvas::Touch(long long x1, long long y1, long long x2, long long y2)
 Color Canvas::Pixel(int x, int y) const
 {
     if (scale_ != 1.0 && x >= 0 && y >= 0 && x < lw_ && y < lh_) {
-        x = std::min(static_cast<int>((x + 0.5) * scale_), w_ - 1);
-        y = std::min(static_cast<int>((y + 0.5) * scale_), h_ - 1);
+        x = static_cast<int>(std::min<long long>((Device(x) + Device(x + 1LL)) / 2, w_ - 1LL));
+        y = static_cast<int>(std::min<long long>((Device(y) + Device(y + 1LL)) / 2, h_ - 1LL));
     } else if (x >= lw_ || y >= lh_) {
         return clWhite;
     }
@@ -260,22 +270,14 @@ void Canvas::DeviceFill(uint32_t* bits, long long x1, long long x2, long long y1
     }
 }
 
-namespace {
-
-// Ceiling of a double well inside the long long range.
-inline long long CeilOf(double v)
-{
-    const auto t = static_cast<long long>(v);
-    return t + (v > static_cast<double>(t));
-}
-
-}  // namespace
-
 // The centre line runs from the middle of the first logical pixel to the
 // middle of the last; each device column (row, for a steep line) of the
 // logical pixels the line covers gets the device pixels whose middles lie
 // within half a logical pixel of it across. So a line is one logical pixel
-// thick, as at scale 1, and its steps are the device's.
+// thick, as at scale 1, and its steps are the device's. In units of
+// 1 / (2 ScaleDenominator) device pixel with the scale S = U / ScaleDenominator,
+// column i's pixels run from ceil(N(i) / den) to ceil((N(i) + 2 U n) / den),
+// the end excluded, N growing by a constant a column: walked with remainders.
 long long Canvas::DeviceLine(uint32_t* bits, int x0, int y0, int x1, int y1, int phase)
 {
     const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
@@ -291,27 +293,78 @@ long long Canvas::DeviceLine(uint32_t* bits, int x0, int y0, int x1, int y1, int
     const long long majSize = xMajor ? w_ : h_, minSize = xMajor ? h_ : w_;
     const long long from = std::max(lo, 0LL), to = std::min(hi, majSize);
     if (from >= to || minSize == 0) return n;
-    const double s = scale_;
-    const double slope = static_cast<double>(dmin) / static_cast<double>(dmaj);
-    const double a0 = (static_cast<double>(maj0) + 0.5) * s, b0 = (static_cast<double>(min0) + 0.5) * s;
-    // Pixel j is drawn when its middle j + 0.5 lies in [c - s/2, c + s/2).
-    const double below = b0 - (s + 1.0) / 2.0, above = b0 + (s - 1.0) / 2.0;
+    const long long U = scaleUnits_, Q = ScaleDenominator;
+    const long long m = forward ? dmin : -dmin;  // minor change per major step forward
+    const long long den = 2 * Q * n, step = 2 * Q * m;
+    // N(i) = ((2 min0 + 1) U - U - Q) n + ((2 i + 1) Q - (2 maj0 + 1) U) m
+    const long long n1 = (2 * min0 * U - Q) * n + ((2 * from + 1) * Q - (2 * maj0 + 1) * U) * m;
+    const long long n2 = n1 + 2 * U * n;
+    long long q1 = CeilDivInt(n1, den), r1 = q1 * den - n1;  // remainders in [0, den)
+    long long q2 = CeilDivInt(n2, den), r2 = q2 * den - n2;
     const bool dashed = pen.style == PenStyle::Dash;
-    const double start = static_cast<double>(forward ? lo : hi);
+    const long long start = forward ? lo : hi;
     const qsizetype stepMaj = xMajor ? 1 : stride_, stepMin = xMajor ? stride_ : 1;
+    // A whole scale puts the same number of pixels in every column; with
+    // every column's pixels inside, one remainder walks a pointer.
+    const int k = wholeScale_;
+    if (!dashed && k > 0) {
+        const long long qLast = CeilDivInt(n1 + (to - from - 1) * step, den);
+        if (std::min(q1, qLast) >= 0 && std::max(q1, qLast) + k <= minSize) {
+            WithPenOp([&](auto op) {
+                uint32_t* p = bits + from * stepMaj + q1 * stepMin;
+                auto walk = [&](auto pixels) {
+                    long long r = r1;
+                    for (long long i = from; i < to; ++i) {
+                        uint32_t* c = p;
+                        for (int j = 0; j < pixels(); ++j, c += stepMin) *c = op(*c);
+                        p += stepMaj;
+                        r -= step;
+                        if (r < 0) {
+                            r += den;
+                            p += stepMin;
+                        } else if (r >= den) {
+                            r -= den;
+                            p -= stepMin;
+                        }
+                    }
+                };
+                if (k == 2)
+                    walk([] { return 2; });
+                else
+                    walk([k] { return k; });
+            });
+            return n;
+        }
+    }
     WithPenOp([&](auto op) {
         for (long long i = from; i < to; ++i) {
-            const double mid = static_cast<double>(i) + 0.5;
-            if (dashed) {
-                // Dashes as long as at scale 1 in logical pixels.
-                const auto k = static_cast<long long>((forward ? mid - start : start - mid) / s);
-                if ((phase + k) % DashPeriod >= DashOn) continue;
+            // Dashes as long as at scale 1 in logical pixels: the logical
+            // pixel the column's middle lies in, counted from the start.
+            const bool shown =
+                !dashed ||
+                (phase + FloorDiv((forward ? 2 * (i - start) + 1 : 2 * (start - i) - 1) * Q, 2 * U)) % DashPeriod <
+                    DashOn;
+            if (shown) {
+                const long long j1 = std::max(q1, 0LL), j2 = std::min(q2, minSize);
+                uint32_t* p = bits + i * stepMaj + j1 * stepMin;
+                for (long long j = j1; j < j2; ++j, p += stepMin) *p = op(*p);
             }
-            const double off = (mid - a0) * slope;
-            const long long j1 = std::max(CeilOf(below + off), 0LL);
-            const long long j2 = std::min(CeilOf(above + off), minSize);
-            uint32_t* p = bits + i * stepMaj + j1 * stepMin;
-            for (long long j = j1; j < j2; ++j, p += stepMin) *p = op(*p);
+            r1 -= step;
+            if (r1 < 0) {
+                r1 += den;
+                ++q1;
+            } else if (r1 >= den) {
+                r1 -= den;
+                --q1;
+            }
+            r2 -= step;
+            if (r2 < 0) {
+                r2 += den;
+                ++q2;
+            } else if (r2 >= den) {
+                r2 -= den;
+                --q2;
+            }
         }
     });
     return n;
@@ -529,6 +582,10 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
             done = RectangleInside(
                 op, [this] { return Bits(); }, x1, y1, x2, y2);
         });
+    if (!done && scale_ != 1.0 && pen.style == PenStyle::Solid && pen.width <= 1) {
+        DeviceRectangle(Bits(), x1, y1, x2, y2);
+        done = true;
+    }
     if (!done) RectangleClipped(x1, y1, x2, y2);
     const int outer = std::clamp(pen.width, 1, 64) / 2;
     Touch(static_cast<long long>(x1) - outer, static_cast<long long>(y1) - outer, static_cast<long long>(x2) + outer,
@@ -552,7 +609,10 @@ void Canvas::Rectangles(std::span<const Box> boxes)
             for (Box b : boxes) {
                 if (b.x2 < b.x1) std::swap(b.x1, b.x2);
                 if (b.y2 < b.y1) std::swap(b.y1, b.y2);
-                RectangleClipped(b.x1, b.y1, b.x2, b.y2);
+                if (solid && pen.width <= 1)
+                    DeviceRectangle(bits(), b.x1, b.y1, b.x2, b.y2);
+                else
+                    RectangleClipped(b.x1, b.y1, b.x2, b.y2);
             }
             return;
         }
@@ -682,6 +742,26 @@ void Canvas::RectangleClipped(int x1, int y1, int x2, int y2)
         if (bot != top) edge(true, bot, r, l);
         if (bot - top >= 2) edge(false, l, top + 1, bot - 1);
         if (r != l && bot - top >= 2) edge(false, r, bot - 1, top + 1);
+    }
+}
+
+// The outline ring and the brush of RectangleClipped for a one-pixel pen:
+// the same logical pixels, each as its device pixels.
+void Canvas::DeviceRectangle(uint32_t* bits, int x1, int y1, int x2, int y2)
+{
+    const long long l = x1, r = x2 - 1LL, top = y1, bot = y2 - 1LL;
+    if (l > r || top > bot) return;
+    if (pen.mode == PenMode::Copy && r - l >= 2 && bot - top >= 2) {
+        const Color saved = pen.color;
+        pen.color = clWhite;
+        DeviceFill(bits, l + 1, r, top + 1, bot);
+        pen.color = saved;
+    }
+    DeviceFill(bits, l, r + 1, top, top + 1);
+    if (bot != top) DeviceFill(bits, l, r + 1, bot, bot + 1);
+    if (bot - top >= 2) {
+        DeviceFill(bits, l, l + 1, top + 1, bot);
+        if (r != l) DeviceFill(bits, r, r + 1, top + 1, bot);
     }
 }
 

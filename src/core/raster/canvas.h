@@ -136,6 +136,14 @@ private:
     mutable qsizetype stride_ = 0;
     mutable int lw_ = 0, lh_ = 0;  // the logical size, w_ x h_ at scale 1
     double scale_ = 1.0;
+    // The scale as ScaleUnits / ScaleDenominator, so every position is
+    // worked out exactly in integers: the same pixels on every drawing.
+    static constexpr long long ScaleDenominator = 960;
+    long long scaleUnits_ = ScaleDenominator;
+    int wholeScale_ = 1;  // the scale when it is a whole number, else 0
+    // Rectangle() at a scale above 1 in a solid thin pen: its rows and
+    // columns as device runs.
+    void DeviceRectangle(uint32_t* bits, int x1, int y1, int x2, int y2);
     int penX_ = 0, penY_ = 0;
     int dashPhase_ = 0;
     std::function<void(const Box&)> changed_;
