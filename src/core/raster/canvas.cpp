@@ -131,7 +131,9 @@ inline long long CeilDivInt(long long a, long long b) { return a >= 0 ? (a + b -
 long long Canvas::Device(long long v) const
 {
     if (wholeScale_) return v * wholeScale_;
-    return FloorDiv(v * scaleUnits_ + ScaleDenominator / 2, ScaleDenominator);
+    // The first device pixel whose middle lies at or past v * scale, as the
+    // lines count their pixels.
+    return CeilDivInt(2 * v * scaleUnits_ - ScaleDenominator, 2 * ScaleDenominator);
 }
 
 void Canvas::SetScale(double scale)

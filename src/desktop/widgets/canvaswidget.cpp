@@ -94,6 +94,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect() &
             canvas_.Image().rect();
         p.drawImage(device.topLeft(), canvas_.Image(), device);
+        // The widget's last device row or column may lie past the image's.
+        const QRect all = QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+        for (const QRect& part : QRegion(all).subtracted(QRegion(canvas_.Image().rect()))) p.fillRect(part, Qt::white);
         p.restore();
     }
     // Whatever the image does not cover (only during a resize) stays white.
