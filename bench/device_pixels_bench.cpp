@@ -92,16 +92,16 @@ inline void DeviceLine2(uint32_t* bits, qsizetype stride, int w, int h, int x0, 
 class DeviceFloor {
 public:
     explicit DeviceFloor(const BenchEnv& env)
-        : main_(env.main.Image().size(), QImage::Format_RGB32),
-          layout_(env.Layout()),
-          points_(const_cast<BenchEnv&>(env).ShowPoints())
+        : main_(env.surface.main.Image().size(), QImage::Format_RGB32),
+          layout_(env.surface.Layout()),
+          points_(env.surface.ShowPoints())
     {
         main_.fill(0xFFFFFFFFu);
         for (QImage& p : proj_) {
-            p = QImage(env.naris.Image().size(), QImage::Format_RGB32);
+            p = QImage(env.surface.naris.Image().size(), QImage::Format_RGB32);
             p.fill(0xFFFFFFFFu);
         }
-        logicalProj_ = QSize(env.naris.Width(), env.naris.Height());
+        logicalProj_ = QSize(env.surface.naris.Width(), env.surface.naris.Height());
     }
 
     void RotateFrame(EditorState& st, bool refresh)
@@ -145,7 +145,7 @@ private:
 
     void MainView(const EditorState& st, const TSlika& pic, uint32_t ink)
     {
-        const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
+        const int mx = (layout_.clientWidth - layout_.sidePanelWidth) / 2;
         const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
         const long dx = RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
         const long dy = RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);
@@ -223,7 +223,9 @@ std::unique_ptr<Setup> Prepare(const benchmark::State& state)
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
     s->env = std::make_unique<BenchEnv>(w, h, state.range(3) != 0);
     const double ratio = static_cast<double>(state.range(4)) / 100.0;
-    for (Canvas* c : {&s->env->main, &s->env->naris, &s->env->stranski, &s->env->tloris}) c->SetScale(ratio);
+    for (Canvas* c :
+         {&s->env->surface.main, &s->env->surface.naris, &s->env->surface.stranski, &s->env->surface.tloris})
+        c->SetScale(ratio);
     s->st.Pic = MakeFigure(static_cast<Figure>(state.range(0)), w, h);
     Settle(s->st, *s->env);
     return s;
@@ -250,8 +252,8 @@ Steps AgainstFloor(benchmark::State& state, bool tick)
             AnimationTick(s->st, planes);
         else
             Turn(s->st);
-        RotatePicture(s->st, *s->env, !tick);
-        benchmark::DoNotOptimize(s->env->main.Image().constBits());
+        RotatePicture(s->st, s->env->surface, !tick);
+        benchmark::DoNotOptimize(s->env->surface.main.Image().constBits());
     };
     auto theirs = [floor, st, tick, planes] {
         if (tick)
@@ -285,16 +287,16 @@ Steps DragAgainstRedraw(benchmark::State& state)
     st.FirstStep = true;
     st.AnchorX = 300;
     st.AnchorY = 200;
-    MouseMove(st, *s->env, {}, 301, 200);
+    MouseMove(st, s->env->surface, s->env->prompter, {}, 301, 200);
     auto x = std::make_shared<int>(301);
     auto ours = [s, x] {
         *x = *x == 340 ? 301 : *x + 1;
-        MouseMove(s->st, *s->env, {}, *x, 200);
-        benchmark::DoNotOptimize(s->env->main.Image().constBits());
+        MouseMove(s->st, s->env->surface, s->env->prompter, {}, *x, 200);
+        benchmark::DoNotOptimize(s->env->surface.main.Image().constBits());
     };
     auto theirs = [redraw] {
-        RedrawAll(redraw->st, *redraw->env);
-        benchmark::DoNotOptimize(redraw->env->main.Image().constBits());
+        RedrawAll(redraw->st, redraw->env->surface);
+        benchmark::DoNotOptimize(redraw->env->surface.main.Image().constBits());
     };
     return {ours, theirs, nullptr};
 }

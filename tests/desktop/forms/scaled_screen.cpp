@@ -21,7 +21,7 @@
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/projwindow.h"
 #include "desktop/widgets/speedbutton.h"
-#include "scripted_dialogs.h"
+#include "scripted_window_dialogs.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ protected:
     void SetUp() override
     {
         QFile::remove(Settings::DefaultFile());
-        auto d = std::make_unique<ScriptedDialogs>();
+        auto d = std::make_unique<ScriptedWindowDialogs>();
+        dialogs = d.get();
         d->ExpectModal("aboutprog", 1);
         main = std::make_unique<MainWindow>(std::move(d));
         main->show();
@@ -39,6 +40,7 @@ protected:
     }
     static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
     std::unique_ptr<MainWindow> main;
+    ScriptedWindowDialogs* dialogs = nullptr;
 };
 
 TEST_F(ScaledScreen, TheScreenIsSmallAndScaled)
@@ -101,8 +103,8 @@ TEST_F(ScaledScreen, DrawingAreaIsDrawnAtTheDevicePixels)
     const QPixmap shot = main->DrawArea->grab();
     ASSERT_DOUBLE_EQ(shot.devicePixelRatio(), 2.0);
     const QImage screen = shot.toImage().convertToFormat(QImage::Format_RGB32);
-    const DrawingLayout l = main->Layout();
-    const QRect area(0, 2 * l.buttonPanelHeight, 2 * (l.clientWidth - l.panel1Width),
+    const DrawingLayout l = main->Drawing().Layout();
+    const QRect area(0, 2 * l.buttonPanelHeight, 2 * (l.clientWidth - l.sidePanelWidth),
                      2 * (l.clientHeight - l.statusHeight - l.buttonPanelHeight));
     EXPECT_TRUE(screen.copy(area) == device.copy(area)) << "the screen shows the image pixel for pixel";
 
@@ -181,7 +183,6 @@ TEST_F(ScaledScreen, TheWindowsPngIsTheDrawingAtScaleOne)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("window.png");
-    auto* dialogs = static_cast<ScriptedDialogs*>(&main->Dlg());
     dialogs->ExpectExport(path.toStdString());
     main->ExportAction->trigger();
     EXPECT_TRUE(dialogs->Done());

@@ -18,7 +18,7 @@
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/projwindow.h"
-#include "scripted_dialogs.h"
+#include "scripted_window_dialogs.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         QFile::remove(Settings::DefaultFile());
-        auto d = std::make_unique<ScriptedDialogs>();
+        auto d = std::make_unique<ScriptedWindowDialogs>();
         d->ExpectModal("aboutprog", 1);
         main = std::make_unique<MainWindow>(std::move(d));
         main->show();
@@ -66,8 +66,8 @@ protected:
     }
     QRect Area() const
     {
-        const DrawingLayout l = main->Layout();
-        return QRect(0, l.buttonPanelHeight, l.clientWidth - l.panel1Width,
+        const DrawingLayout l = main->Drawing().Layout();
+        return QRect(0, l.buttonPanelHeight, l.clientWidth - l.sidePanelWidth,
                      l.clientHeight - l.statusHeight - l.buttonPanelHeight);
     }
     double scale = 1;
