@@ -767,6 +767,98 @@ void Canvas::DeviceRectangle(uint32_t* bits, int x1, int y1, int x2, int y2)
     }
 }
 
+namespace {
+
+// The ellipse inscribed in pixels x1..x2-1 of rows y1..y2-1: the ends of
+// row r's outline, [lo, hi], and the outline's reach there, [lend, rend]:
+// widened to touch the neighbouring rows' ends, so it is closed.
+struct EllipseRows {
+    long long x1, y1, x2, rows;
+    double cx, cy, rx, ry, dmin;
+    EllipseRows(long long bx1, long long by1, long long bx2, long long by2)
+        : x1(bx1),
+          y1(by1),
+          x2(bx2),
+          rows(by2 - by1),
+          cx((static_cast<double>(bx1) + bx2 - 1) / 2.0),
+          cy((static_cast<double>(by1) + by2 - 1) / 2.0),
+          rx(static_cast<double>(bx2 - bx1 - 1) / 2.0),
+          ry(static_cast<double>(by2 - by1 - 1) / 2.0),
+          dmin((by2 - by1) % 2 ? 0.0 : 0.5)
+    {
+    }
+    void Ends(long long r, long long& lo, long long& hi) const
+    {
+        const double d = std::abs(static_cast<double>(y1 + r) - cy);
+        const double dy = ry > dmin ? (d - dmin) / (ry - dmin) : 0.0;
+        const double h = dy >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - dy * dy);
+        lo = std::max(static_cast<long long>(std::ceil(cx - h - 0.5)), x1);
+        hi = std::min(static_cast<long long>(std::floor(cx + h + 0.5)), x2 - 1);
+    }
+    void Reach(long long r, long long& lend, long long& rend) const
+    {
+        long long lo, hi;
+        Ends(r, lo, hi);
+        lend = lo;
+        rend = hi;
+        for (long long nb : {r - 1, r + 1}) {
+            if (nb < 0 || nb >= rows) continue;
+            long long nlo, nhi;
+            Ends(nb, nlo, nhi);
+            lend = std::min(lend, nlo + 1);
+            rend = std::max(rend, nhi - 1);
+        }
+    }
+};
+
+}  // namespace
+
+void Canvas::DeviceEllipse(int x1, int y1, int x2, int y2)
+{
+    const long long X1 = Device(x1), X2 = Device(x2), Y1 = Device(y1), Y2 = Device(y2);
+    // One logical pixel across, in device pixels, at least one.
+    const long long k = std::max(1LL, Device(1) - Device(0));
+    const EllipseRows outer(X1, Y1, X2, Y2);
+    const bool hasInner = X2 - X1 > 2 * k && Y2 - Y1 > 2 * k;
+    const EllipseRows inner(X1 + k, Y1 + k, X2 - k, Y2 - k);
+    uint32_t* const bits = Bits();
+    const uint32_t color = pen.color;
+    const bool notXor = pen.mode == PenMode::NotXor;
+    auto row = [&](long long a, long long b, long long y, uint32_t c, bool xorIt) {
+        a = std::max(a, 0LL);
+        b = std::min(b, static_cast<long long>(w_) - 1);
+        if (a > b) return;
+        uint32_t* px = bits + y * stride_;
+        if (xorIt)
+            for (long long x = a; x <= b; ++x) px[x] = Opaque | (~(c ^ px[x]) & 0xFFFFFFu);
+        else
+            std::fill(px + a, px + b + 1, Opaque | c);
+    };
+    const long long first = std::max(Y1, 0LL), last = std::min(Y2, static_cast<long long>(h_)) - 1;
+    for (long long y = first; y <= last; ++y) {
+        long long oL, oR;
+        outer.Reach(y - Y1, oL, oR);
+        const long long ir = y - (Y1 + k);
+        if (!hasInner || ir < 0 || ir >= inner.rows) {
+            row(oL, oR, y, color, notXor);
+            continue;
+        }
+        // The inner outline's reach is the ring's inner edge; the ring keeps
+        // at least one pixel a side.
+        long long iL, iR;
+        inner.Reach(ir, iL, iR);
+        iL = std::max(iL, oL + 1);
+        iR = std::min(iR, oR - 1);
+        if (iL > iR) {
+            row(oL, oR, y, color, notXor);
+            continue;
+        }
+        if (!notXor) row(iL, iR, y, clWhite, false);
+        row(oL, iL - 1, y, color, notXor);
+        row(iR + 1, oR, y, color, notXor);
+    }
+}
+
 // The same rings and brush as the clipped path below, written straight in.
 template <class Op>
 void Canvas::SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2, int y2, int outer, int inner)
@@ -805,6 +897,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     const long long boxW = static_cast<long long>(x2) - x1, boxH = static_cast<long long>(y2) - y1;
     if (boxW < 1 || boxH < 1) return;
     Touch(x1, y1, x2, y2);
+    if (scale_ != 1.0) return DeviceEllipse(x1, y1, x2, y2);
     // Outline of the ellipse inscribed in pixels x1..x2-1, y1..y2-1. Each row
     // holds a left and a right run of outline pixels, widened until they
     // touch the neighbouring rows' ends so the outline is closed. The two runs of a row

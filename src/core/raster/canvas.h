@@ -144,6 +144,10 @@ private:
     // Rectangle() at a scale above 1 in a solid thin pen: its rows and
     // columns as device runs.
     void DeviceRectangle(uint32_t* bits, int x1, int y1, int x2, int y2);
+    // Ellipse() at a scale above 1: the ring between the outline of the box's
+    // device pixels and that of the box a logical pixel inside, each device
+    // row's part of it drawn once, the inside filled with the brush.
+    void DeviceEllipse(int x1, int y1, int x2, int y2);
     int penX_ = 0, penY_ = 0;
     int dashPhase_ = 0;
     std::function<void(const Box&)> changed_;

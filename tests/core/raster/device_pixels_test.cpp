@@ -167,6 +167,38 @@ TEST_P(AtScale, APixelIsReadAtTheMiddleOfItsDevicePixels)
     EXPECT_EQ(c.Pixel(40, 7), clWhite);
 }
 
+// The polygon tool's circle: inside its box's device pixels, a logical
+// pixel thick on its middle row, with the device's finer steps.
+TEST_P(AtScale, EllipsesAreDrawnAtTheDevicePixels)
+{
+    const double s = GetParam();
+    auto device = [s](int v) { return static_cast<int>(std::ceil(v * s - 0.5)); };
+    Canvas c(80, 60), one(80, 60);
+    c.SetScale(s);
+    c.Ellipse(5, 5, 75, 55);
+    one.Ellipse(5, 5, 75, 55);
+    const QImage img = Rgb(c.Image());
+    int differ = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool inked = (img.pixel(x, y) & 0xFFFFFF) != clWhite;
+            if (inked) {
+                ASSERT_GE(x, device(5));
+                ASSERT_LT(x, device(75));
+                ASSERT_GE(y, device(5));
+                ASSERT_LT(y, device(55));
+            }
+            const int lx = static_cast<int>(std::floor((x + 0.5) / s)),
+                      ly = static_cast<int>(std::floor((y + 0.5) / s));
+            if (inked != (one.Pixel(lx, ly) != clWhite)) ++differ;
+        }
+    EXPECT_GT(differ, 20) << "no enlargement of the circle at scale 1";
+    const int middle = (device(5) + device(55)) / 2;
+    int left = 0;
+    for (int x = 0; x < img.width() / 2; ++x) left += (img.pixel(x, middle) & 0xFFFFFF) != clWhite;
+    EXPECT_EQ(left, std::max(1, device(1) - device(0)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, AtScale, ::testing::Values(1.25, 1.5, 2.0, 3.0));
 
 }  // namespace
