@@ -183,8 +183,6 @@ TEST_F(KeyboardPointerTest, EveryToolGivesFromTheKeyboardWhatItGivesFromTheMouse
              ThreePoints();
              main->StepsBox->SetText("5");
              QTest::mouseClick(main->RevolveButton, Qt::LeftButton);
-             // The click leaves the focus in the side panel; Tab comes back.
-             Area()->setFocus(Qt::TabFocusReason);
          },
          [this] {
              return std::vector<Op>{{Op::Click, QPoint(50, main->st.OriginY + 20)}};
@@ -294,6 +292,17 @@ TEST_F(KeyboardPointerTest, AHeldSpaceRepeatsNoPressAndFocusLostLetsItGo)
     QTest::keyPress(Area(), Qt::Key_Space);
     QTest::keyRelease(Area(), Qt::Key_Space);
     EXPECT_EQ(main->st.Pic.PointCount, 2) << "the press after the focus came back is a press";
+}
+
+// A click on a button of the tool bar or the side panel leaves the focus in
+// the drawing area, so its keys go on working.
+TEST_F(KeyboardPointerTest, ClicksOnButtonsLeaveTheFocusInTheDrawingArea)
+{
+    for (SpeedButton* b : {main->SquareToolButton, main->SquareToolButton, main->RevolveButton, main->ExtrudeButton}) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_TRUE(Area()->hasFocus()) << b->toolTip().toStdString() << " took it to "
+                                        << QApplication::focusWidget()->metaObject()->className();
+    }
 }
 
 TEST_F(KeyboardPointerTest, KeysOfAFocusedToolButtonDoNotMoveThePointer)
