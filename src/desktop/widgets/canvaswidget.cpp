@@ -90,13 +90,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         // one to one, so nothing is scaled on the way.
         p.save();
         p.scale(1.0 / scale, 1.0 / scale);
-        const QRect device =
-            QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect() &
-            canvas_.Image().rect();
+        const QRect all = QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+        const QRect device = all & canvas_.Image().rect();
         p.drawImage(device.topLeft(), canvas_.Image(), device);
         // The widget's last device row or column may lie past the image's.
-        const QRect all = QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
-        for (const QRect& part : QRegion(all).subtracted(QRegion(canvas_.Image().rect()))) p.fillRect(part, Qt::white);
+        for (const QRect& part : QRegion(all).subtracted(QRegion(device))) p.fillRect(part, Qt::white);
         p.restore();
     }
     // Whatever the image does not cover (only during a resize) stays white.
