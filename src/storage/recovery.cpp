@@ -44,7 +44,7 @@ constexpr std::size_t OldStartMin = sizeof OldMagic + 8 + RecordSize + 12;
 // A payload's head: op, kind, 0, 0, time.
 constexpr std::size_t ChangeHead = 12;
 constexpr std::size_t MaxName = 1 << 16;
-constexpr std::size_t MaxChange = ChangeHead + RecordSize * 2;
+constexpr std::size_t MaxChange = ChangeHead + std::size_t{RecordSize} * 2;
 constexpr std::size_t NewStartMin = durable::HeaderSize + durable::EntryOverhead + ChangeHead + RecordSize;
 constexpr uint8_t StartOp = 0;
 constexpr const char* Prefix = "recovery-";
@@ -91,7 +91,7 @@ bool IsCutStart(std::span<const uint8_t> bytes)
 bool ValidOp(uint8_t op, uint8_t kind)
 {
     return op >= static_cast<uint8_t>(Op::Step) && op <= static_cast<uint8_t>(Op::Redo) &&
-           kind <= static_cast<uint8_t>(StepKind::Import);
+           kind <= static_cast<uint8_t>(LastStepKind);
 }
 
 // A journal of the format before the frames, as today's program left it.
@@ -113,7 +113,7 @@ bool ParseOld(std::span<const uint8_t> bytes, Contents& out)
     while (bytes.size() - at >= OldEntryHead + 4) {
         const uint8_t* p = bytes.data() + at;
         const std::size_t length = Get(p + 4, 4);
-        if (length > RecordSize * 2 || bytes.size() - at - OldEntryHead - 4 < length) break;
+        if (length > std::size_t{RecordSize} * 2 || bytes.size() - at - OldEntryHead - 4 < length) break;
         if (Crc32(p, OldEntryHead + length) != Get(p + OldEntryHead + length, 4)) break;
         if (!ValidOp(p[0], p[1])) break;
         Change c;
@@ -217,9 +217,9 @@ std::size_t Replay(const Contents& journal, History& history)
             const TSlika pic = DecodeRecord(next);
             if (!IsUsablePicture(pic)) break;
             if (e.op == Op::Step)
-                history.Record(pic, e.kind);
+                history.EndStep(pic, e.kind);
             else
-                history.Sync(pic);
+                history.CatchUp(pic);
             now = next;
         }
         ++applied;

@@ -83,13 +83,14 @@ int WriteInPlace(Job& job, const OldBytes& oldBytes, bool& restored)
     return 0;
 }
 
-// The whole old file: the bytes a save in place overwrites or cuts, and
-// for a picture also the tail it keeps, so that a rollback can tell the
-// file as the save left it from one changed since.
+// The old bytes a save in place changes: the ones it overwrites, and for
+// an export also the ones its cut drops.
 int ReadOldBytes(Job& job, OldBytes& oldBytes)
 {
     oldBytes.size = job.info.st_size;
-    oldBytes.head.resize(static_cast<std::size_t>(oldBytes.size));
+    const off_t changed =
+        job.tail == Tail::Drop ? oldBytes.size : std::min<off_t>(oldBytes.size, static_cast<off_t>(job.bytes.size()));
+    oldBytes.head.resize(static_cast<std::size_t>(changed));
     std::size_t got = 0;
     if (const int e = ReadAt(job.old.Get(), oldBytes.head.data(), oldBytes.head.size(), 0, got)) return e;
     if (got != oldBytes.head.size()) return EIO;  // shrank under us

@@ -44,6 +44,11 @@ constexpr std::size_t PerStart = 16;
 // The old and the new bytes go in entries of at most this size each, so a
 // journal is checked and applied a piece at a time.
 constexpr std::size_t Chunk = std::size_t{1} << 20;
+// The new bytes are kept as the SHA-256 of each sector of 512 bytes: a
+// write from offset 0 that stops leaves the sectors before it new, the ones
+// after it old, and at most one between.
+constexpr std::size_t Page = 512;
+constexpr std::size_t HashChunk = 32 * (Chunk / Page);  // the hashes of one chunk
 constexpr std::size_t MaxPath = 4096;
 // The fields entry of a framed journal with its path (and, in the old
 // format, everything up to the old bytes) fit in this.
@@ -114,23 +119,24 @@ struct Contents {
     std::string path;
     uint64_t oldLength = 0, freshLength = 0, finalLength = 0;
     uint64_t oldSize = 0;    // old bytes kept, from offset 0
-    uint64_t freshSize = 0;  // new bytes kept (none in the old format)
+    uint64_t freshSize = 0;  // bytes of the new pages' hashes (none in the old format)
+    Digest tailHash{};       // the old bytes after oldSize up to oldLength, which the save never writes
     bool framed = true;
     Digest freshHash{};  // the old format's fingerprint of the new bytes
     uint64_t oldAt = 0;  // where the old bytes (their first entry when framed) begin
     uint64_t freshAt = 0;
 };
 
-uint64_t Chunks(uint64_t size) { return (size + Chunk - 1) / Chunk; }
+uint64_t Chunks(uint64_t size, uint64_t piece = Chunk) { return (size + piece - 1) / piece; }
+uint64_t PageHashes(uint64_t freshLength) { return 32 * Chunks(freshLength, Page); }
 
 // The sizes agree with each other as a save writes them: an export keeps
 // all its old bytes and ends at the new length; a picture keeps the ones
 // it overwrites and ends at the longer length. Nothing else is applied.
 bool Consistent(const Contents& r)
 {
-    if (r.path.empty() || r.path[0] != '/' || r.path.size() > MaxPath || r.path.find('\0') != std::string::npos)
-        return false;
-    if (r.framed && r.freshSize != r.freshLength) return false;
+    if (r.path.empty() || r.path.size() > MaxPath || r.path.find('\0') != std::string::npos) return false;
+    if (r.framed && r.freshSize != PageHashes(r.freshLength)) return false;
     if (r.finalLength != r.freshLength && r.finalLength != std::max(r.oldLength, r.freshLength)) return false;
     return r.oldSize == r.oldLength ||
            (r.oldSize == r.freshLength && r.freshLength < r.oldLength && r.finalLength == r.oldLength);
@@ -147,29 +153,41 @@ void PutFields(std::vector<uint8_t>& out, const Contents& r)
     durable::Put(out, r.finalLength, 8);
     durable::Put(out, r.oldSize, 8);
     durable::Put(out, r.freshSize, 8);
+    durable::Put(out, r.tailHash);
     durable::Put(out, r.path.size(), 4);
     durable::Put(out, std::span(reinterpret_cast<const uint8_t*>(r.path.data()), r.path.size()));
 }
 
-void PutChunks(std::vector<uint8_t>& out, std::span<const uint8_t> bytes)
+void PutChunks(std::vector<uint8_t>& out, std::span<const uint8_t> bytes, std::size_t piece)
 {
-    for (std::size_t at = 0; at < bytes.size(); at += Chunk)
-        durable::PutEntry(out, bytes.subspan(at, std::min(Chunk, bytes.size() - at)));
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        durable::PutEntry(out, bytes.subspan(at, std::min(piece, bytes.size() - at)));
 }
 
-// Header, the fields, the old bytes' entries, the new bytes' entries.
+Digest HashOf(std::span<const uint8_t> bytes)
+{
+    Sha256 h;
+    h.Add(bytes);
+    return h.Result();
+}
+
+// Header, the fields, the old bytes' entries, the new pages' hashes' entries.
 std::vector<uint8_t> Encode(const Contents& r, std::span<const uint8_t> old, std::span<const uint8_t> fresh)
 {
+    std::vector<uint8_t> hashes;
+    hashes.reserve(PageHashes(fresh.size()));
+    for (std::size_t at = 0; at < fresh.size(); at += Page)
+        durable::Put(hashes, HashOf(fresh.subspan(at, std::min(Page, fresh.size() - at))));
     std::vector<uint8_t> out;
-    out.reserve(durable::HeaderSize + 128 + r.path.size() + old.size() + fresh.size() +
-                durable::EntryOverhead * (Chunks(old.size()) + Chunks(fresh.size())));
+    out.reserve(durable::HeaderSize + 160 + r.path.size() + old.size() + hashes.size() +
+                durable::EntryOverhead * (Chunks(old.size()) + Chunks(hashes.size(), HashChunk)));
     durable::PutHeader(out, durable::Kind::SaveJournal);
     const std::size_t at = out.size();
     durable::Put(out, 0, 4);
     PutFields(out, r);
     durable::CloseEntry(out, at);
-    PutChunks(out, old);
-    PutChunks(out, fresh);
+    PutChunks(out, old, Chunk);
+    PutChunks(out, hashes, HashChunk);
     return out;
 }
 
@@ -178,22 +196,23 @@ std::vector<uint8_t> Encode(const Contents& r, std::span<const uint8_t> old, std
 bool DecodeHead(std::span<const uint8_t> head, uint64_t size, Contents& r)
 {
     durable::FrameReader frames(head);
-    std::span<const uint8_t> fields, path;
+    std::span<const uint8_t> fields, path, tail;
     uint64_t born = 0, nsec = 0, pathSize = 0;
     if (frames.Header(durable::Kind::SaveJournal)) {
         if (frames.Take(fields, HeadRead) != durable::FrameReader::Next::Entry) return false;
         durable::Cursor c(fields);
         if (!c.Take(r.id.dev, 8) || !c.Take(r.id.ino, 8) || !c.Take(born, 8) || !c.Take(nsec, 4) ||
             !c.Take(r.oldLength, 8) || !c.Take(r.freshLength, 8) || !c.Take(r.finalLength, 8) ||
-            !c.Take(r.oldSize, 8) || !c.Take(r.freshSize, 8) || !c.Take(pathSize, 4) || !c.Take(path, pathSize) ||
-            c.Left() != 0)
+            !c.Take(r.oldSize, 8) || !c.Take(r.freshSize, 8) || !c.Take(tail, 32) || !c.Take(pathSize, 4) ||
+            !c.Take(path, pathSize) || c.Left() != 0)
             return false;
         r.framed = true;
+        std::memcpy(r.tailHash.data(), tail.data(), tail.size());
         r.oldAt = frames.Offset();
         // Sizes first, so no sum below can wrap.
         if (r.oldSize > size || r.freshSize > size) return false;
         r.freshAt = r.oldAt + r.oldSize + durable::EntryOverhead * Chunks(r.oldSize);
-        if (r.freshAt + r.freshSize + durable::EntryOverhead * Chunks(r.freshSize) != size) return false;
+        if (r.freshAt + r.freshSize + durable::EntryOverhead * Chunks(r.freshSize, HashChunk) != size) return false;
     } else {
         if (head.size() < sizeof OldMagic || std::memcmp(head.data(), OldMagic, sizeof OldMagic) != 0) return false;
         durable::Cursor c(head.subspan(sizeof OldMagic));
@@ -218,12 +237,13 @@ bool DecodeHead(std::span<const uint8_t> head, uint64_t size, Contents& r)
 bool ReadPiece(int fd, const Contents& r, bool fresh, uint64_t at, std::vector<uint8_t>& out)
 {
     const uint64_t size = fresh ? r.freshSize : r.oldSize;
-    const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(Chunk, size - at));
+    const std::size_t piece = fresh ? HashChunk : Chunk;
+    const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(piece, size - at));
     out.resize(want);
     std::size_t got = 0;
     if (!r.framed)
         return durable::ReadAt(fd, out.data(), want, static_cast<off_t>(r.oldAt + at), got) == 0 && got == want;
-    const uint64_t entry = (fresh ? r.freshAt : r.oldAt) + (at / Chunk) * (Chunk + durable::EntryOverhead);
+    const uint64_t entry = (fresh ? r.freshAt : r.oldAt) + (at / piece) * (piece + durable::EntryOverhead);
     std::vector<uint8_t> framed(want + durable::EntryOverhead);
     if (durable::ReadAt(fd, framed.data(), framed.size(), static_cast<off_t>(entry), got) != 0 || got != framed.size())
         return false;
@@ -260,7 +280,7 @@ enum class State { Finished, AsTheSaveLeftIt, ChangedSince, Unreadable };
 // old or the new byte at its place (where the journal knows them: the old
 // format kept only the new bytes' hash, so there a byte the save wrote may
 // be anything). Anything else was changed after the save died.
-State Judge(int journal, int target, const Contents& r)
+State JudgeOld(int journal, int target, const Contents& r)
 {
     struct stat info {};
     if (::fstat(target, &info) != 0) return State::Unreadable;
@@ -295,6 +315,89 @@ State Judge(int journal, int target, const Contents& r)
     }
     if (fresh && r.framed) fresh = length >= r.freshSize;
     if (fresh && !r.framed) fresh = length >= r.freshLength && span >= r.freshLength && hash.Result() == r.freshHash;
+    if (fresh) return State::Finished;
+    return leftBySave ? State::AsTheSaveLeftIt : State::ChangedSince;
+}
+
+// SHA-256 of the file's bytes [from, to), a chunk at a time.
+bool HashRange(int fd, uint64_t from, uint64_t to, Digest& out)
+{
+    Sha256 h;
+    std::vector<uint8_t> piece(static_cast<std::size_t>(std::min<uint64_t>(Chunk, to - from)));
+    for (uint64_t at = from; at < to; at += Chunk) {
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(Chunk, to - at));
+        std::size_t got = 0;
+        if (durable::ReadAt(fd, piece.data(), want, static_cast<off_t>(at), got) != 0 || got != want) return false;
+        h.Add({piece.data(), want});
+    }
+    out = h.Result();
+    return true;
+}
+
+// Finished: the file holds the new bytes at the final length. As the save
+// left it: its length between the old and the final one, each sector of
+// the new bytes' range the new sector or the old bytes there but one, where
+// the write stopped, after which none is new only; the rest the old bytes.
+// Anything else was changed after the save died.
+State Judge(int journal, int target, const Contents& r)
+{
+    if (!r.framed) return JudgeOld(journal, target, r);
+    struct stat info {};
+    if (::fstat(target, &info) != 0) return State::Unreadable;
+    const auto length = static_cast<uint64_t>(info.st_size);
+    const uint64_t lo = std::min(r.oldLength, r.finalLength), hi = std::max(r.oldLength, r.finalLength);
+    if (length < lo || length > hi) return State::ChangedSince;
+    bool fresh = length == r.finalLength && length >= r.freshLength, leftBySave = true;
+    if (r.oldSize < r.oldLength) {
+        // The tail no save writes must be as it was.
+        Digest tail{};
+        if (length < r.oldLength) return State::ChangedSince;
+        if (!HashRange(target, r.oldSize, r.oldLength, tail)) return State::Unreadable;
+        if (tail != r.tailHash) return State::ChangedSince;
+    }
+    std::vector<uint8_t> old, hashes, now;
+    bool stopped = false;  // the sector where the write stopped is behind
+    const uint64_t span = std::min(length, std::max(r.oldSize, r.freshLength));
+    // Whether [from, to) of the file (`now` from `at`) holds the old bytes.
+    auto isOld = [&](uint64_t at, uint64_t from, uint64_t to) {
+        for (uint64_t i = from; i < to; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i - at);
+            if (i < r.oldSize ? now[k] != old[k] : i >= r.oldLength) return false;
+        }
+        return true;
+    };
+    for (uint64_t at = 0; at < span && (fresh || leftBySave); at += Chunk) {
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(Chunk, span - at));
+        now.resize(want);
+        std::size_t got = 0;
+        if (durable::ReadAt(target, now.data(), want, static_cast<off_t>(at), got) != 0 || got != want)
+            return State::Unreadable;
+        old.clear();
+        hashes.clear();
+        if (at < r.oldSize && !ReadPiece(journal, r, false, at, old)) return State::Unreadable;
+        if (at < r.freshLength && !ReadPiece(journal, r, true, at / Page * 32, hashes)) return State::Unreadable;
+        const uint64_t end = at + want;
+        for (uint64_t o = at; o < end; o += Page) {
+            const uint64_t pageEnd = std::min<uint64_t>(o + Page, end);
+            bool isNew = false;
+            if (o < r.freshLength) {
+                const uint64_t newEnd = std::min<uint64_t>(o + Page, r.freshLength);
+                const std::size_t h = static_cast<std::size_t>((o - at) / Page * 32);
+                if (newEnd <= pageEnd && h + 32 <= hashes.size()) {
+                    const Digest d = HashOf(std::span<const uint8_t>(now).subspan(
+                        static_cast<std::size_t>(o - at), static_cast<std::size_t>(newEnd - o)));
+                    isNew = std::memcmp(d.data(), hashes.data() + h, d.size()) == 0 && isOld(at, newEnd, pageEnd);
+                }
+                if (!isNew) fresh = false;
+            }
+            const bool wasOld = isOld(at, o, pageEnd);
+            if (isNew && !wasOld && stopped) leftBySave = false;  // new after where it stopped
+            if (!isNew && !wasOld) {
+                if (stopped) leftBySave = false;
+                stopped = true;
+            }
+        }
+    }
     if (fresh) return State::Finished;
     return leftBySave ? State::AsTheSaveLeftIt : State::ChangedSince;
 }
@@ -391,7 +494,8 @@ Outcome Settle(int dir, const std::string& name, int target, const std::string& 
     durable::Fd own;
     if (!opened) {
         own.Reset(::open(r.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!own.Valid() && (errno == ENOENT || errno == ENOTDIR)) {
+        // A relative path (an older journal) says nothing about the file from here.
+        if (!own.Valid() && (errno == ENOENT || errno == ENOTDIR) && r.path[0] == '/') {
             // Its name is gone: said once, then the start no longer reads it.
             // An open of another link of the file still finds it.
             const std::string gone = name + GoneSuffix;
@@ -530,12 +634,18 @@ int Guard::Begin(int target, const std::string& name, std::span<const uint8_t> o
 {
     Contents r;
     if (!IdentityOf(target, r.id)) return LastError();
+    // Absolute, so that a start in another folder finds the file.
     r.path = name;
+    if (!name.empty() && name[0] != '/') {
+        char here[4096];
+        if (::getcwd(here, sizeof here)) r.path = std::string(here) + "/" + name;
+    }
     r.oldLength = static_cast<uint64_t>(oldLength);
     r.freshLength = fresh.size();
     r.finalLength = static_cast<uint64_t>(finalLength);
     r.oldSize = old.size();
-    r.freshSize = fresh.size();
+    r.freshSize = PageHashes(fresh.size());
+    if (r.oldSize < r.oldLength && !HashRange(target, r.oldSize, r.oldLength, r.tailHash)) return LastError();
     const std::vector<uint8_t> bytes = Encode(r, old, fresh);
 
     const int dir = OpenFolder(true);
@@ -551,7 +661,7 @@ int Guard::Begin(int target, const std::string& name, std::span<const uint8_t> o
         fd_ = ::openat(dir, part.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0 || errno != EEXIST) break;
     }
-    if (fd_ < 0) {
+    if (fd_ < 0) {  // NOLINT(bugprone-branch-clone): each failed call reports its error alike
         e = LastError();
     } else if (durable::TryLock(fd_) != durable::Locked::Yes) {
         e = EAGAIN;

@@ -101,10 +101,10 @@ struct Window {
             } else if (what < 4) {
                 pic.ScreenX[1 + rng() % pic.PointCount] = static_cast<int16_t>(rng());
                 pic.OrientCentred = static_cast<int16_t>(rng() % 2);
-                history.Sync(pic);
+                history.CatchUp(pic);
             } else {
                 Edit(pic, rng);
-                history.Record(pic, static_cast<StepKind>(rng() % 13));
+                history.EndStep(pic, static_cast<StepKind>(rng() % (static_cast<unsigned>(LastStepKind) + 1)));
             }
         }
     }
@@ -225,7 +225,7 @@ TEST_F(RecoveryTest, DamagedTailGivesTheStepsUpToTheLastCompleteOne)
     Window w(folder);
     w.Steps(40, rng);
     w.pic.X[1] = static_cast<int16_t>(w.pic.X[1] + 1);
-    ASSERT_TRUE(w.history.Record(w.pic, StepKind::Drag));
+    ASSERT_TRUE(w.history.EndStep(w.pic, StepKind::Drag));
     const RecordBytes last = w.history.Committed();
     const TSlika before = w.history.Undo();
     w.history.Redo();
@@ -353,7 +353,7 @@ TEST_F(RecoveryTest, SaveStartsTheJournalAnewFromTheSavedRecord)
     again.history.Reset(again.pic);
     again.history.MarkSaved(again.name);
     Edit(again.pic, rng);
-    ASSERT_TRUE(again.history.Record(again.pic, StepKind::Extrude));
+    ASSERT_TRUE(again.history.EndStep(again.pic, StepKind::Extrude));
     again.journal.reset();
     auto found = Orphans(folder);
     ASSERT_EQ(found.size(), 1u);
@@ -378,7 +378,7 @@ TEST_F(RecoveryTest, CleanEndRemovesTheJournalAndUndoneWorkIsNotOffered)
     }
     Window w(folder);
     Edit(w.pic, rng);
-    w.history.Record(w.pic, StepKind::Drag);
+    w.history.EndStep(w.pic, StepKind::Drag);
     w.history.Undo();
     w.journal.reset();
     EXPECT_TRUE(Orphans(folder).empty());
@@ -394,7 +394,7 @@ TEST_F(RecoveryTest, KeptJournalTakesNoMoreEntries)
     const History before = w.history;
     w.journal->Keep();
     Edit(w.pic, rng);
-    w.history.Record(w.pic, StepKind::NewPicture);
+    w.history.EndStep(w.pic, StepKind::NewPicture);
     auto found = Orphans(folder);
     ASSERT_EQ(found.size(), 1u);
     History h;
@@ -409,7 +409,7 @@ TEST_F(RecoveryTest, EverySyncHasTheStepInTheFileWhenItReturns)
     ASSERT_FALSE(path.empty());
     for (int i = 1; i <= 5; ++i) {
         w.pic.X[1] = static_cast<int16_t>(i);
-        w.history.Record(w.pic, StepKind::Drag);
+        w.history.EndStep(w.pic, StepKind::Drag);
         recovery::Contents c;
         ASSERT_TRUE(recovery::Parse(ReadAll(path), c));
         EXPECT_EQ(c.changes.size(), static_cast<std::size_t>(i));
@@ -424,7 +424,7 @@ TEST_F(RecoveryTest, OrphansComeNewestFirst)
         Window w(folder);
         w.Steps(5, rng);
         Edit(w.pic, rng);
-        w.history.Record(w.pic, StepKind::Drag);
+        w.history.EndStep(w.pic, StepKind::Drag);
         w.journal->Flush();
         paths.push_back(w.journal->Path());
     }
@@ -497,7 +497,7 @@ TEST_F(RecoveryTest, AFailedWriteIsNeverFollowedByLaterEntries)
         Window w(folder, Journal::Pace::EveryStep);
         for (int i = 0; i < 10; ++i) {
             Edit(w.pic, rng);
-            w.history.Record(w.pic, StepKind::Drag);
+            w.history.EndStep(w.pic, StepKind::Drag);
         }
         struct rlimit limit {};
         ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -509,13 +509,13 @@ TEST_F(RecoveryTest, AFailedWriteIsNeverFollowedByLaterEntries)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         for (int i = 0; i < 10; ++i) {
             Edit(w.pic, rng);
-            w.history.Record(w.pic, StepKind::Drag);
+            w.history.EndStep(w.pic, StepKind::Drag);
         }
         limit.rlim_cur = room;
         ::setrlimit(RLIMIT_FSIZE, &limit);
         for (int i = 0; i < 10; ++i) {
             Edit(w.pic, rng);
-            w.history.Record(w.pic, StepKind::Drag);
+            w.history.EndStep(w.pic, StepKind::Drag);
         }
         w.journal->Flush();
         const bool same = w.journal->Error().rfind("write: ", 0) == 0;
