@@ -238,6 +238,19 @@ std::vector<int> Publish(std::span<Staged> group, const Options& options)
     std::vector<std::size_t> grouped, single;
     for (std::size_t i = 0; i < group.size(); ++i) (group[i].Grouped() ? grouped : single).push_back(i);
 
+    // 0. What killed batches left for these outputs, as the single save
+    // removes it: one reading of each folder. The group's own hidden files
+    // are locked, so they stay.
+    std::map<std::string, std::vector<std::string>> leaves;
+    for (const Staged& s : group)
+        if (s.Grouped()) leaves[s.folder_].push_back(s.leaf_);
+    for (const auto& [folder, names] : leaves) {
+        const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) continue;
+        fileops::detail::RemoveOurLeftovers(dir, names);
+        ::close(dir);
+    }
+
     // 1. The data of every grouped output, before any of them is named.
     if (options.durability == Durability::FileSystem) {
         std::map<dev_t, int> byDevice;

@@ -66,6 +66,9 @@ int LinkUnnamed(int fd, int dirfd, const std::string& name);
 // this file, hold a regular file of ours and whose save is not running
 // (its lock is free) are removed.
 void RemoveOurLeftovers(const Job& job);
+// The same for the files `leaves` of the folder `dirfd`, with one reading
+// of the folder (the batch's outputs).
+void RemoveOurLeftovers(int dirfd, const std::vector<std::string>& leaves);
 
 // Hard links, an identity a new file cannot take, or a folder where no new
 // file can be made: the file itself is written, with the bytes it loses in

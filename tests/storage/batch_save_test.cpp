@@ -240,4 +240,21 @@ TEST_F(BatchSave, FileStepCountsStayExactOnManyThreads)
     fileops::ResetFaults();
 }
 
+// A batch killed after naming an output's new file under its hidden name
+// leaves that complete file; the next batch of the same output removes it,
+// as the single save does, and leaves hidden files not ours alone.
+TEST_F(BatchSave, AKilledBatchsCompleteHiddenFilesGoWithTheNextBatch)
+{
+    WriteAll(Path("a.svg"), Pattern(300, 1));
+    const std::string leftover = fileops::TemporaryName("a.svg");
+    WriteAll(Path(leftover), Pattern(500, 2));
+    std::string forged = fileops::TemporaryName("a.svg");
+    forged[1 + 5 + 1] = forged[1 + 5 + 1] == '0' ? '1' : '0';
+    WriteAll(Path(forged), Pattern(10, 3));
+    const std::vector<int> saved = SaveAll({{"a.svg", Pattern(400, 4)}, {"b.svg", Pattern(400, 5)}});
+    EXPECT_EQ(saved, (std::vector<int>{0, 0}));
+    EXPECT_EQ(ReadAll(Path("a.svg")), Pattern(400, 4));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{forged, "a.svg", "b.svg"}));
+}
+
 }  // namespace
