@@ -13,6 +13,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 
 #include "core/ports/texts.h"
 #include "storage/fileops_internal.h"
@@ -116,6 +117,8 @@ int CopyKeepingHoles(int from, int to, off_t begin, off_t end)
 
 bool NoRightToCreate(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
+bool EndsWith(const std::string& s, const char* tail) { return durable::EndsWith(s, tail); }
+
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -125,16 +128,48 @@ std::string FolderOf(const std::string& path)
 
 // A link planted by someone else in a folder everyone may write (as /tmp)
 // is not followed, as the kernel's protected_symlinks would refuse it: the
-// link's owner must be the folder's owner or the one saving.
+// link's owner must be the folder's owner or the one saving. The path is
+// walked one component at a time, so every link met on the way is judged,
+// not only the last one.
 int CheckLinks(const std::string& path)
 {
-    std::string at = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    std::deque<std::string> rest;
+    auto push = [&rest](const std::string& p) {
+        std::vector<std::string> parts;
+        std::size_t at = 0;
+        while (at <= p.size()) {
+            const std::size_t slash = std::min(p.find('/', at), p.size());
+            parts.push_back(p.substr(at, slash - at));
+            at = slash + 1;
+        }
+        rest.insert(rest.begin(), parts.begin(), parts.end());
+    };
+    // The walked part, resolved: "" is the root.
+    std::string done = !path.empty() && path[0] == '/' ? "" : ".";
+    push(path);
+    int hops = 0;
+    while (!rest.empty()) {
+        const std::string c = rest.front();
+        rest.pop_front();
+        if (c.empty() || c == ".") continue;
+        if (c == "..") {
+            if (done == "." || EndsWith(done, "/..") || done == "..")
+                done += "/..";
+            else if (!done.empty())
+                done = FolderOf(done) == "/" ? "" : FolderOf(done);
+            continue;
+        }
+        const std::string at = done + "/" + c;
         struct stat link {};
-        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return 0;
-        const std::string folder = FolderOf(at);
+        if (::lstat(at.c_str(), &link) != 0) return 0;  // the open will say why
+        if (!S_ISLNK(link.st_mode)) {
+            done = at;
+            continue;
+        }
+        if (++hops > 40) return ELOOP;
+        const std::string folder = done.empty() ? "/" : done;
         struct stat dir {};
-        if (::stat(folder.c_str(), &dir) != 0) return 0;  // realpath will say why
+        if (::stat(folder.c_str(), &dir) != 0) return 0;
         if ((dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) && link.st_uid != dir.st_uid &&
             link.st_uid != ::geteuid())
             return ForeignLink;
@@ -142,9 +177,10 @@ int CheckLinks(const std::string& path)
         const ssize_t n = ::readlink(at.c_str(), target.data(), target.size() - 1);
         if (n < 0) return 0;
         const std::string to(target.data(), static_cast<std::size_t>(n));
-        at = !to.empty() && to[0] == '/' ? to : folder + "/" + to;
+        if (!to.empty() && to[0] == '/') done = "";
+        push(to);
     }
-    return ELOOP;
+    return 0;
 }
 
 int Locate(const std::string& path, Place& place)

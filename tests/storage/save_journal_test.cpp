@@ -620,6 +620,36 @@ TEST_F(SaveJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
     }
 }
 
+// The rule holds for every link on the way, not only the last: a folder
+// link that a stranger planted in the shared folder is not followed either,
+// for a picture and for an export.
+TEST_F(SaveJournal, AFolderLinkAnotherUserPlantedOnTheWayIsNotFollowed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder and the link other owners";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("shared"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("victim"))));
+    ASSERT_EQ(::chown(Path("shared").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::symlink(Path("victim").c_str(), Path("shared/dir").c_str()), 0);
+    ASSERT_EQ(::lchown(Path("shared/dir").c_str(), 4343, 4343), 0);
+    // And reached through a link of our own elsewhere.
+    ASSERT_EQ(::symlink(Path("shared").c_str(), Path("mine").c_str()), 0);
+    for (const std::string& name :
+         {Path("shared/dir/pic.3dg"), Path("mine/dir/pic.3dg"), Path("shared/dir/../dir/pic.3dg")}) {
+        SCOPED_TRACE(name);
+        WriteAll(Path("victim/pic.3dg"), WithTail(Marked(1)));
+        EXPECT_EQ(WritePicture(name, Marked(2)),
+                  "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: " + name);
+        EXPECT_EQ(WriteFileAtomically(name, Pattern(100, 1)),
+                  "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: " + name);
+        EXPECT_EQ(ReadAll(Path("victim/pic.3dg")), WithTail(Marked(1)));
+    }
+    // The owner's own link on the way is followed.
+    ASSERT_EQ(::lchown(Path("shared/dir").c_str(), 4242, 4242), 0);
+    EXPECT_EQ(WritePicture(Path("shared/dir/pic.3dg"), Marked(2)), "");
+    EXPECT_EQ(ReadAll(Path("victim/pic.3dg")), WithTail(Marked(2)));
+}
+
 // ---- the journal's edges ----
 
 // A file changed after its save died (a copy over it on the same inode, a
