@@ -971,20 +971,21 @@ TEST_F(Cli, ALinkAnotherUserPlantedInAStickyFolderIsNotFollowedEvenFromALinkOfOu
     EXPECT_TRUE(Read("real/pic.3dg") == Read("cube.3dg"));
 }
 
-// The recovery journals in the state folder, with their sizes.
-std::map<std::string, qint64> RecoveryJournals()
+// The recovery journals in `folder`, with their sizes.
+std::map<std::string, qint64> RecoveryJournals(const std::string& folder)
 {
     std::map<std::string, qint64> out;
-    for (const QFileInfo& f : QDir(Q(StateFolder())).entryInfoList({"recovery-*"}, QDir::Files))
+    for (const QFileInfo& f : QDir(Q(folder)).entryInfoList({"recovery-*"}, QDir::Files))
         out[f.absoluteFilePath().toStdString()] = f.size();
     return out;
 }
 
-// The real window, offscreen, with `args`.
-std::unique_ptr<QProcess> StartWindow(const QStringList& args, const QString& dir)
+// The real window, offscreen, with `args` and a state folder of its own.
+std::unique_ptr<QProcess> StartWindow(const QStringList& args, const QString& dir, const QString& stateHome)
 {
     QProcessEnvironment env = NoDisplay();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_STATE_HOME", stateHome);
     auto window = std::make_unique<QProcess>();
     window->setProcessEnvironment(env);
     window->setWorkingDirectory(dir);
@@ -1018,33 +1019,34 @@ bool WaitFor(QProcess& window, const std::function<bool()>& done)
 TEST_F(Cli, ALiveWindowsJournalIsNotOfferedAndAnEndWithNothingUnsavedLeavesNone)
 {
     ASSERT_EQ(Run({"--export", "cube.obj", "cube.3dg"}).exitCode, 0);
-    ASSERT_TRUE(RecoveryJournals().empty());
+    // The windows' journals apart from those other tests left.
+    QTemporaryDir state;
+    const std::string folder = state.path().toStdString() + "/ploskvar";
+    const auto journals = [&folder] { return RecoveryJournals(folder); };
     qint64 bare = 0;
     {
-        auto window = StartWindow({}, dir_.path());
+        auto window = StartWindow({}, dir_.path(), state.path());
         // Up, and SIGTERM goes to its handler rather than ending it.
-        ASSERT_TRUE(WaitFor(
-            *window, [&window] { return !RecoveryJournals().empty() && Catches(window->processId(), SIGTERM); }));
-        const auto journals = RecoveryJournals();
-        bare = journals.begin()->second;
-        EXPECT_TRUE(recovery::FindOrphans(StateFolder()).empty());
-        EXPECT_EQ(RecoveryJournals().size(), 1u) << "the live one stays";
+        ASSERT_TRUE(WaitFor(*window, [&] { return !journals().empty() && Catches(window->processId(), SIGTERM); }));
+        bare = journals().begin()->second;
+        EXPECT_TRUE(recovery::FindOrphans(folder).empty());
+        EXPECT_EQ(journals().size(), 1u) << "the live one stays";
         window->terminate();
         ASSERT_TRUE(window->waitForFinished(30000));
         EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
-        EXPECT_TRUE(RecoveryJournals().empty()) << "nothing unsaved: nothing left";
+        EXPECT_TRUE(journals().empty()) << "nothing unsaved: nothing left";
     }
-    auto window = StartWindow({"cube.obj"}, dir_.path());
-    ASSERT_TRUE(WaitFor(*window, [bare, &window] {
-        const auto journals = RecoveryJournals();
-        return journals.size() == 1 && journals.begin()->second > bare && Catches(window->processId(), SIGTERM);
+    auto window = StartWindow({"cube.obj"}, dir_.path(), state.path());
+    ASSERT_TRUE(WaitFor(*window, [&] {
+        const auto now = journals();
+        return now.size() == 1 && now.begin()->second > bare && Catches(window->processId(), SIGTERM);
     })) << "the imported drawing is an unsaved step";
-    EXPECT_TRUE(recovery::FindOrphans(StateFolder()).empty());
-    EXPECT_EQ(RecoveryJournals().size(), 1u);
+    EXPECT_TRUE(recovery::FindOrphans(folder).empty());
+    EXPECT_EQ(journals().size(), 1u);
     window->terminate();
     ASSERT_TRUE(window->waitForFinished(30000));
     EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
-    auto found = recovery::FindOrphans(StateFolder());
+    auto found = recovery::FindOrphans(folder);
     ASSERT_EQ(found.size(), 1u);
     ASSERT_TRUE(found[0].readable);
     History restored;
