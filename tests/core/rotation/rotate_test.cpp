@@ -326,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Markers, RotateFrames,
                          ::testing::Values(FrameCase{"lines", false, true, 0}, FrameCase{"points", true, true, 0},
                                            FrameCase{"orientation point", true, false, 0},
                                            FrameCase{"selection", true, false, 3}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& p) {
+                             std::string n = p.param.name;
                              for (char& ch : n)
                                  if (ch == ' ') ch = '_';
                              return n;
@@ -483,6 +483,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePasses,
                                            PassCase{"markers_and_orientation_point", true, true, false, 0},
                                            PassCase{"dragged_selection", true, true, false, 4},
                                            PassCase{"dragged_selection_default_policy", false, true, true, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(Settings, WrittenValuesReadBackInANewInstance)
         s.SetPoint(keys::Position, QPoint(-12, 340));
         s.SetPaths(keys::Recent, {"/x/one.3dg", "/y/two words.3dg"});
         s.RememberFolder("Odpri sliko", dir.path().toStdString());
-        s.Sync();
+        s.WriteMerged();
     }
     ASSERT_TRUE(QFileInfo(file).isFile()) << "the folder is made when missing";
     const Settings s(file);
@@ -115,7 +115,7 @@ TEST(Settings, ValuesOfTheWrongKindOrRangeReadAsNothing)
     EXPECT_TRUE(s.Paths(keys::Recent).empty());
     EXPECT_EQ(s.LastFolder("Odpri sliko"), "") << "a folder that is gone is not offered";
     // Nor are they written back.
-    s.Sync();
+    s.WriteMerged();
     EXPECT_EQ(Read(file), "[mape]\nOdpri_sliko=/no/such/folder\n\n[ploskvar]\nformat=1\n");
 }
 
@@ -140,7 +140,7 @@ TEST(Settings, DamagedOrForeignFilesAreIgnoredAndKeptAside)
         EXPECT_EQ(s.Point(keys::Position), std::nullopt) << c.what;
         // Writing keeps the old file whole beside the new one.
         s.SetInt(keys::Step, 4);
-        s.Sync();
+        s.WriteMerged();
         EXPECT_EQ(Read(file + ".damaged"), c.bytes) << c.what;
         const Settings again(file);
         EXPECT_TRUE(again.Readable()) << c.what;
@@ -157,7 +157,7 @@ TEST(Settings, EachDamagedFileIsKeptAsideUnderANewNumber)
     for (const QByteArray& bytes : damaged) {
         Write(file, bytes);
         Settings s(file);
-        s.Sync();
+        s.WriteMerged();
     }
     EXPECT_EQ(Read(file + ".damaged"), damaged[0]);
     EXPECT_EQ(Read(file + ".damaged.1"), damaged[1]);
@@ -189,7 +189,7 @@ TEST(Settings, OnlyOurOwnKeysAreWrittenBack)
     Settings s(file);
     EXPECT_TRUE(s.Readable());
     s.SetInt("tuje/novo", 1);
-    s.Sync();
+    s.WriteMerged();
     // Read back by Qt's own reader of the format.
     const QSettings written(file, QSettings::IniFormat);
     EXPECT_EQ(written.status(), QSettings::NoError);
@@ -229,7 +229,7 @@ TEST(Settings, AwkwardPathsSurviveBothWaysThroughQtsReaderAndWriter)
         Settings s(ours);
         s.SetPaths(keys::Recent, given);
         s.RememberFolder("Odpri sliko", kept[0].toStdString());
-        s.Sync();
+        s.WriteMerged();
     }
     const QSettings qt(ours, QSettings::IniFormat);
     ASSERT_EQ(qt.status(), QSettings::NoError);
@@ -316,7 +316,7 @@ TEST(Settings, SpecialFilesAreNotReadAndAreKeptAside)
             EXPECT_FALSE(s.Readable()) << c.what;
             EXPECT_EQ(s.Int(keys::Rate, 0, 5), std::nullopt) << c.what;
             s.SetInt(keys::Rate, 2);
-            s.Sync();
+            s.WriteMerged();
             EXPECT_FALSE(watchdog.fired) << c.what << " blocked the start";
         }
         EXPECT_LT(BytesRead() - before, Settings::MaxFileSize) << c.what;
@@ -405,7 +405,7 @@ TEST(Settings, LinksToSpecialOrLargeFilesAndSocketsAreNotReadAndAreKeptAside)
             EXPECT_FALSE(s.Readable());
             EXPECT_EQ(s.Int(keys::Rate, 0, 5), std::nullopt);
             s.SetInt(keys::Rate, 2);
-            s.Sync();
+            s.WriteMerged();
             EXPECT_FALSE(watchdog.fired) << "blocked the start";
         }
         EXPECT_LT(BytesRead() - before, Settings::MaxFileSize);
@@ -430,17 +430,17 @@ TEST(Settings, TwoWindowsKeepEachOthersChanges)
         s->MarkUnchanged();
     }
     a.SetInt(keys::Rate, 4);
-    a.Sync();
+    a.WriteMerged();
     b.SetBool(keys::ShowPoints, true);
     b.RememberFolder("Odpri sliko", dir.path().toStdString());
-    b.Sync();
+    b.WriteMerged();
     // At the end each writes all it shows again.
     a.SetInt(keys::Rate, 4);
     a.SetBool(keys::ShowPoints, false);
-    a.Sync();
+    a.WriteMerged();
     b.SetInt(keys::Rate, 1);
     b.SetBool(keys::ShowPoints, true);
-    b.Sync();
+    b.WriteMerged();
     {
         const Settings file1(file);
         EXPECT_EQ(file1.Int(keys::Rate, 0, 5), 4) << "changed in the first window only";
@@ -450,9 +450,9 @@ TEST(Settings, TwoWindowsKeepEachOthersChanges)
     }
     // Changed in both: the later write wins.
     a.SetInt(keys::Step, 2);
-    a.Sync();
+    a.WriteMerged();
     b.SetInt(keys::Step, 3);
-    b.Sync();
+    b.WriteMerged();
     EXPECT_EQ(Settings(file).Int(keys::Step, 0, 4), 3);
 }
 
@@ -470,7 +470,7 @@ TEST(Settings, TwoWindowsMergeTheirRecentPicturesNewestFirst)
     {
         Settings first(file);
         first.SetPaths(keys::Recent, Pictures({"x", "y"}));
-        first.Sync();
+        first.WriteMerged();
     }
     Settings a(file), b(file);
     // Each window keeps its own list, gives it whole after every change and
@@ -478,7 +478,7 @@ TEST(Settings, TwoWindowsMergeTheirRecentPicturesNewestFirst)
     RecentPictures ra(a.Paths(keys::Recent)), rb(b.Paths(keys::Recent));
     auto sync = [](Settings& s, RecentPictures& r) {
         s.SetPaths(keys::Recent, r.Paths());
-        s.Sync();
+        s.WriteMerged();
         r = RecentPictures(s.Paths(keys::Recent));
     };
     auto use = [&](Settings& s, RecentPictures& r, const char* name) {
@@ -520,7 +520,7 @@ TEST(Settings, WritesAtTheSameTimeLoseNothing)
             Settings s(file);
             for (int r = 0; r < rounds; ++r) {
                 s.RememberFolder("okno " + std::to_string(w) + " " + std::to_string(r), dir.path().toStdString());
-                s.Sync();
+                s.WriteMerged();
             }
         });
     for (std::thread& t : threads) t.join();
