@@ -239,6 +239,11 @@ Journal::Journal(std::string folder)
 
 Journal::Journal(std::string folder, Pace mode) : folder_(std::move(folder)), mode_(mode)
 {
+    // A folder that cannot be made is known at once, before any step.
+    if (const int e = durable::MakeFolders(folder_)) {
+        errno = e;
+        Fail("folder");
+    }
     pending_.reserve(1 << 16);
     writer_ = std::thread([this] { Run(); });
 }
