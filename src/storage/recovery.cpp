@@ -483,13 +483,15 @@ void Journal::Fail(const std::string& what)
 void Journal::OnFailure(std::function<void(const std::string&)> report)
 {
     std::string pending;
+    std::function<void(const std::string&)> call;
     {
         std::lock_guard lock(m_);
-        onFailure_ = report;
+        onFailure_ = std::move(report);
+        call = onFailure_;
         if (reported_) pending = error_;
     }
     // A failure before it was set (the first start) is said now.
-    if (!pending.empty() && report) report(pending);
+    if (!pending.empty() && call) call(pending);
 }
 
 // --- journals of windows that are gone ----------------------------------
