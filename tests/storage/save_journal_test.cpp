@@ -715,6 +715,52 @@ TEST_F(SaveJournal, AFileChangedAfterTheKilledSaveIsLeftAloneAndSaid)
     }
 }
 
+// On a file system without birth times (ext4 with 128-byte inodes) a new
+// file that gets the inode number of a deleted torn file looks like it by
+// device and inode alone: its content tells it apart, and it is left alone.
+TEST_F(SaveJournal, ANewFileOnTheInodeOfADeletedOneIsLeftAloneWithoutBirthTimes)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system image";
+    const std::string image = Path("ext4.img"), disk = Path("disk");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(disk)));
+    const std::string make = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I 128 '" + image + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0 || std::system(("mount -o loop '" + image + "' '" + disk + "'").c_str()) != 0)
+        GTEST_SKIP() << "no ext4 image could be mounted here";
+    const std::string pic = disk + "/pic.3dg", twin = disk + "/twin.3dg";
+    WriteAll(pic, WithTail(Marked(1)));
+    ASSERT_EQ(::link(pic.c_str(), twin.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(pic.c_str(), &before), 0);
+    const int fd = ::open(pic.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const Bytes old = ReadAll(pic), fresh = Pattern(RecordSize, 77);
+    {
+        savejournal::Guard journal;
+        ASSERT_EQ(journal.Begin(fd, pic, old, static_cast<off_t>(old.size()), fresh, static_cast<off_t>(old.size())),
+                  0);
+        ASSERT_EQ(::pwrite(fd, fresh.data(), 5120, 0), 5120);
+        journal.Keep();
+    }
+    ::close(fd);
+    ASSERT_EQ(::unlink(pic.c_str()), 0);
+    ASSERT_EQ(::unlink(twin.c_str()), 0);
+    const Bytes other = Pattern(20000, 99);
+    WriteAll(pic, other);
+    struct stat after {};
+    ASSERT_EQ(::stat(pic.c_str(), &after), 0);
+    const bool reused = after.st_ino == before.st_ino;
+    EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+    TSlika none;
+    (void)ReadPicture(pic, none);
+    EXPECT_EQ(ReadAll(pic), other);
+    if (reused) {
+        ASSERT_EQ(said_.size(), 1u);
+        EXPECT_EQ(said_[0].rfind("Datoteka " + pic + " je bila spremenjena po prekinjenem shranjevanju", 0), 0u);
+    }
+    EXPECT_EQ(std::system(("umount '" + disk + "'").c_str()), 0);
+    if (!reused) GTEST_SKIP() << "the new file got another inode";
+}
+
 // Two programs at once after a killed save: the one that comes second
 // waits while the first rolls back, and reads the old picture, never the
 // torn one. One held past the limit is said, and the file is not read.
