@@ -18,7 +18,7 @@ package_packages=(file dpkg-dev)
 # clang-tidy-14 and run-clang-tidy.
 tidy_packages=(clang-tidy)
 # Tests, benchmarks, fuzzing, soak and the checks of the installed files.
-test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
+test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool xclip imagemagick poppler-utils
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian
                librsvg2-bin man-db assimp-utils python3-ezdxf acl attr)

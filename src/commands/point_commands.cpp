@@ -70,6 +70,11 @@ void DeleteSelectedLines(EditorState& st, DrawingSurface& surface)
 
 void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface)
 {
+    DeleteSelectedPoints(st, surface, StepKind::DeletePoints);
+}
+
+void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface, StepKind kind)
+{
     BeginStep(st);
     CollectSelLines(st);
     TSlika& pic = st.Pic;
@@ -107,6 +112,6 @@ void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface)
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 
-    EndStep(st, StepKind::DeletePoints);
+    EndStep(st, kind);
     RedrawAll(st, surface);
 }

@@ -177,7 +177,7 @@ bool Parse(std::span<const uint8_t> bytes, Contents& out)
         if (Crc32(p, EntryHead + length) != Get(p + EntryHead + length, 4)) break;
         const uint8_t op = p[0];
         if (op < static_cast<uint8_t>(Op::Step) || op > static_cast<uint8_t>(Op::Redo)) break;
-        if (p[1] > static_cast<uint8_t>(StepKind::Import)) break;
+        if (p[1] > static_cast<uint8_t>(LastStepKind)) break;
         Entry e;
         e.op = static_cast<Op>(op);
         e.kind = static_cast<StepKind>(p[1]);

@@ -646,6 +646,38 @@ TEST_F(ImportDxf, ALinkToADeviceIsNamedInTheRefusal)
     EXPECT_EQ(ImportDrawing(link, true).error, "Datoteka ni navadna datoteka: " + link);
 }
 
+// The orientation point of a DXF another program wrote: the first POINT on
+// its layer is point 0, and lines on that layer end at it; a POINT on
+// another layer, a later one on its layer and a line elsewhere that ends at
+// its place make or join figure points.
+TEST_F(ImportDxf, TheOrientationPointIsReadFromItsLayerOnly)
+{
+    const ImportResult r = Read(R"({"points": [["0", [100, 100, 100]], ["ORIENTATION_POINT", [3, -4, 5]],
+                                               ["ORIENTATION_POINT", [50, 50, 50]]],
+                                    "layer_lines": [["ORIENTATION_POINT", [3, -4, 5], [10, 0, 0]],
+                                                    ["0", [3, -4, 5], [0, 10, 0]]],
+                                    "lines": [[[10, 0, 0], [0, 10, 0]]]})");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    const TSlika& p = r.picture;
+    EXPECT_EQ(PlaceOf(p, 0), (Place{3, 4, -5}));
+    ASSERT_EQ(p.PointCount, 3) << "(10, 0, 0), (0, -10, 0) and a figure point where point 0 is";
+    ASSERT_EQ(p.LineCount, 3);
+    // Each line by its ends' places, point 0 marked as such.
+    std::multiset<std::pair<std::string, std::string>> lines;
+    const auto end = [&p](int i) {
+        const Place at = PlaceOf(p, i);
+        return (i == 0 ? std::string("O") : std::string("F")) + std::to_string(at[0]) + "," + std::to_string(at[1]) +
+               "," + std::to_string(at[2]);
+    };
+    for (int i = 1; i <= p.LineCount; ++i) lines.insert(std::minmax(end(p.Lines[i].A), end(p.Lines[i].B)));
+    const std::multiset<std::pair<std::string, std::string>> want = {
+        std::minmax(std::string("O3,4,-5"), std::string("F10,0,0")),
+        std::minmax(std::string("F3,4,-5"), std::string("F0,-10,0")),
+        std::minmax(std::string("F10,0,0"), std::string("F0,-10,0")),
+    };
+    EXPECT_EQ(lines, want);
+}
+
 // The size is judged before reading: a sparse file just over 64 MiB is
 // refused at once, one of exactly 64 MiB is read (and holds nothing).
 TEST_F(ImportDxf, AFileOverSixtyFourMebibytesIsRefusedByItsSize)

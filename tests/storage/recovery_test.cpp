@@ -96,7 +96,7 @@ struct Window {
                 history.CatchUp(pic);
             } else {
                 Edit(pic, rng);
-                history.EndStep(pic, static_cast<StepKind>(rng() % 13));
+                history.EndStep(pic, static_cast<StepKind>(rng() % (static_cast<unsigned>(LastStepKind) + 1)));
             }
         }
     }

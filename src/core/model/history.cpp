@@ -52,6 +52,11 @@ const char* StepName(StepKind kind)
         case StepKind::RemoveEffect: return QT_TRANSLATE_NOOP("History", "brisanje efekta");
         case StepKind::NewPicture: return QT_TRANSLATE_NOOP("History", "nova slika");
         case StepKind::Import: return QT_TRANSLATE_NOOP("History", "uvoz");
+        case StepKind::Cut: return QT_TRANSLATE_NOOP("History", "izrez");
+        case StepKind::Paste: return QT_TRANSLATE_NOOP("History", "lepljenje");
+        case StepKind::Move: return QT_TRANSLATE_NOOP("History", "premik izbranih tock");
+        case StepKind::Mirror: return QT_TRANSLATE_NOOP("History", "zrcaljenje");
+        case StepKind::Scale: return QT_TRANSLATE_NOOP("History", "sprememba velikosti");
     }
     return "";
 }

@@ -32,7 +32,14 @@ enum class StepKind : uint8_t {
     RemoveEffect,
     NewPicture,
     Import,
+    Cut,
+    Paste,
+    Move,
+    Mirror,
+    Scale,
 };
+// The last kind: a journal's entry naming a later one is not ours.
+constexpr StepKind LastStepKind = StepKind::Scale;
 
 // The step as the menu names it ("globina" in "Razveljavi: globina").
 // Marked for translation; the caller looks the name up.

@@ -128,6 +128,7 @@ MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     StatusLabel->move(4, 1);
     BuildMenus();
     BuildDesktopMenus();
+    BuildEditing();
     RotationTimer = new QTimer(this);
     RotationTimer->setInterval(40);
     RotationTimer->setTimerType(Qt::PreciseTimer);
@@ -457,7 +458,10 @@ void MainWindow::Connect()
     menu(ExitAction, &MainWindow::ExitProgram);
     menu(UndoAction, [this] { UndoCommand(st, surface_, host_); });
     menu(RedoAction, [this] { RedoCommand(st, surface_, host_); });
-    st.history.OnChange([this] { UpdateUndoActions(); });
+    st.history.OnChange([this] {
+        UpdateUndoActions();
+        UpdateEditActions();
+    });
 
     // Tools and commands.
     on(LineToolButton, &MainWindow::ToggleLineTool);

@@ -46,6 +46,7 @@ class TitleBox;
 class UnsavedQuestion;
 class ImportForm;
 class HelpWindow;
+class MoveForm;
 class Settings;
 
 class MainWindow : public QMainWindow {
@@ -87,6 +88,7 @@ public:
     TitleBox* TitleForm();
     UnsavedQuestion* UnsavedForm();
     ImportForm* ImportOptionsForm();
+    MoveForm* MoveOptionsForm();
 
     // Controls: the drawing area and its panels, the tool bar, the side
     // panel's pages ("3D efekti", "Rotacija", "Ploskev"), the menus.
@@ -142,6 +144,16 @@ public:
     QMenu* RecentMenu = nullptr;
     QAction* SaveAsAction = nullptr;
     QAction *QuickSaveAction, *DeletePointsKey, *CancelKey;
+
+    // Editing around the design (main_window_editing.cpp): the clipboard,
+    // select all, the typed move, mirror and scale in "&Urejanje", and
+    // "Pokazi &vse" in "&Pogled".
+    QAction *CutAction = nullptr, *CopyAction = nullptr, *PasteAction = nullptr, *SelectAllAction = nullptr;
+    QAction *MoveAction = nullptr, *ScaleAction = nullptr, *FitAllAction = nullptr;
+    QMenu* MirrorMenu = nullptr;
+    QAction *MirrorXAction = nullptr, *MirrorYAction = nullptr, *MirrorZAction = nullptr;
+    // Each item enabled only when it can act now.
+    void UpdateEditActions();
 
     // The remembered settings (the user's file unless the tests point
     // XDG_CONFIG_HOME elsewhere) and the recent pictures.
@@ -209,6 +221,17 @@ private:
     void WriteRecent();
     void EscapePressed();
 
+    // Editing around the design.
+    void BuildEditing();
+    void CopyCommand();
+    void CutCommand();
+    void PasteCommand();
+    void SelectAllCommand();
+    void AskMove();
+    void AskScale();
+    void FitAllCommand();
+    void ClipboardChanged();
+
     // The key a control's hint names (the tooltip adds it).
     static constexpr const char* ShortcutProperty = "shortcutText";
 
@@ -264,6 +287,10 @@ private:
     TitleBox* titleForm_ = nullptr;
     UnsavedQuestion* unsavedForm_ = nullptr;
     ImportForm* importForm_ = nullptr;
+    MoveForm* moveForm_ = nullptr;
+    // What the clipboard holds pastes; read again after each change.
+    bool canPaste_ = false;
+    bool pasteKnown_ = false;
     std::unique_ptr<HelpWindow> help_;
     // The settings dialog's choices until it is built; from then on its
     // own radio groups hold them.

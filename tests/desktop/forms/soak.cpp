@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -353,8 +354,10 @@ SoakResult Round::Run()
         if (import_ && !import_->path) import_->path = file.path;
     };
     dialogs_->onExport = [this](const ExportChoice& choice) { export_ = choice.file.path; };
-    // Every round starts as designed, whatever an earlier round remembered.
+    // Every round starts as designed, whatever an earlier round remembered
+    // or left on the clipboard.
     QFile::remove(Settings::DefaultFile());
+    QGuiApplication::clipboard()->clear();
     main_ = std::make_unique<MainWindow>(std::move(dialogs));
     main_->RotationTimer->installEventFilter(&gate_);
     QObject::connect(main_->RotationTimer, &QTimer::timeout, [this] {
@@ -904,6 +907,16 @@ void Round::TriggerMenu()
         {m.ExportAction, "ExportAction", 3},
         {m.PrintPreviewAction, "PrintPreviewAction", 2},
         {m.SaveAsAction, "SaveAsAction", 1},
+        {m.CutAction, "CutAction", 2},
+        {m.CopyAction, "CopyAction", 2},
+        {m.PasteAction, "PasteAction", 3},
+        {m.SelectAllAction, "SelectAllAction", 2},
+        {m.MoveAction, "MoveAction", 2},
+        {m.MirrorXAction, "MirrorXAction", 1},
+        {m.MirrorYAction, "MirrorYAction", 1},
+        {m.MirrorZAction, "MirrorZAction", 1},
+        {m.ScaleAction, "ScaleAction", 2},
+        {m.FitAllAction, "FitAllAction", 2},
         {nullptr, "RecentMenu", 3},
     };
     int total = 0;
@@ -1099,7 +1112,13 @@ void Round::WindowKey()
                         {"plus", Qt::Key_Plus, Qt::NoModifier, 3},
                         {"minus", Qt::Key_Minus, Qt::NoModifier, 3},
                         {"ctrl+0", Qt::Key_0, Qt::ControlModifier, 2},
-                        {"escape", Qt::Key_Escape, Qt::NoModifier, 4}};
+                        {"escape", Qt::Key_Escape, Qt::NoModifier, 4},
+                        {"ctrl+a", Qt::Key_A, Qt::ControlModifier, 2},
+                        {"ctrl+c", Qt::Key_C, Qt::ControlModifier, 2},
+                        {"ctrl+v", Qt::Key_V, Qt::ControlModifier, 2},
+                        {"ctrl+x", Qt::Key_X, Qt::ControlModifier, 1},
+                        {"ctrl+alt+y", Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier, 1},
+                        {"home", Qt::Key_Home, Qt::NoModifier, 2}};
     int total = 0;
     for (const Key& k : keys) total += k.weight;
     int r = Pick(total);

@@ -10,13 +10,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -352,6 +355,64 @@ TEST(Settings, AFileOverTheLimitIsNotReadAtAll)
         EXPECT_EQ(s.Readable(), c.readable) << c.what;
         EXPECT_EQ(s.Int(keys::Rate, 0, 5), c.readable ? std::optional<int>(3) : std::nullopt) << c.what;
         QFile::remove(file);
+    }
+}
+
+// The same through a link, and a socket: the file's name leads to a FIFO, a
+// device, a socket or a file over the limit; none is read (nor blocks the
+// start), and the next write keeps it aside and writes a file of its own.
+TEST(Settings, LinksToSpecialOrLargeFilesAndSocketsAreNotReadAndAreKeptAside)
+{
+    enum class What { LinkToFifo, LinkToDevice, Socket, LinkToLargeFile };
+    for (const What what : {What::LinkToFifo, What::LinkToDevice, What::Socket, What::LinkToLargeFile}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("ploskvar.conf"), other = dir.filePath("elsewhere");
+        const QByteArray name = QFile::encodeName(file);
+        int listening = -1;
+        switch (what) {
+            case What::LinkToFifo: ASSERT_EQ(::mkfifo(QFile::encodeName(other).constData(), 0600), 0); break;
+            case What::LinkToDevice:
+                // The zero device, a node of the test's own; without root the link is to it.
+                if (::mknod(QFile::encodeName(other).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) {
+                    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(other).constData()), 0);
+                }
+                break;
+            case What::LinkToLargeFile: {
+                Write(other, "[ploskvar]\nformat=1\n[rotacija]\nhitrost=3\n");
+                QFile f(other);
+                ASSERT_TRUE(f.resize(Settings::MaxFileSize + 1));
+                break;
+            }
+            case What::Socket: {
+                listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un at{};
+                at.sun_family = AF_UNIX;
+                ASSERT_LT(name.size(), static_cast<qsizetype>(sizeof at.sun_path));
+                std::memcpy(at.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+                ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+                ASSERT_EQ(::listen(listening, 1), 0);
+                break;
+            }
+        }
+        if (what != What::Socket) {
+            ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), name.constData()), 0);
+        }
+        const long long before = BytesRead();
+        {
+            const Watchdog watchdog(what == What::LinkToFifo ? other : QString());
+            Settings s(file);
+            EXPECT_FALSE(s.Readable());
+            EXPECT_EQ(s.Int(keys::Rate, 0, 5), std::nullopt);
+            s.SetInt(keys::Rate, 2);
+            s.WriteMerged();
+            EXPECT_FALSE(watchdog.fired) << "blocked the start";
+        }
+        EXPECT_LT(BytesRead() - before, Settings::MaxFileSize);
+        EXPECT_TRUE(QFileInfo(file + ".damaged").isSymLink() || QFileInfo::exists(file + ".damaged"));
+        EXPECT_TRUE(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        EXPECT_EQ(Settings(file).Int(keys::Rate, 0, 5), 2);
+        if (listening >= 0) ::close(listening);
     }
 }
 
