@@ -182,6 +182,12 @@ void MainWindow::CreateForms()
     FrontForm = new FrontWindow(frame);
     SideForm = new SideWindow(frame);
     TopForm = new TopWindow(frame);
+    // A projection window drawn at another resolution is drawn anew.
+    for (ProjectionWindow* w : {static_cast<ProjectionWindow*>(FrontForm), static_cast<ProjectionWindow*>(SideForm),
+                                static_cast<ProjectionWindow*>(TopForm)})
+        w->view()->onResize = [this] {
+            if (surface_.ProjectionsShown()) RedrawAll(st, surface_);
+        };
 }
 
 // Built when first asked for: start-up pays only for what the first frame shows.
@@ -580,6 +586,7 @@ void MainWindow::LayOutPanels()
     SidePanel->setGeometry(w - SidePanelWidth, 0, SidePanelWidth, h);
     PageTabs->setGeometry(0, h - PageTabsHeight, SidePanelWidth, PageTabsHeight);
     PageScroll->setGeometry(0, 0, SidePanelWidth, h - PageTabsHeight);
+    DrawArea->SetPointerArea(QRect(0, ButtonPanelHeight, w - SidePanelWidth, h - StatusHeight - ButtonPanelHeight));
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, surface_);
 }
