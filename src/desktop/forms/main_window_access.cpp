@@ -30,6 +30,7 @@
 
 #include "core/edit/mouse.h"
 #include "core/view/mainview.h"
+#include "core/view/zoom.h"
 #include "desktop/forms/title_box.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
@@ -248,12 +249,18 @@ bool MainWindow::InDrawingArea(int x, int y) const
            y < l.clientHeight - l.statusHeight;
 }
 
-// A notch away from the user is "&Povecaj", towards the user "P&omanjsaj".
+// A notch away from the user is "&Povecaj", towards the user "P&omanjsaj",
+// about the pointer.
 void MainWindow::WheelZoom(int notches, int x, int y)
 {
     if (!InDrawingArea(x, y)) return;
     QAction* step = notches > 0 ? ZoomInAction : ZoomOutAction;
-    for (int i = 0; i < std::abs(notches); ++i) step->trigger();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const int index = ZoomList->ItemIndex();
+        const int next = notches > 0 ? PovecajIndex(index) : PomanjsajIndex(index);
+        KeepPointUnder(st, Layout(), x, y, ZoomFromIndex(next, st.Zoom));
+        step->trigger();
+    }
     PointerAt(x, y);
 }
 

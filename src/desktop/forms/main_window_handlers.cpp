@@ -355,6 +355,8 @@ void MainWindow::AskStepsAndPickAxis()
 void MainWindow::ApplyZoomList()
 {
     st.Zoom = ZoomFromIndex(ZoomList->ItemIndex(), st.Zoom);
+    // The label shows the zoom in force, whatever changed it.
+    ShowZoomLabel();
     RedrawAll(st, *this);
 }
 

@@ -20,6 +20,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -101,6 +103,75 @@ TEST_F(AccessTest, WheelNotchesStepAsTheMenuItemsUpToTheirLimitsInBothZoomModes)
     }
 }
 
+// Every way to zoom leaves the label on the zoom in force.
+TEST_F(AccessTest, ZoomLabelShowsTheZoomInForceWhateverChangedIt)
+{
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        double zoom;
+        const char* label;
+        bool red;
+    } steps[] = {
+        {"wheel towards", [&] { WheelAt(Middle(), -120); }, 0.5, "2x", true},
+        {"key -", [&] { QTest::keyClick(main->DrawArea, Qt::Key_Minus); }, 0.25, "4x", true},
+        {"key +", [&] { QTest::keyClick(main->DrawArea, Qt::Key_Plus); }, 0.5, "2x", true},
+        {"wheel away", [&] { WheelAt(Middle() + QPoint(40, 30), 240); }, 2, "2x", false},
+        {"menu 1:1", [&] { main->ZoomNormalAction->trigger(); }, 1, "1x", false},
+        {"button", [&] { Click(main->ZoomInButton); }, 2, "2x", false},
+        {"menu Povecaj", [&] { main->ZoomInAction->trigger(); }, 2, "2x", false},  // from the list's "1:1"
+    };
+    main->DrawArea->setFocus();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_DOUBLE_EQ(main->st.Zoom, s.zoom);
+        EXPECT_EQ(main->ZoomFactorLabel->text(), s.label);
+        EXPECT_EQ(main->ZoomFactorLabel->palette().color(QPalette::WindowText), QColor(s.red ? Qt::red : Qt::black));
+    }
+}
+
+// The wheel keeps the picture point under the pointer; at the view's
+// middle it gives exactly the menu item's picture.
+TEST_F(AccessTest, WheelZoomsAboutThePointer)
+{
+    ThreePoints();
+    const QPoint points[] = {Middle() + QPoint(130, -70), Middle() + QPoint(-90, 55), Middle() + QPoint(3, 1)};
+    const int notches[] = {1, 1, -1, -1, -1, 1, 2, -3};
+    for (QPoint at : points) {
+        Click(main->CenterButton);
+        main->ZoomNormalAction->trigger();
+        for (int n : notches) {
+            SCOPED_TRACE(QString("at %1,%2 notch %3").arg(at.x()).arg(at.y()).arg(n).toStdString());
+            int16_t bx = 0, by = 0, ax = 0, ay = 0;
+            ScreenToModel(main->st, at.x(), at.y(), bx, by);
+            const double zoom = main->st.Zoom;
+            WheelAt(at, 120 * n);
+            ASSERT_NE(main->st.Zoom, zoom);
+            ScreenToModel(main->st, at.x(), at.y(), ax, ay);
+            // A picture unit is under a pixel to within the rounding of both zooms.
+            const double slack = 1 / std::min(zoom, main->st.Zoom) + 1;
+            EXPECT_LE(std::abs(ax - bx), slack);
+            EXPECT_LE(std::abs(ay - by), slack);
+        }
+    }
+    // At the middle, a notch and the menu item give the same picture.
+    for (int n : {1, -1}) {
+        SCOPED_TRACE(n);
+        Click(main->CenterButton);
+        main->ZoomNormalAction->trigger();
+        WheelAt(Middle(), 120 * n);
+        const QImage byWheel = main->DrawArea->canvas().Image().copy();
+        const auto originX = main->st.OriginX, originY = main->st.OriginY;
+        Click(main->CenterButton);
+        main->ZoomNormalAction->trigger();
+        (n > 0 ? main->ZoomInAction : main->ZoomOutAction)->trigger();
+        EXPECT_EQ(main->st.OriginX, originX);
+        EXPECT_EQ(main->st.OriginY, originY);
+        EXPECT_EQ(main->DrawArea->canvas().Image(), byWheel);
+    }
+}
+
 TEST_F(AccessTest, FineWheelsStepOncePerWholeNotch)
 {
     for (int i = 0; i < 3; ++i) WheelAt(Middle(), 40);
@@ -148,7 +219,7 @@ TEST_F(AccessTest, StatusFieldShowsWhereANewPointWouldGoAndClearsOnLeaving)
     EXPECT_LE(main->PointerField->geometry().right(), main->StatusPanel->width());
 
     WheelAt(at, 120);
-    EXPECT_EQ(Field(), "x 60  y -20") << "the pointer stays, the picture grew";
+    EXPECT_EQ(Field(), "x 120  y -40") << "the picture grew about the pointer";
 
     // The new-point tool puts its point where the field said.
     QTest::keyClick(main->DrawArea, Qt::Key_T);
