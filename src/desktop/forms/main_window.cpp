@@ -40,6 +40,7 @@
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
+#include "desktop/widgets/elidedlabel.h"
 #include "desktop/widgets/glyphs.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
@@ -124,7 +125,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     StatusPanel->setAutoFillBackground(true);
     StatusPanel->setAttribute(Qt::WA_NoMousePropagation);
-    StatusLabel = new QLabel(StatusPanel);
+    StatusLabel = new ElidedLabel(StatusPanel);
     StatusLabel->move(4, 1);
     BuildMenus();
     BuildDesktopMenus();

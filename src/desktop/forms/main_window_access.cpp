@@ -34,6 +34,7 @@
 #include "desktop/forms/title_box.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
+#include "desktop/widgets/elidedlabel.h"
 #include "desktop/widgets/screenfit.h"
 #include "desktop/widgets/speedbutton.h"
 
@@ -60,29 +61,13 @@ std::vector<QWidget*> ReadingOrder(std::vector<QWidget*> widgets, QWidget* frame
     return ordered;
 }
 
-// A label that ends its text in "..." when the room left by the hint is short,
-// so the beginning (the coordinates) stays readable.
-class FieldLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-        style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(), shown, foregroundRole());
-    }
-};
-
 bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; }
 
 }  // namespace
 
 void MainWindow::SetUpAccess()
 {
-    PointerField = new FieldLabel(StatusPanel);
+    PointerField = new QLabel(StatusPanel);
     PointerField->setObjectName("PointerField");
     PointerField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PointerField->setAccessibleName(tr("Polozaj kazalca"));
@@ -295,16 +280,21 @@ void MainWindow::UpdatePointerField()
     const QString text = parts.join("    ");
     if (text == PointerField->text()) return;
     PointerField->setText(text);
+    // Read after the field's name.
+    PointerField->setAccessibleDescription(text);
     PlacePointerField();
 }
 
-// At the right end, never over the hint as far as the hint's text reaches.
+// At the right end, as wide as its text; the hint yields the room (cut
+// short, whole in its tool tip).
 void MainWindow::PlacePointerField()
 {
     if (!PointerField) return;
     const int right = StatusPanel->width() - 6;
-    const int hintEnd = StatusLabel->text().isEmpty() ? 0 : StatusLabel->geometry().right() + 12;
-    const int width = PointerField->sizeHint().width();
-    const int left = std::max(hintEnd, right - width);
-    PointerField->setGeometry(left, 1, std::max(right - left, 0), StatusPanel->height() - 2);
+    const int width = std::min(PointerField->sizeHint().width(), std::max(right - StatusLabel->x(), 0));
+    const int left = right - width;
+    PointerField->setGeometry(left, 1, width, StatusPanel->height() - 2);
+    const int room = (PointerField->text().isEmpty() ? right : left - 12) - StatusLabel->x();
+    const int hint = std::min(StatusLabel->sizeHint().width(), std::max(room, 0));
+    if (hint != StatusLabel->width()) StatusLabel->resize(hint, StatusLabel->height());
 }

@@ -108,6 +108,7 @@ void MainWindow::SetStatus(const std::string& text)
 {
     StatusLabel->setText(QString::fromStdString(text));
     StatusLabel->adjustSize();
+    PlacePointerField();
 }
 
 void MainWindow::AxisPicked()

@@ -238,6 +238,43 @@ TEST_F(AccessTest, StatusFieldShowsWhereANewPointWouldGoAndClearsOnLeaving)
     EXPECT_EQ(Field(), "") << "out of the window";
 }
 
+// At the designed size with the start hint the field is whole and the hint
+// gives way, whole in its tool tip; a screen reader reads the field's text.
+TEST_F(AccessTest, StatusFieldIsWholeAndTheHintYields)
+{
+    const QString hint = main->StatusLabel->text();
+    ASSERT_TRUE(hint.startsWith("Z levo tipko izberi tocko."));
+    ThreePoints();
+    main->st.SelCount = 3;
+    for (int i = 1; i <= 3; ++i) main->st.Sel[i] = static_cast<int16_t>(i);
+    const QPoint corners[] = {{2, 40}, {main->DrawArea->width() - 180, main->DrawArea->height() - 24}, Middle()};
+    for (QPoint at : corners) {
+        SCOPED_TRACE(QString("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        QTest::mouseMove(main->DrawArea, at);
+        int16_t mx = 0, my = 0;
+        ScreenToModel(main->st, at.x(), at.y(), mx, my);
+        const QString text = QString("x %1  y %2    izbranih tock: 3").arg(mx).arg(my);
+        ASSERT_EQ(Field(), text);
+        QLabel* f = main->PointerField;
+        EXPECT_GE(f->contentsRect().width(), f->fontMetrics().horizontalAdvance(text)) << "shown whole";
+        EXPECT_LE(f->geometry().right(), main->StatusPanel->width());
+        EXPECT_LT(main->StatusLabel->geometry().right(), f->x()) << "the hint ends before the field";
+        EXPECT_EQ(main->StatusLabel->text(), hint);
+        EXPECT_EQ(Tip(main->StatusLabel), hint) << "the cut hint whole in its tool tip";
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), "Polozaj kazalca");
+        EXPECT_EQ(a->text(QAccessible::Description), text);
+        EXPECT_EQ(Name(main->StatusLabel), hint) << "a screen reader reads the hint whole";
+    }
+    // With nothing in the field the hint has the room again.
+    QEvent leave(QEvent::Leave);
+    main->st.SelCount = 0;
+    QApplication::sendEvent(main->DrawArea, &leave);
+    EXPECT_EQ(Field(), "");
+    EXPECT_EQ(main->StatusLabel->width(), main->StatusLabel->sizeHint().width());
+}
+
 TEST_F(AccessTest, StatusFieldCountsTheSelectionWithMarkersOff)
 {
     ThreePoints();
