@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "desktop/qt/languages.h"
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
         QDir().mkpath(folders.filePath(folder));
         qputenv(folder, folders.filePath(folder).toUtf8());
     }
+    // The runs of the window in each language start as the program does.
+    if (qEnvironmentVariableIsSet("PLOSKVAR_EXPECT")) UseSlovenianFormatsInTheCLocale();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
