@@ -325,6 +325,10 @@ Do you want to replace it?</translation>
         <source>Datoteke s pomocjo ni mogoce najti: %1</source>
         <translation>The help file cannot be found: %1</translation>
     </message>
+    <message>
+        <source>Najdi v pomoci</source>
+        <translation>Find in the help</translation>
+    </message>
 </context>
 <context>
     <name>History</name>
@@ -978,6 +982,10 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>izbranih tock: %1</source>
         <translation>points chosen: %1</translation>
+    </message>
+    <message>
+        <source>Z levo tipko izberi visino osi vrtenja (Esc prekine).</source>
+        <translation>Pick the height of the axis of revolution with the left button (Esc cancels).</translation>
     </message>
 </context>
 <context>

@@ -260,7 +260,8 @@ void MainWindow::BuildSidePanel()
     PageTabs->setShape(QTabBar::RoundedSouth);
     PageTabs->setExpanding(false);
     PageTabs->setUsesScrollButtons(false);
-    PageTabs->setStyleSheet("QTabBar::tab { font-size: 11px; padding: 2px 6px; }");
+    // Every tab whole, in either language.
+    PageTabs->setElideMode(Qt::ElideNone);
     PageScroll = new QScrollArea(SidePanel);
     PageScroll->setFrameShape(QFrame::NoFrame);
     PageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -274,6 +275,12 @@ void MainWindow::BuildSidePanel()
         page->setObjectName(QString::fromLatin1(name));
         PageStack->addWidget(page);
         PageTabs->addTab(Text(name));
+    }
+    // The designed padding while the names fit beside each other, less when not.
+    for (int pad = 6; pad >= 1; --pad) {
+        PageTabs->setStyleSheet(QString("QTabBar::tab { font-size: 11px; padding: 2px %1px; }").arg(pad));
+        PageTabs->ensurePolished();
+        if (PageTabs->sizeHint().width() <= Panel1Width) break;
     }
     BuildEffectsPage(PageStack->widget(0));
     PageScroll->setWidget(PageStack);

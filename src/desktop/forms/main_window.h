@@ -237,6 +237,7 @@ private:
     void ToggleSquareTool();
     void TogglePolygonTool();
     void ToggleRevolveTool();
+    void PickAxis();
     void ToggleBoxSelectTool();
     void ToggleNewPointTool();
     void ResetCrossHair();
@@ -280,4 +281,5 @@ private:
     bool projectionsAtStart_ = false;
     std::optional<QPoint> pointer_;  // in the drawing area, in its pixels
     bool fieldPending_ = false;
+    std::optional<QString> hintBeforeAxis_;  // while the revolution waits for its axis
 };

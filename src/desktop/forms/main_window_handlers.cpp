@@ -338,9 +338,20 @@ void MainWindow::AskDepthAndExtrude()
 
 void MainWindow::ToggleRevolveTool()
 {
-    if (RevolveButton->Down()) return StartAxisPicking(st, *this);
+    if (RevolveButton->Down()) return PickAxis();
     StopAxisPicking(st, *this);
     DrawArea->unsetCursor();
+    if (hintBeforeAxis_) SetStatus(hintBeforeAxis_->toStdString());
+    hintBeforeAxis_.reset();
+}
+
+// The status line says what the revolution waits for, then shows again
+// what it showed before.
+void MainWindow::PickAxis()
+{
+    if (!hintBeforeAxis_) hintBeforeAxis_ = StatusLabel->text();
+    SetStatus(tr("Z levo tipko izberi visino osi vrtenja (Esc prekine).").toStdString());
+    StartAxisPicking(st, *this);
 }
 
 void MainWindow::AskStepsAndPickAxis()
@@ -348,7 +359,7 @@ void MainWindow::AskStepsAndPickAxis()
     const std::string preset = StepsBox->Text().toStdString();
     StepsBox->SetText(QString::fromStdString(
         dialogs_->InputBox(tr("Vrtenje").toStdString(), tr("St.korakov:").toStdString(), preset)));
-    StartAxisPicking(st, *this);
+    PickAxis();
 }
 
 // ---- Zoom ----

@@ -495,6 +495,73 @@ TEST_F(AccessTest, EscAndCtrlWCloseTheHelpWindow)
     }
 }
 
+// Ctrl+W closes the settings dialog and the About box as it closes help.
+TEST_F(AccessTest, CtrlWClosesTheSettingsAndTheAboutBox)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{main->SettingsForm(), main->AboutForm()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QWidget* focus = w->focusWidget() ? w->focusWidget() : w;
+        QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_W));
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+// Ctrl+F opens the find field; Enter and F3 find the next place, round
+// again after the last, Shift+F3 the one before.
+TEST_F(AccessTest, TheHelpWindowFindsText)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("ploskvar.html");
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><p>prva tocka</p><p>nic</p><p>druga tocka</p></body></html>");
+    f.close();
+    HelpWindow help;
+    ASSERT_TRUE(help.ShowContents(page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    help.Browser()->setFocus();
+    EXPECT_FALSE(help.FindField()->isVisible());
+    QTest::keySequence(help.Browser(), QKeySequence::Find);
+    ASSERT_TRUE(help.FindField()->isVisible());
+    EXPECT_TRUE(help.FindField()->hasFocus());
+    QTest::keyClicks(help.FindField(), "tocka");
+    QTest::keyClick(help.FindField(), Qt::Key_Return);
+    auto at = [&] { return help.Browser()->textCursor(); };
+    EXPECT_EQ(at().selectedText(), "tocka");
+    const int first = at().selectionStart();
+    QTest::keyClick(help.Browser(), Qt::Key_F3);
+    EXPECT_EQ(at().selectedText(), "tocka");
+    const int second = at().selectionStart();
+    EXPECT_GT(second, first);
+    QTest::keyClick(help.Browser(), Qt::Key_F3);
+    EXPECT_EQ(at().selectionStart(), first) << "round again from the top";
+    QTest::keyClick(help.Browser(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(at().selectionStart(), second) << "backwards, round from the end";
+    help.close();
+}
+
+// While the revolution waits for its axis the status line says so; then it
+// shows again what it showed.
+TEST_F(AccessTest, StatusLineSaysTheRevolutionWaitsForItsAxis)
+{
+    ThreePoints();
+    const QString before = main->StatusLabel->text();
+    for (bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "button up");
+        Click(main->RevolveButton);
+        ASSERT_EQ(main->st.Tool, Tool::Axis);
+        EXPECT_EQ(main->StatusLabel->text(), "Z levo tipko izberi visino osi vrtenja (Esc prekine).");
+        if (byEsc)
+            QTest::keyClick(main->DrawArea, Qt::Key_Escape);
+        else
+            Click(main->RevolveButton);
+        EXPECT_EQ(main->st.Tool, Tool::Select);
+        EXPECT_EQ(main->StatusLabel->text(), before);
+    }
+}
+
 TEST_F(AccessTest, EveryControlHasANameForScreenReaders)
 {
     MainWindow& m = *main;

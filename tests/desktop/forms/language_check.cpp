@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <string>
@@ -71,6 +72,19 @@ TEST_F(LanguageTest, MenusSpeakTheEnvironmentsLanguage)
         EXPECT_EQ(main->NewPictureButton->toolTip(), "Nova slika");
         EXPECT_EQ(main->UndoAction->text(), "&Razveljavi");
     }
+}
+
+// Every page's tab whole beside the others in the side panel's width.
+TEST_F(LanguageTest, PageTabsAreWhole)
+{
+    QTabBar* tabs = main->PageTabs;
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), English() ? "Surface" : "Ploskev");
+    EXPECT_EQ(tabs->elideMode(), Qt::ElideNone);
+    EXPECT_LE(tabs->tabRect(2).right(), tabs->width() - 1);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
+            << tabs->tabText(i).toStdString();
 }
 
 TEST_F(LanguageTest, DialogsSpeakTheEnvironmentsLanguage)
