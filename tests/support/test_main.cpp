@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/qt/languages.h"
+#include "scripted_dialogs.h"
 
 int main(int argc, char** argv)
 {
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("PLOSKVAR_EXPECT")) UseSlovenianFormatsInTheCLocale();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ScriptedDialogs::SetFailureReport([](const std::string& what) { ADD_FAILURE() << what; });
     return RUN_ALL_TESTS();
 }

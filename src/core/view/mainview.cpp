@@ -35,9 +35,9 @@ Box Marker(const TSlika& pic, int p, int n)
 
 }  // namespace
 
-void DrawMainView(EditorState& st, Env& env, TSlika& pic)
+void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic)
 {
-    const ViewPlacement view = PlaceMainView(st, env.Layout());
+    const ViewPlacement view = PlaceMainView(st, surface.Layout());
     st.OriginX = static_cast<int16_t>(view.originX);
     st.OriginY = static_cast<int16_t>(view.originY);
 
@@ -53,7 +53,7 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
         for (int p = 0; p <= pointCount; ++p) Project(view, pic, p);
     }
 
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     // A white pen is an erase pass: the markers go in white too, so a
     // rotation with markers shown leaves none of the old frame behind.
     const bool erasing = c.pen.color == clWhite;
@@ -67,13 +67,13 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     }
     lines.End();
 
-    if (!env.ShowPoints() || st.PartialDraw) return;
+    if (!surface.ShowPoints() || st.PartialDraw) return;
 
     auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
 
     colour(clBlue);
     Box boxes[MaxPoints + 1];
-    if (!env.OrientCentred()) {
+    if (!surface.OrientCentred()) {
         boxes[0] = Marker(pic, 0, 3);
         c.Rectangles({boxes, 1});
     }
@@ -97,7 +97,7 @@ void CenterView(EditorState& st) { st.AutoCenter = true; }
 void KeepPointUnder(EditorState& st, const DrawingLayout& lay, int x, int y, double newZoom)
 {
     if (newZoom == st.Zoom || st.Zoom == 0) return;
-    const int mx = (lay.clientWidth - lay.panel1Width) / 2;
+    const int mx = (lay.clientWidth - lay.sidePanelWidth) / 2;
     const int my = (lay.clientHeight - lay.statusHeight + lay.buttonPanelHeight) / 2;
     const double k = newZoom / st.Zoom;
     // The origin is the middle less the offset; keeping the point under
@@ -120,9 +120,9 @@ void KeepPointUnder(EditorState& st, const DrawingLayout& lay, int x, int y, dou
     st.AutoCenter = false;
 }
 
-void RedrawAll(EditorState& st, Env& env)
+void RedrawAll(EditorState& st, DrawingSurface& surface)
 {
-    Canvas& main = env.MainCanvas();
+    Canvas& main = surface.MainCanvas();
     // A not-xor or dashed pen left by a drag must not leave old pixels.
     main.pen.mode = PenMode::Copy;
     const PenStyle style = main.pen.style;
@@ -131,23 +131,23 @@ void RedrawAll(EditorState& st, Env& env)
     main.Rectangle(0, 0, main.Width(), main.Height());
     main.pen.style = style;
     main.pen.color = clBlack;
-    DrawMainView(st, env, st.Pic);
+    DrawMainView(st, surface, st.Pic);
 
-    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
+    if (surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(surface, st.CrossX, st.CrossY);
 
-    if (!env.ProjectionsShown()) return;
+    if (!surface.ProjectionsShown()) return;
     for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
-        Canvas& c = env.ProjCanvas(w);
+        Canvas& c = surface.ProjCanvas(w);
         c.pen.mode = PenMode::Copy;
         // The outline falls just outside the client area; the brush whitens it.
         c.Rectangle(-1, -1, c.Width() + 1, c.Height() + 1);
     }
-    DrawProjections(st, env, st.Pic);
+    DrawProjections(st, surface, st.Pic);
 }
 
-void ToggleCrossHair(Env& env, int x, int y)
+void ToggleCrossHair(DrawingSurface& surface, int x, int y)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     const Pen saved = c.pen;
     c.pen = Pen{};
     c.pen.color = clBlue;

@@ -229,8 +229,8 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
 
 bool MainWindow::InDrawingArea(int x, int y) const
 {
-    const DrawingLayout l = Layout();
-    return x >= 0 && x < l.clientWidth - l.panel1Width && y >= l.buttonPanelHeight &&
+    const DrawingLayout l = surface_.Layout();
+    return x >= 0 && x < l.clientWidth - l.sidePanelWidth && y >= l.buttonPanelHeight &&
            y < l.clientHeight - l.statusHeight;
 }
 
@@ -243,7 +243,7 @@ void MainWindow::WheelZoom(int notches, int x, int y)
     for (int i = 0; i < std::abs(notches); ++i) {
         const int index = ZoomList->ItemIndex();
         const int next = notches > 0 ? PovecajIndex(index) : PomanjsajIndex(index);
-        KeepPointUnder(st, Layout(), x, y, ZoomFromIndex(next, st.Zoom));
+        KeepPointUnder(st, surface_.Layout(), x, y, ZoomFromIndex(next, st.Zoom));
         step->trigger();
     }
     PointerAt(x, y);
