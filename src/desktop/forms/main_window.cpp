@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -107,6 +108,20 @@ QStringList Items(std::initializer_list<const char*> items)
     return l;
 }
 
+// The designed white panels keep their dark text whatever the colour
+// scheme: a dark scheme's light text on them could not be read.
+void KeepDesignedColours(QWidget* panel)
+{
+    QPalette pal = panel->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Window, Qt::white);
+        pal.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, Qt::gray);
+    panel->setPalette(pal);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
@@ -125,6 +140,7 @@ MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     StatusPanel->setAutoFillBackground(true);
     StatusPanel->setAttribute(Qt::WA_NoMousePropagation);
+    KeepDesignedColours(StatusPanel);
     StatusLabel = new ElidedLabel(StatusPanel);
     StatusLabel->move(4, 1);
     BuildMenus();
@@ -224,6 +240,7 @@ void MainWindow::BuildToolBar()
     ButtonPanel = new QFrame(DrawArea);
     ButtonPanel->setAutoFillBackground(true);
     ButtonPanel->setAttribute(Qt::WA_NoMousePropagation);
+    KeepDesignedColours(ButtonPanel);
     ButtonPanel->setGeometry(0, 0, 684 - SidePanelWidth, ButtonPanelHeight);
     QWidget* p = ButtonPanel;
     NewPictureButton = Button(p, 4, 4, QT_TR_NOOP("Nova slika"), GlyphKind::NewPicture);

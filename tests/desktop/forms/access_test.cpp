@@ -562,6 +562,47 @@ TEST_F(AccessTest, StatusLineSaysTheRevolutionWaitsForItsAxis)
     }
 }
 
+// Under a dark colour scheme the designed white panels keep dark text: the
+// hint, the status field and the zoom label are drawn dark on white.
+TEST_F(AccessTest, DarkSchemeLeavesTheWhitePanelsReadable)
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    for (auto [role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+             {QPalette::Window, QColor(0x20, 0x20, 0x20)},
+             {QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0)},
+             {QPalette::Base, QColor(0x18, 0x18, 0x18)},
+             {QPalette::Text, QColor(0xf0, 0xf0, 0xf0)},
+             {QPalette::Button, QColor(0x30, 0x30, 0x30)},
+             {QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0)}})
+        dark.setColor(role, colour);
+    QApplication::setPalette(dark);
+    Open();
+    QTest::mouseMove(main->DrawArea, Middle() + QPoint(30, 20));
+    QCoreApplication::processEvents();
+    // Darkest and lightest pixel of a widget as it is drawn.
+    auto range = [](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        int lo = 255, hi = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int v = qGray(img.pixel(x, y));
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        return std::pair{lo, hi};
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{main->StatusLabel, main->PointerField, main->ZoomFactorLabel}) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + static_cast<QLabel*>(w)->text().toStdString());
+        ASSERT_FALSE(static_cast<QLabel*>(w)->text().isEmpty());
+        const auto [lo, hi] = range(w);
+        EXPECT_GE(hi, 240) << "on the white panel";
+        EXPECT_LE(lo, 80) << "dark text";
+    }
+    main.reset();
+    QApplication::setPalette(light);
+}
+
 TEST_F(AccessTest, EveryControlHasANameForScreenReaders)
 {
     MainWindow& m = *main;
