@@ -987,6 +987,62 @@ It has been removed from the recent pictures.</translation>
         <source>Z levo tipko izberi visino osi vrtenja (Esc prekine).</source>
         <translation>Pick the height of the axis of revolution with the left button (Esc cancels).</translation>
     </message>
+    <message>
+        <source>Obrni xy navzdol</source>
+        <translation>Turn xy down</translation>
+    </message>
+    <message>
+        <source>Obrni xy navzgor</source>
+        <translation>Turn xy up</translation>
+    </message>
+    <message>
+        <source>Obrni xz levo</source>
+        <translation>Turn xz left</translation>
+    </message>
+    <message>
+        <source>Obrni xz desno</source>
+        <translation>Turn xz right</translation>
+    </message>
+    <message>
+        <source>Obrni zy gor</source>
+        <translation>Turn zy up</translation>
+    </message>
+    <message>
+        <source>Obrni zy dol</source>
+        <translation>Turn zy down</translation>
+    </message>
+    <message>
+        <source>izbira tock</source>
+        <translation>selecting points</translation>
+    </message>
+    <message>
+        <source>crta</source>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>kvadrat</source>
+        <translation>square</translation>
+    </message>
+    <message>
+        <source>mnogokotnik</source>
+        <translation>polygon</translation>
+    </message>
+    <message>
+        <source>izbira s pravokotnikom</source>
+        <translation>selecting by rectangle</translation>
+    </message>
+    <message>
+        <source>nova tocka</source>
+        <translation>new point</translation>
+    </message>
+    <message>
+        <source>izbira osi vrtenja</source>
+        <translation>picking the axis of revolution</translation>
+    </message>
+    <message>
+        <source>Tock: %1, crt: %2, izbranih tock: %3; orodje: %4</source>
+        <translation>Points: %1, lines: %2, selected points: %3; tool: %4</translation>
+    </message>
 </context>
 <context>
     <name>Picture</name>
@@ -1081,6 +1137,14 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>Klikni na sliko.</source>
         <translation>Click the picture.</translation>
+    </message>
+    <message>
+        <source>Naslovna slika programa Ploskvar</source>
+        <translation>Title picture of Ploskvar</translation>
+    </message>
+    <message>
+        <source>Klik ali tipka jo zapre.</source>
+        <translation>A click or a key closes it.</translation>
     </message>
 </context>
 <context>

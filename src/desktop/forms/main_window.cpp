@@ -39,6 +39,7 @@
 #include "desktop/forms/unsaved_question.h"
 #include "desktop/qt/qtdialogs.h"
 #include "desktop/qt/settings.h"
+#include "desktop/widgets/accessibles.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/elidedlabel.h"
@@ -127,6 +128,8 @@ void KeepDesignedColours(QWidget* panel)
 MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
+    // Before any control exists: a screen reader's view of each is made once.
+    InstallAccessibles();
     setObjectName("Main");
     setWindowTitle("Ploskvar[*]");
     move(200, 97);
@@ -601,6 +604,8 @@ void MainWindow::LayOutPanels()
     SidePanel->setGeometry(w - SidePanelWidth, 0, SidePanelWidth, h);
     PageTabs->setGeometry(0, h - PageTabsHeight, SidePanelWidth, PageTabsHeight);
     PageScroll->setGeometry(0, 0, SidePanelWidth, h - PageTabsHeight);
+    DrawArea->SetFocusFrame(
+        QRect(1, ButtonPanelHeight + 1, w - SidePanelWidth - 2, h - ButtonPanelHeight - StatusHeight - 2));
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, surface_);
 }

@@ -218,6 +218,7 @@ private:
     void PointerAt(int x, int y);
     void ScheduleFieldUpdate();
     void UpdatePointerField();
+    void DescribeDrawing();
     void PlacePointerField();
 
     void ShapeToolRaised();

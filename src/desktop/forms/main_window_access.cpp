@@ -74,6 +74,8 @@ void MainWindow::SetUpAccess()
 
     CenterButton->setToolTip(tr("Na sredino"));
     DrawArea->setFocusPolicy(Qt::StrongFocus);
+    // The page holder is no stop of its own: Tab goes to the page's controls.
+    PageScroll->setFocusPolicy(Qt::NoFocus);
     DrawArea->setAccessibleName(tr("glavni pogled"));
     DrawArea->onWheel = [this](int notches, int x, int y) { WheelZoom(notches, x, y); };
     auto designedMove = DrawArea->onMouseMove;
@@ -90,6 +92,7 @@ void MainWindow::SetUpAccess()
     OrderTabs();
     DrawArea->setFocus();
     PlacePointerField();
+    DescribeDrawing();
 }
 
 // The pages built after the first frame get what the rest got at start.
@@ -173,6 +176,12 @@ void MainWindow::NameControls()
         {StepsBox, tr("St. korakov")},
         {SurfaceColourBox, tr("Barva ploskve")},
         {PageTabs, tr("Strani")},
+        {XYDownButton, tr("Obrni xy navzdol")},
+        {XYUpButton, tr("Obrni xy navzgor")},
+        {XZLeftButton, tr("Obrni xz levo")},
+        {XZRightButton, tr("Obrni xz desno")},
+        {YZUpButton, tr("Obrni zy gor")},
+        {YZDownButton, tr("Obrni zy dol")},
         {PageScroll, tr("Stran")},
         {PageScroll->verticalScrollBar(), tr("Pomik strani")},
         {PageScroll->horizontalScrollBar(), tr("Pomik strani vodoravno")},
@@ -278,6 +287,7 @@ void MainWindow::UpdatePointerField()
     }
     if (st.SelCount > 0) parts << tr("izbranih tock: %1").arg(st.SelCount);
     const QString text = parts.join("    ");
+    DescribeDrawing();
     if (text == PointerField->text()) return;
     PointerField->setText(text);
     // Read after the field's name.
@@ -297,4 +307,26 @@ void MainWindow::PlacePointerField()
     const int room = (PointerField->text().isEmpty() ? right : left - 12) - StatusLabel->x();
     const int hint = std::min(StatusLabel->sizeHint().width(), std::max(room, 0));
     if (hint != StatusLabel->width()) StatusLabel->resize(hint, StatusLabel->height());
+}
+
+// What a screen reader says of the drawing area: what is there and the tool.
+void MainWindow::DescribeDrawing()
+{
+    QString tool;
+    switch (st.Tool) {
+        case Tool::Select: tool = tr("izbira tock"); break;
+        case Tool::Line: tool = tr("crta"); break;
+        case Tool::Square: tool = tr("kvadrat"); break;
+        case Tool::Polygon: tool = tr("mnogokotnik"); break;
+        case Tool::BoxSelect: tool = tr("izbira s pravokotnikom"); break;
+        case Tool::NewPoint: tool = tr("nova tocka"); break;
+        case Tool::Axis: tool = tr("izbira osi vrtenja"); break;
+    }
+    const QString text = tr("Tock: %1, crt: %2, izbranih tock: %3; orodje: %4")
+                             .arg(std::max<int>(st.Pic.PointCount, 0))
+                             .arg(std::max<int>(st.Pic.LineCount, 0))
+                             .arg(std::max<int>(st.SelCount, 0))
+                             .arg(tool);
+    if (text == DrawArea->accessibleDescription()) return;
+    DrawArea->setAccessibleDescription(text);
 }

@@ -127,6 +127,9 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::ShowTitlePicture()
 {
     dialogs_->ShowModal(*TitleForm());
+    // Gone once closed, so a screen reader's tree has no hidden picture.
+    titleForm_->deleteLater();
+    titleForm_ = nullptr;
     if (recoverAfterTitle_) {
         recoverAfterTitle_ = false;
         OfferRecovery();

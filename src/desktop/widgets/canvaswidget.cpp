@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -61,6 +62,33 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         const QRegion rest = QRegion(r).subtracted(QRegion(img));
         for (const QRect& part : rest) p.fillRect(part, Qt::white);
     }
+    // A dotted frame in the scheme's highlight, whatever the style shows for
+    // a focus gained by the mouse.
+    if (hasFocus() && !focusFrame_.isEmpty()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focusFrame_.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CanvasWidget::SetFocusFrame(const QRect& frame)
+{
+    if (frame == focusFrame_) return;
+    update(focusFrame_);
+    focusFrame_ = frame;
+    update(focusFrame_);
+}
+
+void CanvasWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(focusFrame_);
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update(focusFrame_);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event)

@@ -26,6 +26,10 @@ public:
     // touchpads): positive away from the user. Unset, the wheel is ignored.
     std::function<void(int notches, int x, int y)> onWheel;
 
+    // Where the focus mark goes while the widget has the focus: drawn over
+    // the picture on the screen, never into the canvas.
+    void SetFocusFrame(const QRect& frame);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -33,8 +37,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Canvas canvas_;
     int wheelRest_ = 0;  // units short of a notch
+    QRect focusFrame_;
 };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 #include "desktop/forms/import_form.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/side_window.h"
+#include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
 #include "desktop/forms/unsaved_question.h"
 #include "desktop/widgets/combobox.h"
@@ -601,6 +603,89 @@ TEST_F(AccessTest, DarkSchemeLeavesTheWhitePanelsReadable)
     }
     main.reset();
     QApplication::setPalette(light);
+}
+
+// What a screen reader meets: the drawing area a canvas that says what is
+// in it, lists by their label or hint, the step buttons by their direction,
+// the unsaved question an alert read whole, no empty stop, a named title
+// picture that leaves the tree when it closes.
+TEST_F(AccessTest, TheAccessibilityTreeSaysWhatIsThere)
+{
+    MainWindow& m = *main;
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(m.DrawArea);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->role(), QAccessible::Canvas);
+    EXPECT_EQ(area->text(QAccessible::Name), "glavni pogled");
+    EXPECT_EQ(area->text(QAccessible::Description), "Tock: 0, crt: 0, izbranih tock: 0; orodje: izbira tock");
+    ThreePoints();
+    QTest::keyClick(m.DrawArea, Qt::Key_L);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->text(QAccessible::Description), "Tock: 3, crt: 2, izbranih tock: 0; orodje: crta");
+
+    QTest::mouseClick(m.PageTabs, Qt::LeftButton, {}, m.PageTabs->tabRect(1).center());  // builds "Rotacija"
+    QCoreApplication::processEvents();
+    const std::pair<QWidget*, const char*> lists[] = {
+        {m.ZoomList, "Merilo"},
+        {m.DepthBox, "Globina"},
+        {m.StepsBox, "St. korakov"},
+        {m.RateBox, "Stevilo slik na sek.(Hz)"},
+        {m.AngleStepBox, "Kot obracanja(stopinje)"},
+    };
+    for (const auto& [w, name] : lists) {
+        ASSERT_NE(w, nullptr) << name;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        EXPECT_EQ(a->role(), QAccessible::ComboBox) << name;
+        EXPECT_EQ(a->text(QAccessible::Name), name);
+        EXPECT_EQ(a->text(QAccessible::Value), static_cast<QComboBox*>(w)->currentText()) << name;
+    }
+    QStringList steps;
+    for (QWidget* b : {m.XYDownButton, m.XYUpButton, m.XZLeftButton, m.XZRightButton, m.YZUpButton, m.YZDownButton})
+        steps << Name(b);
+    EXPECT_EQ(steps.join("|"),
+              "Obrni xy navzdol|Obrni xy navzgor|Obrni xz levo|Obrni xz desno|Obrni zy gor|Obrni zy dol");
+
+    // Tab from the drawing area goes round without the empty page holder.
+    EXPECT_FALSE(m.PageScroll->focusPolicy() & Qt::TabFocus);
+
+    QAccessibleInterface* question = QAccessible::queryAccessibleInterface(m.UnsavedForm());
+    EXPECT_EQ(question->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(question->text(QAccessible::Name), "Opozorilo !");
+    EXPECT_EQ(question->text(QAccessible::Description),
+              "Slika ni spravljena. Nadaljevanje bo povzrocilo izgubo slike.");
+}
+
+TEST_F(AccessTest, TheTitlePictureIsNamedAndLeavesTheTreeWhenClosed)
+{
+    // Open() answered it; once closed it is gone from the application's windows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "aboutprog");
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; i < app->childCount(); ++i) EXPECT_NE(app->child(i)->text(QAccessible::Name), "about");
+    TitleBox* title = main->TitleForm();
+    EXPECT_EQ(Name(title->Picture()), "Naslovna slika programa Ploskvar");
+}
+
+// The drawing area shows a focus mark while it has the focus, on the screen
+// only: the picture's canvas stays as drawn.
+TEST_F(AccessTest, TheDrawingAreaShowsAFocusMark)
+{
+    ThreePoints();
+    main->DrawArea->setFocus();
+    QCoreApplication::processEvents();
+    const QImage canvas = main->DrawArea->canvas().Image().copy();
+    const QImage focused = main->DrawArea->grab().toImage().convertToFormat(canvas.format());
+    main->ZoomList->show();
+    main->StatusPanel->setFocus();
+    main->DrawArea->clearFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(main->DrawArea->hasFocus());
+    const QImage unfocused = main->DrawArea->grab().toImage().convertToFormat(canvas.format());
+    EXPECT_TRUE(main->DrawArea->canvas().Image() == canvas) << "nothing drawn into the picture";
+    // Along the drawing area's left edge, below the tool bar.
+    int differ = 0;
+    for (int y = 40; y < main->DrawArea->height() - 30; ++y)
+        if (focused.pixel(1, y) != unfocused.pixel(1, y)) ++differ;
+    EXPECT_GT(differ, 20);
 }
 
 TEST_F(AccessTest, EveryControlHasANameForScreenReaders)

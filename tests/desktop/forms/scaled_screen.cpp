@@ -82,6 +82,8 @@ TEST_F(ScaledScreen, DrawingAreaPixelsAreSharpBlocks)
     p.Lines[2] = {2, 3};
     p.Lines[3] = {3, 1};
     main->LayOutPanels();
+    main->DrawArea->clearFocus();  // its focus mark is no picture pixel
+    QCoreApplication::processEvents();
     const QImage canvas = main->DrawArea->canvas().Image();
     const QPixmap shot = main->DrawArea->grab();
     ASSERT_DOUBLE_EQ(shot.devicePixelRatio(), 2.0);

@@ -82,7 +82,7 @@ TEST_F(StartUpTest, FormsNotShownAtStartAreBuiltOnFirstUse)
 TEST_F(StartUpTest, FirstFrameIsTheOneOfTheWindowBuiltWhole)
 {
     const QImage first = Frame(*main);
-    EXPECT_EQ(Sha1(first).toStdString(), "335770cb7560ea567c85d42b8525601c95ffcb46")
+    EXPECT_EQ(Sha1(first).toStdString(), "66ca308b5915b79c96218d45f3405f00d808b6ee")
         << "first frame " << first.width() << "x" << first.height();
 
     main->SettingsForm();
