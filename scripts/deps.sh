@@ -15,7 +15,7 @@ run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools
 # recognises the program with `file`.
 package_packages=(file dpkg-dev)
 # Tests, benchmarks, fuzzing, soak and the checks of the installed files.
-test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
+test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils openbox
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian
                librsvg2-bin man-db assimp-utils python3-ezdxf acl attr)

@@ -198,9 +198,9 @@ void MainWindow::CreateForms()
     // Each projection window places itself from the main window as it is
     // now; PlaceProjectionWindows corrects that once the frame is known.
     const QRect frame = frameGeometry();
-    FrontForm = new FrontWindow(frame);
-    SideForm = new SideWindow(frame);
-    TopForm = new TopWindow(frame);
+    FrontForm = new FrontWindow(frame, this);
+    SideForm = new SideWindow(frame, this);
+    TopForm = new TopWindow(frame, this);
 }
 
 // Built when first asked for: start-up pays only for what the first frame shows.
