@@ -307,6 +307,22 @@ Do you want to replace it?</translation>
         <source>Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.</source>
         <translation>The picture is too large to export at this zoom: the view coordinates must lie between -32768 and 32767.</translation>
     </message>
+    <message>
+        <source>Tiskalnik %1 ne obstaja vec.</source>
+        <translation>The printer %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>Tiskalni streznik za tiskalnik %1 ni dosegljiv: %2</source>
+        <translation>The print server of the printer %1 cannot be reached: %2</translation>
+    </message>
+    <message>
+        <source>Tiskalnik %1 ne sprejema poslov.</source>
+        <translation>The printer %1 does not accept jobs.</translation>
+    </message>
+    <message>
+        <source>Tiskalnik %1 ni prejel posla.</source>
+        <translation>The printer %1 did not receive the job.</translation>
+    </message>
 </context>
 <context>
     <name>FrontWindow</name>
