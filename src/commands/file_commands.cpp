@@ -215,7 +215,7 @@ void NewPictureCommand(EditorState& st, DrawingSurface& surface, Prompter& promp
     st.Pic.LineCount = 0;
     st.Pic.PointCount = 0;
     st.SelCount = 0;
-    CommitStep(st, StepKind::NewPicture);
+    EndStep(st, StepKind::NewPicture);
 }
 
 bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host)

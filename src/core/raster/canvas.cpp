@@ -16,7 +16,7 @@ constexpr int DashPeriod = 9;
 
 // Products of two coordinate differences need more than 64 bits when the
 // coordinates span the whole int range.
-__extension__ typedef __int128 Wide;
+__extension__ using Wide = __int128;
 
 // 128-bit division is a library call; clipping on window-sized numbers
 // never needs it.
@@ -378,8 +378,8 @@ long long Canvas::LineWith(Op op, GetBits bits, int x0, int y0, int x1, int y1, 
         if (kLo > 0 || kHi < 0) return 0;
     } else {
         // smallest i with k(i) >= kLo, largest with k(i) <= kHi
-        if (kLo > 0) lo = static_cast<long long>(std::max<Wide>(lo, CeilDiv(Wide(twoMaj) * kLo - n, 2 * dmin)));
-        hi = static_cast<long long>(std::min<Wide>(hi, CeilDiv(Wide(twoMaj) * (kHi + 1) - n, 2 * dmin) - 1));
+        if (kLo > 0) lo = static_cast<long long>(std::max<Wide>(lo, CeilDiv(Wide(twoMaj) * kLo - n, 2 * Wide(dmin))));
+        hi = static_cast<long long>(std::min<Wide>(hi, CeilDiv(Wide(twoMaj) * (kHi + 1) - n, 2 * Wide(dmin)) - 1));
     }
     if (lo > hi) return n;
 

@@ -274,6 +274,7 @@ void MainWindow::ScheduleFieldUpdate()
     QTimer::singleShot(0, this, [this] {
         fieldPending_ = false;
         UpdatePointerField();
+        UpdateEditActions();
     });
 }
 

@@ -95,8 +95,7 @@ void InstallTranslations(Language language)
     if (chosen == Language::English) {
         // Names (of file types, months) in the interface's language; the
         // system's formats stay.
-        if (QLocale::system().language() != QLocale::English)
-            QLocale::setDefault(QLocale(QLocale::English, QLocale::system().territory()));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::system().territory()));
         Install(QStringLiteral("ploskvar_en"), QStringLiteral(":/i18n"));
         return;
     }
