@@ -1151,6 +1151,18 @@ It has been removed from the recent pictures.</translation>
         <source>Z levo tipko izberi visino osi vrtenja (Esc prekine).</source>
         <translation>Pick the height of the axis of revolution with the left button (Esc cancels).</translation>
     </message>
+    <message>
+        <source>Okno</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Pomik okna vodoravno</source>
+        <translation>Scroll the window sideways</translation>
+    </message>
+    <message>
+        <source>Pomik okna</source>
+        <translation>Scroll the window</translation>
+    </message>
 </context>
 <context>
     <name>MoveForm</name>

@@ -51,6 +51,11 @@
 
 namespace {
 
+// The tool bar's last button ends at 497; the side panel's pages scroll
+// within it, so a few rows of drawing area are enough below the tool bar.
+constexpr int SmallestToolBarWidth = 500;
+constexpr int SmallestDrawingHeight = 120;
+
 constexpr int PageTabsHeight = 20;
 
 const char* const StartStatus =
@@ -136,7 +141,19 @@ MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     resize(684, 407);
 
     DrawArea = new CanvasWidget(this);
-    setCentralWidget(DrawArea);
+    // On a screen too small for the tool bar beside the side panel the
+    // window scrolls rather than letting one run under the other.
+    auto* holder = new QScrollArea(this);
+    holder->setObjectName("WindowScroll");
+    holder->setFrameShape(QFrame::NoFrame);
+    holder->setWidgetResizable(true);
+    holder->setFocusPolicy(Qt::NoFocus);
+    holder->setWidget(DrawArea);
+    holder->setAccessibleName(tr("Okno"));
+    holder->horizontalScrollBar()->setAccessibleName(tr("Pomik okna vodoravno"));
+    holder->verticalScrollBar()->setAccessibleName(tr("Pomik okna"));
+    DrawArea->setMinimumSize(SmallestToolBarWidth + SidePanelWidth, SmallestDrawingHeight);
+    setCentralWidget(holder);
     BuildToolBar();
     BuildSidePanel();
     StatusPanel = new QFrame(DrawArea);

@@ -61,6 +61,9 @@ std::vector<QWidget*> ReadingOrder(std::vector<QWidget*> widgets, QWidget* frame
     return ordered;
 }
 
+// The frame size a window was last fitted with.
+constexpr const char* FrameProperty = "fittedFrame";
+
 bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; }
 
 }  // namespace
@@ -210,7 +213,23 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
                 FitOnScreen(w);
                 // Some window systems tell the frame only once the window is mapped.
                 QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
+                w->setProperty(FrameProperty, QVariant());
             }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The window manager's frame became known (or changed): the
+            // window is fitted again with it, title bar included.
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && w->isWindow() && w->isVisible() &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool)) {
+                const QSize frame = w->frameGeometry().size() - w->size();
+                if (w->property(FrameProperty).toSize() != frame) {
+                    w->setProperty(FrameProperty, frame);
+                    if (frame != QSize(0, 0)) QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
+                }
+            }
+            if (watched == StatusPanel || watched == StatusLabel) PlacePointerField();
             break;
         case QEvent::Enter:
             if (watched == ButtonPanel || watched == SidePanel || watched == StatusPanel) {
@@ -223,9 +242,6 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
                 pointer_.reset();
                 UpdatePointerField();
             }
-            break;
-        case QEvent::Resize:
-            if (watched == StatusPanel || watched == StatusLabel) PlacePointerField();
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:

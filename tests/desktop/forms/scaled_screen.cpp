@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "desktop/forms/top_window.h"
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
+#include "desktop/widgets/speedbutton.h"
 #include "scripted_window_dialogs.h"
 
 namespace {
@@ -72,6 +75,28 @@ TEST_F(ScaledScreen, EveryWindowTheProgramPlacesIsInsideTheScreen)
 }
 
 // Each picture pixel is a sharp 2 x 2 block of the screen's pixels.
+// Narrower than the design, the window scrolls: the tool bar never runs
+// under the side panel, and every button is reached by scrolling.
+TEST_F(ScaledScreen, EveryControlStaysVisibleAndReachable)
+{
+    ASSERT_LT(main->width(), 684);
+    auto* scroll = main->findChild<QScrollArea*>("WindowScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+    EXPECT_LE(main->ButtonPanel->geometry().right(), main->SidePanel->x() - 1);
+    for (SpeedButton* b : main->ButtonPanel->findChildren<SpeedButton*>()) {
+        if (!b->isVisibleTo(main.get())) continue;
+        SCOPED_TRACE(b->toolTip().toStdString());
+        EXPECT_LE(b->geometry().right(), main->ButtonPanel->width() - 1) << "whole on the tool bar";
+        scroll->ensureWidgetVisible(b, 0, 0);
+        const QRect shown(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "reached by scrolling";
+    }
+    scroll->ensureWidgetVisible(main->SidePanel, 0, 0);
+    const QRect side(main->SidePanel->mapTo(scroll->viewport(), QPoint(0, 0)), QSize(175, 100));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(side)) << "the side panel too";
+}
+
 TEST_F(ScaledScreen, DrawingAreaPixelsAreSharpBlocks)
 {
     TSlika& p = main->st.Pic;
