@@ -257,6 +257,7 @@ private:
     void TogglePolygonTool();
     void ToggleRevolveTool();
     void PickAxis();
+    std::unique_ptr<QObject> ShowTitleInside(TitleBox* title);
     void ToggleBoxSelectTool();
     void ToggleNewPointTool();
     void ResetCrossHair();

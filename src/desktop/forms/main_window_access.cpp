@@ -209,7 +209,6 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
                 const Qt::WindowType type = w->windowType();
                 if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) break;
-                if (w == titleForm_ && OnWayland()) PlaceOver(titleForm_, this);
                 FitOnScreen(w);
                 // Some window systems tell the frame only once the window is mapped.
                 QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
