@@ -266,7 +266,8 @@ void ExportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter)
     // Each view as its window shows it: the main view at its zoom, with
     // the window's pixels for a PNG; the projections at their scale.
     options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
-    options.screen = &surface.MainCanvas().Image();
+    const QImage screen = MainViewAtScaleOne(st, surface);
+    options.screen = &screen;
     options.crop = choice->crop;
     if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty())
         prompter.Dlg().Error(error);

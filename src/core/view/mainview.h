@@ -2,6 +2,8 @@
 // The oblique main view and the common redraw.
 #pragma once
 
+#include <QImage>
+
 #include "core/model/editor_state.h"
 #include "core/ports/drawing_surface.h"
 
@@ -23,6 +25,11 @@ void KeepPointUnder(EditorState& st, const DrawingLayout& lay, int x, int y, dou
 // shown, clears them and draws Pic there too. A shown cross-hair is put
 // back, so the next mouse move erases exactly what is on the screen.
 void RedrawAll(EditorState& st, DrawingSurface& surface);
+
+// The main window's pixels as a screen of ratio 1 shows them, whatever the
+// main canvas's scale: the window's PNG is the same file on every screen.
+// At another scale the view is drawn at scale 1 for it and then again.
+QImage MainViewAtScaleOne(EditorState& st, DrawingSurface& surface);
 
 // Draws or erases the cross-hair through (x, y) in blue not-xor across the
 // whole main canvas, leaving the pen as it was.

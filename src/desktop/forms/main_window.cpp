@@ -219,6 +219,12 @@ void MainWindow::CreateForms()
     FrontForm = new FrontWindow(frame, this);
     SideForm = new SideWindow(frame, this);
     TopForm = new TopWindow(frame, this);
+    // A projection window drawn at another resolution is drawn anew.
+    for (ProjectionWindow* w : {static_cast<ProjectionWindow*>(FrontForm), static_cast<ProjectionWindow*>(SideForm),
+                                static_cast<ProjectionWindow*>(TopForm)})
+        w->view()->onResize = [this] {
+            if (surface_.ProjectionsShown()) RedrawAll(st, surface_);
+        };
 }
 
 // Built when first asked for: start-up pays only for what the first frame shows.
@@ -627,6 +633,7 @@ void MainWindow::LayOutPanels()
     PageScroll->setGeometry(0, 0, SidePanelWidth, h - PageTabsHeight);
     DrawArea->SetFocusFrame(
         QRect(1, ButtonPanelHeight + 1, w - SidePanelWidth - 2, h - ButtonPanelHeight - StatusHeight - 2));
+    DrawArea->SetPointerArea(QRect(0, ButtonPanelHeight, w - SidePanelWidth, h - StatusHeight - ButtonPanelHeight));
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, surface_);
 }

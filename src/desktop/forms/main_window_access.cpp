@@ -89,6 +89,10 @@ void MainWindow::SetUpAccess()
     // Keyboard users reach the buttons by Tab; a click still leaves the
     // focus where it was, as the buttons were designed.
     for (SpeedButton* b : findChildren<SpeedButton*>()) b->setFocusPolicy(Qt::TabFocus);
+    // Nor does the side page's scroll area take it from a click on a button
+    // in it (it is outside the Tab chain anyway): the tool keys and the
+    // keyboard pointer would stop until Tab came back.
+    PageScroll->setFocusPolicy(Qt::NoFocus);
 
     AddToolKeys();
     NameControls();
@@ -210,9 +214,18 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
                 const Qt::WindowType type = w->windowType();
                 if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) break;
                 FitOnScreen(w);
-                // Some window systems tell the frame only once the window is mapped.
+                // Some window systems tell the frame only once the window is
+                // mapped, and X sends no event when they do: looked at again
+                // for a moment, fitted again when it changed.
                 QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
                 w->setProperty(FrameProperty, QVariant());
+                for (const int ms : {150, 500, 1200, 2500})
+                    QTimer::singleShot(ms, w, [w] {
+                        const QSize frame = w->frameGeometry().size() - w->size();
+                        if (!w->isVisible() || w->property(FrameProperty).toSize() == frame) return;
+                        w->setProperty(FrameProperty, frame);
+                        FitOnScreen(w);
+                    });
             }
             break;
         case QEvent::Move:
