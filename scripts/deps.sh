@@ -22,7 +22,7 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool xclip 
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian
                librsvg2-bin man-db assimp-utils python3-ezdxf acl attr
-               cups-daemon cups-client printer-driver-cups-pdf)
+               cups-daemon cups-client printer-driver-cups-pdf dbus-daemon at-spi2-core python3-pyatspi)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
