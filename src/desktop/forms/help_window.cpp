@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 #include "desktop/qt/languages.h"
 
@@ -43,12 +44,12 @@ void HelpWindow::AddFindKeys()
     find_->setClearButtonEnabled(true);
     find_->hide();
     connect(find_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
-    auto key = [this](QKeySequence k, std::function<void()> act) {
+    auto key = [this](const QKeySequence& k, std::function<void()> act) {
         auto* a = new QAction(this);
         a->setShortcut(k);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
-        connect(a, &QAction::triggered, this, act);
+        connect(a, &QAction::triggered, this, std::move(act));
     };
     key(QKeySequence::Find, [this] {
         find_->show();
