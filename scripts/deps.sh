@@ -11,17 +11,18 @@ set -euo pipefail
 # Building the program (lrelease, fontconfig's header) and running it (Qt's
 # Slovenian catalogue).
 run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
-              qt6-translations-l10n libfontconfig-dev)
+              qt6-translations-l10n libfontconfig-dev libcups2-dev)
 # The Debian package: cpack finds the dependencies with dpkg-shlibdeps, which
 # recognises the program with `file`.
 package_packages=(file dpkg-dev)
 # clang-tidy-14 and run-clang-tidy.
 tidy_packages=(clang-tidy)
 # Tests, benchmarks, fuzzing, soak and the checks of the installed files.
-test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool xclip imagemagick poppler-utils
+test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool xclip imagemagick poppler-utils openbox
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian
-               librsvg2-bin man-db assimp-utils python3-ezdxf acl attr)
+               librsvg2-bin man-db assimp-utils python3-ezdxf acl attr
+               cups-daemon cups-client printer-driver-cups-pdf dbus-daemon at-spi2-core python3-pyatspi)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;

@@ -327,6 +327,22 @@ Do you want to replace it?</translation>
         <source>Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.</source>
         <translation>The picture is too large to export at this zoom: the view coordinates must lie between -32768 and 32767.</translation>
     </message>
+    <message>
+        <source>Tiskalnik %1 ne obstaja vec.</source>
+        <translation>The printer %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>Tiskalni streznik za tiskalnik %1 ni dosegljiv: %2</source>
+        <translation>The print server of the printer %1 cannot be reached: %2</translation>
+    </message>
+    <message>
+        <source>Tiskalnik %1 ne sprejema poslov.</source>
+        <translation>The printer %1 does not accept jobs.</translation>
+    </message>
+    <message>
+        <source>Tiskalnik %1 ni prejel posla.</source>
+        <translation>The printer %1 did not receive the job.</translation>
+    </message>
 </context>
 <context>
     <name>FrontWindow</name>
@@ -344,6 +360,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Datoteke s pomocjo ni mogoce najti: %1</source>
         <translation>The help file cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>Najdi v pomoci</source>
+        <translation>Find in the help</translation>
     </message>
 </context>
 <context>
@@ -1071,6 +1091,78 @@ It has been removed from the recent pictures.</translation>
         <source>Faktor (na primer 0.5 ali 2):</source>
         <translation>Factor (for example 0.5 or 2):</translation>
     </message>
+    <message>
+        <source>Obrni xy navzdol</source>
+        <translation>Turn xy down</translation>
+    </message>
+    <message>
+        <source>Obrni xy navzgor</source>
+        <translation>Turn xy up</translation>
+    </message>
+    <message>
+        <source>Obrni xz levo</source>
+        <translation>Turn xz left</translation>
+    </message>
+    <message>
+        <source>Obrni xz desno</source>
+        <translation>Turn xz right</translation>
+    </message>
+    <message>
+        <source>Obrni zy gor</source>
+        <translation>Turn zy up</translation>
+    </message>
+    <message>
+        <source>Obrni zy dol</source>
+        <translation>Turn zy down</translation>
+    </message>
+    <message>
+        <source>izbira tock</source>
+        <translation>selecting points</translation>
+    </message>
+    <message>
+        <source>crta</source>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>kvadrat</source>
+        <translation>square</translation>
+    </message>
+    <message>
+        <source>mnogokotnik</source>
+        <translation>polygon</translation>
+    </message>
+    <message>
+        <source>izbira s pravokotnikom</source>
+        <translation>selecting by rectangle</translation>
+    </message>
+    <message>
+        <source>nova tocka</source>
+        <translation>new point</translation>
+    </message>
+    <message>
+        <source>izbira osi vrtenja</source>
+        <translation>picking the axis of revolution</translation>
+    </message>
+    <message>
+        <source>Tock: %1, crt: %2, izbranih tock: %3; orodje: %4</source>
+        <translation>Points: %1, lines: %2, selected points: %3; tool: %4</translation>
+    </message>
+    <message>
+        <source>Z levo tipko izberi visino osi vrtenja (Esc prekine).</source>
+        <translation>Pick the height of the axis of revolution with the left button (Esc cancels).</translation>
+    </message>
+    <message>
+        <source>Okno</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Pomik okna vodoravno</source>
+        <translation>Scroll the window sideways</translation>
+    </message>
+    <message>
+        <source>Pomik okna</source>
+        <translation>Scroll the window</translation>
+    </message>
 </context>
 <context>
     <name>MoveForm</name>
@@ -1192,6 +1284,14 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>Klikni na sliko.</source>
         <translation>Click the picture.</translation>
+    </message>
+    <message>
+        <source>Naslovna slika programa Ploskvar</source>
+        <translation>Title picture of Ploskvar</translation>
+    </message>
+    <message>
+        <source>Klik ali tipka jo zapre.</source>
+        <translation>A click or a key closes it.</translation>
     </message>
 </context>
 <context>

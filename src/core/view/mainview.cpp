@@ -94,6 +94,32 @@ void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic)
 
 void CenterView(EditorState& st) { st.AutoCenter = true; }
 
+void KeepPointUnder(EditorState& st, const DrawingLayout& lay, int x, int y, double newZoom)
+{
+    if (newZoom == st.Zoom || st.Zoom == 0) return;
+    const int mx = (lay.clientWidth - lay.sidePanelWidth) / 2;
+    const int my = (lay.clientHeight - lay.statusHeight + lay.buttonPanelHeight) / 2;
+    const double k = newZoom / st.Zoom;
+    // The origin is the middle less the offset; keeping the point under
+    // (x, y) scales its distance from the pointer by k.
+    long dx, dy;
+    if (st.AutoCenter) {
+        if (x == mx && y == my) return;
+        const double zoom = st.Zoom;
+        st.Zoom = newZoom;
+        const ViewPlacement centred = PlaceMainView(st, lay);
+        st.Zoom = zoom;
+        dx = mx - centred.originX + RoundEven((x - mx) * (k - 1));
+        dy = my - centred.originY + RoundEven((y - my) * (k - 1));
+    } else {
+        dx = RoundEven(st.PanX * k + (x - mx) * (k - 1));
+        dy = RoundEven(st.PanY * k + (y - my) * (k - 1));
+    }
+    st.PanX = To16(dx);
+    st.PanY = To16(dy);
+    st.AutoCenter = false;
+}
+
 void RedrawAll(EditorState& st, DrawingSurface& surface)
 {
     Canvas& main = surface.MainCanvas();

@@ -15,6 +15,12 @@ void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic);
 // The view follows the figure centre from the next drawing on.
 void CenterView(EditorState& st);
 
+// Before the zoom becomes `newZoom`: places the view so that the picture
+// point under (x, y) of the drawing area stays there, as drawing programs
+// zoom by the wheel. At the view's middle of a centred figure the view
+// stays centred, so the zoom gives the menu item's picture.
+void KeepPointUnder(EditorState& st, const DrawingLayout& lay, int x, int y, double newZoom);
+
 // Clears the main window and draws Pic; while the projection windows are
 // shown, clears them and draws Pic there too. A shown cross-hair is put
 // back, so the next mouse move erases exactly what is on the screen.

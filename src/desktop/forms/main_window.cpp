@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,8 +39,10 @@
 #include "desktop/forms/unsaved_question.h"
 #include "desktop/qt/qtdialogs.h"
 #include "desktop/qt/settings.h"
+#include "desktop/widgets/accessibles.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
+#include "desktop/widgets/elidedlabel.h"
 #include "desktop/widgets/glyphs.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
@@ -47,6 +50,11 @@
 #include "storage/save_journal.h"
 
 namespace {
+
+// The tool bar's last button ends at 497; the side panel's pages scroll
+// within it, so a few rows of drawing area are enough below the tool bar.
+constexpr int SmallestToolBarWidth = 500;
+constexpr int SmallestDrawingHeight = 120;
 
 constexpr int PageTabsHeight = 20;
 
@@ -106,25 +114,54 @@ QStringList Items(std::initializer_list<const char*> items)
     return l;
 }
 
+// The designed white panels keep their dark text whatever the colour
+// scheme: a dark scheme's light text on them could not be read.
+void KeepDesignedColours(QWidget* panel)
+{
+    QPalette pal = panel->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Window, Qt::white);
+        pal.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, Qt::gray);
+    panel->setPalette(pal);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
+    // Before any control exists: a screen reader's view of each is made once.
+    InstallAccessibles();
     setObjectName("Main");
     setWindowTitle("Ploskvar[*]");
     move(200, 97);
     resize(684, 407);
 
     DrawArea = new CanvasWidget(this);
-    setCentralWidget(DrawArea);
+    // On a screen too small for the tool bar beside the side panel the
+    // window scrolls rather than letting one run under the other.
+    auto* holder = new QScrollArea(this);
+    holder->setObjectName("WindowScroll");
+    holder->setFrameShape(QFrame::NoFrame);
+    holder->setWidgetResizable(true);
+    holder->setFocusPolicy(Qt::NoFocus);
+    holder->setWidget(DrawArea);
+    holder->setAccessibleName(tr("Okno"));
+    holder->horizontalScrollBar()->setAccessibleName(tr("Pomik okna vodoravno"));
+    holder->verticalScrollBar()->setAccessibleName(tr("Pomik okna"));
+    DrawArea->setMinimumSize(SmallestToolBarWidth + SidePanelWidth, SmallestDrawingHeight);
+    setCentralWidget(holder);
     BuildToolBar();
     BuildSidePanel();
     StatusPanel = new QFrame(DrawArea);
     StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     StatusPanel->setAutoFillBackground(true);
     StatusPanel->setAttribute(Qt::WA_NoMousePropagation);
-    StatusLabel = new QLabel(StatusPanel);
+    KeepDesignedColours(StatusPanel);
+    StatusLabel = new ElidedLabel(StatusPanel);
     StatusLabel->move(4, 1);
     BuildMenus();
     BuildDesktopMenus();
@@ -179,9 +216,9 @@ void MainWindow::CreateForms()
     // Each projection window places itself from the main window as it is
     // now; PlaceProjectionWindows corrects that once the frame is known.
     const QRect frame = frameGeometry();
-    FrontForm = new FrontWindow(frame);
-    SideForm = new SideWindow(frame);
-    TopForm = new TopWindow(frame);
+    FrontForm = new FrontWindow(frame, this);
+    SideForm = new SideWindow(frame, this);
+    TopForm = new TopWindow(frame, this);
     // A projection window drawn at another resolution is drawn anew.
     for (ProjectionWindow* w : {static_cast<ProjectionWindow*>(FrontForm), static_cast<ProjectionWindow*>(SideForm),
                                 static_cast<ProjectionWindow*>(TopForm)})
@@ -230,6 +267,7 @@ void MainWindow::BuildToolBar()
     ButtonPanel = new QFrame(DrawArea);
     ButtonPanel->setAutoFillBackground(true);
     ButtonPanel->setAttribute(Qt::WA_NoMousePropagation);
+    KeepDesignedColours(ButtonPanel);
     ButtonPanel->setGeometry(0, 0, 684 - SidePanelWidth, ButtonPanelHeight);
     QWidget* p = ButtonPanel;
     NewPictureButton = Button(p, 4, 4, QT_TR_NOOP("Nova slika"), GlyphKind::NewPicture);
@@ -266,7 +304,8 @@ void MainWindow::BuildSidePanel()
     PageTabs->setShape(QTabBar::RoundedSouth);
     PageTabs->setExpanding(false);
     PageTabs->setUsesScrollButtons(false);
-    PageTabs->setStyleSheet("QTabBar::tab { font-size: 11px; padding: 2px 6px; }");
+    // Every tab whole, in either language.
+    PageTabs->setElideMode(Qt::ElideNone);
     PageScroll = new QScrollArea(SidePanel);
     PageScroll->setFrameShape(QFrame::NoFrame);
     PageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -280,6 +319,12 @@ void MainWindow::BuildSidePanel()
         page->setObjectName(QString::fromLatin1(name));
         PageStack->addWidget(page);
         PageTabs->addTab(Text(name));
+    }
+    // The designed padding while the names fit beside each other, less when not.
+    for (int pad = 6; pad >= 1; --pad) {
+        PageTabs->setStyleSheet(QString("QTabBar::tab { font-size: 11px; padding: 2px %1px; }").arg(pad));
+        PageTabs->ensurePolished();
+        if (PageTabs->sizeHint().width() <= SidePanelWidth) break;
     }
     BuildEffectsPage(PageStack->widget(0));
     PageScroll->setWidget(PageStack);
@@ -586,6 +631,8 @@ void MainWindow::LayOutPanels()
     SidePanel->setGeometry(w - SidePanelWidth, 0, SidePanelWidth, h);
     PageTabs->setGeometry(0, h - PageTabsHeight, SidePanelWidth, PageTabsHeight);
     PageScroll->setGeometry(0, 0, SidePanelWidth, h - PageTabsHeight);
+    DrawArea->SetFocusFrame(
+        QRect(1, ButtonPanelHeight + 1, w - SidePanelWidth - 2, h - ButtonPanelHeight - StatusHeight - 2));
     DrawArea->SetPointerArea(QRect(0, ButtonPanelHeight, w - SidePanelWidth, h - StatusHeight - ButtonPanelHeight));
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, surface_);

@@ -248,6 +248,7 @@ private:
     void PointerAt(int x, int y);
     void ScheduleFieldUpdate();
     void UpdatePointerField();
+    void DescribeDrawing();
     void PlacePointerField();
 
     void ShapeToolRaised();
@@ -255,6 +256,8 @@ private:
     void ToggleSquareTool();
     void TogglePolygonTool();
     void ToggleRevolveTool();
+    void PickAxis();
+    std::unique_ptr<QObject> ShowTitleInside(TitleBox* title);
     void ToggleBoxSelectTool();
     void ToggleNewPointTool();
     void ResetCrossHair();
@@ -278,6 +281,7 @@ private:
     void RevolveAtPickedAxis();
 
     friend class WindowPictureHost;  // the recent pictures
+    friend class WindowPrompter;     // the status field makes room for the hint
     std::unique_ptr<WindowDialogs> dialogs_;
     WindowSurface surface_{*this};
     WindowPrompter prompter_{*this, *dialogs_};
@@ -310,4 +314,5 @@ private:
     bool projectionsAtStart_ = false;
     std::optional<QPoint> pointer_;  // in the drawing area, in its pixels
     bool fieldPending_ = false;
+    std::optional<QString> hintBeforeAxis_;  // while the revolution waits for its axis
 };

@@ -51,6 +51,7 @@ void WindowPrompter::SetStatus(const std::string& text)
 {
     w_.StatusLabel->setText(QString::fromStdString(text));
     w_.StatusLabel->adjustSize();
+    w_.PlacePointerField();
 }
 
 Dialogs& WindowPrompter::Dlg() { return dialogs_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/qt/qtprinter.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPen>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "core/ports/texts.h"
+#include "desktop/qt/cupsqueue.h"
 
 namespace {
 
@@ -38,6 +40,16 @@ bool QtPrinter::BeginDoc(std::string& error)
     if (!printer_) {
         error = Tr("Files", "Printer selected is not valid");
         return false;
+    }
+    // A print server's queue is asked first: Qt's hand-over to it reports
+    // nothing of a queue that is gone, refuses jobs or a server that stopped.
+    queue_ = printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName() : QString();
+    if (!queue_.isEmpty()) {
+        if (const QString why = cupsqueue::WhyNotTaking(queue_); !why.isEmpty()) {
+            error = why.toStdString();
+            return false;
+        }
+        newestBefore_ = cupsqueue::NewestJob(queue_);
     }
     printer_->setResolution(ScreenDpi());
     if (!painter_.begin(printer_.get())) {
@@ -74,6 +86,14 @@ bool QtPrinter::EndDoc(std::string& error)
     }
     if (!painter_.end()) {
         error = Tr("Files", "Printer selected is not valid");
+        return false;
+    }
+    // Handed over: the queue holds a new job, or the user is told why not.
+    if (!queue_.isEmpty() && cupsqueue::NewestJob(queue_) <= newestBefore_) {
+        const QString why = cupsqueue::WhyNotTaking(queue_);
+        error =
+            (why.isEmpty() ? QCoreApplication::translate("Files", "Tiskalnik %1 ni prejel posla.").arg(queue_) : why)
+                .toStdString();
         return false;
     }
     return true;

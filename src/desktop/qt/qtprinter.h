@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ private:
     std::shared_ptr<QPrinter> printer_;
     QPainter painter_;
     int x_ = 0, y_ = 0;
+    QString queue_;         // the print server's queue of this job, if any
+    int newestBefore_ = 0;  // its newest job before this one
 };
 
 // A printer that writes its pages into a PDF file.
