@@ -30,6 +30,7 @@ public:
     bool ShowPoints() const override { return showPoints; }
     bool CrossHair() const override { return crossHair; }
     bool ProjectionsShown() const override { return projectionsShown; }
+    FaceLook Faces() const override { return faces; }
     void SetStatus(const std::string& text) override { status = text; }
     Dialogs& Dlg() override { return dialogs; }
     void AxisPicked() override
@@ -52,6 +53,7 @@ public:
     bool showPoints = false;
     bool crossHair = false;
     bool projectionsShown = false;
+    FaceLook faces;
     std::string status;
     std::string caption = "Ploskvar";
     ScriptedDialogs dialogs;

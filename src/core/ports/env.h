@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/faces/look.h"
+
 class Canvas;
 class Dialogs;
 
@@ -35,6 +37,8 @@ public:
     virtual bool ShowPoints() const = 0;        // "Pokazi tocke" down
     virtual bool CrossHair() const = 0;         // cross-hair button down
     virtual bool ProjectionsShown() const = 0;  // "P&rv. proj." checked
+    // The "Ploskev" page: faces shown, their colour, the hidden lines.
+    virtual FaceLook Faces() const { return {}; }
 
     virtual void SetStatus(const std::string& text) = 0;
     virtual Dialogs& Dlg() = 0;

@@ -138,6 +138,7 @@ void Canvas::SetSize(int width, int height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == w_ && height == h_) return;
+    depthBox_ = Box{0, 0, 0, 0};
     if (image_.isNull()) {  // nothing drawn yet: all of it is still white
         w_ = width;
         h_ = height;

@@ -62,6 +62,16 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
     const bool cross = env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1);
     if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
 
+    // Filled faces cannot be erased by drawing the last frame in white:
+    // each frame starts from a white window.
+    if (env.Faces().Fills()) {
+        SetProjectionPens(env, clBlack, PenMode::Copy);
+        RedrawFrame(st, env, refreshProjections);
+        if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
+        CommitShown(st);
+        return;
+    }
+
     // Erase the last frame by drawing it in white, between two draws of the
     // new one so that pixels they share end up black. A copying pen writes
     // the same pixels the same way in the first and the third draw, so the

@@ -10,6 +10,7 @@
 #include "core/raster/canvas.h"
 #include "core/view/projection.h"
 #include "core/view/projections.h"
+#include "core/view/solid_view.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ Box Marker(const TSlika& pic, int p, int n)
     const int sx = pic.ScreenX[p], sy = pic.ScreenY[p];
     return Box{sx - n, sy - n, sx + n, sy + n};
 }
+
+// The point markers (with ShowPoints), in white on an erase pass.
+void DrawMarkers(const EditorState& st, Env& env, const TSlika& pic, Canvas& c, bool erasing);
 
 }  // namespace
 
@@ -57,6 +61,13 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     // A white pen is an erase pass: the markers go in white too, so a
     // rotation with markers shown leaves none of the old frame behind.
     const bool erasing = c.pen.color == clWhite;
+    const FaceLook look = env.Faces();
+    if (look.Fills() && !st.PartialDraw && !erasing && c.pen.mode == PenMode::Copy) {
+        DrawSolid(c, pic, FacesToShow(st, pic), pic.ScreenX.data(), pic.ScreenY.data(), ViewKind::Main, view.scale,
+                  look);
+        DrawMarkers(st, env, pic, c, erasing);
+        return;
+    }
     CanvasLineSink lines(c);
     lines.Begin();
     if (st.PartialDraw) {
@@ -67,8 +78,17 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     }
     lines.End();
 
-    if (!env.ShowPoints() || st.PartialDraw) return;
+    if (st.PartialDraw) return;
+    DrawMarkers(st, env, pic, c, erasing);
+}
 
+namespace {
+
+void DrawMarkers(const EditorState& st, Env& env, const TSlika& pic, Canvas& c, bool erasing)
+{
+    if (!env.ShowPoints()) return;
+    const int pointCount = PointCountOf(pic);
+    const int selCount = SelCountOf(st);
     auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
 
     colour(clBlue);
@@ -92,9 +112,18 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     }
 }
 
+}  // namespace
+
 void CenterView(EditorState& st) { st.AutoCenter = true; }
 
 void RedrawAll(EditorState& st, Env& env)
+{
+    RedrawFrame(st, env, false);
+    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
+    if (env.ProjectionsShown()) RedrawProjections(st, env);
+}
+
+void RedrawFrame(EditorState& st, Env& env, bool projections)
 {
     Canvas& main = env.MainCanvas();
     // A not-xor or dashed pen left by a drag must not leave old pixels.
@@ -106,10 +135,11 @@ void RedrawAll(EditorState& st, Env& env)
     main.pen.style = style;
     main.pen.color = clBlack;
     DrawMainView(st, env, st.Pic);
+    if (projections) RedrawProjections(st, env);
+}
 
-    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
-
-    if (!env.ProjectionsShown()) return;
+void RedrawProjections(EditorState& st, Env& env)
+{
     for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
         Canvas& c = env.ProjCanvas(w);
         c.pen.mode = PenMode::Copy;

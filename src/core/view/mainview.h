@@ -18,6 +18,12 @@ void CenterView(EditorState& st);
 // back, so the next mouse move erases exactly what is on the screen.
 void RedrawAll(EditorState& st, Env& env);
 
+// Clears the main window and draws Pic, and with `projections` clears the
+// projection windows and draws it there; no cross-hair.
+void RedrawFrame(EditorState& st, Env& env, bool projections);
+// Clears the projection windows and draws Pic there.
+void RedrawProjections(EditorState& st, Env& env);
+
 // Draws or erases the cross-hair through (x, y) in blue not-xor across the
 // whole main canvas, leaving the pen as it was.
 void ToggleCrossHair(Env& env, int x, int y);

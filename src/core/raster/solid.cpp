@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Filled triangles with a depth buffer, and lines tested against it. The
+// pixel rules are exact integer ones: a triangle covers the pixels whose
+// centre lies inside it (edges by the top-left rule), a line the same
+// pixels as Canvas::Segments.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/raster/canvas.h"
+
+namespace {
+
+constexpr uint32_t Opaque = 0xFF000000u;
+constexpr float Far = std::numeric_limits<float>::infinity();
+// A hidden line drawn dashed: this many pixels on, as many off.
+constexpr int HiddenDash = 3;
+
+// Floor and ceiling of a / b for b > 0.
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+long long CeilDiv(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+}  // namespace
+
+void Canvas::Triangles(std::span<const ShadedTriangle> triangles)
+{
+    Materialize();
+    depthBox_ = Box{0, 0, 0, 0};
+    if (w_ == 0 || h_ == 0 || triangles.empty()) return;
+    const std::size_t pixels = static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_);
+    if (depth_.size() != pixels) {
+        depth_.assign(pixels, Far);
+        depthOwner_.assign(pixels, 0);
+    }
+    // The depth is reset over the triangles' box alone.
+    long long bx1 = w_, by1 = h_, bx2 = 0, by2 = 0;
+    for (const ShadedTriangle& t : triangles) {
+        bx1 = std::min<long long>(bx1, std::min({t.x[0], t.x[1], t.x[2]}));
+        by1 = std::min<long long>(by1, std::min({t.y[0], t.y[1], t.y[2]}));
+        bx2 = std::max<long long>(bx2, std::max({t.x[0], t.x[1], t.x[2]}) + 1LL);
+        by2 = std::max<long long>(by2, std::max({t.y[0], t.y[1], t.y[2]}) + 1LL);
+    }
+    bx1 = std::max(bx1, 0LL);
+    by1 = std::max(by1, 0LL);
+    bx2 = std::min<long long>(bx2, w_);
+    by2 = std::min<long long>(by2, h_);
+    if (bx1 >= bx2 || by1 >= by2) return;
+    depthBox_ = Box{static_cast<int>(bx1), static_cast<int>(by1), static_cast<int>(bx2), static_cast<int>(by2)};
+    for (long long y = by1; y < by2; ++y)
+        std::fill_n(depth_.begin() + static_cast<std::ptrdiff_t>(y * w_ + bx1), bx2 - bx1, Far);
+    depthSlack_.resize(std::min<std::size_t>(triangles.size(), 65535));
+
+    uint32_t* const bits = Bits();
+    const std::size_t count = std::min<std::size_t>(triangles.size(), 65535);
+    for (std::size_t ti = 0; ti < count; ++ti) {
+        const ShadedTriangle& t = triangles[ti];
+        long long x[3] = {t.x[0], t.x[1], t.x[2]}, y[3] = {t.y[0], t.y[1], t.y[2]};
+        float d[3] = {t.d[0], t.d[1], t.d[2]};
+        // Anticlockwise on the screen (y down): positive doubled area.
+        long long area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+        if (area == 0) {
+            depthSlack_[ti] = 0;
+            continue;
+        }
+        if (area < 0) {
+            std::swap(x[1], x[2]);
+            std::swap(y[1], y[2]);
+            std::swap(d[1], d[2]);
+            area = -area;
+        }
+        // The depth over the screen: d0 + gx (px - x0) + gy (py - y0).
+        const double gx = ((d[1] - d[0]) * double(y[2] - y[0]) - (d[2] - d[0]) * double(y[1] - y[0])) / double(area);
+        const double gy = ((d[2] - d[0]) * double(x[1] - x[0]) - (d[1] - d[0]) * double(x[2] - x[0])) / double(area);
+        // A line's pixels lie within half a pixel of it.
+        depthSlack_[ti] = static_cast<float>(0.75 * (std::abs(gx) + std::abs(gy)) + 0.5);
+
+        const long long ty1 = std::max(by1, std::min({y[0], y[1], y[2]}));
+        const long long ty2 = std::min(by2 - 1, std::max({y[0], y[1], y[2]}));
+        // Edge i from corner i to corner i + 1; the inside is where
+        // e(P) = (b - a) x (P - a) > 0, or = 0 on a top or left edge. In
+        // doubled coordinates the pixel centre (px + 1/2, py + 1/2) is whole.
+        long long ex[3], ey[3], ax[3], ay[3];
+        bool includeZero[3];
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            ax[i] = 2 * x[i];
+            ay[i] = 2 * y[i];
+            ex[i] = 2 * (x[j] - x[i]);
+            ey[i] = 2 * (y[j] - y[i]);
+            includeZero[i] = ey[i] < 0 || (ey[i] == 0 && ex[i] > 0);
+        }
+        for (long long py = ty1; py <= ty2; ++py) {
+            const long long cy = 2 * py + 1;
+            // e(cx) = ex (cy - ay) - ey (cx - ax) for cx = 2 px + 1, linear in px.
+            long long lo = std::max(bx1, std::min({x[0], x[1], x[2]}));
+            long long hi = std::min(bx2 - 1, std::max({x[0], x[1], x[2]}));
+            for (int i = 0; i < 3 && lo <= hi; ++i) {
+                // e(px) = c - 2 ey px, c = ex (cy - ay) - ey (1 - ax)
+                const long long c = ex[i] * (cy - ay[i]) - ey[i] * (1 - ax[i]);
+                const long long k = 2 * ey[i];
+                // Need c - k px > 0 (>= 0 with includeZero).
+                if (k == 0) {
+                    if (c < 0 || (c == 0 && !includeZero[i])) hi = lo - 1;
+                } else if (k > 0) {
+                    // px < c / k, or <= with includeZero
+                    hi = std::min(hi, includeZero[i] ? FloorDiv(c, k) : CeilDiv(c, k) - 1);
+                } else {
+                    // px > c / k (k < 0): px > (-c) / (-k)
+                    lo = std::max(lo, includeZero[i] ? CeilDiv(-c, -k) : FloorDiv(-c, -k) + 1);
+                }
+            }
+            if (lo > hi) continue;
+            const double rowDepth = d[0] + gx * (static_cast<double>(lo) + 0.5 - static_cast<double>(x[0])) +
+                                    gy * (static_cast<double>(py) + 0.5 - static_cast<double>(y[0]));
+            float* dp = depth_.data() + py * w_;
+            uint16_t* op = depthOwner_.data() + py * w_;
+            uint32_t* pp = bits + py * stride_;
+            const uint32_t ink = Opaque | t.color;
+            for (long long px = lo; px <= hi; ++px) {
+                const float z = static_cast<float>(rowDepth + gx * static_cast<double>(px - lo));
+                if (z < dp[px]) {
+                    dp[px] = z;
+                    op[px] = static_cast<uint16_t>(ti);
+                    pp[px] = ink;
+                }
+            }
+        }
+    }
+    Touch(bx1, by1, bx2, by2);
+}
+
+void Canvas::DepthSegments(std::span<const DepthSegment> segments, HiddenLines hidden)
+{
+    if (segments.empty()) return;
+    Materialize();
+    if (w_ == 0 || h_ == 0) return;
+    uint32_t* const bits = Bits();
+    const uint32_t ink = Opaque | pen.color;
+    const Box b = depthBox_;
+    long long tx1 = w_, ty1 = h_, tx2 = 0, ty2 = 0;
+    for (const DepthSegment& s : segments) {
+        const long long dx = std::llabs(static_cast<long long>(s.x1) - s.x0);
+        const long long dy = std::llabs(static_cast<long long>(s.y1) - s.y0);
+        const bool xMajor = dx >= dy;
+        const long long n = xMajor ? dx : dy;
+        if (n == 0) continue;
+        const long long dmin = xMajor ? dy : dx;
+        const int sx = s.x1 >= s.x0 ? 1 : -1, sy = s.y1 >= s.y0 ? 1 : -1;
+        tx1 = std::min<long long>(tx1, std::min(s.x0, s.x1));
+        ty1 = std::min<long long>(ty1, std::min(s.y0, s.y1));
+        tx2 = std::max<long long>(tx2, std::max(s.x0, s.x1) + 1LL);
+        ty2 = std::max<long long>(ty2, std::max(s.y0, s.y1) + 1LL);
+        // Pixel i at major0 + i, minor0 + floor((2 i dmin + n) / 2n), as
+        // the canvas walks it; only the pixels inside are visited.
+        long long rem = n, minor = 0;
+        const double step = (static_cast<double>(s.d1) - s.d0) / static_cast<double>(n);
+        for (long long i = 0; i < n; ++i) {
+            const long long px = xMajor ? s.x0 + sx * i : s.x0 + sx * minor;
+            const long long py = xMajor ? s.y0 + sy * minor : s.y0 + sy * i;
+            rem += 2 * dmin;
+            if (rem >= 2 * n) {
+                rem -= 2 * n;
+                ++minor;
+            }
+            if (px < 0 || py < 0 || px >= w_ || py >= h_) continue;
+            bool shown = true;
+            if (px >= b.x1 && px < b.x2 && py >= b.y1 && py < b.y2) {
+                const std::size_t at = static_cast<std::size_t>(py * w_ + px);
+                const float z = depth_[at];
+                if (z != Far) {
+                    const double dl = s.d0 + step * static_cast<double>(i);
+                    shown = dl <= static_cast<double>(z) + depthSlack_[depthOwner_[at]];
+                }
+            }
+            if (!shown && (hidden == HiddenLines::Hide || (i / HiddenDash) % 2 == 1)) continue;
+            bits[py * stride_ + px] = ink;
+        }
+    }
+    Touch(tx1, ty1, tx2, ty2);
+}
