@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/faces/faces.h"
 #include "core/model/record.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/texts.h"
@@ -18,6 +19,7 @@
 #include "formats/export.h"
 #include "formats/picfile.h"
 #include "formats/print.h"
+#include "formats/solid_export.h"
 
 namespace {
 
@@ -234,7 +236,8 @@ bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption)
 
 namespace {
 
-constexpr const char* ExportFilter = "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png";
+constexpr const char* ExportFilter = "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png|STL|*.stl|glTF|*.glb";
+constexpr const char* SolidFilter = "STL|*.stl|glTF|*.glb|Wavefront OBJ|*.obj|DXF|*.dxf";
 
 // The extension of the file name goes; dots in folder names stay.
 std::string WithoutExtension(const std::string& path)
@@ -246,10 +249,13 @@ std::string WithoutExtension(const std::string& path)
 
 }  // namespace
 
-void ExportCommand(EditorState& st, Env& env)
+namespace {
+
+void ExportWithDialog(EditorState& st, Env& env, const char* filter, const char* defaultExt, bool facesPreset)
 {
-    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), ExportFilter, "obj",
-                                 WithoutExtension(SavePreset(st)), DialogFolder(st)};
+    FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), filter, defaultExt,
+                           WithoutExtension(SavePreset(st)), DialogFolder(st)};
+    request.faces = facesPreset;
     const auto choice = env.Dlg().ExportFile(request);
     if (!choice) return;
     const std::string& path = choice->file.path;
@@ -263,10 +269,27 @@ void ExportCommand(EditorState& st, Env& env)
     // Each view as its window shows it: the main view at its zoom, with
     // the window's pixels for a PNG; the projections at their scale.
     options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
-    options.screen = &env.MainCanvas().Image();
+    const FaceLook shown = env.Faces();
+    options.faces = shown;
+    options.faces.shown = choice->faces;
+    // The window's pixels hold its faces; another choice is drawn anew.
+    if (options.faces.Fills() == shown.Fills()) options.screen = &env.MainCanvas().Image();
     options.crop = choice->crop;
-    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty()) env.Dlg().Error(error);
+    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty()) {
+        env.Dlg().Error(error);
+        return;
+    }
+    const bool solid = *format == ExportFormat::Stl || *format == ExportFormat::Glb ||
+                       ((*format == ExportFormat::Obj || *format == ExportFormat::Dxf) && options.faces.shown);
+    const FaceSet& faces = FacesOf(st.Pic);
+    if (solid && faces.Count() > 0 && !faces.Closed()) env.SetStatus(OpenSolidMessage(faces));
 }
+
+}  // namespace
+
+void ExportCommand(EditorState& st, Env& env) { ExportWithDialog(st, env, ExportFilter, "obj", env.Faces().shown); }
+
+void ExportSolidCommand(EditorState& st, Env& env) { ExportWithDialog(st, env, SolidFilter, "stl", true); }
 
 void PrintPreviewCommand(EditorState& st, Env& env)
 {

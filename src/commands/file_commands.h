@@ -47,13 +47,17 @@ struct SaveResult {
 [[nodiscard]] SaveResult SavePath(EditorState& st, Env& env, const std::string& path,
                                   const BitmapExtent* bitmapExtent = nullptr);
 
-// "Iz&vozi...": asks the file, format and view, then writes the export.
+// "Iz&vozi...": asks the file, format, view and faces, then writes the
+// export.
 void ExportCommand(EditorState& st, Env& env);
+// The "Ploskev" page's export: the same dialog offering the solid formats
+// (STL first), with the faces.
+void ExportSolidCommand(EditorState& st, Env& env);
 // "Pre&dogled tiskanja...": the page printing would draw, in a preview.
 void PrintPreviewCommand(EditorState& st, Env& env);
 
 inline constexpr const char* UnknownExportText =
-    QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ");
+    QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png, stl, glb): ");
 
 // The error box of a failed open or save: "Datoteka NAME: " and the error,
 // as the command line names the file it failed on; an error that already

@@ -11,12 +11,15 @@
 #include <limits>
 #include <string_view>
 
+#include "core/faces/faces.h"
 #include "core/model/record.h"
 #include "core/ports/texts.h"
 #include "core/raster/canvas.h"
+#include "core/view/solid_view.h"
 #include "formats/bitmap.h"
 #include "formats/import_readers.h"
 #include "formats/picfile.h"
+#include "formats/solid_export.h"
 #include "storage/writefile.h"
 
 namespace {
@@ -92,8 +95,9 @@ const char* ViewTitle(ViewKind v)
 std::optional<ExportFormat> FormatOfExtension(const std::string& ext)
 {
     const std::string e = Lower(ext);
-    for (ExportFormat f : {ExportFormat::Obj, ExportFormat::Dxf, ExportFormat::Svg, ExportFormat::Pdf,
-                           ExportFormat::Png, ExportFormat::Bmp, ExportFormat::Picture})
+    for (ExportFormat f :
+         {ExportFormat::Obj, ExportFormat::Dxf, ExportFormat::Svg, ExportFormat::Pdf, ExportFormat::Png,
+          ExportFormat::Bmp, ExportFormat::Picture, ExportFormat::Stl, ExportFormat::Glb})
         if (e == ExtensionOf(f)) return f;
     return std::nullopt;
 }
@@ -117,6 +121,8 @@ const char* ExtensionOf(ExportFormat f)
         case ExportFormat::Png: return "png";
         case ExportFormat::Bmp: return "bmp";
         case ExportFormat::Picture: return "3dg";
+        case ExportFormat::Stl: return "stl";
+        case ExportFormat::Glb: return "glb";
     }
     return "";
 }
@@ -140,7 +146,7 @@ CountedLines LinesWithinPoints(const TSlika& pic)
 namespace {
 
 template <class Text>
-Text ObjOf(const TSlika& pic)
+Text ObjOf(const TSlika& pic, bool withFaces)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
@@ -157,11 +163,20 @@ Text ObjOf(const TSlika& pic)
     // Vertex k + 1 is point k: OBJ counts from 1 and point 0 comes first.
     for (const TCrta& l : lines.kept) Append(out, "l ", l.A + 1, " ", l.B + 1, "\n");
     if (lines.leftOut > 0) Append(out, "# ", lines.leftOut, " lines left out: they end above the point count\n");
+    if (withFaces) {
+        const FaceSet& faces = FacesOf(pic);
+        Append(out, "# ", faces.Count(), " faces, wound outward\n");
+        for (int f = 0; f < faces.Count(); ++f) {
+            Append(out, "f");
+            for (int i = 0; i < faces.CornerCount(f); ++i) Append(out, " ", faces.Corners(f)[i] + 1);
+            Append(out, "\n");
+        }
+    }
     return out;
 }
 
 template <class Text>
-Text DxfOf(const TSlika& pic)
+Text DxfOf(const TSlika& pic, bool withFaces)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
@@ -199,15 +214,23 @@ Text DxfOf(const TSlika& pic)
         Append(out, "0\nLINE\n8\n", layer, "\n10\n", a.x, "\n20\n", a.y, "\n30\n", a.z, "\n11\n", b.x, "\n21\n", b.y,
                "\n31\n", b.z, "\n");
     }
+    if (withFaces)
+        // A 3DFACE has four corners; a triangle repeats its last.
+        for (const auto& t : FacesOf(pic).triangles) {
+            const Point3 a = ExportedPoint(pic, t[0]), b = ExportedPoint(pic, t[1]), c = ExportedPoint(pic, t[2]);
+            Append(out, "0\n3DFACE\n8\n0\n10\n", a.x, "\n20\n", a.y, "\n30\n", a.z, "\n11\n", b.x, "\n21\n", b.y,
+                   "\n31\n", b.z, "\n12\n", c.x, "\n22\n", c.y, "\n32\n", c.z, "\n13\n", c.x, "\n23\n", c.y, "\n33\n",
+                   c.z, "\n");
+        }
     Append(out, "0\nENDSEC\n0\nEOF\n");
     return out;
 }
 
 }  // namespace
 
-std::string ObjText(const TSlika& pic) { return ObjOf<std::string>(pic); }
+std::string ObjText(const TSlika& pic, bool faces) { return ObjOf<std::string>(pic, faces); }
 
-std::string DxfText(const TSlika& pic) { return DxfOf<std::string>(pic); }
+std::string DxfText(const TSlika& pic, bool faces) { return DxfOf<std::string>(pic, faces); }
 
 namespace {
 
@@ -309,7 +332,7 @@ Text SvgOf(const TSlika& pic, ViewKind view, double zoom)
 
 std::string SvgText(const TSlika& pic, ViewKind view, double zoom) { return SvgOf<std::string>(pic, view, zoom); }
 
-QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
+QImage RenderView(const TSlika& pic, ViewKind view, double zoom, const FaceLook& look)
 {
     if (!ViewFits(pic, view, zoom)) return {};
     const ProjectedPicture at = ProjectPicture(pic, ExportPlacement(view, zoom));
@@ -320,6 +343,10 @@ QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
     if (f.width > MaxBitmapSide || f.height > MaxBitmapSide) return {};
     Canvas canvas(f.width, f.height);
     canvas.pen = Pen{};
+    if (look.Fills()) {
+        DrawSolid(canvas, pic, FacesOf(pic), shifted.x.data(), shifted.y.data(), view, zoom, look);
+        return canvas.Image();
+    }
     CanvasLineSink sink(canvas);
     EmitLines(pic, shifted, sink);
     return canvas.Image();
@@ -498,8 +525,10 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
         return {};
     }
     switch (f) {
-        case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic);
-        case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic);
+        case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic, o.faces.shown);
+        case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic, o.faces.shown);
+        case ExportFormat::Stl: return StlBytes(pic, FacesOf(pic), error);
+        case ExportFormat::Glb: return GlbBytes(pic, FacesOf(pic), o.faces.colour, error);
         case ExportFormat::Svg: return SvgOf<std::vector<uint8_t>>(pic, o.view, o.zoom);
         case ExportFormat::Pdf: return PdfBytes(pic, o.view);
         case ExportFormat::Picture: {
@@ -513,7 +542,7 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
     if (o.screen && o.view == ViewKind::Main)
         image = o.crop ? CropToFigure(*o.screen, pic) : *o.screen;
     else
-        image = RenderView(pic, o.view, o.zoom);
+        image = RenderView(pic, o.view, o.zoom, o.faces);
     if (image.isNull() && !(o.screen && o.view == ViewKind::Main)) {
         error = Tr("Files", BitmapTooLargeText);
         return {};

@@ -65,6 +65,7 @@ public:
     bool ShowPoints() const override;
     bool CrossHair() const override;
     bool ProjectionsShown() const override;
+    FaceLook Faces() const override;
     void SetStatus(const std::string& text) override;
     Dialogs& Dlg() override { return *dialogs_; }
     void AxisPicked() override;
@@ -272,6 +273,8 @@ private:
     // ("25 Hz", "30") or as remembered.
     int rateAtStart_ = 0;
     int stepAtStart_ = 1;
+    // The "Ploskev" page's choices until the page is built.
+    FaceLook facesAtStart_;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;

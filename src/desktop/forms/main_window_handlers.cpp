@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -103,6 +104,15 @@ bool MainWindow::OrientCentred() const { return OrientCentredAction->isChecked()
 bool MainWindow::ShowPoints() const { return ShowPointsButton->Down(); }
 bool MainWindow::CrossHair() const { return CrossHairButton->Down(); }
 bool MainWindow::ProjectionsShown() const { return ProjectionsAction->isChecked(); }
+
+FaceLook MainWindow::Faces() const
+{
+    if (!SurfaceButton) return facesAtStart_;
+    const int colour = SurfaceColourBox->ItemIndex();
+    return FaceLook{SurfaceButton->Down(),
+                    colour >= 0 && colour < FaceColourCount ? static_cast<FaceColour>(colour) : FaceColour::Prozorna,
+                    SurfaceUpperButton->isChecked()};
+}
 
 void MainWindow::SetStatus(const std::string& text)
 {

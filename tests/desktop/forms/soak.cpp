@@ -154,6 +154,7 @@ public:
     bool ShowPoints() const override { return m_.ShowPoints(); }
     bool CrossHair() const override { return m_.CrossHair(); }
     bool ProjectionsShown() const override { return m_.ProjectionsShown(); }
+    FaceLook Faces() const override { return m_.Faces(); }
     // A redraw asks nothing and tells nothing.
     void SetStatus(const std::string&) override { ++calls; }
     Dialogs& Dlg() override { return ++calls, m_.Dlg(); }
