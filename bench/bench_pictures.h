@@ -16,59 +16,24 @@
 
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
-#include "core/ports/dialogs.h"
-#include "core/ports/env.h"
 #include "core/raster/canvas.h"
 #include "core/rotation/rotate.h"
 #include "core/view/mainview.h"
+#include "stand_ins.h"
 
 namespace bench {
 
-class SilentDialogs : public Dialogs {
-public:
-    std::optional<ChosenFile> OpenFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<ChosenFile> SaveFile(const FileDialogSpec&) override { return std::nullopt; }
-    std::unique_ptr<Printer> Print() override { return nullptr; }
-    std::string InputBox(const std::string&, const std::string&, const std::string& preset) override { return preset; }
-    void Information(const std::string&) override {}
-    void Error(const std::string&) override {}
-    int ShowModal(QWidget&) override { return 2; }
-};
-
 // The main window with a w x h drawing client and the three projection
-// windows at a third of the design width, shown.
-class BenchEnv : public Env {
-public:
-    BenchEnv(int w, int h, bool points)
-        : main(w, h), naris(228, 200), stranski(228, 200), tloris(228, 200), points_(points)
+// windows at a third of the design width, shown; dialogs that answer
+// nothing, and an unsaved picture given up for nothing.
+struct BenchEnv : FakeWindow {
+    BenchEnv(int w, int h, bool points) : FakeWindow(w, h)
     {
-        layout_.clientWidth = w;
-        layout_.clientHeight = h;
+        surface.showPoints = points;
+        surface.projectionsShown = true;
+        prompter.unscriptedAnswer = UnsavedAnswer::GoOn;
+        dialogs.AnswerUnscripted();
     }
-    Canvas& MainCanvas() override { return main; }
-    Canvas& ProjCanvas(ProjWindow w) override
-    {
-        return w == ProjWindow::Naris ? naris : w == ProjWindow::Stranski ? stranski : tloris;
-    }
-    DrawingLayout Layout() const override { return layout_; }
-    bool OrientCentred() const override { return true; }
-    bool ShowPoints() const override { return points_; }
-    bool CrossHair() const override { return false; }
-    bool ProjectionsShown() const override { return true; }
-    void SetStatus(const std::string&) override {}
-    Dialogs& Dlg() override { return dialogs ? *dialogs : dialogs_; }
-    void AxisPicked() override {}
-    int AskLost(const std::string&) override { return 5; }
-    void SetCaption(const std::string&) override {}
-    void SetOrientCentred(bool) override {}
-
-    Canvas main, naris, stranski, tloris;
-    Dialogs* dialogs = nullptr;  // silent ones when not set
-
-private:
-    DrawingLayout layout_;
-    SilentDialogs dialogs_;
-    bool points_;
 };
 
 enum Figure { LongLines = 0, Mesh = 1 };
@@ -122,7 +87,7 @@ inline TSlika MakeFigure(Figure f, int w, int h)
 }
 
 // The picture centred, committed and drawn once, as after an edit.
-void Settle(EditorState& st, Env& env);
+void Settle(EditorState& st, BenchEnv& env);
 
 // The plain loop (the floor of earlier runs): the same pixels as the
 // program's frame, written by the plainest loops there are: each point
@@ -165,8 +130,8 @@ private:
 template <class F>
 bool SamePixels(const F& f, BenchEnv& env)
 {
-    return f.Main() == env.main.Image() && f.Proj(0) == env.naris.Image() && f.Proj(1) == env.stranski.Image() &&
-           f.Proj(2) == env.tloris.Image();
+    return f.Main() == env.surface.main.Image() && f.Proj(0) == env.surface.naris.Image() &&
+           f.Proj(1) == env.surface.stranski.Image() && f.Proj(2) == env.surface.tloris.Image();
 }
 
 // One bare line step into 32-bit pixels: pixel i of n = max(|dx|, |dy|) at
@@ -199,18 +164,18 @@ inline void PlainLine(QImage& img, int x0, int y0, int x1, int y1, uint32_t colo
 
 // ---- definitions kept here so each benchmark is one file ----
 
-inline void Settle(EditorState& st, Env& env)
+inline void Settle(EditorState& st, BenchEnv& env)
 {
     ComputeCenter(st, true);
     CenterView(st);
     CommitPicture(st);
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
     st.PicShown = st.Pic;
 }
 
 inline void PlainLoop::MainView(const EditorState& st, const TSlika& pic, uint32_t color)
 {
-    const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
+    const int mx = (layout_.clientWidth - layout_.sidePanelWidth) / 2;
     const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
     const long dx = RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
     const long dy = RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);

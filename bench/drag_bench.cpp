@@ -39,7 +39,7 @@ void PrepareDrag(EditorState& st, BenchEnv& env, Figure figure, int selected)
     st.FirstStep = true;
     st.AnchorX = 300;
     st.AnchorY = 200;
-    MouseMove(st, env, {}, 301, 200);  // the first move erases in white
+    MouseMove(st, env.surface, env.prompter, {}, 301, 200);  // the first move erases in white
 }
 
 // The same move with QPainter in RasterOp_NotSourceXorDestination: the
@@ -75,7 +75,7 @@ private:
     void Draw(EditorState& st)
     {
         TSlika& pic = st.Pic;
-        const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
+        const int mx = (layout_.clientWidth - layout_.sidePanelWidth) / 2;
         const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
         const int ox = mx - RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
         const int oy = my - RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);
@@ -130,7 +130,7 @@ struct Drag {
     int step = 0;
     void Move()
     {
-        MouseMove(st, env, {}, 300 + (step & 7), 200 + (step & 3));
+        MouseMove(st, env.surface, env.prompter, {}, 300 + (step & 7), 200 + (step & 3));
         ++step;
         benchmark::ClobberMemory();
     }
@@ -147,7 +147,7 @@ Steps AgainstQt(benchmark::State& state)
 {
     auto d = MakeDrag(state);
     auto qtState = std::make_shared<EditorState>(d->st);
-    auto qt = std::make_shared<QtNotXorDrag>(*qtState, d->env.Layout());
+    auto qt = std::make_shared<QtNotXorDrag>(*qtState, d->env.surface.Layout());
     auto step = std::make_shared<int>(0);
     state.counters["lines"] = d->st.SelLineCount;
     return {[d] { d->Move(); },
@@ -167,7 +167,7 @@ Steps AgainstRedraw(benchmark::State& state)
     Settle(r->st, r->env);
     return {[d] { d->Move(); },
             [r] {
-                RedrawAll(r->st, r->env);
+                RedrawAll(r->st, r->env.surface);
                 benchmark::ClobberMemory();
             },
             nullptr};

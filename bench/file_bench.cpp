@@ -32,15 +32,12 @@ using namespace bench;
 
 constexpr int W = 684, H = 407;
 
-// Answers every file dialog with one path.
-class PathDialogs : public SilentDialogs {
-public:
-    std::string path;
-    std::optional<ChosenFile> OpenFile(const FileDialogSpec&) override { return ChosenFile{path, false}; }
-    std::optional<ChosenFile> SaveFile(const FileDialogSpec&) override { return ChosenFile{path, false}; }
-    void Error(const std::string& text) override { failed = text; }
-    std::string failed;
-};
+// No error box was shown.
+bool NoErrors(const ScriptedDialogs& dialogs)
+{
+    return std::none_of(dialogs.log.begin(), dialogs.log.end(),
+                        [](const std::string& line) { return line.rfind("error:", 0) == 0; });
+}
 
 TSlika FullPicture()
 {
@@ -71,12 +68,10 @@ Steps OpenAgainstBareRead(benchmark::State& state)
     if (path.empty()) return {};
     struct Ours {
         BenchEnv env{W, H, true};
-        PathDialogs dialogs;
         EditorState st;
     };
     auto ours = std::make_shared<Ours>();
-    ours->dialogs.path = path;
-    ours->env.dialogs = &ours->dialogs;
+    ours->env.dialogs.AnswerUnscripted(path);  // every file dialog
     struct Bare {
         BenchEnv env{W, H, true};
         EditorState st;
@@ -86,9 +81,9 @@ Steps OpenAgainstBareRead(benchmark::State& state)
     auto bare = std::make_shared<Bare>();
     bare->st.Pic = FullPicture();
     Settle(bare->st, bare->env);
-    bare->floor = std::make_unique<TightFloor<Walk::Best>>(W, H, bare->env.Layout(), true);
+    bare->floor = std::make_unique<TightFloor<Walk::Best>>(W, H, bare->env.surface.Layout(), true);
     return {[ours, files] {
-                OpenCommand(ours->st, ours->env);
+                OpenCommand(ours->st, ours->env.surface, ours->env.prompter, ours->env.host);
                 benchmark::DoNotOptimize(ours->st.Pic.ScreenX[MaxPoints]);
             },
             // read(2) of the whole record into a buffer, then the floor's
@@ -101,7 +96,7 @@ Steps OpenAgainstBareRead(benchmark::State& state)
                 bare->floor->Redraw(bare->st);
                 benchmark::DoNotOptimize(bare->floor->Main().constBits());
             },
-            [ours] { return ours->dialogs.failed.empty(); }};
+            [ours] { return NoErrors(ours->env.dialogs); }};
 }
 
 Steps SaveAgainstBareWrite(benchmark::State&)
@@ -109,20 +104,18 @@ Steps SaveAgainstBareWrite(benchmark::State&)
     auto files = std::make_shared<Files>();
     struct Ours {
         BenchEnv env{W, H, true};
-        PathDialogs dialogs;
         EditorState st;
     };
     auto ours = std::make_shared<Ours>();
-    ours->dialogs.path = files->dir.filePath("full.3dg").toStdString();
-    ours->env.dialogs = &ours->dialogs;
+    ours->env.dialogs.AnswerUnscripted(files->dir.filePath("full.3dg").toStdString());  // every file dialog
     ours->st.Pic = FullPicture();
     CommitPicture(ours->st);
-    SaveCommand(ours->st, ours->env);  // the old file every later save replaces
+    SaveCommand(ours->st, ours->env.prompter, ours->env.host);  // the old file every later save replaces
     const std::string barePath = files->dir.filePath("bare.3dg").toStdString();
     auto buf = std::make_shared<std::vector<char>>(RecordSize, 1);
     return {[ours, files] {
                 ours->st.Modified = true;
-                SaveCommand(ours->st, ours->env);
+                SaveCommand(ours->st, ours->env.prompter, ours->env.host);
                 benchmark::DoNotOptimize(ours->st.Modified);
             },
             // write(2) of the record over the old file in place: no temporary
@@ -133,7 +126,7 @@ Steps SaveAgainstBareWrite(benchmark::State&)
                 ::close(fd);
                 benchmark::DoNotOptimize(n);
             },
-            [ours] { return ours->dialogs.failed.empty(); }};
+            [ours] { return NoErrors(ours->env.dialogs); }};
 }
 
 Steps SaveInPlaceAgainstNoJournal(benchmark::State& state)

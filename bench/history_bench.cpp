@@ -97,9 +97,9 @@ void BM_RealDragSteps(benchmark::State& state)
             const int p = 1 + i % 10;
             const int x = st.Pic.ScreenX[p], y = st.Pic.ScreenY[p];
             const int d = (i & 1) ? 7 : -7;
-            MouseDown(st, env, MouseButton::Left, {}, x, y);
-            MouseMove(st, env, {}, x + d, y);
-            MouseUp(st, env, MouseButton::Left, {}, x + d, y);
+            MouseDown(st, env.surface, env.prompter, MouseButton::Left, {}, x, y);
+            MouseMove(st, env.surface, env.prompter, {}, x + d, y);
+            MouseUp(st, env.surface, env.prompter, MouseButton::Left, {}, x + d, y);
         }
         state.counters["steps"] = static_cast<double>(st.history.UndoCount());
         state.counters["bytes_per_step"] =
@@ -121,7 +121,7 @@ void Revolution(EditorState& st, BenchEnv& env)
     Settle(st, env);
     st.history.Reset(st.PicRef);
     st.AxisY = 0;
-    RevolveFigure(st, env, 50, true);
+    RevolveFigure(st, env.surface, env.prompter, 50, true);
 }
 
 // Two full records that differ in every byte they can: the largest step.
@@ -172,8 +172,8 @@ void BM_UndoRedoCommand(benchmark::State& state, Setup setup)
     EditorState st;
     setup(st, env);
     for (auto _ : state) {
-        UndoCommand(st, env);
-        RedoCommand(st, env);
+        UndoCommand(st, env.surface, env.host);
+        RedoCommand(st, env.surface, env.host);
     }
     Counters(state, st);
     state.counters["per_op_us"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
@@ -188,13 +188,13 @@ void BM_RedrawAll(benchmark::State& state, Setup setup)
     EditorState st;
     setup(st, env);
     const TSlika after = st.Pic;
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     const TSlika before = st.Pic;
     for (auto _ : state) {
         st.Pic = before;
-        RedrawAll(st, env);
+        RedrawAll(st, env.surface);
         st.Pic = after;
-        RedrawAll(st, env);
+        RedrawAll(st, env.surface);
     }
     Counters(state, st);
     state.counters["per_op_us"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
@@ -300,7 +300,7 @@ void BM_AnimationWithJournal(benchmark::State& state)
             s.st.Pic.X[p] = To16(s.st.Pic.X[p] + ((f & 2) ? 1 : -1));
             CommitStep(s.st, StepKind::Drag);
             s.st.AngleXY += 0.05;
-            RotatePicture(s.st, s.env, false);
+            RotatePicture(s.st, s.env.surface, false);
             s.late.push_back(Micros(Clock::now() - tick) / 1000.0);
         }
     }

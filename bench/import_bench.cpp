@@ -129,7 +129,7 @@ void BM_ImportPathIntoWindow(benchmark::State& state)
     EditorState st;
     for (auto _ : state) {
         st.Modified = false;
-        if (!ImportPath(st, env, path, {})) state.SkipWithError("import refused");
+        if (!ImportPath(st, env.surface, env.prompter, env.host, path, {})) state.SkipWithError("import refused");
     }
 }
 

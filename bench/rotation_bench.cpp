@@ -55,14 +55,15 @@ void Turn(EditorState& st)
 class PainterFrame {
 public:
     explicit PainterFrame(const Setup& s)
-        : main_(s.env->main.Width(), s.env->main.Height(), QImage::Format_RGB32), points_(s.env->ShowPoints())
+        : main_(s.env->surface.main.Width(), s.env->surface.main.Height(), QImage::Format_RGB32),
+          points_(s.env->surface.ShowPoints())
     {
         main_.fill(Qt::white);
         for (QImage& p : proj_) {
             p = QImage(228, 200, QImage::Format_RGB32);
             p.fill(Qt::white);
         }
-        layout_ = s.env->Layout();
+        layout_ = s.env->surface.Layout();
         clip_ = QRect(0, 0, layout_.clientWidth, layout_.clientHeight);
     }
 
@@ -105,7 +106,7 @@ public:
 private:
     void Main(QPainter& p, EditorState& st, TSlika& pic, Qt::GlobalColor color)
     {
-        const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
+        const int mx = (layout_.clientWidth - layout_.sidePanelWidth) / 2;
         const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
         const int ox = mx - RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
         const int oy = my - RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);
@@ -157,17 +158,17 @@ Steps AgainstLoop(benchmark::State& state, bool frame, bool refresh, std::functi
 {
     auto s = std::shared_ptr<Setup>(Prepare(state));
     auto st = std::make_shared<EditorState>(s->st);
-    auto ref =
-        std::make_shared<Ref>(s->env->main.Width(), s->env->main.Height(), s->env->Layout(), s->env->ShowPoints());
+    auto ref = std::make_shared<Ref>(s->env->surface.main.Width(), s->env->surface.main.Height(),
+                                     s->env->surface.Layout(), s->env->surface.ShowPoints());
     ref->Redraw(*st);
     auto ours = [s, frame, refresh] {
         if (frame) {
             Turn(s->st);
-            RotatePicture(s->st, *s->env, refresh);
+            RotatePicture(s->st, s->env->surface, refresh);
         } else {
-            RedrawAll(s->st, *s->env);
+            RedrawAll(s->st, s->env->surface);
         }
-        benchmark::DoNotOptimize(s->env->main.Image().constBits());
+        benchmark::DoNotOptimize(s->env->surface.main.Image().constBits());
     };
     auto theirs = [ref, st, step, frame] {
         if (frame) Turn(*st);
@@ -191,11 +192,11 @@ Steps AgainstPainter(benchmark::State& state, bool frame)
     auto ours = [s, frame] {
         if (frame) {
             Turn(s->st);
-            RotatePicture(s->st, *s->env, true);
+            RotatePicture(s->st, s->env->surface, true);
         } else {
-            RedrawAll(s->st, *s->env);
+            RedrawAll(s->st, s->env->surface);
         }
-        benchmark::DoNotOptimize(s->env->main.Image().constBits());
+        benchmark::DoNotOptimize(s->env->surface.main.Image().constBits());
     };
     auto theirs = [painter, st, frame] {
         if (frame) {

@@ -33,6 +33,7 @@
 #include "desktop/qt/languages.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "pairs.h"
+#include "scripted_window_dialogs.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
     }
     fonts->Wait();
     InstallTranslations();  // as the program does before its first form
-    MainWindow main(std::make_unique<bench::SilentDialogs>());
+    MainWindow main(SilentWindowDialogs());
     // DrawMainView places the origin in the middle of the drawing area.
     FirstFrame probe(&main, main.DrawArea, [&main] { return main.st.OriginX != 0 || main.st.OriginY != 0; });
     main.show();

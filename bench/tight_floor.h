@@ -16,7 +16,7 @@
 
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
 #include "core/rotation/rotate.h"
 
 namespace bench {
@@ -168,7 +168,7 @@ public:
 private:
     void MainView(const EditorState& st, const TSlika& pic, uint32_t ink)
     {
-        const int mx = (layout_.clientWidth - layout_.panel1Width) / 2;
+        const int mx = (layout_.clientWidth - layout_.sidePanelWidth) / 2;
         const int my = (layout_.clientHeight - layout_.statusHeight + layout_.buttonPanelHeight) / 2;
         const long dx = RoundEven((st.CenterX + ObliqueFactor * st.CenterZ) * st.Zoom);
         const long dy = RoundEven((st.CenterY - ObliqueFactor * st.CenterZ) * st.Zoom);

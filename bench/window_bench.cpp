@@ -32,6 +32,7 @@
 #include "desktop/widgets/projwindow.h"
 #include "desktop/widgets/radiogroup.h"
 #include "pairs.h"
+#include "scripted_window_dialogs.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ using namespace bench;
 class Window {
 public:
     Window(const benchmark::State& state)
-        : main_(std::make_unique<SilentDialogs>()),
+        : main_(SilentWindowDialogs()),
           figure_(static_cast<Figure>(state.range(0))),
           w_(static_cast<int>(state.range(1))),
           h_(static_cast<int>(state.range(2)))
@@ -55,7 +56,7 @@ public:
         main_.SettingsForm()->ProjectionRefreshChoice()->SetItemIndex(state.range(3) ? 0 : 1);
         main_.ProjectionsAction->trigger();  // the projection windows
         main_.st.Pic = state.range(4) ? MakeFigure(figure_, w_, h_) : MakeFigure(figure_, 684, 407);
-        ComputeCenter(main_.st, main_.OrientCentred());
+        ComputeCenter(main_.st, main_.Drawing().OrientCentred());
         CenterView(main_.st);
         CommitPicture(main_.st);
         FullRedraw();
@@ -107,7 +108,7 @@ public:
 
     void FullRedraw()
     {
-        RedrawAll(main_.st, main_);
+        RedrawAll(main_.st, main_.Drawing());
         RepaintAll();
         QCoreApplication::sendPostedEvents();
     }

@@ -32,15 +32,9 @@
 namespace edit_check {
 
 // The polygon tool asks for its corner count; the answer comes from the input.
-class EditEnv : public fuzz_env::FuzzEnv {
-public:
-    EditEnv() : FuzzEnv(160, 120, 24) {}
-    class Answers : public fuzz_env::RecordingDialogs {
-    public:
-        std::string InputBox(const std::string&, const std::string&, const std::string&) override { return answer; }
-        std::string answer = "20";
-    } answers;
-    Dialogs& Dlg() override { return answers; }
+struct EditEnv : fuzz_env::FuzzWindow {
+    EditEnv() : FuzzWindow(160, 120, 24) { Answer("20"); }
+    void Answer(const std::string& corners) { dialogs.AnswerUnscripted(std::nullopt, corners); }
 };
 
 class Input {
@@ -75,9 +69,9 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     EditEnv env;
     EditorState st;
     st.AutoCenter = (in.Byte() & 1) != 0;
-    env.orientCentred = (in.Byte() & 1) != 0;
+    env.surface.orientCentred = (in.Byte() & 1) != 0;
     CommitPicture(st);
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
     bool held = false;  // the left button, between a press and its release
     for (int event = 0; in.More() && event < 400; ++event) {
         const int op = in.Byte() % 20;
@@ -88,17 +82,17 @@ inline std::string Check(const uint8_t* data, std::size_t size)
         switch (op) {
             case 0:
             case 1:
-                MouseDown(st, env, button, shift, x, y);
+                MouseDown(st, env.surface, env.prompter, button, shift, x, y);
                 held = held || button == MouseButton::Left;
                 break;
             case 2:
-            case 3: MouseMove(st, env, shift, x, y); break;
+            case 3: MouseMove(st, env.surface, env.prompter, shift, x, y); break;
             case 4:
             case 5:
-                MouseUp(st, env, button, shift, x, y);
+                MouseUp(st, env.surface, env.prompter, button, shift, x, y);
                 if (button == MouseButton::Left) held = false;
                 break;
-            case 6: EscapeGesture(st, env); break;
+            case 6: EscapeGesture(st, env.surface); break;
             default:
                 // The buttons and commands cannot be reached while the button is held on the view.
                 if (held) break;
@@ -111,14 +105,14 @@ inline std::string Check(const uint8_t* data, std::size_t size)
                             if (tool == Tool::Polygon) {
                                 st.Tool = Tool::Select;
                                 CommitPicture(st);
-                                RedrawAll(st, env);
+                                RedrawAll(st, env.surface);
                             } else {
-                                RaiseShapeTool(st, env);
+                                RaiseShapeTool(st, env.surface, env.prompter);
                             }
                         } else if (st.Tool == Tool::Select || st.Tool == Tool::BoxSelect || st.Tool == Tool::NewPoint) {
                             st.FirstStep = tool == Tool::Line;
                             st.Tool = tool;
-                            env.answers.answer = std::to_string(mods % 40);
+                            env.Answer(std::to_string(mods % 40));
                         }
                         break;
                     }
@@ -128,9 +122,9 @@ inline std::string Check(const uint8_t* data, std::size_t size)
                         if (st.Tool == tool) {
                             st.Tool = Tool::Select;
                             if (tool == Tool::NewPoint) {
-                                ComputeCenter(st, env.OrientCentred());
+                                ComputeCenter(st, env.surface.OrientCentred());
                                 if (st.AutoCenter) CenterView(st);
-                                RedrawAll(st, env);
+                                RedrawAll(st, env.surface);
                             }
                         } else if (st.Tool == Tool::Select) {
                             st.Tool = tool;
@@ -139,33 +133,34 @@ inline std::string Check(const uint8_t* data, std::size_t size)
                     }
                     case 12:
                         if (st.Tool != Tool::Axis)
-                            (mods & 3) == 0   ? JoinSelected(st, env)
-                            : (mods & 3) == 1 ? DeleteSelectedLines(st, env)
-                                              : DeleteSelectedPoints(st, env);
+                            (mods & 3) == 0   ? JoinSelected(st, env.surface, env.prompter)
+                            : (mods & 3) == 1 ? DeleteSelectedLines(st, env.surface)
+                                              : DeleteSelectedPoints(st, env.surface);
                         break;
-                    case 13: UndoCommand(st, env); break;
-                    case 14: RedoCommand(st, env); break;
+                    case 13: UndoCommand(st, env.surface, env.host); break;
+                    case 14: RedoCommand(st, env.surface, env.host); break;
                     case 15:
-                        if (st.Tool == Tool::Select) Extrude(st, env, static_cast<int16_t>(mods * 3 - 300));
+                        if (st.Tool == Tool::Select)
+                            Extrude(st, env.surface, env.prompter, static_cast<int16_t>(mods * 3 - 300));
                         break;
                     case 16:
                         if (st.Tool == Tool::Select) {
                             const RevolveProfile profile = ProfileOf(st);
                             std::string steps = std::to_string(mods % 48);
-                            if (const auto n = StepsFromText(st, env, profile, steps))
-                                Revolve(st, env, profile, *n, (mods & 64) != 0);
+                            if (const auto n = StepsFromText(st, env.prompter, profile, steps))
+                                Revolve(st, env.surface, env.prompter, profile, *n, (mods & 64) != 0);
                         }
                         break;
                     case 17:
-                        if (st.Tool == Tool::Select) RemoveEffect(st, env);
+                        if (st.Tool == Tool::Select) RemoveEffect(st, env.surface);
                         break;
                     case 18:
                         StepPlane(st, static_cast<Plane>(mods % 3), (mods & 4) != 0);
-                        RotatePicture(st, env, true);
+                        RotatePicture(st, env.surface, true);
                         break;
                     default:
                         st.Zoom = ZoomFromIndex(mods % ZoomEntries, st.Zoom);
-                        RedrawAll(st, env);
+                        RedrawAll(st, env.surface);
                         break;
                 }
         }
@@ -174,8 +169,8 @@ inline std::string Check(const uint8_t* data, std::size_t size)
         // An undo and its redo give back the record exactly, outside a gesture.
         if (!held && !InGesture(st) && (mods & 0xF0) == 0xF0 && st.history.CanUndo()) {
             const RecordBytes before = EncodeRecord(st.PicRef);
-            UndoCommand(st, env);
-            RedoCommand(st, env);
+            UndoCommand(st, env.surface, env.host);
+            RedoCommand(st, env.surface, env.host);
             if (EncodeRecord(st.PicRef) != before)
                 return "undo and redo changed the record at event " + std::to_string(event);
             if (std::string e = CheckState(st, true); !e.empty())

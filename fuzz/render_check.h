@@ -47,14 +47,14 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     if (!PictureFromBytes(std::span<const uint8_t>(data, size), loaded).empty()) return "";
     auto param = [&](std::size_t i) -> int { return RecordSize + i < size ? data[RecordSize + i] : 0; };
 
-    fuzz_env::FuzzEnv env(16 + param(0) % 80, 16 + param(1) % 60, 8 + param(2) % 40);
-    env.showPoints = (param(3) & 1) != 0;
-    env.crossHair = (param(3) & 2) != 0;
+    fuzz_env::FuzzWindow env(16 + param(0) % 80, 16 + param(1) % 60, 8 + param(2) % 40);
+    env.surface.showPoints = (param(3) & 1) != 0;
+    env.surface.crossHair = (param(3) & 2) != 0;
     EditorState st;
     st.Pic = loaded;
     CommitPicture(st);
-    env.SetOrientCentred(loaded.OrientCentred == 1);
-    ComputeCenter(st, env.OrientCentred());
+    env.host.SetOrientCentred(loaded.OrientCentred == 1);
+    ComputeCenter(st, env.surface.OrientCentred());
     CenterView(st);
     // The centring may place the orientation point; from here on the figure is fixed.
     loaded = st.Pic;
@@ -63,10 +63,10 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     for (int z = 0; z < ZoomEntries; ++z) {
         st.Zoom = ZoomFromIndex(z, st.Zoom);
         st.OrthoScale = ProjectionScale((z + param(4)) % 3, st.OrthoScale);
-        RedrawAll(st, env);
+        RedrawAll(st, env.surface);
         if (!SameFigure(st.Pic, loaded)) return "drawing changed the figure at zoom entry " + std::to_string(z);
     }
-    if (env.main.Width() != env.layout.clientWidth) return "the main canvas changed its size";
+    if (env.surface.main.Width() != env.surface.layout.clientWidth) return "the main canvas changed its size";
 
     // Rotation turns the points and nothing else.
     const int steps = 1 + param(5) % 4;
@@ -74,18 +74,18 @@ inline std::string Check(const uint8_t* data, std::size_t size)
         st.AngleXY += st.AngleStep * (param(6 + i) % 3 - 1);
         st.AngleXZ += st.AngleStep * ((param(6 + i) / 3) % 3 - 1);
         st.AngleYZ += st.AngleStep * ((param(6 + i) / 9) % 3 - 1);
-        RotatePicture(st, env, true);
+        RotatePicture(st, env.surface, true);
         if (st.Pic.PointCount != loaded.PointCount || st.Pic.LineCount != loaded.LineCount ||
             st.Pic.Lines != loaded.Lines)
             return "rotation changed more than the points";
     }
 
     // Taking back an effect leaves a picture the editor can work with.
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     if (!IsUsablePicture(st.Pic)) return "effect removal left counts or line ends outside the record";
     if (st.Pic.PointCount > std::max<int>(loaded.PointCount, 0) && st.Pic.PointCount > loaded.SavedPointCount)
         return "effect removal added points";
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
 
     const BitmapExtent extent = FindExtent(st.Pic);
     const long width = static_cast<long>(extent.maxX) + 10;
@@ -100,7 +100,7 @@ inline std::string Check(const uint8_t* data, std::size_t size)
         }
     }
 
-    fuzz_env::RecordingPrinter printer;
+    RecordingPrinter printer;
     if (const std::string error = PrintPicture(st, printer); !error.empty()) return "printing failed: " + error;
     if (printer.begun != 1 || printer.ended != 1 || printer.moves != printer.lines)
         return "the page was not one document";

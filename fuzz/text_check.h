@@ -52,13 +52,14 @@ inline int64_t Wrap16(int64_t v)
 // The two fields as the window's handlers run them: text in, effect or
 // message out. These two lines are all that changes when the handlers'
 // path changes.
-inline void DepthField(EditorState& st, Env& env, const std::string& text)
+inline void DepthField(EditorState& st, FakeWindow& env, const std::string& text)
 {
-    if (const auto depth = DepthFromText(env, text)) Extrude(st, env, *depth);
+    if (const auto depth = DepthFromText(env.prompter, text)) Extrude(st, env.surface, env.prompter, *depth);
 }
-inline void StepsField(EditorState& st, Env& env, std::string& text)
+inline void StepsField(EditorState& st, FakeWindow& env, std::string& text)
 {
-    if (const auto steps = StepsFromText(st, env, RevolveProfile::Figure, text)) RevolveFigure(st, env, *steps, false);
+    if (const auto steps = StepsFromText(st, env.prompter, RevolveProfile::Figure, text))
+        RevolveFigure(st, env.surface, env.prompter, *steps, false);
 }
 
 inline std::string CheckParser(const std::string& text)
@@ -74,7 +75,7 @@ inline std::string CheckParser(const std::string& text)
 // anything else shows the field's message and changes nothing.
 inline std::string CheckDepth(const std::string& text)
 {
-    fuzz_env::FuzzEnv env(40, 30, 16);
+    fuzz_env::FuzzWindow env(40, 30, 16);
     EditorState st;
     st.Pic.PointCount = 1;
     st.Pic.X[1] = 5;
@@ -85,11 +86,10 @@ inline std::string CheckDepth(const std::string& text)
     DepthField(st, env, text);
     const auto want = Reference(text);
     if (!want) {
-        if (env.dialogs.shown != std::vector<std::string>{DepthInvalidText})
-            return "depth: no message for a non-number";
+        if (env.Shown() != std::vector<std::string>{DepthInvalidText}) return "depth: no message for a non-number";
         return st.Pic == before ? "" : "depth: a refused text changed the picture";
     }
-    if (!env.dialogs.shown.empty()) return "depth: a number was refused";
+    if (!env.Shown().empty()) return "depth: a number was refused";
     if (st.Pic.PointCount != 2 || st.Pic.Z[2] != Wrap16(7 + *want)) return "depth: not extruded by the typed number";
     return "";
 }
@@ -99,7 +99,7 @@ inline std::string CheckDepth(const std::string& text)
 // to the limit and written back into the box.
 inline std::string CheckSteps(const std::string& text)
 {
-    fuzz_env::FuzzEnv env(40, 30, 16);
+    fuzz_env::FuzzWindow env(40, 30, 16);
     EditorState st;
     for (int p = 1; p <= 3; ++p) {
         st.Pic.X[p] = static_cast<int16_t>(10 * p);
@@ -113,10 +113,10 @@ inline std::string CheckSteps(const std::string& text)
     const auto want = Reference(text);
     const int64_t steps = want ? ((*want % 65536) + 65536) % 65536 : 0;
     if (!want || steps < 2) {
-        if (env.dialogs.shown != std::vector<std::string>{StepsInvalidText}) return "steps: no message for a bad count";
+        if (env.Shown() != std::vector<std::string>{StepsInvalidText}) return "steps: no message for a bad count";
         return st.Pic == before ? "" : "steps: a refused count changed the picture";
     }
-    if (!env.dialogs.shown.empty()) return "steps: a good count was refused";
+    if (!env.Shown().empty()) return "steps: a good count was refused";
     const int64_t made = st.Pic.PointCount / 3;
     if (st.Pic.PointCount % 3 != 0 || made < 2 || made > steps) return "steps: wrong number of copies";
     if (made < steps && box != std::to_string(made)) return "steps: the cut count was not written back";

@@ -43,7 +43,7 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     // shown by the window once it can, from whichever thread saved.
     SetSaveReport([&main](const std::string& text) {
         QMetaObject::invokeMethod(
-            &main, [&main, text] { main.Dlg().Information(text); }, Qt::QueuedConnection);
+            &main, [&main, text] { main.Prompts().Dlg().Information(text); }, Qt::QueuedConnection);
     });
     // Saves killed half way are undone before any picture is read.
     RollBackInterruptedSaves({});
@@ -54,16 +54,16 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     // A drawing is imported as a new unsaved picture, never opened as a
     // file that a save would write over.
     const bool drawing = IsDrawingPath(path);
-    if (!path.empty() && !drawing) error = OpenPath(main.st, main, path);
+    if (!path.empty() && !drawing) error = OpenPath(main.st, main.Drawing(), main.Host(), path);
     main.OfferRecoveryAfterTitle();
     TerminationSignals endSignals;
     QObject::connect(&endSignals, &TerminationSignals::Arrived, &main, &MainWindow::EndBySignal);
     main.show();
     if (drawing)
         QTimer::singleShot(0, &main, [&main, path, fit = request.fit] {
-            ImportPath(main.st, main, path, {fit, false});
+            ImportPath(main.st, main.Drawing(), main.Prompts(), main.Host(), path, {fit, false});
         });
-    if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Dlg().Error(error); });
+    if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Prompts().Dlg().Error(error); });
     const int status = QApplication::exec();
     SetSaveReport({});
     return status;

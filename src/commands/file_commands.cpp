@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int LostSave = 1;
-constexpr int LostGiveUp = 2;
-
 bool IsBmpName(const std::string& path)
 {
     const std::string name = NameWithoutPath(path);
@@ -37,7 +34,7 @@ bool IsBmpName(const std::string& path)
     return ext == ".bmp";
 }
 
-void ShowFileName(EditorState& st, Env& env) { env.SetCaption("Ploskvar: " + NameWithoutPath(st.FileName)); }
+void ShowFileName(EditorState& st, PictureHost& host) { host.SetCaption("Ploskvar: " + NameWithoutPath(st.FileName)); }
 
 // The name the picture itself goes by: after a bitmap export FileName is
 // the bitmap's, and saving again should offer the picture file.
@@ -62,29 +59,29 @@ void Chose(EditorState& st, const std::string& path)
     if (const std::string folder = ExistingFolderOf(path); !folder.empty()) st.LastFolder = folder;
 }
 
-SaveOutcome RunSave(EditorState& st, Env& env)
+SaveOutcome RunSave(EditorState& st, Prompter& prompter, PictureHost& host)
 {
     // The bitmap's extent is taken before the dialog, from the screen as it is.
     const BitmapExtent extent = FindExtent(st.Pic);
     const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Shrani sliko"),
                                  "Ploskvar |*.3dg|Windows bitmap|*.bmp", "3dg", SavePreset(st), DialogFolder(st)};
-    const auto chosen = env.Dlg().SaveFile(request);
+    const auto chosen = prompter.Dlg().SaveFile(request);
     if (!chosen) return SaveOutcome::Cancelled;
     Chose(st, chosen->path);
-    const SaveResult done = SavePath(st, env, chosen->path, chosen->extDiffers ? &extent : nullptr);
-    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(chosen->path, done.error));
+    const SaveResult done = SavePath(st, host, chosen->path, chosen->extDiffers ? &extent : nullptr);
+    if (done.outcome == SaveOutcome::Failed) prompter.Dlg().Error(FileFailureText(chosen->path, done.error));
     return done.outcome;
 }
 
 // True when the command may go on. Saving from here repeats the warning
 // until the picture is saved (a bitmap does not count) or the user decides.
-bool PassGuard(EditorState& st, Env& env, const std::string& goOnCaption)
+bool PassGuard(EditorState& st, Prompter& prompter, PictureHost& host, const std::string& goOnCaption)
 {
     while (st.Modified) {
-        const int answer = env.AskLost(goOnCaption);
-        if (answer == LostGiveUp) return false;
-        if (answer != LostSave) return true;
-        if (RunSave(st, env) == SaveOutcome::Failed) return false;
+        const UnsavedAnswer answer = prompter.AskUnsaved(goOnCaption);
+        if (answer == UnsavedAnswer::GiveUp) return false;
+        if (answer == UnsavedAnswer::GoOn) return true;
+        if (RunSave(st, prompter, host) == SaveOutcome::Failed) return false;
     }
     return true;
 }
@@ -119,7 +116,7 @@ std::string SavePreset(const EditorState& st)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const BitmapExtent* bitmapExtent)
+SaveResult SavePath(EditorState& st, PictureHost& host, const std::string& path, const BitmapExtent* bitmapExtent)
 {
     st.FileName = path;
     if (bitmapExtent && IsBmpName(path)) {
@@ -132,36 +129,39 @@ SaveResult SavePath(EditorState& st, Env& env, const std::string& path, const Bi
     st.PictureFileName = st.FileName;
     // Cleared first: the caption shows the unsaved mark as it stands.
     MarkSaved(st);
-    ShowFileName(st, env);
-    env.PictureFileUsed(st.FileName);
+    ShowFileName(st, host);
+    host.PictureFileUsed(st.FileName);
     return {SaveOutcome::Saved, {}};
 }
 
-void OpenCommand(EditorState& st, Env& env)
+void OpenCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host)
 {
-    const auto chosen = env.Dlg().OpenFile(
+    const auto chosen = prompter.Dlg().OpenFile(
         {QT_TRANSLATE_NOOP("FileDialogs", "Odpri sliko"), "Ploskvar|*.3dg", "3dg", "", DialogFolder(st)});
     if (!chosen) return;
     Chose(st, chosen->path);
-    OpenFileGuarded(st, env, chosen->path);
+    OpenFileGuarded(st, surface, prompter, host, chosen->path);
 }
 
-void OpenFileGuarded(EditorState& st, Env& env, const std::string& path)
+void OpenFileGuarded(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
+                     const std::string& path)
 {
-    if (!PassGuard(st, env, Tr("Commands", "&Odpri"))) return;
-    OpenFileCommand(st, env, path);
+    if (!PassGuard(st, prompter, host, Tr("Commands", "&Odpri"))) return;
+    OpenFileCommand(st, surface, prompter, host, path);
 }
 
-void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read)
+void OpenFileCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
+                     const std::string& path, PictureReader read)
 {
-    if (const std::string error = OpenPath(st, env, path, read); !error.empty()) {
-        env.Dlg().Error(FileFailureText(path, error));
+    if (const std::string error = OpenPath(st, surface, host, path, read); !error.empty()) {
+        prompter.Dlg().Error(FileFailureText(path, error));
         return;
     }
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
-std::string OpenPath(EditorState& st, Env& env, const std::string& path, PictureReader read)
+std::string OpenPath(EditorState& st, DrawingSurface& surface, PictureHost& host, const std::string& path,
+                     PictureReader read)
 {
     st.FileName = path;
 
@@ -174,37 +174,37 @@ std::string OpenPath(EditorState& st, Env& env, const std::string& path, Picture
     // Selected indices would refer to the old picture.
     st.SelCount = 0;
     st.SelLineCount = 0;
-    env.SetOrientCentred(st.Pic.OrientCentred == 1);
-    ComputeCenter(st, env.OrientCentred());
+    host.SetOrientCentred(st.Pic.OrientCentred == 1);
+    ComputeCenter(st, surface.OrientCentred());
     CenterView(st);
     st.PictureFileName = st.FileName;
     st.FirstStep = true;
     // An opened file cannot be undone: its history starts here.
     st.history.Reset(st.PicRef);
     MarkSaved(st);
-    ShowFileName(st, env);
-    env.PictureFileUsed(st.FileName);
+    ShowFileName(st, host);
+    host.PictureFileUsed(st.FileName);
     return {};
 }
 
-void SaveCommand(EditorState& st, Env& env) { RunSave(st, env); }
+void SaveCommand(EditorState& st, Prompter& prompter, PictureHost& host) { RunSave(st, prompter, host); }
 
-void QuickSaveCommand(EditorState& st, Env& env)
+void QuickSaveCommand(EditorState& st, Prompter& prompter, PictureHost& host)
 {
     if (st.PictureFileName.empty()) {
-        RunSave(st, env);
+        RunSave(st, prompter, host);
         return;
     }
     const std::string path = st.PictureFileName;
-    const SaveResult done = SavePath(st, env, path);
-    if (done.outcome == SaveOutcome::Failed) env.Dlg().Error(FileFailureText(path, done.error));
+    const SaveResult done = SavePath(st, host, path);
+    if (done.outcome == SaveOutcome::Failed) prompter.Dlg().Error(FileFailureText(path, done.error));
 }
 
-void NewPictureCommand(EditorState& st, Env& env)
+void NewPictureCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host)
 {
-    if (!PassGuard(st, env, Tr("Commands", "&Nova sl."))) return;
+    if (!PassGuard(st, prompter, host, Tr("Commands", "&Nova sl."))) return;
     BeginStep(st);
-    Canvas& canvas = env.MainCanvas();
+    Canvas& canvas = surface.MainCanvas();
     const Pen callers = canvas.pen;
     canvas.pen.color = clWhite;
     canvas.pen.mode = PenMode::Copy;
@@ -212,7 +212,7 @@ void NewPictureCommand(EditorState& st, Env& env)
     canvas.pen = callers;
     // The not-xor cross-hair went with the clearing; the next mouse move
     // erases it where it was, so it must be there.
-    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
+    if (surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(surface, st.CrossX, st.CrossY);
     // Only the counts drop; the slots keep their contents.
     st.Pic.LineCount = 0;
     st.Pic.PointCount = 0;
@@ -220,18 +220,21 @@ void NewPictureCommand(EditorState& st, Env& env)
     CommitStep(st, StepKind::NewPicture);
 }
 
-bool CloseQuery(EditorState& st, Env& env) { return PassGuard(st, env, Tr("Commands", "&Izhod")); }
-
-void PrintCommand(EditorState& st, Env& env)
+bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host)
 {
-    const std::unique_ptr<Printer> printer = env.Dlg().Print();
-    if (!printer) return;
-    if (const std::string error = PrintPicture(st, *printer); !error.empty()) env.Dlg().Error(error);
+    return PassGuard(st, prompter, host, Tr("Commands", "&Izhod"));
 }
 
-bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption)
+void PrintCommand(EditorState& st, Prompter& prompter)
 {
-    return PassGuard(st, env, goOnCaption);
+    const std::unique_ptr<Printer> printer = prompter.Dlg().Print();
+    if (!printer) return;
+    if (const std::string error = PrintPicture(st, *printer); !error.empty()) prompter.Dlg().Error(error);
+}
+
+bool PassUnsavedGuard(EditorState& st, Prompter& prompter, PictureHost& host, const std::string& goOnCaption)
+{
+    return PassGuard(st, prompter, host, goOnCaption);
 }
 
 namespace {
@@ -251,17 +254,18 @@ std::string WithoutExtension(const std::string& path)
 
 namespace {
 
-void ExportWithDialog(EditorState& st, Env& env, const char* filter, const char* defaultExt, bool facesPreset)
+void ExportWithDialog(EditorState& st, DrawingSurface& surface, Prompter& prompter, const char* filter,
+                      const char* defaultExt, bool facesPreset)
 {
     FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), filter, defaultExt,
                            WithoutExtension(SavePreset(st)), DialogFolder(st)};
     request.faces = facesPreset;
-    const auto choice = env.Dlg().ExportFile(request);
+    const auto choice = prompter.Dlg().ExportFile(request);
     if (!choice) return;
     const std::string& path = choice->file.path;
     const auto format = FormatOfPath(path);
     if (!format || *format == ExportFormat::Bmp || *format == ExportFormat::Picture) {
-        env.Dlg().Error(Tr("Commands", UnknownExportText) + NameWithoutPath(path));
+        prompter.Dlg().Error(Tr("Commands", UnknownExportText) + NameWithoutPath(path));
         return;
     }
     ExportOptions options;
@@ -269,32 +273,38 @@ void ExportWithDialog(EditorState& st, Env& env, const char* filter, const char*
     // Each view as its window shows it: the main view at its zoom, with
     // the window's pixels for a PNG; the projections at their scale.
     options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
-    const FaceLook shown = env.Faces();
+    const FaceLook shown = surface.Faces();
     options.faces = shown;
     options.faces.shown = choice->faces;
     // The window's pixels hold its faces; another choice is drawn anew.
-    if (options.faces.Fills() == shown.Fills()) options.screen = &env.MainCanvas().Image();
+    if (options.faces.Fills() == shown.Fills()) options.screen = &surface.MainCanvas().Image();
     options.crop = choice->crop;
     if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty()) {
-        env.Dlg().Error(error);
+        prompter.Dlg().Error(error);
         return;
     }
     const bool solid = *format == ExportFormat::Stl || *format == ExportFormat::Glb ||
                        ((*format == ExportFormat::Obj || *format == ExportFormat::Dxf) && options.faces.shown);
     const FaceSet& faces = FacesOf(st.Pic);
-    if (solid && faces.Count() > 0 && !faces.Closed()) env.SetStatus(OpenSolidMessage(faces));
+    if (solid && faces.Count() > 0 && !faces.Closed()) prompter.SetStatus(OpenSolidMessage(faces));
 }
 
 }  // namespace
 
-void ExportCommand(EditorState& st, Env& env) { ExportWithDialog(st, env, ExportFilter, "obj", env.Faces().shown); }
+void ExportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter)
+{
+    ExportWithDialog(st, surface, prompter, ExportFilter, "obj", surface.Faces().shown);
+}
 
-void ExportSolidCommand(EditorState& st, Env& env) { ExportWithDialog(st, env, SolidFilter, "stl", true); }
+void ExportSolidCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter)
+{
+    ExportWithDialog(st, surface, prompter, SolidFilter, "stl", true);
+}
 
-void PrintPreviewCommand(EditorState& st, Env& env)
+void PrintPreviewCommand(EditorState& st, Prompter& prompter)
 {
     // The preview draws the page through the very routine printing uses.
     std::string error;
-    env.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer); });
-    if (!error.empty()) env.Dlg().Error(error);
+    prompter.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer); });
+    if (!error.empty()) prompter.Dlg().Error(error);
 }

@@ -8,21 +8,27 @@
 #include <string>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
+#include "core/ports/picture_host.h"
+#include "core/ports/prompter.h"
 #include "formats/bitmap.h"
 #include "formats/picfile.h"
 
-void OpenCommand(EditorState& st, Env& env);  // "Odpiranje", "&Odpri"
+void OpenCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter,
+                 PictureHost& host);  // "Odpiranje", "&Odpri"
 // Opens `path` as the open command does after its dialog: the guard with
 // "&Odpri" first (a dropped file, "&Zadnje slike").
-void OpenFileGuarded(EditorState& st, Env& env, const std::string& path);
-void SaveCommand(EditorState& st, Env& env);  // "Shranjevanje", "&Shrani" (with the bitmap branch)
+void OpenFileGuarded(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
+                     const std::string& path);
+void SaveCommand(EditorState& st, Prompter& prompter,
+                 PictureHost& host);  // "Shranjevanje", "&Shrani" (with the bitmap branch)
 // Ctrl+S: writes the picture straight to the picture file last opened or
 // saved; without one, the save command with its dialog.
-void QuickSaveCommand(EditorState& st, Env& env);
-void NewPictureCommand(EditorState& st, Env& env);  // "Nova slika", "&Nova slika"
-bool CloseQuery(EditorState& st, Env& env);         // may the window close
-void PrintCommand(EditorState& st, Env& env);       // "Izpis", "&Izpis"
+void QuickSaveCommand(EditorState& st, Prompter& prompter, PictureHost& host);
+void NewPictureCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter,
+                       PictureHost& host);                                // "Nova slika", "&Nova slika"
+bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host);  // may the window close
+void PrintCommand(EditorState& st, Prompter& prompter);                   // "Izpis", "&Izpis"
 
 // Reads a picture file into a record: "" or the text for the error box.
 using PictureReader = std::string (*)(const std::string& path, TSlika& into);
@@ -30,11 +36,12 @@ using PictureReader = std::string (*)(const std::string& path, TSlika& into);
 // The doing half of the open command, without dialogs or drawing: FileName
 // := path, then the picture is read, committed, centred and the caption
 // set. Returns "" or the error text (the picture is then unchanged).
-[[nodiscard]] std::string OpenPath(EditorState& st, Env& env, const std::string& path,
+[[nodiscard]] std::string OpenPath(EditorState& st, DrawingSurface& surface, PictureHost& host, const std::string& path,
                                    PictureReader read = ReadPicture);
 // OpenPath, its error in the error box, or the redraw: the open command
 // after its dialog and guard, and a file named on the command line.
-void OpenFileCommand(EditorState& st, Env& env, const std::string& path, PictureReader read = ReadPicture);
+void OpenFileCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
+                     const std::string& path, PictureReader read = ReadPicture);
 
 enum class SaveOutcome { Cancelled, Bitmap, Saved, Failed };
 struct SaveResult {
@@ -44,17 +51,17 @@ struct SaveResult {
 // The doing half of the save command: FileName := path, then a bitmap
 // (when an extent is given and the name ends in .bmp) or the picture file;
 // a saved picture sets the caption and clears Modified.
-[[nodiscard]] SaveResult SavePath(EditorState& st, Env& env, const std::string& path,
+[[nodiscard]] SaveResult SavePath(EditorState& st, PictureHost& host, const std::string& path,
                                   const BitmapExtent* bitmapExtent = nullptr);
 
 // "Iz&vozi...": asks the file, format, view and faces, then writes the
 // export.
-void ExportCommand(EditorState& st, Env& env);
+void ExportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter);
 // The "Ploskev" page's export: the same dialog offering the solid formats
 // (STL first), with the faces.
-void ExportSolidCommand(EditorState& st, Env& env);
+void ExportSolidCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter);
 // "Pre&dogled tiskanja...": the page printing would draw, in a preview.
-void PrintPreviewCommand(EditorState& st, Env& env);
+void PrintPreviewCommand(EditorState& st, Prompter& prompter);
 
 inline constexpr const char* UnknownExportText =
     QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png, stl, glb): ");
@@ -76,4 +83,4 @@ std::string DialogFolder(const EditorState& st);
 std::string SavePreset(const EditorState& st);
 // The unsaved-changes guard on its own, for commands beyond this file
 // (import): true when the command may go on.
-bool PassUnsavedGuard(EditorState& st, Env& env, const std::string& goOnCaption);
+bool PassUnsavedGuard(EditorState& st, Prompter& prompter, PictureHost& host, const std::string& goOnCaption);

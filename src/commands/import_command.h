@@ -10,7 +10,9 @@
 #include <string>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
+#include "core/ports/picture_host.h"
+#include "core/ports/prompter.h"
 
 struct ImportOptions {
     bool fit = false;  // "Prilagodi velikosti" rather than "Kot v datoteki"
@@ -25,10 +27,12 @@ inline constexpr const char* ImportFilter =
     QT_TRANSLATE_NOOP("FileDialogs", "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf");
 
 // The file dialog, then the options, then ImportPath.
-void ImportCommand(EditorState& st, Env& env, const AskImportOptions& ask);
+void ImportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
+                   const AskImportOptions& ask);
 
 // Imports the drawing at `path`. A file that cannot be read, or a drawing
 // too large, is reported and changes nothing; a replacement waits for the
 // guard. Afterwards the picture is modified and, when replaced, has no file
 // name and the caption of a new picture. True when the picture changed.
-bool ImportPath(EditorState& st, Env& env, const std::string& path, ImportOptions options);
+bool ImportPath(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
+                const std::string& path, ImportOptions options);

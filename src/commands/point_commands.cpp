@@ -30,7 +30,7 @@ std::vector<int> SelectedPoints(const EditorState& st)
 
 }  // namespace
 
-void JoinSelected(EditorState& st, Env& env)
+void JoinSelected(EditorState& st, DrawingSurface& surface, Prompter& prompter)
 {
     BeginStep(st);
     if (st.SelCount < 2) return;
@@ -38,17 +38,16 @@ void JoinSelected(EditorState& st, Env& env)
     if (points.size() < 2) return;
     const int lines = static_cast<int>(points.size()) - 1;
     if (!HasRoom(st.Pic, 0, lines)) {
-        env.Dlg().Information(Tr("Picture", PictureFullText));
+        prompter.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
     TSlika& pic = st.Pic;
     for (int i = 0; i < lines; ++i) pic.Lines[++pic.LineCount] = TCrta{To16(points[i]), To16(points[i + 1])};
-    SetModified(st, true);
     CommitStep(st, StepKind::Join);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
-void DeleteSelectedLines(EditorState& st, Env& env)
+void DeleteSelectedLines(EditorState& st, DrawingSurface& surface)
 {
     BeginStep(st);
     if (st.SelCount < 2) return;
@@ -64,13 +63,12 @@ void DeleteSelectedLines(EditorState& st, Env& env)
         if (l.A != l.B && isSelected(l.A) && isSelected(l.B)) continue;
         pic.Lines[++kept] = l;
     }
-    if (kept != lines) SetModified(st, true);
     pic.LineCount = To16(kept);
     CommitStep(st, StepKind::DeleteLines);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
-void DeleteSelectedPoints(EditorState& st, Env& env)
+void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface)
 {
     BeginStep(st);
     CollectSelLines(st);
@@ -106,10 +104,9 @@ void DeleteSelectedPoints(EditorState& st, Env& env)
     int kept = 0;
     for (int k = 1; k <= lines; ++k)
         if (!gone[k]) pic.Lines[++kept] = pic.Lines[k];
-    if (!doomed.empty() || kept != lines) SetModified(st, true);
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 
     CommitStep(st, StepKind::DeletePoints);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
+#include "core/ports/picture_host.h"
+#include "core/ports/prompter.h"
 #include "storage/recovery.h"
 
 // Each journal in `folder` of a window that is gone is offered, newest
@@ -14,7 +16,8 @@
 // removes it; a question closed unanswered keeps it for the next start.
 // Once a picture has been taken in, the rest wait for the next start. An
 // unreadable journal is reported and kept aside.
-void OfferRecovery(EditorState& st, Env& env, const std::string& folder);
+void OfferRecovery(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
+                   const std::string& folder);
 
 // The picture and steps of `journal` in the window, as "&Obnovi" takes them.
-void TakeInRecovered(EditorState& st, Env& env, const recovery::Contents& journal);
+void TakeInRecovered(EditorState& st, DrawingSurface& surface, PictureHost& host, const recovery::Contents& journal);

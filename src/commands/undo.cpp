@@ -6,16 +6,16 @@
 
 namespace {
 
-void Restore(EditorState& st, Env& env, const TSlika& record)
+void Restore(EditorState& st, DrawingSurface& surface, PictureHost& host, const TSlika& record)
 {
     st.Pic = record;
     CommitPicture(st);
-    env.SetOrientCentred(st.Pic.OrientCentred == 1);
+    host.SetOrientCentred(st.Pic.OrientCentred == 1);
     DropStaleSelection(st);
     // The view follows the restored figure; point 0 stays where it was.
     FindCenter(st);
     CenterView(st);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
     FollowHistory(st);
 }
 
@@ -30,20 +30,20 @@ std::string Named(const char* verb, std::optional<StepKind> kind)
 
 bool InGesture(const EditorState& st) { return st.Dragging || st.Tool == Tool::Axis; }
 
-void UndoCommand(EditorState& st, Env& env)
+void UndoCommand(EditorState& st, DrawingSurface& surface, PictureHost& host)
 {
     if (InGesture(st)) return;
     BeginStep(st);
     if (!st.history.CanUndo()) return;
-    Restore(st, env, st.history.Undo());
+    Restore(st, surface, host, st.history.Undo());
 }
 
-void RedoCommand(EditorState& st, Env& env)
+void RedoCommand(EditorState& st, DrawingSurface& surface, PictureHost& host)
 {
     if (InGesture(st)) return;
     BeginStep(st);
     if (!st.history.CanRedo()) return;
-    Restore(st, env, st.history.Redo());
+    Restore(st, surface, host, st.history.Redo());
 }
 
 std::string UndoText(const History& history)

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
+#include "core/ports/picture_host.h"
 
 // A button is held or the axis of a solid is being picked: the picture is
 // between two steps, so undo and redo wait until the gesture has ended.
@@ -15,8 +16,8 @@ bool InGesture(const EditorState& st);
 // the check mark of the orientation option following it, drops selected
 // points that left, puts the figure in view and redraws. The angles stay.
 // Refused, changing nothing, during a gesture or without a step.
-void UndoCommand(EditorState& st, Env& env);
-void RedoCommand(EditorState& st, Env& env);
+void UndoCommand(EditorState& st, DrawingSurface& surface, PictureHost& host);
+void RedoCommand(EditorState& st, DrawingSurface& surface, PictureHost& host);
 
 // The menu texts, naming the step: "&Razveljavi: globina".
 std::string UndoText(const History& history);

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "commands/file_commands.h"
-#include "fake_env.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "stand_ins.h"
 #include "storage/fileops.h"
 
 using fileops::Fault;
@@ -84,8 +84,8 @@ protected:
         st.Pic.X[1] = 999;
         CommitPicture(st);
         st.Modified = true;
-        env.caption = "Ploskvar: before.3dg";
-        env.lostAnswers = {5};
+        env.host.caption = "Ploskvar: before.3dg";
+        env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
         env.dialogs = ScriptedDialogs{};
         QFile::remove(QString::fromStdString(Path("new.3dg")));
         WriteAll(Path("old.3dg"), Pattern(OldFileSize, 5));
@@ -125,15 +125,15 @@ protected:
         }
         if (error) env.dialogs.ExpectError(AboutFile(Target(c), error));
         if (IsOpen(c)) {
-            OpenCommand(st, env);
+            OpenCommand(st, env.surface, env.prompter, env.host);
         } else {
-            SaveCommand(st, env);
+            SaveCommand(st, env.prompter, env.host);
         }
     }
 
     Snapshot Take() const
     {
-        return {st.Pic, st.PicRef, st.PicShown, st.Modified, env.caption, env.main.Image().copy()};
+        return {st.Pic, st.PicRef, st.PicShown, st.Modified, env.host.caption, env.surface.main.Image().copy()};
     }
 
     int Errors() const
@@ -151,8 +151,8 @@ protected:
         EXPECT_EQ(st.PicRef, s.ref);
         EXPECT_EQ(st.PicShown, s.shown);
         EXPECT_EQ(st.Modified, s.modified);
-        EXPECT_EQ(env.caption, s.caption);
-        EXPECT_TRUE(env.main.Image() == s.canvas);
+        EXPECT_EQ(env.host.caption, s.caption);
+        EXPECT_TRUE(env.surface.main.Image() == s.canvas);
         EXPECT_EQ(st.FileName, Target(c));
         EXPECT_EQ(ReadAll(Path("old.3dg")), Pattern(OldFileSize, 5));
         EXPECT_EQ(ReadAll(Path("linked.3dg")), Pattern(OldFileSize, 6));
@@ -165,7 +165,7 @@ protected:
         EXPECT_EQ(Errors(), 0);
         EXPECT_TRUE(env.dialogs.Done());
         EXPECT_FALSE(st.Modified);
-        EXPECT_EQ(env.caption, "Ploskvar: " + NameWithoutPath(Target(c)));
+        EXPECT_EQ(env.host.caption, "Ploskvar: " + NameWithoutPath(Target(c)));
         if (IsOpen(c)) {
             EXPECT_EQ(st.Pic.X[1], -55);
             EXPECT_EQ(st.Pic.PointCount, 3);
@@ -201,7 +201,7 @@ protected:
         return fileops::Calls(op);
     }
 
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
     std::vector<std::string> listing_;
 };
@@ -233,7 +233,7 @@ TEST_F(FileFaults, EveryStepFailingAtEveryCallIsReportedOnceAndTouchesNothing)
 
                     // Trying again: the counts go on, so a one-off fault is behind us.
                     env.dialogs = ScriptedDialogs{};
-                    env.lostAnswers = {5};
+                    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
                     Run(c, persistent ? "I/O error 5" : nullptr);
                     if (persistent) {
                         ExpectFailedAndUntouched(c, before);
@@ -279,19 +279,19 @@ TEST_F(FileFaults, ReadOnlyFolderSavesTheExistingFileAndRefusesANewOne)
     const Snapshot before = Take();
     env.dialogs.ExpectSave(Path("ro/new.3dg"));
     env.dialogs.ExpectError(AboutFile(Path("ro/new.3dg"), "File access denied"));
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(Errors(), 1);
     EXPECT_EQ(st.Pic, before.pic);
     EXPECT_TRUE(st.Modified);
-    EXPECT_EQ(env.caption, before.caption);
+    EXPECT_EQ(env.host.caption, before.caption);
     EXPECT_EQ(ReadAll(Path("ro/a.3dg")), Pattern(OldFileSize, 8));
 
     Prepare();
     env.dialogs.ExpectSave(Path("ro/a.3dg"));
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(Errors(), 0);
     EXPECT_FALSE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar: a.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: a.3dg");
     Bytes expected = Pattern(OldFileSize, 8);
     const RecordBytes r = EncodeRecord(st.Pic);
     std::copy(r.begin(), r.end(), expected.begin());
@@ -340,12 +340,12 @@ TEST_F(FullDisk, SavingOnAFullDiskIsDiskFullAndKeepsEverything)
         const std::vector<std::string> listing = DiskListing();
         env.dialogs.ExpectSave(disk_ + "/" + c.name);
         env.dialogs.ExpectError(AboutFile(disk_ + "/" + c.name, "Disk full"));
-        SaveCommand(st, env);
+        SaveCommand(st, env.prompter, env.host);
         EXPECT_EQ(Errors(), 1);
         EXPECT_TRUE(env.dialogs.Done());
         EXPECT_EQ(st.Pic, before.pic);
         EXPECT_TRUE(st.Modified);
-        EXPECT_EQ(env.caption, before.caption);
+        EXPECT_EQ(env.host.caption, before.caption);
         EXPECT_EQ(ReadAll(disk_ + "/old.3dg"), old);
         EXPECT_EQ(DiskListing(), listing);
     }
@@ -353,7 +353,7 @@ TEST_F(FullDisk, SavingOnAFullDiskIsDiskFullAndKeepsEverything)
     ASSERT_TRUE(QFile::remove(QString::fromStdString(disk_ + "/old.3dg")));
     Prepare();
     env.dialogs.ExpectSave(disk_ + "/new.3dg");
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(Errors(), 0);
     EXPECT_FALSE(st.Modified);
     EXPECT_EQ(ReadAll(disk_ + "/new.3dg"), AsBytes(EncodeRecord(st.Pic)));

@@ -7,9 +7,9 @@
 #include "commands/file_commands.h"
 #include "core/edit/mouse.h"
 #include "core/view/mainview.h"
-#include "fake_env.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "stand_ins.h"
 #include "storage/fileops.h"
 
 using fileops::Fault;
@@ -40,7 +40,8 @@ protected:
     };
     Snapshot Take() const
     {
-        return {st.Pic, st.PicRef, st.PicShown, st.Modified, env.caption, env.main.Image().copy(), st.SelCount};
+        return {st.Pic,     st.PicRef, st.PicShown, st.Modified, env.host.caption, env.surface.main.Image().copy(),
+                st.SelCount};
     }
     void ExpectUnchanged(const Snapshot& s) const
     {
@@ -48,12 +49,12 @@ protected:
         EXPECT_EQ(st.PicRef, s.ref);
         EXPECT_EQ(st.PicShown, s.shown);
         EXPECT_EQ(st.Modified, s.modified);
-        EXPECT_EQ(env.caption, s.caption);
-        EXPECT_TRUE(env.main.Image() == s.canvas);
+        EXPECT_EQ(env.host.caption, s.caption);
+        EXPECT_TRUE(env.surface.main.Image() == s.canvas);
         EXPECT_EQ(st.SelCount, s.selCount);
     }
 
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
 };
 
@@ -71,15 +72,15 @@ TEST_F(Commands, OpenLoadsCommitsCentresAndNamesTheWindow)
     st.Sel[1] = 1;
     st.Sel[2] = 2;
     st.SelLineCount = 1;
-    env.orientCentred = false;
+    env.surface.orientCentred = false;
 
     env.dialogs.ExpectOpen(Path("pic.3dg"));
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
 
     EXPECT_EQ(env.dialogs.lastFileSpec.title, "Odpri sliko");
     EXPECT_EQ(env.dialogs.lastFileSpec.filter, "Ploskvar|*.3dg");
     EXPECT_EQ(env.dialogs.lastFileSpec.defaultExt, "3dg");
-    EXPECT_TRUE(env.lostCaptions.empty());  // nothing unsaved: no warning
+    EXPECT_TRUE(env.prompter.unsavedCaptions.empty());  // nothing unsaved: no warning
     EXPECT_TRUE(std::equal(st.Pic.X.begin() + 1, st.Pic.X.end(), stored.X.begin() + 1));
     EXPECT_EQ(st.Pic.X[0], 60);  // the orientation point moved to the centre
     EXPECT_EQ(st.Pic.Lines, stored.Lines);
@@ -91,19 +92,19 @@ TEST_F(Commands, OpenLoadsCommitsCentresAndNamesTheWindow)
         copy->ScreenY = st.Pic.ScreenY;
         EXPECT_EQ(*copy, st.Pic);
     }
-    EXPECT_TRUE(env.orientCentred);
+    EXPECT_TRUE(env.surface.orientCentred);
     EXPECT_EQ(st.CenterX, 60);
     EXPECT_EQ(st.CenterY, 45);
     EXPECT_TRUE(st.AutoCenter);
     EXPECT_EQ(st.SelCount, 0);
     EXPECT_EQ(st.SelLineCount, 0);
-    EXPECT_EQ(env.caption, "Ploskvar: pic.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: pic.3dg");
     EXPECT_EQ(st.FileName, Path("pic.3dg"));
     EXPECT_FALSE(st.Modified);
     EXPECT_TRUE(st.FirstStep);
     // Redrawn: the screen positions are the main view's, and the line shows.
     EXPECT_NE(st.Pic.ScreenX[1], 0);
-    EXPECT_EQ(env.main.Pixel(st.Pic.ScreenX[1], st.Pic.ScreenY[1]), clBlack);
+    EXPECT_EQ(env.surface.main.Pixel(st.Pic.ScreenX[1], st.Pic.ScreenY[1]), clBlack);
 }
 
 TEST_F(Commands, OpenFollowsTheStoredOrientationFlag)
@@ -114,10 +115,10 @@ TEST_F(Commands, OpenFollowsTheStoredOrientationFlag)
         stored.X[0] = -300;
         stored.OrientCentred = flag;
         StoreFile("o.3dg", stored);
-        env.orientCentred = flag != 1;
+        env.surface.orientCentred = flag != 1;
         env.dialogs.ExpectOpen(Path("o.3dg"));
-        OpenCommand(st, env);
-        EXPECT_EQ(env.orientCentred, flag == 1);
+        OpenCommand(st, env.surface, env.prompter, env.host);
+        EXPECT_EQ(env.surface.orientCentred, flag == 1);
         EXPECT_EQ(st.Pic.X[0], flag == 1 ? 60 : -300);
         EXPECT_EQ(st.Pic.OrientCentred, flag == 1 ? 1 : 0);
     }
@@ -128,9 +129,9 @@ TEST_F(Commands, OpenCancelledDoesNothing)
     Drawn();
     const Snapshot before = Take();
     env.dialogs.ExpectOpen(std::nullopt);
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
     ExpectUnchanged(before);
-    EXPECT_TRUE(env.lostCaptions.empty());
+    EXPECT_TRUE(env.prompter.unsavedCaptions.empty());
     EXPECT_EQ(st.FileName, "");
 }
 
@@ -140,9 +141,9 @@ TEST_F(Commands, GivingUpInTheWarningCancelsTheOpenAfterTheFileWasChosen)
     Drawn();
     const Snapshot before = Take();
     env.dialogs.ExpectOpen(Path("other.3dg"));
-    env.lostAnswers = {2};
-    OpenCommand(st, env);
-    EXPECT_EQ(env.lostCaptions, std::vector<std::string>{"&Odpri"});
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GiveUp};
+    OpenCommand(st, env.surface, env.prompter, env.host);
+    EXPECT_EQ(env.prompter.unsavedCaptions, std::vector<std::string>{"&Odpri"});
     EXPECT_EQ(env.dialogs.log.front(), "open:Odpri sliko");  // the dialog came first
     ExpectUnchanged(before);
     EXPECT_EQ(st.FileName, "");
@@ -153,8 +154,8 @@ TEST_F(Commands, GoingOnInTheWarningOpensWithoutSaving)
     StoreFile("other.3dg", TSlika{});
     Drawn();
     env.dialogs.ExpectOpen(Path("other.3dg"));
-    env.lostAnswers = {5};
-    OpenCommand(st, env);
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
+    OpenCommand(st, env.surface, env.prompter, env.host);
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_FALSE(st.Modified);
 }
@@ -167,7 +168,7 @@ TEST_F(Commands, FailedOpenChangesNothingButTheFileName)
     Drawn();
     st.SelCount = 1;
     st.Sel[1] = 2;
-    env.caption = "Ploskvar: before.3dg";
+    env.host.caption = "Ploskvar: before.3dg";
     const struct {
         std::string name;
         std::vector<Fault> faults;
@@ -185,9 +186,9 @@ TEST_F(Commands, FailedOpenChangesNothingButTheFileName)
         const Snapshot before = Take();
         FaultScope faults(c.faults);
         env.dialogs.ExpectOpen(Path(c.name));
-        env.lostAnswers = {5};
+        env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
         env.dialogs.ExpectError(AboutFile(Path(c.name), c.text));
-        OpenCommand(st, env);
+        OpenCommand(st, env.surface, env.prompter, env.host);
         EXPECT_TRUE(env.dialogs.Done());
         ExpectUnchanged(before);
         EXPECT_EQ(st.FileName, Path(c.name));
@@ -223,9 +224,9 @@ TEST_F(Commands, RecordsOutsideTheCapacitiesAreRefused)
         Drawn();
         const Snapshot before = Take();
         env.dialogs.ExpectOpen(Path("c.3dg"));
-        env.lostAnswers = {5};
+        env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
         if (!c.usable) env.dialogs.ExpectError(AboutFile(Path("c.3dg"), "Datoteka ne vsebuje veljavne slike."));
-        OpenCommand(st, env);
+        OpenCommand(st, env.surface, env.prompter, env.host);
         EXPECT_TRUE(env.dialogs.Done());
         if (c.usable) {
             // Lines ending above the point count stay as the file has them.
@@ -245,12 +246,12 @@ TEST_F(Commands, LongPathsAreKeptWhole)
     const std::string path = Path(folder + "/long name.3dg");
     Drawn();
     env.dialogs.ExpectSave(path);
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(st.FileName, path);
-    EXPECT_EQ(env.caption, "Ploskvar: long name.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: long name.3dg");
     EXPECT_EQ(ReadAll(path).size(), 14448u);
     env.dialogs.ExpectOpen(path);
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
     EXPECT_EQ(st.FileName, path);
 }
 
@@ -261,7 +262,7 @@ TEST_F(Commands, SaveWritesThePictureAndClearsModified)
     Drawn();
     st.FileName = "/some/where/old.3dg";
     env.dialogs.ExpectSave(Path("two.3dg"));
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
 
     EXPECT_EQ(env.dialogs.lastFileSpec.title, "Shrani sliko");
     EXPECT_EQ(env.dialogs.lastFileSpec.filter, "Ploskvar |*.3dg|Windows bitmap|*.bmp");
@@ -275,14 +276,14 @@ TEST_F(Commands, SaveWritesThePictureAndClearsModified)
     EXPECT_EQ(Bytes(b.begin() + 8033, b.begin() + 8037), (Bytes{1, 0, 2, 0}));
     EXPECT_EQ(b, AsBytes(EncodeRecord(st.Pic)));
     EXPECT_FALSE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar: two.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: two.3dg");
     EXPECT_EQ(st.FileName, Path("two.3dg"));
 
     // Reopened in a fresh editor it is the same picture.
     EditorState fresh;
-    FakeEnv other;
+    FakeWindow other;
     other.dialogs.ExpectOpen(Path("two.3dg"));
-    OpenCommand(fresh, other);
+    OpenCommand(fresh, other.surface, other.prompter, other.host);
     EXPECT_EQ(fresh.Pic.X, st.Pic.X);
     EXPECT_EQ(fresh.Pic.Z, st.Pic.Z);
     EXPECT_EQ(fresh.Pic.Lines, st.Pic.Lines);
@@ -295,7 +296,7 @@ TEST_F(Commands, SaveCancelledChangesNothing)
     st.FileName = "kept.3dg";
     const Snapshot before = Take();
     env.dialogs.ExpectSave(std::nullopt);
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     ExpectUnchanged(before);
     EXPECT_EQ(st.FileName, "kept.3dg");
     EXPECT_TRUE(Listing().empty());
@@ -306,7 +307,7 @@ TEST_F(Commands, SavingOverALongerFileKeepsItsLength)
     WriteAll(Path("a.3dg"), Pattern(20000, 6));
     Drawn();
     env.dialogs.ExpectSave(Path("a.3dg"));
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     const Bytes b = ReadAll(Path("a.3dg"));
     ASSERT_EQ(b.size(), 20000u);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + RecordSize), AsBytes(EncodeRecord(st.Pic)));
@@ -314,7 +315,7 @@ TEST_F(Commands, SavingOverALongerFileKeepsItsLength)
 
     EditorState fresh;
     env.dialogs.ExpectOpen(Path("a.3dg"));
-    OpenCommand(fresh, env);
+    OpenCommand(fresh, env.surface, env.prompter, env.host);
     EXPECT_EQ(fresh.Pic.Lines, st.Pic.Lines);
 }
 
@@ -324,7 +325,7 @@ TEST_F(Commands, AnyOtherExtensionIsAPictureFile)
         SCOPED_TRACE(name);
         Drawn();
         env.dialogs.ExpectSave(Path(name), true);
-        SaveCommand(st, env);
+        SaveCommand(st, env.prompter, env.host);
         EXPECT_EQ(ReadAll(Path(name)), AsBytes(EncodeRecord(st.Pic)));
         EXPECT_FALSE(st.Modified);
     }
@@ -337,13 +338,13 @@ TEST_F(Commands, BmpNameExportsABitmapAndKeepsModified)
         Drawn();
         st.Pic.ScreenX[1] = 300;
         st.Pic.ScreenY[2] = 200;
-        env.caption = "Ploskvar: old.3dg";
+        env.host.caption = "Ploskvar: old.3dg";
         env.dialogs.ExpectSave(Path(name), true);
-        SaveCommand(st, env);
+        SaveCommand(st, env.prompter, env.host);
         const QImage image(QString::fromStdString(Path(name)), "BMP");
         EXPECT_EQ(image.size(), QSize(310, 210));
         EXPECT_TRUE(st.Modified);
-        EXPECT_EQ(env.caption, "Ploskvar: old.3dg");
+        EXPECT_EQ(env.host.caption, "Ploskvar: old.3dg");
         EXPECT_EQ(st.FileName, Path(name));
     }
 }
@@ -370,12 +371,12 @@ TEST_F(Commands, FailedSaveLeavesTheOldFileTheStateAndNoTemporaryFile)
         SCOPED_TRACE(c.name + " " + c.text);
         Drawn();
         st.Pic.X[1] = 999;
-        env.caption = "Ploskvar: before.3dg";
+        env.host.caption = "Ploskvar: before.3dg";
         const Snapshot before = Take();
         FaultScope faults(c.faults);
         env.dialogs.ExpectSave(Path(c.name));
         env.dialogs.ExpectError(AboutFile(Path(c.name), c.text));
-        SaveCommand(st, env);
+        SaveCommand(st, env.prompter, env.host);
         EXPECT_TRUE(env.dialogs.Done());
         ExpectUnchanged(before);
         EXPECT_EQ(st.FileName, Path(c.name));
@@ -389,10 +390,10 @@ TEST_F(Commands, FailedSaveLeavesTheOldFileTheStateAndNoTemporaryFile)
 TEST_F(Commands, ExitSaveCancelledAsksAgainThenExitGoesOn)
 {
     Drawn();
-    env.lostAnswers = {1, 5};
+    env.prompter.unsavedAnswers = {UnsavedAnswer::Save, UnsavedAnswer::GoOn};
     env.dialogs.ExpectSave(std::nullopt);
-    EXPECT_TRUE(CloseQuery(st, env));
-    EXPECT_EQ(env.lostCaptions, (std::vector<std::string>{"&Izhod", "&Izhod"}));
+    EXPECT_TRUE(CloseQuery(st, env.prompter, env.host));
+    EXPECT_EQ(env.prompter.unsavedCaptions, (std::vector<std::string>{"&Izhod", "&Izhod"}));
     EXPECT_TRUE(st.Modified);
 }
 
@@ -400,23 +401,23 @@ TEST_F(Commands, ExitAnswers)
 {
     {
         SCOPED_TRACE("nothing unsaved");
-        EXPECT_TRUE(CloseQuery(st, env));
-        EXPECT_TRUE(env.lostCaptions.empty());
+        EXPECT_TRUE(CloseQuery(st, env.prompter, env.host));
+        EXPECT_TRUE(env.prompter.unsavedCaptions.empty());
     }
     {
         SCOPED_TRACE("give up");
         Drawn();
-        env.lostAnswers = {2};
-        EXPECT_FALSE(CloseQuery(st, env));
+        env.prompter.unsavedAnswers = {UnsavedAnswer::GiveUp};
+        EXPECT_FALSE(CloseQuery(st, env.prompter, env.host));
         EXPECT_TRUE(st.Modified);
     }
     {
         SCOPED_TRACE("save, then closes at once");
-        env.lostCaptions.clear();
-        env.lostAnswers = {1};
+        env.prompter.unsavedCaptions.clear();
+        env.prompter.unsavedAnswers = {UnsavedAnswer::Save};
         env.dialogs.ExpectSave(Path("x.3dg"));
-        EXPECT_TRUE(CloseQuery(st, env));
-        EXPECT_EQ(env.lostCaptions.size(), 1u);
+        EXPECT_TRUE(CloseQuery(st, env.prompter, env.host));
+        EXPECT_EQ(env.prompter.unsavedCaptions.size(), 1u);
         EXPECT_EQ(ReadAll(Path("x.3dg")).size(), 14448u);
         EXPECT_FALSE(st.Modified);
     }
@@ -425,10 +426,10 @@ TEST_F(Commands, ExitAnswers)
 TEST_F(Commands, ExitAfterABitmapAsksAgain)
 {
     Drawn();
-    env.lostAnswers = {1, 2};
+    env.prompter.unsavedAnswers = {UnsavedAnswer::Save, UnsavedAnswer::GiveUp};
     env.dialogs.ExpectSave(Path("a.bmp"), true);
-    EXPECT_FALSE(CloseQuery(st, env));
-    EXPECT_EQ(env.lostCaptions.size(), 2u);
+    EXPECT_FALSE(CloseQuery(st, env.prompter, env.host));
+    EXPECT_EQ(env.prompter.unsavedCaptions.size(), 2u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("a.bmp"))));
 }
 
@@ -439,21 +440,21 @@ TEST_F(Commands, FailedSaveInTheGuardEndsTheCommandThatAsked)
     {
         SCOPED_TRACE("close");
         Drawn();
-        env.lostAnswers = {1, 5};
+        env.prompter.unsavedAnswers = {UnsavedAnswer::Save, UnsavedAnswer::GoOn};
         env.dialogs.ExpectSave(Path("dir.3dg"));
         env.dialogs.ExpectError(AboutFile(Path("dir.3dg"), "File access denied"));
-        EXPECT_FALSE(CloseQuery(st, env));
-        EXPECT_EQ(env.lostAnswers, std::vector<int>{5});  // not asked again
+        EXPECT_FALSE(CloseQuery(st, env.prompter, env.host));
+        EXPECT_EQ(env.prompter.unsavedAnswers, std::deque<UnsavedAnswer>{UnsavedAnswer::GoOn});  // not asked again
     }
     {
         SCOPED_TRACE("open");
         Drawn();
         const Snapshot before = Take();
-        env.lostAnswers = {1};
+        env.prompter.unsavedAnswers = {UnsavedAnswer::Save};
         env.dialogs.ExpectOpen(Path("other.3dg"));
         env.dialogs.ExpectSave(Path("dir.3dg"));
         env.dialogs.ExpectError(AboutFile(Path("dir.3dg"), "File access denied"));
-        OpenCommand(st, env);
+        OpenCommand(st, env.surface, env.prompter, env.host);
         ExpectUnchanged(before);
         EXPECT_EQ(st.FileName, Path("dir.3dg"));
     }
@@ -461,11 +462,11 @@ TEST_F(Commands, FailedSaveInTheGuardEndsTheCommandThatAsked)
         SCOPED_TRACE("new picture");
         Drawn();
         const Snapshot before = Take();
-        env.lostAnswers = {1, 1};
+        env.prompter.unsavedAnswers = {UnsavedAnswer::Save, UnsavedAnswer::Save};
         env.dialogs.ExpectSave(std::nullopt);  // a cancelled save first: asked again
         env.dialogs.ExpectSave(Path("nowhere/x.3dg"));
         env.dialogs.ExpectError(AboutFile(Path("nowhere/x.3dg"), "File not found"));
-        NewPictureCommand(st, env);
+        NewPictureCommand(st, env.surface, env.prompter, env.host);
         ExpectUnchanged(before);
     }
 }
@@ -474,16 +475,16 @@ TEST_F(Commands, SaveInTheGuardThenOpenGoesOn)
 {
     StoreFile("other.3dg", TSlika{});
     Drawn();
-    env.lostAnswers = {1};
+    env.prompter.unsavedAnswers = {UnsavedAnswer::Save};
     env.dialogs.ExpectOpen(Path("other.3dg"));
     env.dialogs.ExpectSave(Path("mine.3dg"));
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
     TSlika saved;
     ASSERT_EQ(ReadPicture(Path("mine.3dg"), saved), "");
     EXPECT_EQ(saved.Lines, TwoPointPicture().Lines);
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_EQ(st.FileName, Path("other.3dg"));
-    EXPECT_EQ(env.caption, "Ploskvar: other.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: other.3dg");
 }
 
 // ---- new picture ----
@@ -496,18 +497,18 @@ TEST_F(Commands, NewPictureDropsTheCountsOnly)
     pic.X[0] = 42;
     Drawn(pic);
     st.FileName = Path("old.3dg");
-    env.caption = "Ploskvar: old.3dg";
+    env.host.caption = "Ploskvar: old.3dg";
     st.SelCount = 1;
     st.Zoom = 2.0;
-    env.main.MoveTo(0, 0);
-    env.main.LineTo(600, 300);
+    env.surface.main.MoveTo(0, 0);
+    env.surface.main.LineTo(600, 300);
     const Pen callers{clRed, 2, PenStyle::Solid, PenMode::NotXor};
-    env.main.pen = callers;
-    env.lostAnswers = {5};
+    env.surface.main.pen = callers;
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
 
-    NewPictureCommand(st, env);
+    NewPictureCommand(st, env.surface, env.prompter, env.host);
 
-    EXPECT_EQ(env.lostCaptions, std::vector<std::string>{"&Nova sl."});
+    EXPECT_EQ(env.prompter.unsavedCaptions, std::vector<std::string>{"&Nova sl."});
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_EQ(st.Pic.LineCount, 0);
     EXPECT_EQ(st.SelCount, 0);
@@ -520,17 +521,17 @@ TEST_F(Commands, NewPictureDropsTheCountsOnly)
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(st.Zoom, 2.0);
     EXPECT_EQ(st.FileName, Path("old.3dg"));
-    EXPECT_EQ(env.caption, "Ploskvar: old.3dg");
-    QImage white(env.main.Image().size(), env.main.Image().format());
+    EXPECT_EQ(env.host.caption, "Ploskvar: old.3dg");
+    QImage white(env.surface.main.Image().size(), env.surface.main.Image().format());
     white.fill(0xFFFFFFFFu);
-    EXPECT_TRUE(env.main.Image() == white);
-    EXPECT_EQ(env.main.pen.color, callers.color);
-    EXPECT_EQ(env.main.pen.mode, callers.mode);
+    EXPECT_TRUE(env.surface.main.Image() == white);
+    EXPECT_EQ(env.surface.main.pen.color, callers.color);
+    EXPECT_EQ(env.surface.main.pen.mode, callers.mode);
 
     // Still unsaved: leaving warns again, and a save offers the old name.
-    env.lostAnswers = {1};
+    env.prompter.unsavedAnswers = {UnsavedAnswer::Save};
     env.dialogs.ExpectSave(std::nullopt);
-    EXPECT_FALSE(CloseQuery(st, env));
+    EXPECT_FALSE(CloseQuery(st, env.prompter, env.host));
     EXPECT_EQ(env.dialogs.lastFileSpec.fileName, Path("old.3dg"));
 }
 
@@ -539,39 +540,39 @@ TEST_F(Commands, NewPictureDropsTheCountsOnly)
 TEST_F(Commands, NewPictureLeavesTheCrossHairForTheNextMove)
 {
     Drawn();
-    env.crossHair = true;
+    env.surface.crossHair = true;
     st.CrossX = 150;
     st.CrossY = 80;
-    RedrawAll(st, env);
-    env.lostAnswers = {5};
-    NewPictureCommand(st, env);
-    EXPECT_EQ(env.main.Pixel(150, 20), clBlue);
-    MouseMove(st, env, {}, 200, 120);
-    EXPECT_EQ(env.main.Pixel(150, 20), clWhite) << "the old vertical line is gone";
-    EXPECT_EQ(env.main.Pixel(20, 80), clWhite) << "the old horizontal line is gone";
-    FakeEnv fresh;
-    fresh.crossHair = true;
+    RedrawAll(st, env.surface);
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
+    NewPictureCommand(st, env.surface, env.prompter, env.host);
+    EXPECT_EQ(env.surface.main.Pixel(150, 20), clBlue);
+    MouseMove(st, env.surface, env.prompter, {}, 200, 120);
+    EXPECT_EQ(env.surface.main.Pixel(150, 20), clWhite) << "the old vertical line is gone";
+    EXPECT_EQ(env.surface.main.Pixel(20, 80), clWhite) << "the old horizontal line is gone";
+    FakeWindow fresh;
+    fresh.surface.crossHair = true;
     EditorState copy = st;
-    RedrawAll(copy, fresh);
-    EXPECT_TRUE(env.main.Image() == fresh.main.Image());
+    RedrawAll(copy, fresh.surface);
+    EXPECT_TRUE(env.surface.main.Image() == fresh.surface.main.Image());
 }
 
 TEST_F(Commands, NewPictureGivenUpChangesNothing)
 {
     Drawn();
-    env.main.MoveTo(0, 0);
-    env.main.LineTo(100, 100);
+    env.surface.main.MoveTo(0, 0);
+    env.surface.main.LineTo(100, 100);
     const Snapshot before = Take();
-    env.lostAnswers = {2};
-    NewPictureCommand(st, env);
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GiveUp};
+    NewPictureCommand(st, env.surface, env.prompter, env.host);
     ExpectUnchanged(before);
 }
 
 TEST_F(Commands, NewPictureWithNothingUnsavedDoesNotWarn)
 {
     st.Pic = TwoPointPicture();
-    NewPictureCommand(st, env);
-    EXPECT_TRUE(env.lostCaptions.empty());
+    NewPictureCommand(st, env.surface, env.prompter, env.host);
+    EXPECT_TRUE(env.prompter.unsavedCaptions.empty());
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_FALSE(st.Modified);
 }
@@ -587,24 +588,24 @@ TEST_F(Commands, DialogsStartInTheFolderOfTheCurrentFileWithTheNameThere)
     StoreFile("files/vaza.3dg", TwoPointPicture());
 
     env.dialogs.ExpectOpen(Path("files/vaza.3dg"));
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
     EXPECT_EQ(env.dialogs.lastFileSpec.folder, QDir::homePath().toStdString()) << "nothing used yet";
     EXPECT_EQ(env.dialogs.lastFileSpec.fileName, "");
 
     env.dialogs.ExpectSave(std::nullopt);
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(env.dialogs.lastFileSpec.folder, Path("files"));
     EXPECT_EQ(env.dialogs.lastFileSpec.fileName, Path("files/vaza.3dg"));
     env.dialogs.ExpectOpen(std::nullopt);
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
     EXPECT_EQ(env.dialogs.lastFileSpec.folder, Path("files"));
 
     // A bitmap elsewhere: the next save offers the picture's own file.
     env.dialogs.ExpectSave(Path("other/vaza.bmp"), true);
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     ASSERT_EQ(st.FileName, Path("other/vaza.bmp"));
     env.dialogs.ExpectSave(std::nullopt);
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(env.dialogs.lastFileSpec.fileName, Path("files/vaza.3dg"));
     EXPECT_EQ(env.dialogs.lastFileSpec.folder, Path("files"));
 }
@@ -649,35 +650,35 @@ TEST_F(Commands, OpenFileGuardedAsksFirstThenOpensLikeTheOpenCommand)
 {
     StoreFile("given.3dg", TwoPointPicture());
     Drawn(TSlika{});
-    env.lostAnswers = {2};  // give up: nothing changes
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GiveUp};  // give up: nothing changes
     const Snapshot before = Take();
-    OpenFileGuarded(st, env, Path("given.3dg"));
-    EXPECT_EQ(env.lostCaptions, std::vector<std::string>{"&Odpri"});
+    OpenFileGuarded(st, env.surface, env.prompter, env.host, Path("given.3dg"));
+    EXPECT_EQ(env.prompter.unsavedCaptions, std::vector<std::string>{"&Odpri"});
     ExpectUnchanged(before);
-    EXPECT_TRUE(env.usedFiles.empty());
+    EXPECT_TRUE(env.host.usedFiles.empty());
     EXPECT_TRUE(env.dialogs.log.empty()) << "no file dialog for a given file";
 
-    env.lostAnswers = {5};
-    OpenFileGuarded(st, env, Path("given.3dg"));
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
+    OpenFileGuarded(st, env.surface, env.prompter, env.host, Path("given.3dg"));
     EXPECT_EQ(st.Pic.PointCount, 2);
     EXPECT_EQ(st.Pic.X, TwoPointPicture().X);
     EXPECT_EQ(st.PicRef.X, TwoPointPicture().X);
     EXPECT_FALSE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar: given.3dg");
-    EXPECT_EQ(env.usedFiles, std::vector<std::string>{Path("given.3dg")});
+    EXPECT_EQ(env.host.caption, "Ploskvar: given.3dg");
+    EXPECT_EQ(env.host.usedFiles, std::vector<std::string>{Path("given.3dg")});
 }
 
 TEST_F(Commands, OpenFileGuardedRefusesAsTheOpenCommandDoes)
 {
     WriteAll(Path("short.3dg"), Pattern(100, 3));
     Drawn();
-    env.lostAnswers = {5};
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
     const Snapshot before = Take();
     env.dialogs.ExpectError(AboutFile(Path("short.3dg"), "Read beyond end of file"));
-    OpenFileGuarded(st, env, Path("short.3dg"));
+    OpenFileGuarded(st, env.surface, env.prompter, env.host, Path("short.3dg"));
     EXPECT_TRUE(env.dialogs.Done());
     ExpectUnchanged(before);
-    EXPECT_TRUE(env.usedFiles.empty()) << "a refused file is not a recent picture";
+    EXPECT_TRUE(env.host.usedFiles.empty()) << "a refused file is not a recent picture";
 }
 
 TEST_F(Commands, QuickSaveWritesTheKnownFileAtOnceOrAsksWithoutOne)
@@ -685,7 +686,7 @@ TEST_F(Commands, QuickSaveWritesTheKnownFileAtOnceOrAsksWithoutOne)
     Drawn();
     // Without a picture file: the save dialog, exactly as the save command.
     env.dialogs.ExpectSave(Path("first.3dg"));
-    QuickSaveCommand(st, env);
+    QuickSaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(env.dialogs.lastFileSpec.title, "Shrani sliko");
     EXPECT_EQ(ReadAll(Path("first.3dg")), AsBytes(EncodeRecord(st.Pic)));
     EXPECT_FALSE(st.Modified);
@@ -694,34 +695,34 @@ TEST_F(Commands, QuickSaveWritesTheKnownFileAtOnceOrAsksWithoutOne)
     st.Pic.X[1] = 77;
     st.Modified = true;
     const std::size_t asked = env.dialogs.log.size();
-    QuickSaveCommand(st, env);
+    QuickSaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(env.dialogs.log.size(), asked);
     EXPECT_EQ(ReadAll(Path("first.3dg")), AsBytes(EncodeRecord(st.Pic)));
     EXPECT_FALSE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar: first.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: first.3dg");
     EXPECT_EQ(st.FileName, Path("first.3dg"));
-    EXPECT_EQ(env.usedFiles, (std::vector<std::string>{Path("first.3dg"), Path("first.3dg")}));
+    EXPECT_EQ(env.host.usedFiles, (std::vector<std::string>{Path("first.3dg"), Path("first.3dg")}));
 }
 
 TEST_F(Commands, QuickSaveThatFailsReportsAndKeepsModified)
 {
     Drawn();
-    env.caption = "Ploskvar: old.3dg";
+    env.host.caption = "Ploskvar: old.3dg";
     env.dialogs.ExpectError(AboutFile(Path("no-such-folder/a.3dg"), "File not found"));
     st.PictureFileName = Path("no-such-folder/a.3dg");
-    QuickSaveCommand(st, env);
+    QuickSaveCommand(st, env.prompter, env.host);
     EXPECT_TRUE(env.dialogs.Done());
     EXPECT_TRUE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar: old.3dg");
-    EXPECT_TRUE(env.usedFiles.empty());
+    EXPECT_EQ(env.host.caption, "Ploskvar: old.3dg");
+    EXPECT_TRUE(env.host.usedFiles.empty());
 }
 
 TEST_F(Commands, ABitmapIsNoRecentPicture)
 {
     Drawn();
     env.dialogs.ExpectSave(Path("a.bmp"), true);
-    SaveCommand(st, env);
-    EXPECT_TRUE(env.usedFiles.empty());
+    SaveCommand(st, env.prompter, env.host);
+    EXPECT_TRUE(env.host.usedFiles.empty());
 }
 
 }  // namespace
@@ -735,37 +736,37 @@ TEST_F(Commands, OpenPathReadsWithoutDrawingAndRefusesWithTheOpenCommandsTexts)
     StoreFile("a.3dg", TwoPointPicture());
     WriteAll(Path("short.3dg"), Pattern(100, 1));
     Drawn();
-    const QImage before = env.main.Image().copy();
-    EXPECT_EQ(OpenPath(st, env, Path("short.3dg")), "Read beyond end of file");
-    EXPECT_EQ(OpenPath(st, env, Path("none.3dg")), "File not found");
+    const QImage before = env.surface.main.Image().copy();
+    EXPECT_EQ(OpenPath(st, env.surface, env.host, Path("short.3dg")), "Read beyond end of file");
+    EXPECT_EQ(OpenPath(st, env.surface, env.host, Path("none.3dg")), "File not found");
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(st.FileName, Path("none.3dg"));  // as the open command: named before the read
 
-    ASSERT_EQ(OpenPath(st, env, Path("a.3dg")), "");
+    ASSERT_EQ(OpenPath(st, env.surface, env.host, Path("a.3dg")), "");
     EXPECT_EQ(st.Pic.PointCount, 2);
     EXPECT_EQ(st.PicRef, st.Pic);
     EXPECT_FALSE(st.Modified);
     EXPECT_TRUE(st.AutoCenter);
-    EXPECT_EQ(env.caption, "Ploskvar: a.3dg");
-    EXPECT_TRUE(env.main.Image() == before) << "the drawing is left to the caller";
+    EXPECT_EQ(env.host.caption, "Ploskvar: a.3dg");
+    EXPECT_TRUE(env.surface.main.Image() == before) << "the drawing is left to the caller";
 }
 
 TEST_F(Commands, OpenFileCommandShowsTheErrorOrDraws)
 {
     env.dialogs.ExpectError(AboutFile(Path("none.3dg"), "File not found"));
-    OpenFileCommand(st, env, Path("none.3dg"));
+    OpenFileCommand(st, env.surface, env.prompter, env.host, Path("none.3dg"));
     EXPECT_EQ(st.Pic.PointCount, 0);
 
     StoreFile("a.3dg", TwoPointPicture());
-    OpenFileCommand(st, env, Path("a.3dg"));
-    EXPECT_EQ(env.main.Pixel(st.Pic.ScreenX[1], st.Pic.ScreenY[1]), clBlack);
+    OpenFileCommand(st, env.surface, env.prompter, env.host, Path("a.3dg"));
+    EXPECT_EQ(env.surface.main.Pixel(st.Pic.ScreenX[1], st.Pic.ScreenY[1]), clBlack);
 }
 
 TEST_F(Commands, SavePathWritesThePictureOrABitmapAndSaysWhichHappened)
 {
     Drawn();
     const BitmapExtent extent = FindExtent(st.Pic);
-    const SaveResult bitmap = SavePath(st, env, Path("a.BMP"), &extent);
+    const SaveResult bitmap = SavePath(st, env.host, Path("a.BMP"), &extent);
     EXPECT_EQ(bitmap.outcome, SaveOutcome::Bitmap);
     EXPECT_TRUE(st.Modified);
     const Bytes bmp = ReadAll(Path("a.BMP"));
@@ -773,37 +774,37 @@ TEST_F(Commands, SavePathWritesThePictureOrABitmapAndSaysWhichHappened)
     EXPECT_EQ(Bytes(bmp.begin(), bmp.begin() + 2), (Bytes{'B', 'M'}));
 
     // Without an extent (the name had the default extension) .bmp is a picture.
-    EXPECT_EQ(SavePath(st, env, Path("b.bmp")).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(SavePath(st, env.host, Path("b.bmp")).outcome, SaveOutcome::Saved);
     EXPECT_EQ(ReadAll(Path("b.bmp")).size(), std::size_t(RecordSize));
 
-    const SaveResult failed = SavePath(st, env, Path("no/such/c.3dg"));
+    const SaveResult failed = SavePath(st, env.host, Path("no/such/c.3dg"));
     EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
     EXPECT_EQ(failed.error, "File not found");
 
     st.Modified = true;
-    EXPECT_EQ(SavePath(st, env, Path("c.3dg")).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(SavePath(st, env.host, Path("c.3dg")).outcome, SaveOutcome::Saved);
     EXPECT_FALSE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar: c.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: c.3dg");
 }
 
 TEST_F(Commands, ExportAsksItsOwnDialogAndWritesTheChosenFormat)
 {
     Drawn();
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
     env.dialogs.ExpectExport(std::nullopt);
-    ExportCommand(st, env);
+    ExportCommand(st, env.surface, env.prompter);
     EXPECT_EQ(env.dialogs.lastFileSpec.title, "Izvozi sliko");
     EXPECT_EQ(env.dialogs.lastFileSpec.filter, "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png|STL|*.stl|glTF|*.glb");
     EXPECT_EQ(Listing(), std::vector<std::string>{});
 
     env.dialogs.ExpectExport(Path("a.png"));
-    ExportCommand(st, env);
+    ExportCommand(st, env.surface, env.prompter);
     EXPECT_EQ(QImage(QString::fromStdString(Path("a.png"))).convertToFormat(QImage::Format_RGB32),
-              env.main.Image().convertToFormat(QImage::Format_RGB32));
+              env.surface.main.Image().convertToFormat(QImage::Format_RGB32));
 
     env.dialogs.ExpectExport(Path("b.txt"));
     env.dialogs.ExpectError(std::string(UnknownExportText) + "b.txt");
-    ExportCommand(st, env);
+    ExportCommand(st, env.surface, env.prompter);
     EXPECT_TRUE(st.Modified) << "an export is not a save";
 }
 

@@ -7,10 +7,10 @@
 #include "commands/import_command.h"
 #include "commands/undo.h"
 #include "core/model/record.h"
-#include "fake_env.h"
 #include "formats/import.h"
 #include "import_fixture.h"
 #include "io_fixture.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
         st.Pic = BoxPicture();
         CommitPicture(st);
         st.FileName = "/home/user/box.3dg";
-        env.caption = "Ploskvar: box.3dg";
+        env.host.caption = "Ploskvar: box.3dg";
         st.SelCount = 1;
         st.Sel[1] = 3;
     }
@@ -42,7 +42,13 @@ protected:
     };
     Snapshot Take() const
     {
-        return {st.Pic,     st.PicRef, st.PicShown, st.Modified, st.FileName, env.caption, env.main.Image().copy(),
+        return {st.Pic,
+                st.PicRef,
+                st.PicShown,
+                st.Modified,
+                st.FileName,
+                env.host.caption,
+                env.surface.main.Image().copy(),
                 st.SelCount};
     }
     void ExpectUnchanged(const Snapshot& s) const
@@ -52,13 +58,13 @@ protected:
         EXPECT_EQ(st.PicShown, s.shown);
         EXPECT_EQ(st.Modified, s.modified);
         EXPECT_EQ(st.FileName, s.fileName);
-        EXPECT_EQ(env.caption, s.caption);
-        EXPECT_TRUE(env.main.Image() == s.canvas);
+        EXPECT_EQ(env.host.caption, s.caption);
+        EXPECT_TRUE(env.surface.main.Image() == s.canvas);
         EXPECT_EQ(st.SelCount, s.selCount);
     }
 
     const std::string triangle = "v 0 0 0\nv 100 0 0\nv 0 100 0\nf 1 2 3\n";
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
 };
 
@@ -67,7 +73,7 @@ TEST_F(ImportCommandTest, AsksForAFileThenTheOptions)
     const std::string path = Store("t.obj", triangle);
     env.dialogs.ExpectOpen(path);
     int asked = 0;
-    ImportCommand(st, env, [&] {
+    ImportCommand(st, env.surface, env.prompter, env.host, [&] {
         ++asked;
         return std::optional<ImportOptions>(ImportOptions{true, false});
     });
@@ -81,13 +87,13 @@ TEST_F(ImportCommandTest, AsksForAFileThenTheOptions)
     // Cancelling either dialog changes nothing.
     const Snapshot before = Take();
     env.dialogs.ExpectOpen(std::nullopt);
-    ImportCommand(st, env, [&] {
+    ImportCommand(st, env.surface, env.prompter, env.host, [&] {
         ++asked;
         return std::optional<ImportOptions>(ImportOptions{});
     });
     EXPECT_EQ(asked, 1);
     env.dialogs.ExpectOpen(path);
-    ImportCommand(st, env, [] { return std::optional<ImportOptions>(); });
+    ImportCommand(st, env.surface, env.prompter, env.host, [] { return std::optional<ImportOptions>(); });
     ExpectUnchanged(before);
 }
 
@@ -95,22 +101,22 @@ TEST_F(ImportCommandTest, AsksForAFileThenTheOptions)
 // name, the caption of a fresh window, no selection, committed and drawn.
 TEST_F(ImportCommandTest, ReplaceLeavesANewUnsavedPicture)
 {
-    const QImage blank = env.main.Image().copy();
-    ASSERT_TRUE(ImportPath(st, env, Store("t.obj", triangle), {}));
+    const QImage blank = env.surface.main.Image().copy();
+    ASSERT_TRUE(ImportPath(st, env.surface, env.prompter, env.host, Store("t.obj", triangle), {}));
     EXPECT_EQ(st.Pic.PointCount, 3);
     EXPECT_EQ(st.Pic.LineCount, 3);
     EXPECT_EQ(PlaceOf(st.Pic, 3), (Place{0, -100, 0}));
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(st.FileName, "");
-    EXPECT_EQ(env.caption, "Ploskvar");
+    EXPECT_EQ(env.host.caption, "Ploskvar");
     EXPECT_EQ(st.SelCount, 0);
     // Committed (the screen places are filled in by the redraw afterwards).
     EXPECT_EQ(PointsOf(st.PicRef), PointsOf(st.Pic));
     EXPECT_EQ(SegmentsOf(st.PicRef), SegmentsOf(st.Pic));
     EXPECT_EQ(SegmentsOf(st.PicShown), SegmentsOf(st.Pic));
     EXPECT_TRUE(st.FirstStep);
-    EXPECT_FALSE(env.main.Image() == blank);  // drawn
-    EXPECT_TRUE(env.lostCaptions.empty());    // nothing unsaved to ask about
+    EXPECT_FALSE(env.surface.main.Image() == blank);    // drawn
+    EXPECT_TRUE(env.prompter.unsavedCaptions.empty());  // nothing unsaved to ask about
 }
 
 // With unsaved changes the guard asks first, naming the import; giving up
@@ -120,13 +126,13 @@ TEST_F(ImportCommandTest, ReplaceGoesThroughTheUnsavedChangesGuard)
     st.Modified = true;
     const std::string path = Store("t.obj", triangle);
     const Snapshot before = Take();
-    env.lostAnswers = {2};
-    EXPECT_FALSE(ImportPath(st, env, path, {}));
-    EXPECT_EQ(env.lostCaptions, std::vector<std::string>{"&Uvozi"});
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GiveUp};
+    EXPECT_FALSE(ImportPath(st, env.surface, env.prompter, env.host, path, {}));
+    EXPECT_EQ(env.prompter.unsavedCaptions, std::vector<std::string>{"&Uvozi"});
     ExpectUnchanged(before);
 
-    env.lostAnswers = {5};
-    EXPECT_TRUE(ImportPath(st, env, path, {}));
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
+    EXPECT_TRUE(ImportPath(st, env.surface, env.prompter, env.host, path, {}));
     EXPECT_EQ(st.Pic.PointCount, 3);
 }
 
@@ -155,13 +161,13 @@ TEST_F(ImportCommandTest, RefusedImportChangesNothing)
         SCOPED_TRACE(c.file);
         const Snapshot before = Take();
         env.dialogs.ExpectError(c.message);
-        EXPECT_FALSE(ImportPath(st, env, Store(c.file, c.text), {false, c.add}));
+        EXPECT_FALSE(ImportPath(st, env.surface, env.prompter, env.host, Store(c.file, c.text), {false, c.add}));
         EXPECT_TRUE(env.dialogs.Done());
-        EXPECT_TRUE(env.lostCaptions.empty());
+        EXPECT_TRUE(env.prompter.unsavedCaptions.empty());
         ExpectUnchanged(before);
     }
     env.dialogs.ExpectError("File not found");
-    EXPECT_FALSE(ImportPath(st, env, Path("none.obj"), {}));
+    EXPECT_FALSE(ImportPath(st, env.surface, env.prompter, env.host, Path("none.obj"), {}));
 }
 
 // Added to the picture: its points and lines follow the picture's, its name
@@ -170,7 +176,7 @@ TEST_F(ImportCommandTest, AddAppendsToThePicture)
 {
     st.Modified = false;
     const TSlika box = st.Pic;
-    ASSERT_TRUE(ImportPath(st, env, Store("t.obj", triangle), {false, true}));
+    ASSERT_TRUE(ImportPath(st, env.surface, env.prompter, env.host, Store("t.obj", triangle), {false, true}));
     EXPECT_EQ(st.Pic.PointCount, box.PointCount + 3);
     EXPECT_EQ(st.Pic.LineCount, box.LineCount + 3);
     for (int i = 1; i <= box.PointCount; ++i) EXPECT_EQ(PlaceOf(st.Pic, i), PlaceOf(box, i));
@@ -178,18 +184,18 @@ TEST_F(ImportCommandTest, AddAppendsToThePicture)
     EXPECT_TRUE(LinePairs(st.Pic).contains({box.PointCount + 1, box.PointCount + 3}));
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(st.FileName, "/home/user/box.3dg");
-    EXPECT_EQ(env.caption, "Ploskvar: box.3dg");
+    EXPECT_EQ(env.host.caption, "Ploskvar: box.3dg");
     EXPECT_EQ(st.SelCount, 1);
     EXPECT_EQ(SegmentsOf(st.PicRef), SegmentsOf(st.Pic));
-    EXPECT_TRUE(env.lostCaptions.empty());
+    EXPECT_TRUE(env.prompter.unsavedCaptions.empty());
 
     // A picture without room for the drawing stays as it was.
     std::string grid;
     for (int i = 0; i < 800 - st.Pic.PointCount - 2; ++i) grid += "v " + std::to_string(i) + " 7 0\n";
-    ASSERT_TRUE(ImportPath(st, env, Store("grid.obj", grid), {false, true}));
+    ASSERT_TRUE(ImportPath(st, env.surface, env.prompter, env.host, Store("grid.obj", grid), {false, true}));
     const Snapshot before = Take();
     env.dialogs.ExpectError(PictureFullText);
-    EXPECT_FALSE(ImportPath(st, env, Store("t2.obj", triangle), {false, true}));
+    EXPECT_FALSE(ImportPath(st, env.surface, env.prompter, env.host, Store("t2.obj", triangle), {false, true}));
     ExpectUnchanged(before);
 }
 
@@ -209,12 +215,12 @@ TEST_F(ImportCommandTest, ImportIsOneUndoableStepAndForgetsThePictureFile)
         SCOPED_TRACE(add ? "add" : "replace");
         st.Modified = false;  // undo and redo mark it; the guard is tested above
         const RecordBytes before = EncodeRecord(st.PicRef);
-        ASSERT_TRUE(ImportPath(st, env, Store("t.obj", triangle), {false, add}));
+        ASSERT_TRUE(ImportPath(st, env.surface, env.prompter, env.host, Store("t.obj", triangle), {false, add}));
         const RecordBytes after = EncodeRecord(st.PicRef);
         EXPECT_EQ(UndoText(st.history), "&Razveljavi: uvoz");
-        UndoCommand(st, env);
+        UndoCommand(st, env.surface, env.host);
         EXPECT_EQ(EncodeRecord(st.PicRef), before);
-        RedoCommand(st, env);
+        RedoCommand(st, env.surface, env.host);
         EXPECT_EQ(EncodeRecord(st.PicRef), after);
     }
     EXPECT_EQ(st.PictureFileName, "");

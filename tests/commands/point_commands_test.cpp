@@ -38,8 +38,8 @@ protected:
         EXPECT_EQ(Snap(), Reference());
     }
     // A mark on the screen shows whether anything redrew.
-    void Mark() { env.main.Rectangle(600, 300, 604, 304); }
-    bool Marked() const { return env.main.Pixel(600, 300) == clBlack; }
+    void Mark() { env.surface.main.Rectangle(600, 300, 604, 304); }
+    bool Marked() const { return env.surface.main.Pixel(600, 300) == clBlack; }
 };
 
 TEST_F(CommandTest, JoinChainsPointsInSelectionOrder)
@@ -47,7 +47,7 @@ TEST_F(CommandTest, JoinChainsPointsInSelectionOrder)
     Points(9);
     Settle();
     Select({5, 2, 9});
-    JoinSelected(st, env);
+    JoinSelected(st, env.surface, env.prompter);
     EXPECT_EQ(::Lines(st.Pic), (std::vector<TCrta>{{5, 2}, {2, 9}}));
     EXPECT_EQ(st.SelCount, 3);
     ExpectCommitted();
@@ -62,7 +62,7 @@ TEST_F(CommandTest, JoinWithFewerThanTwoUsablePointsDoesNothing)
         st.SelCount = 0;
         for (int p : sel) st.Sel[++st.SelCount] = static_cast<int16_t>(p);
         Mark();
-        JoinSelected(st, env);
+        JoinSelected(st, env.surface, env.prompter);
         EXPECT_EQ(st.Pic, before);
         EXPECT_TRUE(Marked());  // no redraw
     }
@@ -82,7 +82,7 @@ TEST_F(CommandTest, JoinRefusedWhenTheLinesWouldNotFit)
         Select({1, 2, 3});
         if (!c.fits) env.dialogs.ExpectInformation(PictureFullText);
         const TSlika before = st.Pic;
-        JoinSelected(st, env);
+        JoinSelected(st, env.surface, env.prompter);
         EXPECT_TRUE(env.dialogs.Done());
         if (c.fits) {
             EXPECT_EQ(st.Pic.LineCount, 1600);
@@ -115,7 +115,7 @@ TEST_F(CommandTest, DeleteLinesBetweenSelectedPoints)
         Settle();
         st.SelCount = 0;
         for (int p : c.sel) st.Sel[++st.SelCount] = static_cast<int16_t>(p);
-        DeleteSelectedLines(st, env);
+        DeleteSelectedLines(st, env.surface);
         EXPECT_EQ(::Lines(st.Pic), c.left) << c.name;
         EXPECT_EQ(st.SelCount, static_cast<int>(c.sel.size())) << c.name;
         ExpectCommitted();
@@ -129,7 +129,7 @@ TEST_F(CommandTest, DeleteLinesWithOneSelectedDoesNothing)
     Settle();
     Select({1});
     Mark();
-    DeleteSelectedLines(st, env);
+    DeleteSelectedLines(st, env.surface);
     EXPECT_EQ(st.Pic.LineCount, 1);
     EXPECT_TRUE(Marked());
 }
@@ -140,7 +140,7 @@ TEST_F(CommandTest, DeleteOnePointRenumbersTheRest)
     Lines({{1, 3}, {3, 5}, {4, 5}});
     Settle();
     Select({3});
-    DeleteSelectedPoints(st, env);
+    DeleteSelectedPoints(st, env.surface);
     EXPECT_EQ(Xs(st.Pic), (std::vector<int>{10, 20, 40, 50}));
     EXPECT_EQ(::Lines(st.Pic), (std::vector<TCrta>{{3, 4}}));
     EXPECT_EQ(st.SelCount, 0);
@@ -154,7 +154,7 @@ TEST_F(CommandTest, DeleteSeveralPointsInOneGo)
     Lines({{1, 3}, {3, 5}, {1, 2}, {5, 1}});
     Settle();
     Select({2, 4});
-    DeleteSelectedPoints(st, env);
+    DeleteSelectedPoints(st, env.surface);
     EXPECT_EQ(Xs(st.Pic), (std::vector<int>{10, 30, 50}));
     EXPECT_EQ(::Lines(st.Pic), (std::vector<TCrta>{{1, 2}, {2, 3}, {3, 1}}));
     ExpectCommitted();
@@ -162,13 +162,13 @@ TEST_F(CommandTest, DeleteSeveralPointsInOneGo)
 
 TEST_F(CommandTest, SelectedOrientationPointStaysButLosesItsLines)
 {
-    env.orientCentred = false;
+    env.surface.orientCentred = false;
     Points(4);
     st.Pic.X[0] = 7;
     Lines({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {1, 3}});
     Settle();
     Select({0, 2});
-    DeleteSelectedPoints(st, env);
+    DeleteSelectedPoints(st, env.surface);
     EXPECT_EQ(st.Pic.PointCount, 3);
     EXPECT_EQ(st.Pic.X[0], 7);
     EXPECT_EQ(Xs(st.Pic), (std::vector<int>{10, 30, 40}));
@@ -186,7 +186,7 @@ TEST_F(CommandTest, DeletePointsSkipsEntriesOutsideThePicture)
     st.Sel[2] = 900;
     st.Sel[3] = -3;
     st.Sel[4] = 2;  // twice
-    DeleteSelectedPoints(st, env);
+    DeleteSelectedPoints(st, env.surface);
     EXPECT_EQ(Xs(st.Pic), (std::vector<int>{10, 30}));
     EXPECT_EQ(st.Pic.LineCount, 0);  // (900, 1) touched point 900 of the list
     ExpectCommitted();
@@ -198,18 +198,21 @@ TEST_F(CommandTest, CommandsThatChangeThePictureMarkItUnsaved)
 {
     struct Case {
         const char* name;
-        void (*command)(EditorState&, Env&);
+        void (*command)(EditorState&, FakeWindow&);
         std::vector<int> sel;
         bool changes;
     };
+    auto join = [](EditorState& s, FakeWindow& w) { JoinSelected(s, w.surface, w.prompter); };
+    auto deleteLines = [](EditorState& s, FakeWindow& w) { DeleteSelectedLines(s, w.surface); };
+    auto deletePoints = [](EditorState& s, FakeWindow& w) { DeleteSelectedPoints(s, w.surface); };
     const Case cases[] = {
-        {"join", JoinSelected, {1, 3}, true},
-        {"join one point", JoinSelected, {2}, false},
-        {"delete a line", DeleteSelectedLines, {1, 2}, true},
-        {"delete no line", DeleteSelectedLines, {1, 3}, false},
-        {"delete a point", DeleteSelectedPoints, {3}, true},
-        {"delete nothing selected", DeleteSelectedPoints, {}, false},
-        {"delete only the orientation point's lines", DeleteSelectedPoints, {0}, true},
+        {"join", join, {1, 3}, true},
+        {"join one point", join, {2}, false},
+        {"delete a line", deleteLines, {1, 2}, true},
+        {"delete no line", deleteLines, {1, 3}, false},
+        {"delete a point", deletePoints, {3}, true},
+        {"delete nothing selected", deletePoints, {}, false},
+        {"delete only the orientation point's lines", deletePoints, {0}, true},
     };
     for (const Case& c : cases) {
         st = EditorState{};
@@ -231,10 +234,10 @@ TEST_F(CommandTest, DeleteEverything)
     Lines({{1, 2}, {2, 3}});
     Settle();
     Select({1, 2, 3});
-    DeleteSelectedPoints(st, env);
+    DeleteSelectedPoints(st, env.surface);
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_EQ(st.Pic.LineCount, 0);
-    EXPECT_EQ(Dark(env.main), 0);
+    EXPECT_EQ(Dark(env.surface.main), 0);
     ExpectCommitted();
 }
 

@@ -52,7 +52,7 @@ class EveryStep;
 // What a step case works on: the state, the window and the fixture's gestures.
 struct Ctx {
     EditorState& st;
-    FakeEnv& env;
+    FakeWindow& env;
     EveryStep& t;
 };
 
@@ -116,7 +116,7 @@ TEST_P(EveryStep, UndoGivesTheRecordBeforeAndRedoTheRecordAfter)
     // A new picture leaves the mark alone; the redo below sets it.
     EXPECT_EQ(st.Modified, c.kind != StepKind::NewPicture);
 
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_EQ(Bytes(st.PicRef), before);
     EXPECT_EQ(Bytes(st.PicShown), before);
     EXPECT_EQ(Figure(st.Pic), Figure(st.PicRef)) << "Pic differs only where the redraw put the points";
@@ -124,7 +124,7 @@ TEST_P(EveryStep, UndoGivesTheRecordBeforeAndRedoTheRecordAfter)
     EXPECT_EQ(Snap(), Reference());
     EXPECT_FALSE(st.history.CanUndo());
 
-    RedoCommand(st, env);
+    RedoCommand(st, env.surface, env.host);
     EXPECT_EQ(Bytes(st.PicRef), after);
     EXPECT_EQ(Figure(st.Pic), Figure(st.PicRef));
     EXPECT_TRUE(st.Modified);
@@ -134,42 +134,44 @@ TEST_P(EveryStep, UndoGivesTheRecordBeforeAndRedoTheRecordAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EveryStep,
-    ::testing::Values(StepCase{"line", StepKind::Line, [](Ctx& c) { c.t.DoLine(); }},
-                      StepCase{"square", StepKind::Square, [](Ctx& c) { c.t.DoSquare(); }},
-                      StepCase{"polygon", StepKind::Polygon, [](Ctx& c) { c.t.DoPolygon(); }},
-                      StepCase{"new_point", StepKind::NewPoint, [](Ctx& c) { c.t.DoNewPoint(); }},
-                      StepCase{"drag", StepKind::Drag, [](Ctx& c) { c.t.DoDrag(); }},
-                      StepCase{"depth_drag", StepKind::Drag, [](Ctx& c) { c.t.DoDepthDrag(); }},
-                      StepCase{"join", StepKind::Join,
-                               [](Ctx& c) {
-                                   c.t.Pick({6, 1, 3});
-                                   JoinSelected(c.st, c.env);
-                               }},
-                      StepCase{"delete_lines", StepKind::DeleteLines,
-                               [](Ctx& c) {
-                                   c.t.Pick({2, 3, 4});
-                                   DeleteSelectedLines(c.st, c.env);
-                               }},
-                      StepCase{"delete_points", StepKind::DeletePoints,
-                               [](Ctx& c) {
-                                   c.t.Pick({2, 6});
-                                   DeleteSelectedPoints(c.st, c.env);
-                               }},
-                      StepCase{"extrude", StepKind::Extrude, [](Ctx& c) { Extrude(c.st, c.env, 40); }},
-                      StepCase{"revolve", StepKind::Revolve,
-                               [](Ctx& c) {
-                                   c.st.AxisY = 90;
-                                   RevolveFigure(c.st, c.env, 12, true);
-                               }},
-                      StepCase{"revolve_selection", StepKind::Revolve,
-                               [](Ctx& c) {
-                                   c.t.Pick({2, 3});
-                                   c.st.AxisY = -20;
-                                   RevolveSelection(c.st, c.env, 8, false);
-                               }},
-                      StepCase{"remove_effect", StepKind::RemoveEffect, [](Ctx& c) { RemoveEffect(c.st, c.env); },
-                               [](Ctx& c) { Extrude(c.st, c.env, 25); }},
-                      StepCase{"new_picture", StepKind::NewPicture, [](Ctx& c) { NewPictureCommand(c.st, c.env); }}),
+    ::testing::Values(
+        StepCase{"line", StepKind::Line, [](Ctx& c) { c.t.DoLine(); }},
+        StepCase{"square", StepKind::Square, [](Ctx& c) { c.t.DoSquare(); }},
+        StepCase{"polygon", StepKind::Polygon, [](Ctx& c) { c.t.DoPolygon(); }},
+        StepCase{"new_point", StepKind::NewPoint, [](Ctx& c) { c.t.DoNewPoint(); }},
+        StepCase{"drag", StepKind::Drag, [](Ctx& c) { c.t.DoDrag(); }},
+        StepCase{"depth_drag", StepKind::Drag, [](Ctx& c) { c.t.DoDepthDrag(); }},
+        StepCase{"join", StepKind::Join,
+                 [](Ctx& c) {
+                     c.t.Pick({6, 1, 3});
+                     JoinSelected(c.st, c.env.surface, c.env.prompter);
+                 }},
+        StepCase{"delete_lines", StepKind::DeleteLines,
+                 [](Ctx& c) {
+                     c.t.Pick({2, 3, 4});
+                     DeleteSelectedLines(c.st, c.env.surface);
+                 }},
+        StepCase{"delete_points", StepKind::DeletePoints,
+                 [](Ctx& c) {
+                     c.t.Pick({2, 6});
+                     DeleteSelectedPoints(c.st, c.env.surface);
+                 }},
+        StepCase{"extrude", StepKind::Extrude, [](Ctx& c) { Extrude(c.st, c.env.surface, c.env.prompter, 40); }},
+        StepCase{"revolve", StepKind::Revolve,
+                 [](Ctx& c) {
+                     c.st.AxisY = 90;
+                     RevolveFigure(c.st, c.env.surface, c.env.prompter, 12, true);
+                 }},
+        StepCase{"revolve_selection", StepKind::Revolve,
+                 [](Ctx& c) {
+                     c.t.Pick({2, 3});
+                     c.st.AxisY = -20;
+                     RevolveSelection(c.st, c.env.surface, c.env.prompter, 8, false);
+                 }},
+        StepCase{"remove_effect", StepKind::RemoveEffect, [](Ctx& c) { RemoveEffect(c.st, c.env.surface); },
+                 [](Ctx& c) { Extrude(c.st, c.env.surface, c.env.prompter, 25); }},
+        StepCase{"new_picture", StepKind::NewPicture,
+                 [](Ctx& c) { NewPictureCommand(c.st, c.env.surface, c.env.prompter, c.env.host); }}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UndoTest, LineChainIsOneStepPerReleaseAndTheFirstPressBelongsToTheFirst)
@@ -184,9 +186,9 @@ TEST_F(UndoTest, LineChainIsOneStepPerReleaseAndTheFirstPressBelongsToTheFirst)
     Press(320, 250);
     Release(320, 280);
     EXPECT_EQ(st.history.UndoCount(), 2u);
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_EQ(Bytes(st.PicRef), one);
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_EQ(Bytes(st.PicRef), start);
     EXPECT_EQ(st.Pic.PointCount, 6);
 }
@@ -197,10 +199,10 @@ TEST_F(UndoTest, ChainStartCutShortByAnotherButtonIsItsOwnStep)
     st.Tool = Tool::Line;
     st.FirstStep = true;
     Press(300, 250);
-    MouseUp(st, env, MouseButton::Right, {}, 300, 250);  // ends the gesture without a segment
+    MouseUp(st, env.surface, env.prompter, MouseButton::Right, {}, 300, 250);  // ends the gesture without a segment
     ASSERT_EQ(st.Pic.PointCount, 7);
     EXPECT_TRUE(st.history.CanUndo());
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_EQ(Bytes(st.PicRef), start);
 }
 
@@ -211,13 +213,13 @@ TEST_F(UndoTest, RefusedDuringADragAndTheDragStaysOneStep)
     Press(Sx(6), Sy(6));
     Move(Sx(6) + 30, Sy(6) + 10);
     const TSlika moving = st.Pic;
-    UndoCommand(st, env);
-    RedoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
+    RedoCommand(st, env.surface, env.host);
     EXPECT_EQ(st.Pic, moving) << "the drag goes on untouched";
     EXPECT_TRUE(st.Dragging);
     Release(Sx(6), Sy(6));
     EXPECT_EQ(st.history.UndoCount(), 1u);
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_EQ(Bytes(st.PicRef), start);
 }
 
@@ -228,7 +230,7 @@ TEST_F(UndoTest, RefusedWhilePickingAnAxis)
     st.Tool = Tool::Axis;
     st.Dragging = true;
     const TSlika before = st.Pic;
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_EQ(st.Pic, before);
     EXPECT_EQ(st.history.UndoCount(), 1u);
     EXPECT_EQ(st.Tool, Tool::Axis);
@@ -242,7 +244,7 @@ TEST_F(UndoTest, SelectionAboveTheRestoredCountGoesAndItsLinesAreRebuilt)
     Release(330, 280);
     st.Tool = Tool::Select;
     Select({9, 2, 11, 3});
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     ASSERT_EQ(st.Pic.PointCount, 6);
     ASSERT_EQ(st.SelCount, 2);
     EXPECT_EQ(st.Sel[1], 2);
@@ -257,14 +259,14 @@ TEST_F(UndoTest, SelectionAboveTheRestoredCountGoesAndItsLinesAreRebuilt)
 TEST_F(UndoTest, OrientationOptionFollowsTheRestoredRecord)
 {
     ASSERT_EQ(st.PicRef.OrientCentred, 0);  // the fixture never ran ComputeCenter
-    env.orientCentred = true;
-    Extrude(st, env, 10);
+    env.surface.orientCentred = true;
+    Extrude(st, env.surface, env.prompter, 10);
     ASSERT_EQ(st.PicRef.OrientCentred, 1);
-    UndoCommand(st, env);
-    EXPECT_FALSE(env.orientCentred);
-    env.orientCentred = false;
-    RedoCommand(st, env);
-    EXPECT_TRUE(env.orientCentred);
+    UndoCommand(st, env.surface, env.host);
+    EXPECT_FALSE(env.surface.orientCentred);
+    env.surface.orientCentred = false;
+    RedoCommand(st, env.surface, env.host);
+    EXPECT_TRUE(env.surface.orientCentred);
     EXPECT_EQ(st.Pic.OrientCentred, 1);
     EXPECT_EQ(st.PicRef.X[0], st.CenterX) << "point 0 is where the step left it";
 }
@@ -274,12 +276,12 @@ TEST_F(UndoTest, AnglesStayAndTheNextTurnStartsFromTheRestoredPicture)
     const RecordBytes before = Bytes(st.PicRef);
     Drag({Sx(6), Sy(6)}, {Sx(6) + 20, Sy(6)});
     st.AngleXY = 0.7;
-    RotatePicture(st, env, false);
-    UndoCommand(st, env);
+    RotatePicture(st, env.surface, false);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_EQ(st.AngleXY, 0.7);
     EXPECT_EQ(Bytes(st.PicRef), before);
     EXPECT_EQ(Figure(st.Pic), Figure(st.PicRef)) << "undo shows the record unturned, as an edit commits it";
-    RotatePicture(st, env, false);
+    RotatePicture(st, env.surface, false);
     TSlika expected = st.PicRef;
     RotateFrom(st.PicRef, expected, 0.7, 0, 0);
     EXPECT_EQ(Figure(st.Pic), Figure(expected));
@@ -296,21 +298,21 @@ TEST_F(UndoTest, ModifiedFollowsWhereTheHistoryStandsAgainstTheSavedRecord)
     Drag({Sx(6), Sy(6)}, {Sx(6) + 20, Sy(6)});
     EXPECT_TRUE(st.Modified);
     Drag({Sx(2), Sy(2)}, {Sx(2) + 5, Sy(2) + 9});
-    ASSERT_EQ(SavePath(st, env, path).outcome, SaveOutcome::Saved);
+    ASSERT_EQ(SavePath(st, env.host, path).outcome, SaveOutcome::Saved);
     EXPECT_FALSE(st.Modified);
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_TRUE(st.Modified) << "before the save";
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_TRUE(st.Modified) << "the opened picture is not the saved one";
-    RedoCommand(st, env);
-    RedoCommand(st, env);
+    RedoCommand(st, env.surface, env.host);
+    RedoCommand(st, env.surface, env.host);
     EXPECT_FALSE(st.Modified) << "redone to the saved record";
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
 
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     Drag({Sx(3), Sy(3)}, {Sx(3) - 8, Sy(3)});
     EXPECT_TRUE(st.Modified);
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     EXPECT_TRUE(st.Modified) << "the saved record cannot be redone any more";
     EXPECT_FALSE(st.history.CanRedo() && st.history.AtSaved());
 }
@@ -318,12 +320,12 @@ TEST_F(UndoTest, ModifiedFollowsWhereTheHistoryStandsAgainstTheSavedRecord)
 TEST_F(UndoTest, AStepThatChangesNothingLeavesTheMarkAlone)
 {
     Select({2, 3});
-    DeleteSelectedLines(st, env);
+    DeleteSelectedLines(st, env.surface);
     ASSERT_TRUE(st.Modified);
-    UndoCommand(st, env);
+    UndoCommand(st, env.surface, env.host);
     ASSERT_FALSE(st.Modified);
     Select({6});
-    DeleteSelectedLines(st, env);  // point 6 has no line
+    DeleteSelectedLines(st, env.surface);  // point 6 has no line
     EXPECT_FALSE(st.Modified);
 }
 
@@ -334,9 +336,9 @@ TEST_F(UndoTest, OpenStartsAFreshHistory)
     // Write the picture and open it again.
     const std::string path = ::testing::TempDir() + "undo_open.3dg";
     env.dialogs.ExpectSave(path);
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     env.dialogs.ExpectOpen(path);
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
     EXPECT_FALSE(st.history.CanUndo());
     EXPECT_FALSE(st.history.CanRedo());
 }
@@ -345,14 +347,14 @@ TEST_F(UndoTest, OpenStartsAFreshHistory)
 // steps; at the end everything is undone to the empty record and redone.
 TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
 {
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
     st.Zoom = 1;
     std::mt19937 rng(1312);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     auto clientX = [&] { return 20 + pick(460); };
     auto clientY = [&] { return 50 + pick(300); };
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
 
     std::vector<RecordBytes> states{Bytes(st.PicRef)};
     std::size_t cursor = 0;
@@ -366,21 +368,21 @@ TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
             case 0:
                 if (!HasRoom(st.Pic, 1, 0)) continue;
                 st.Tool = Tool::NewPoint;
-                MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
-                MouseUp(st, env, MouseButton::Left, {}, 0, 0);
+                MouseDown(st, env.surface, env.prompter, MouseButton::Left, {}, clientX(), clientY());
+                MouseUp(st, env.surface, env.prompter, MouseButton::Left, {}, 0, 0);
                 break;
             case 1:
                 if (!HasRoom(st.Pic, 3, 2)) continue;
                 st.Tool = Tool::Line;
                 st.FirstStep = true;
-                MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
-                MouseUp(st, env, MouseButton::Left, {}, clientX(), clientY());
+                MouseDown(st, env.surface, env.prompter, MouseButton::Left, {}, clientX(), clientY());
+                MouseUp(st, env.surface, env.prompter, MouseButton::Left, {}, clientX(), clientY());
                 break;
             case 2:
                 if (!HasRoom(st.Pic, 5, 4)) continue;
                 st.Tool = Tool::Square;
-                MouseDown(st, env, MouseButton::Left, {}, clientX(), clientY());
-                MouseUp(st, env, MouseButton::Left, {}, clientX(), clientY());
+                MouseDown(st, env.surface, env.prompter, MouseButton::Left, {}, clientX(), clientY());
+                MouseUp(st, env.surface, env.prompter, MouseButton::Left, {}, clientX(), clientY());
                 break;
             case 3: {
                 if (n == 0) continue;
@@ -388,9 +390,9 @@ TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
                 const int p = 1 + pick(n);
                 const int x = st.Pic.ScreenX[p], y = st.Pic.ScreenY[p];
                 const ShiftState s{false, pick(3) == 0};
-                MouseDown(st, env, MouseButton::Left, {}, x, y);
-                MouseMove(st, env, s, x + pick(41) - 20, y + pick(41) - 20);
-                MouseUp(st, env, MouseButton::Left, s, x, y);
+                MouseDown(st, env.surface, env.prompter, MouseButton::Left, {}, x, y);
+                MouseMove(st, env.surface, env.prompter, s, x + pick(41) - 20, y + pick(41) - 20);
+                MouseUp(st, env.surface, env.prompter, MouseButton::Left, s, x, y);
                 break;
             }
             case 4:
@@ -401,44 +403,44 @@ TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
                 for (int k = 0; k < 2 + pick(3); ++k) st.Sel[++st.SelCount] = static_cast<int16_t>(1 + pick(n));
                 if (choice == 4) {
                     if (!HasRoom(st.Pic, 0, st.SelCount)) continue;
-                    JoinSelected(st, env);
+                    JoinSelected(st, env.surface, env.prompter);
                 } else if (choice == 5) {
-                    DeleteSelectedLines(st, env);
+                    DeleteSelectedLines(st, env.surface);
                 } else {
-                    DeleteSelectedPoints(st, env);
+                    DeleteSelectedPoints(st, env.surface);
                 }
                 st.SelCount = 0;
                 break;
             }
             case 7:
                 if (!HasRoom(st.Pic, n, 2 * n)) continue;
-                Extrude(st, env, static_cast<int16_t>(pick(100) - 50));
+                Extrude(st, env.surface, env.prompter, static_cast<int16_t>(pick(100) - 50));
                 break;
             case 8: {
                 if (n < 1 || n > 60 || st.Pic.LineCount > 1400) continue;
                 st.AxisY = static_cast<int16_t>(pick(200) - 100);
-                RevolveFigure(st, env, 3, pick(2) == 0);
+                RevolveFigure(st, env.surface, env.prompter, 3, pick(2) == 0);
                 break;
             }
-            case 9: RemoveEffect(st, env); break;
+            case 9: RemoveEffect(st, env.surface); break;
             case 10:
                 st.Modified = false;
-                NewPictureCommand(st, env);
+                NewPictureCommand(st, env.surface, env.prompter, env.host);
                 break;
             case 11:
                 // State 0 stays the empty record: the run never returns to it.
                 if (pick(2) == 0 && cursor > 1) {
-                    UndoCommand(st, env);
+                    UndoCommand(st, env.surface, env.host);
                     --cursor;
                 } else {
-                    RedoCommand(st, env);
+                    RedoCommand(st, env.surface, env.host);
                     if (cursor + 1 < states.size()) ++cursor;
                 }
                 ASSERT_EQ(Bytes(st.PicRef), states[cursor]) << "round " << round;
                 continue;
             default:
                 st.AngleXY += 0.3;
-                RotatePicture(st, env, false);
+                RotatePicture(st, env.surface, false);
                 continue;
         }
         st.history.Sync(st.PicRef);
@@ -454,16 +456,16 @@ TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
     }
     EXPECT_TRUE(env.dialogs.Done());
     st.Tool = Tool::Select;
-    while (st.history.CanRedo()) RedoCommand(st, env);
+    while (st.history.CanRedo()) RedoCommand(st, env.surface, env.host);
     cursor = states.size() - 1;
     ASSERT_EQ(st.history.UndoCount(), cursor);
     for (; cursor > 0; --cursor) {
-        UndoCommand(st, env);
+        UndoCommand(st, env.surface, env.host);
         ASSERT_EQ(Bytes(st.PicRef), states[cursor - 1]) << "undo to state " << cursor - 1;
     }
     EXPECT_EQ(Bytes(st.PicRef), Bytes(TSlika{}));
     for (cursor = 1; cursor < states.size(); ++cursor) {
-        RedoCommand(st, env);
+        RedoCommand(st, env.surface, env.host);
         ASSERT_EQ(Bytes(st.PicRef), states[cursor]) << "redo to state " << cursor;
     }
 }

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "commands/file_commands.h"
-#include "fake_env.h"
 #include "formats/bitmap.h"
 #include "io_fixture.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -123,17 +123,17 @@ TEST_F(Bitmap, SidesAbove8192PixelsAreRefusedAndWriteNothing)
 // stays, and the exit guard still keeps the picture.
 TEST_F(Bitmap, SaveCommandRefusesAHugeBitmapAndTheGuardStillAsks)
 {
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
     st.Pic.ScreenX[1] = st.Pic.ScreenY[1] = 32767;
     st.Modified = true;
     const std::string path = Path("huge.bmp");
     ASSERT_EQ(ExportBitmap(Spread(), FindExtent(Spread()), path), "");
     const Bytes old = ReadAll(path);
-    env.lostAnswers = {1};  // save first: the refusal ends the close
+    env.prompter.unsavedAnswers = {UnsavedAnswer::Save};  // save first: the refusal ends the close
     env.dialogs.ExpectSave(path, true);
     env.dialogs.ExpectError(AboutFile(path, BitmapTooLargeText));
-    EXPECT_FALSE(CloseQuery(st, env));
+    EXPECT_FALSE(CloseQuery(st, env.prompter, env.host));
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(Listing().size(), 1u);
@@ -190,22 +190,22 @@ TEST_F(Bitmap, ExportKeepsSpecialFilesAndHardLinks)
 
 TEST_F(Bitmap, SaveCommandReportsAFailedExportAndKeepsTheState)
 {
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
     st.Pic.PointCount = 1;
     st.Pic.ScreenX[1] = -20;
     st.Modified = true;
     env.dialogs.ExpectSave(Path("x.bmp"), true);
     env.dialogs.ExpectError(AboutFile(Path("x.bmp"), BitmapOutsideText));
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_TRUE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar");
+    EXPECT_EQ(env.host.caption, "Ploskvar");
     EXPECT_TRUE(Listing().empty());
 
     env.dialogs.ExpectSave(Path("nowhere/y.bmp"), true);
     st.Pic.ScreenX[1] = 20;
     env.dialogs.ExpectError("Cannot create file " + Path("nowhere/y.bmp"));
-    SaveCommand(st, env);
+    SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(st.FileName, Path("nowhere/y.bmp"));
 }
 

@@ -8,9 +8,9 @@
 
 #include "commands/file_commands.h"
 #include "desktop/qt/qtprinter.h"
-#include "fake_env.h"
 #include "formats/print.h"
 #include "io_fixture.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         return calls;
     }
 
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
 };
 
@@ -69,7 +69,7 @@ TEST_F(Printing, LinesAtTheScreensZoomAndOffsetFromAZoomFreeProjection)
     st.OriginY = 50;
     st.Zoom = 0.5;
     const auto calls = Expect();
-    PrintCommand(st, env);
+    PrintCommand(st, env.prompter);
     // 0.5 x 35 = 17.5 rounds to 18, -17.5 to -18; 0.5 x 10 = 5.
     EXPECT_EQ(*calls, (Calls{"begin", "move 105,60", "line 118,32", "move 118,32", "line 102,53", "end"}));
 }
@@ -87,7 +87,7 @@ TEST_F(Printing, RoundsBeforeTheZoom)
     st.OriginY = 100;
     st.Zoom = 2.0;
     const auto calls = Expect();
-    PrintCommand(st, env);
+    PrintCommand(st, env.prompter);
     EXPECT_EQ(*calls, (Calls{"begin", "move 200,100", "line 202,100", "end"}));
 }
 
@@ -100,9 +100,9 @@ TEST_F(Printing, LeavesTheScreenPositionsAndGivesTheSamePageTwice)
     st.OriginX = 10;
     const TSlika before = st.Pic;
     const auto first = Expect();
-    PrintCommand(st, env);
+    PrintCommand(st, env.prompter);
     const auto second = Expect();
-    PrintCommand(st, env);
+    PrintCommand(st, env.prompter);
     EXPECT_EQ(*first, *second);
     EXPECT_EQ(first->size(), 4u);
     EXPECT_EQ(st.Pic, before);
@@ -112,7 +112,7 @@ TEST_F(Printing, CancelledDialogPrintsNothing)
 {
     st.Pic = TwoPointPicture();
     env.dialogs.ExpectPrint(nullptr);
-    PrintCommand(st, env);
+    PrintCommand(st, env.prompter);
     EXPECT_TRUE(env.dialogs.Done());
 }
 
@@ -122,13 +122,13 @@ TEST_F(Printing, PrinterFailuresAreReported)
     {
         const auto calls = Expect("Printer selected is not valid");
         env.dialogs.ExpectError("Printer selected is not valid");
-        PrintCommand(st, env);
+        PrintCommand(st, env.prompter);
         EXPECT_EQ(*calls, Calls{"begin"});
     }
     {
         const auto calls = Expect({}, "Printing aborted");
         env.dialogs.ExpectError("Printing aborted");
-        PrintCommand(st, env);
+        PrintCommand(st, env.prompter);
         EXPECT_EQ(calls->back(), "end");
     }
 }
@@ -140,7 +140,7 @@ TEST_F(Printing, PdfPageHoldsTheLines)
     st.OriginY = 100;
     const std::string pdf = Path("page.pdf");
     env.dialogs.ExpectPrint([&] { return MakePdfPrinter(pdf); });
-    PrintCommand(st, env);
+    PrintCommand(st, env.prompter);
     const Bytes bytes = ReadAll(pdf);
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
@@ -175,11 +175,11 @@ TEST_F(Printing, ThePreviewDrawsThePagePrintingDraws)
     st.OriginY = 80;
     st.Zoom = 2;
     const auto printed = Expect();
-    PrintCommand(st, env);
+    PrintCommand(st, env.prompter);
 
     auto previewed = std::make_shared<Calls>();
     env.dialogs.ExpectPreview([=] { return std::make_unique<RecordingPrinter>(previewed); });
-    PrintPreviewCommand(st, env);
+    PrintPreviewCommand(st, env.prompter);
     // The scripted preview draws twice, as a real one repaints.
     Calls twice = *printed;
     twice.insert(twice.end(), printed->begin(), printed->end());
@@ -193,7 +193,7 @@ TEST_F(Printing, APreviewThatCannotDrawSaysWhy)
     env.dialogs.ExpectPreview(
         [=] { return std::make_unique<RecordingPrinter>(calls, "Printer selected is not valid"); });
     env.dialogs.ExpectError("Printer selected is not valid");
-    PrintPreviewCommand(st, env);
+    PrintPreviewCommand(st, env.prompter);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "commands/file_commands.h"
-#include "fake_env.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "stand_ins.h"
 #include "storage/fileops.h"
 
 using fileops::Method;
@@ -346,7 +346,7 @@ TEST_F(SaveIdentity, AnythingButARegularFileIsRefusedAndUntouched)
 TEST_F(SaveIdentity, CommandsRefuseAPipeWithOneMessage)
 {
     ASSERT_EQ(::mkfifo(Path("pipe.3dg").c_str(), 0644), 0);
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
     st.Pic = TwoPointPicture();
     CommitPicture(st);
@@ -356,16 +356,16 @@ TEST_F(SaveIdentity, CommandsRefuseAPipeWithOneMessage)
 
     env.dialogs.ExpectSave(Path("pipe.3dg"));
     env.dialogs.ExpectError(text);
-    SaveCommand(st, env);
-    env.lostAnswers = {5};
+    SaveCommand(st, env.prompter, env.host);
+    env.prompter.unsavedAnswers = {UnsavedAnswer::GoOn};
     env.dialogs.ExpectOpen(Path("pipe.3dg"));
     env.dialogs.ExpectError(text);
-    OpenCommand(st, env);
+    OpenCommand(st, env.surface, env.prompter, env.host);
 
     EXPECT_TRUE(env.dialogs.Done());
     EXPECT_EQ(st.Pic, before);
     EXPECT_TRUE(st.Modified);
-    EXPECT_EQ(env.caption, "Ploskvar");
+    EXPECT_EQ(env.host.caption, "Ploskvar");
     EXPECT_EQ(Listing(), std::vector<std::string>{"pipe.3dg"});
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QImage>
 #include <initializer_list>
 #include <utility>
@@ -13,7 +15,7 @@
 #include "core/model/editor_state.h"
 #include "core/raster/canvas.h"
 #include "core/view/mainview.h"
-#include "fake_env.h"
+#include "stand_ins.h"
 
 // All four canvases, compared pixel for pixel.
 struct Shot {
@@ -23,19 +25,19 @@ struct Shot {
 
 class EditTest : public ::testing::Test {
 protected:
-    FakeEnv env;
+    FakeWindow env;
     EditorState st;
 
     // Puts picture point (0, 0, 0) at client pixel (ox, oy) and redraws.
     void PlaceOrigin(int ox, int oy)
     {
-        const DrawingLayout lay = env.Layout();
-        const int midX = (lay.clientWidth - lay.panel1Width) / 2;
+        const DrawingLayout lay = env.surface.Layout();
+        const int midX = (lay.clientWidth - lay.sidePanelWidth) / 2;
         const int midY = (lay.clientHeight - lay.statusHeight + lay.buttonPanelHeight) / 2;
         st.AutoCenter = false;
         st.PanX = static_cast<int16_t>(midX - ox);
         st.PanY = static_cast<int16_t>(midY - oy);
-        RedrawAll(st, env);
+        RedrawAll(st, env.surface);
     }
 
     int AddPoint(int x, int y, int z = 0)
@@ -54,7 +56,7 @@ protected:
     void Settle()
     {
         CommitPicture(st);
-        RedrawAll(st, env);
+        RedrawAll(st, env.surface);
     }
     void Select(std::initializer_list<int> points)
     {
@@ -62,9 +64,21 @@ protected:
         for (int p : points) st.Sel[++st.SelCount] = static_cast<int16_t>(p);
     }
 
-    void Press(int x, int y, ShiftState s = {}) { MouseDown(st, env, MouseButton::Left, s, x, y); }
-    void Move(int x, int y, ShiftState s = {}) { MouseMove(st, env, s, x, y); }
-    void Release(int x, int y, ShiftState s = {}) { MouseUp(st, env, MouseButton::Left, s, x, y); }
+    // A left press; a picked axis is counted and handed to onAxisPicked, as
+    // the window builds the solid then.
+    void Press(int x, int y, ShiftState s = {})
+    {
+        if (MouseDown(st, env.surface, env.prompter, MouseButton::Left, s, x, y) != PressOutcome::AxisPicked) return;
+        ++axisPicked;
+        if (onAxisPicked) onAxisPicked();
+    }
+    int axisPicked = 0;
+    std::function<void()> onAxisPicked;
+    void Move(int x, int y, ShiftState s = {}) { MouseMove(st, env.surface, env.prompter, s, x, y); }
+    void Release(int x, int y, ShiftState s = {})
+    {
+        MouseUp(st, env.surface, env.prompter, MouseButton::Left, s, x, y);
+    }
     void Drag(std::pair<int, int> from, std::pair<int, int> to)
     {
         Press(from.first, from.second);
@@ -75,8 +89,8 @@ protected:
 
     Shot Snap() const
     {
-        return {env.main.Image().copy(), env.naris.Image().copy(), env.stranski.Image().copy(),
-                env.tloris.Image().copy()};
+        return {env.surface.main.Image().copy(), env.surface.naris.Image().copy(), env.surface.stranski.Image().copy(),
+                env.surface.tloris.Image().copy()};
     }
 
     // What a full redraw of the current picture looks like, drawn in a
@@ -84,17 +98,17 @@ protected:
     // not redrawn, so their current content is taken as it is.
     Shot Reference() const
     {
-        FakeEnv ref;
-        ref.orientCentred = env.orientCentred;
-        ref.showPoints = env.showPoints;
-        ref.projectionsShown = env.projectionsShown;
+        FakeWindow ref;
+        ref.surface.orientCentred = env.surface.orientCentred;
+        ref.surface.showPoints = env.surface.showPoints;
+        ref.surface.projectionsShown = env.surface.projectionsShown;
         EditorState copy = st;
-        RedrawAll(copy, ref);
-        if (!env.projectionsShown)
-            return {ref.main.Image().copy(), env.naris.Image().copy(), env.stranski.Image().copy(),
-                    env.tloris.Image().copy()};
-        return {ref.main.Image().copy(), ref.naris.Image().copy(), ref.stranski.Image().copy(),
-                ref.tloris.Image().copy()};
+        RedrawAll(copy, ref.surface);
+        if (!env.surface.projectionsShown)
+            return {ref.surface.main.Image().copy(), env.surface.naris.Image().copy(),
+                    env.surface.stranski.Image().copy(), env.surface.tloris.Image().copy()};
+        return {ref.surface.main.Image().copy(), ref.surface.naris.Image().copy(), ref.surface.stranski.Image().copy(),
+                ref.surface.tloris.Image().copy()};
     }
 
     // The picture without the screen positions, which the redraw after a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "random_dialogs.h"
 
+#include "stand_ins.h"
+
 #include <QCheckBox>
 #include <QWidget>
 
@@ -339,52 +341,6 @@ std::optional<ChosenFile> RandomDialogs::SaveFile(const FileDialogSpec& request)
     return file;
 }
 
-namespace {
-
-// Keeps what the print command drew, and fails when told to.
-class RecordingPrinter : public Printer {
-public:
-    RecordingPrinter(bool failBegin, bool failEnd, std::vector<std::string>& problems)
-        : failBegin_(failBegin), failEnd_(failEnd), problems_(problems)
-    {
-    }
-    bool BeginDoc(std::string& error) override
-    {
-        if (state_ != 0) problems_.push_back("printer: BeginDoc twice");
-        if (failBegin_) {
-            error = "Tiskalnik ni pripravljen.";
-            return false;
-        }
-        state_ = 1;
-        return true;
-    }
-    void MoveTo(int, int) override { Drawn("MoveTo"); }
-    void LineTo(int, int) override { Drawn("LineTo"); }
-    bool EndDoc(std::string& error) override
-    {
-        if (state_ != 1) problems_.push_back("printer: EndDoc without BeginDoc");
-        state_ = 2;
-        if (failEnd_) {
-            error = "Napaka pri tiskanju.";
-            return false;
-        }
-        return true;
-    }
-
-private:
-    void Drawn(const char* what)
-    {
-        if (state_ != 1) problems_.push_back(std::string("printer: ") + what + " outside the job");
-        ++calls_;
-    }
-    bool failBegin_, failEnd_;
-    std::vector<std::string>& problems_;
-    int state_ = 0;  // 0 new, 1 printing, 2 ended
-    long calls_ = 0;
-};
-
-}  // namespace
-
 std::unique_ptr<Printer> RandomDialogs::Print()
 {
     const int kind = Pick(20);
@@ -406,7 +362,11 @@ std::unique_ptr<Printer> RandomDialogs::RandomPrinter(const std::string& what, i
     }
     const bool failBegin = kind == 8, failEnd = kind == 9;
     Answer(what + " -> recorder" + (failBegin ? " failing at begin" : failEnd ? " failing at end" : ""));
-    return std::make_unique<RecordingPrinter>(failBegin, failEnd, problems);
+    auto printer = std::make_unique<RecordingPrinter>(std::make_shared<RecordingPrinter::Calls>(),
+                                                      failBegin ? "Tiskalnik ni pripravljen." : "",
+                                                      failEnd ? "Napaka pri tiskanju." : "");
+    printer->problems = &problems;
+    return printer;
 }
 
 void RandomDialogs::PrintPreview(const std::function<void(Printer&)>& drawPage)

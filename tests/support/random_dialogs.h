@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "commands/import_command.h"
-#include "core/ports/dialogs.h"
+#include "desktop/qt/window_dialogs.h"
 
-class RandomDialogs : public Dialogs {
+class RandomDialogs : public WindowDialogs {
 public:
     // `folder` must exist; the fixtures are written into it at once.
     RandomDialogs(uint64_t seed, std::string folder);

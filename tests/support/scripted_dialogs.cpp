@@ -2,13 +2,33 @@
 #include "scripted_dialogs.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
-#include <QWidget>
-#include <gtest/gtest.h>
+namespace {
+
+void AbortReport(const std::string& what)
+{
+    std::fprintf(stderr, "scripted dialogs: %s\n", what.c_str());
+    std::abort();
+}
+
+void (*failed)(const std::string&) = AbortReport;
+
+}  // namespace
+
+void ScriptedDialogs::SetFailureReport(void (*report)(const std::string& what)) { failed = report; }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    for (const Step& s : steps_) ADD_FAILURE() << "scripted dialog never shown: " << s.kind;
+    for (const Step& s : steps_) failed("scripted dialog never shown: " + s.kind);
+}
+
+void ScriptedDialogs::AnswerUnscripted(std::optional<std::string> file, std::optional<std::string> input)
+{
+    standing_ = true;
+    standingFile_ = std::move(file);
+    standingInput_ = std::move(input);
 }
 
 ScriptedDialogs::Step ScriptedDialogs::Make(std::string kind, std::optional<std::string> text, bool flag)
@@ -64,9 +84,15 @@ void ScriptedDialogs::ExpectModal(std::string form, int result)
 ScriptedDialogs::Step ScriptedDialogs::Take(const std::string& kind, const std::string& what)
 {
     log.push_back(kind + ":" + what);
+    if (standing_ && steps_.empty()) {
+        const bool file = kind == "open" || kind == "save" || kind == "export";
+        if (file && standingFile_) return Make(kind, standingFile_);
+        if (kind == "input" && standingInput_) return Make(kind, standingInput_);
+        return Make("standing", std::nullopt);
+    }
     if (steps_.empty() || steps_.front().kind != kind) {
-        ADD_FAILURE() << "unexpected dialog " << kind << " (" << what << "), expected "
-                      << (steps_.empty() ? std::string("none") : steps_.front().kind);
+        failed("unexpected dialog " + kind + " (" + what + "), expected " +
+               (steps_.empty() ? std::string("none") : steps_.front().kind));
         return Make("unexpected", std::nullopt);
     }
     Step s = std::move(steps_.front());
@@ -135,33 +161,34 @@ int ScriptedDialogs::Question(const std::string& title, const std::string& text,
     if (s.kind != "question" || !s.text) return -1;
     const auto at = std::find(buttons.begin(), buttons.end(), *s.text);
     if (at == buttons.end()) {
-        ADD_FAILURE() << "the question has no button " << *s.text;
+        failed("the question has no button " + *s.text);
         return -1;
     }
     return static_cast<int>(at - buttons.begin());
 }
 
+void ScriptedDialogs::Check(const Step& s, const std::string& shown)
+{
+    if (s.text && *s.text != shown)
+        failed("a " + s.kind + " dialog showed \"" + shown + "\", expected \"" + *s.text + "\"");
+}
+
 void ScriptedDialogs::Information(const std::string& text)
 {
     Step s = Take("info", text);
-    if (s.kind == "info") {
-        EXPECT_EQ(*s.text, text);
-    }
+    if (s.kind == "info") Check(s, text);
 }
 
 void ScriptedDialogs::Error(const std::string& text)
 {
     Step s = Take("error", text);
-    if (s.kind == "error") {
-        EXPECT_EQ(*s.text, text);
-    }
+    if (s.kind == "error") Check(s, text);
 }
 
-int ScriptedDialogs::ShowModal(QWidget& form)
+int ScriptedDialogs::Modal(const std::string& name, QWidget& form)
 {
-    const std::string name = form.objectName().toStdString();
     Step s = Take("modal", name);
     if (s.kind != "modal") return 2;
-    EXPECT_EQ(*s.text, name);
+    Check(s, name);
     return s.act ? s.act(form) : 2;
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Dialogs answered from a script; anything not scripted fails the test.
+// Dialogs answered from a script; anything not scripted fails the test,
+// unless standing answers are given (the fuzz targets and benchmarks).
+// Headless: the window's forms come in through ScriptedWindowDialogs.
 #pragma once
 
 #include <deque>
@@ -10,9 +12,21 @@
 
 #include "core/ports/dialogs.h"
 
-class ScriptedDialogs : public Dialogs {
+class QWidget;
+
+class ScriptedDialogs : public virtual Dialogs {
 public:
     ~ScriptedDialogs() override;
+
+    // Where a failure goes: the tests' main makes it a test failure; by
+    // default it is written to stderr and the program aborts.
+    static void SetFailureReport(void (*report)(const std::string& what));
+
+    // From now on a request with nothing scripted is answered, not failed:
+    // file dialogs with `file` (cancelled when nullopt), the input box with
+    // `input` (the preset when nullopt), the rest as if closed.
+    void AnswerUnscripted(std::optional<std::string> file = std::nullopt,
+                          std::optional<std::string> input = std::nullopt);
 
     // Answers, consumed in order. A missing answer fails the test.
     void ExpectOpen(std::optional<std::string> path);  // nullopt: cancelled
@@ -49,7 +63,9 @@ public:
     std::optional<ExportChoice> ExportFile(const FileDialogSpec& request) override;
     void PrintPreview(const std::function<void(Printer&)>& drawPage) override;
     int Question(const std::string& title, const std::string& text, const std::vector<std::string>& buttons) override;
-    int ShowModal(QWidget& form) override;
+
+    // A form of the window shown modally, by its objectName.
+    int Modal(const std::string& name, QWidget& form);
 
 private:
     struct Step {
@@ -62,5 +78,8 @@ private:
     };
     static Step Make(std::string kind, std::optional<std::string> text, bool flag = false);
     Step Take(const std::string& kind, const std::string& what);
+    void Check(const Step& s, const std::string& shown);
     std::deque<Step> steps_;
+    bool standing_ = false;
+    std::optional<std::string> standingFile_, standingInput_;
 };

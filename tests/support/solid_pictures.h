@@ -12,7 +12,7 @@
 #include "core/effects/revolve.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
-#include "fake_env.h"
+#include "stand_ins.h"
 
 namespace solids {
 
@@ -68,10 +68,10 @@ inline std::vector<std::pair<int, int>> RegularPolygon(int n, int r, int cx = 0,
 inline TSlika Extruded(TSlika pic, int depth)
 {
     EditorState st;
-    FakeEnv env;
+    FakeWindow w;
     st.Pic = pic;
     CommitPicture(st);
-    Extrude(st, env, static_cast<int16_t>(depth));
+    Extrude(st, w.surface, w.prompter, static_cast<int16_t>(depth));
     return st.Pic;
 }
 
@@ -80,12 +80,12 @@ inline TSlika Extruded(TSlika pic, int depth)
 inline TSlika Revolved(const std::vector<std::pair<int, int>>& profile, int axisY, int steps, bool parallels)
 {
     EditorState st;
-    FakeEnv env;
+    FakeWindow w;
     for (auto [x, y] : profile) Add(st.Pic, x, y, 0);
     for (int p = 1; p < st.Pic.PointCount; ++p) Join(st.Pic, p, p + 1);
     CommitPicture(st);
     st.AxisY = static_cast<int16_t>(axisY);
-    RevolveFigure(st, env, steps, parallels);
+    RevolveFigure(st, w.surface, w.prompter, steps, parallels);
     return st.Pic;
 }
 

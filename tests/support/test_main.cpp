@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "scripted_dialogs.h"
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
@@ -19,5 +21,6 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ScriptedDialogs::SetFailureReport([](const std::string& what) { ADD_FAILURE() << what; });
     return RUN_ALL_TESTS();
 }

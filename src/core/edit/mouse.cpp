@@ -22,7 +22,7 @@ bool UnderCursor(const TSlika& pic, int p, int x, int y)
 
 // First selectable point: the orientation point only while it does not
 // follow the figure centre.
-int FirstSelectable(Env& env) { return env.OrientCentred() ? 1 : 0; }
+int FirstSelectable(DrawingSurface& surface) { return surface.OrientCentred() ? 1 : 0; }
 
 void AddToSelection(EditorState& st, int p)
 {
@@ -30,9 +30,12 @@ void AddToSelection(EditorState& st, int p)
     if (st.SelCount < MaxPoints) st.Sel[++st.SelCount] = To16(p);
 }
 
-bool CrossShown(const EditorState& st, Env& env) { return env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1); }
+bool CrossShown(const EditorState& st, DrawingSurface& surface)
+{
+    return surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1);
+}
 
-void ToggleCross(Env& env, int x, int y) { ToggleCrossHair(env, x, y); }
+void ToggleCross(DrawingSurface& surface, int x, int y) { ToggleCrossHair(surface, x, y); }
 
 // While a handler draws, the cross-hair is off the screen: copy-mode
 // drawing over it, or a full redraw, would otherwise leave pieces of it
@@ -40,13 +43,13 @@ void ToggleCross(Env& env, int x, int y) { ToggleCrossHair(env, x, y); }
 // redraw inside the handler does not put it back early.
 class CrossAside {
 public:
-    CrossAside(EditorState& st, Env& env)
-        : st_(st), env_(env), shown_(CrossShown(st, env)), x_(st.CrossX), y_(st.CrossY)
+    CrossAside(EditorState& st, DrawingSurface& surface)
+        : st_(st), surface_(surface), shown_(CrossShown(st, surface)), x_(st.CrossX), y_(st.CrossY)
     {
         if (!shown_) return;
-        ToggleCross(env_, x_, y_);
+        ToggleCross(surface_, x_, y_);
         st_.CrossX = st_.CrossY = -1;
-        Canvas& c = env_.MainCanvas();
+        Canvas& c = surface_.MainCanvas();
         c.pen.mode = PenMode::Copy;
         c.pen.color = clBlack;
     }
@@ -59,24 +62,24 @@ public:
     }
     ~CrossAside()
     {
-        if (!shown_ || !env_.CrossHair()) return;
+        if (!shown_ || !surface_.CrossHair()) return;
         st_.CrossX = x_;
         st_.CrossY = y_;
-        ToggleCross(env_, x_, y_);
+        ToggleCross(surface_, x_, y_);
     }
     CrossAside(const CrossAside&) = delete;
     CrossAside& operator=(const CrossAside&) = delete;
 
 private:
     EditorState& st_;
-    Env& env_;
+    DrawingSurface& surface_;
     bool shown_;
     int16_t x_, y_;
 };
 
 // --- select tool --------------------------------------------------------
 
-void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
+void SelectPress(EditorState& st, DrawingSurface& surface, ShiftState shift, int x, int y)
 {
     st.SelCount = To16(SelCountOf(st));
     bool onSelected = false;
@@ -92,12 +95,12 @@ void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
     if (!onSelected) {
         if (!shift.shift && !shift.ctrl) st.SelCount = 0;
         const int n = PointCountOf(st.Pic);
-        for (int p = FirstSelectable(env); p <= n; ++p)
+        for (int p = FirstSelectable(surface); p <= n; ++p)
             if (UnderCursor(st.Pic, p, x, y)) AddToSelection(st, p);
-        Canvas& c = env.MainCanvas();
+        Canvas& c = surface.MainCanvas();
         c.pen.color = clBlack;
         c.pen.mode = PenMode::Copy;
-        DrawMainView(st, env, st.Pic);
+        DrawMainView(st, surface, st.Pic);
     }
     // Also after a press on a selected point: lines may have been joined or
     // deleted since the list was built, and the drag draws exactly this list.
@@ -108,35 +111,35 @@ void SelectPress(EditorState& st, Env& env, ShiftState shift, int x, int y)
     CommitShown(st);
 }
 
-void SetDragPens(Env& env, Color colour, PenMode mode)
+void SetDragPens(DrawingSurface& surface, Color colour, PenMode mode)
 {
-    for (Canvas* c : {&env.MainCanvas(), &env.ProjCanvas(ProjWindow::Naris), &env.ProjCanvas(ProjWindow::Stranski),
-                      &env.ProjCanvas(ProjWindow::Tloris)}) {
+    for (Canvas* c : {&surface.MainCanvas(), &surface.ProjCanvas(ProjWindow::Naris),
+                      &surface.ProjCanvas(ProjWindow::Stranski), &surface.ProjCanvas(ProjWindow::Tloris)}) {
         c->pen.color = colour;
         c->pen.mode = mode;
     }
 }
 
-void DrawDragged(EditorState& st, Env& env)
+void DrawDragged(EditorState& st, DrawingSurface& surface)
 {
-    DrawMainView(st, env, st.Pic);
-    DrawProjections(st, env, st.Pic);
+    DrawMainView(st, surface, st.Pic);
+    DrawProjections(st, surface, st.Pic);
 }
 
 // Positions always come from the picture at the press plus the whole mouse
 // offset since then, so switching Ctrl mid-drag cannot accumulate errors.
-void DragMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
+void DragMove(EditorState& st, DrawingSurface& surface, Prompter& prompter, ShiftState shift, int x, int y)
 {
     st.PartialDraw = true;
     if (st.FirstStep) {
         st.FirstStep = false;
-        SetDragPens(env, clWhite, PenMode::Copy);
-        DrawDragged(st, env);
-        SetDragPens(env, clBlack, PenMode::Copy);
-        env.SetStatus(Tr("Editing", "Za pomikanje v globino uporablja Ctrl + miska."));
+        SetDragPens(surface, clWhite, PenMode::Copy);
+        DrawDragged(st, surface);
+        SetDragPens(surface, clBlack, PenMode::Copy);
+        prompter.SetStatus(Tr("Editing", "Za pomikanje v globino uporablja Ctrl + miska."));
     } else {
-        SetDragPens(env, clBlack, PenMode::NotXor);
-        DrawDragged(st, env);
+        SetDragPens(surface, clBlack, PenMode::NotXor);
+        DrawDragged(st, surface);
     }
 
     const int count = SelCountOf(st);
@@ -154,33 +157,34 @@ void DragMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
         }
     }
 
-    DrawDragged(st, env);
-    SetDragPens(env, clBlack, PenMode::Copy);
+    DrawDragged(st, surface);
+    SetDragPens(surface, clBlack, PenMode::Copy);
     st.PartialDraw = false;
+    // The design marks every move of a drag, even with nothing selected;
+    // the release commits.
     SetModified(st, true);
 }
 
-void Pan(EditorState& st, Env& env, int x, int y)
+void Pan(EditorState& st, DrawingSurface& surface, int x, int y)
 {
     st.PanX = To16(x - st.OriginX);
     st.PanY = To16(y - st.OriginY);
     st.AutoCenter = false;
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
 // --- axis picking ---------------------------------------------------------
 
-void AxisPress(EditorState& st, Env& env, int16_t my)
+void AxisPress(EditorState& st, int16_t my)
 {
     st.Dragging = false;
     st.Tool = Tool::Select;
     st.AxisY = my;
-    env.AxisPicked();
 }
 
-void AxisMove(EditorState& st, Env& env, int x, int y)
+void AxisMove(EditorState& st, DrawingSurface& surface, int x, int y)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     c.pen.color = clGreen;
     c.pen.mode = PenMode::NotXor;
     c.MoveTo(0, st.AnchorY);
@@ -196,9 +200,9 @@ void AxisMove(EditorState& st, Env& env, int x, int y)
 
 void BoxRectangle(EditorState& st, Canvas& c, int x, int y) { c.Rectangle(st.BandX, st.BandY, x, y); }
 
-void BoxMove(EditorState& st, Env& env, int x, int y)
+void BoxMove(EditorState& st, DrawingSurface& surface, int x, int y)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     c.pen.color = clBlack;
     c.pen.mode = PenMode::NotXor;
     c.pen.style = PenStyle::Dash;
@@ -210,9 +214,9 @@ void BoxMove(EditorState& st, Env& env, int x, int y)
     c.pen.style = PenStyle::Solid;
 }
 
-void BoxCancel(EditorState& st, Env& env)
+void BoxCancel(EditorState& st, DrawingSurface& surface)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     c.pen.color = clBlack;
     c.pen.mode = PenMode::NotXor;
     c.pen.style = PenStyle::Dash;
@@ -222,53 +226,52 @@ void BoxCancel(EditorState& st, Env& env)
 }
 
 // Strictly inside: only a rectangle dragged towards the lower right selects.
-void BoxRelease(EditorState& st, Env& env, int x, int y)
+void BoxRelease(EditorState& st, DrawingSurface& surface, int x, int y)
 {
     st.SelCount = 0;
     const int n = PointCountOf(st.Pic);
-    for (int p = FirstSelectable(env); p <= n; ++p) {
+    for (int p = FirstSelectable(surface); p <= n; ++p) {
         const int sx = st.Pic.ScreenX[p], sy = st.Pic.ScreenY[p];
         if (st.BandX < sx && sx < x && st.BandY < sy && sy < y) AddToSelection(st, p);
     }
     CollectSelLines(st);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
 // --- other --------------------------------------------------------------
 
-void NewPointPress(EditorState& st, Env& env, int16_t mx, int16_t my)
+void NewPointPress(EditorState& st, DrawingSurface& surface, Prompter& prompter, int16_t mx, int16_t my)
 {
-    if (!HasRoom(st.Pic, 1, 0)) return RefuseFull(st, env);
+    if (!HasRoom(st.Pic, 1, 0)) return RefuseFull(st, prompter);
     const int n = ++st.Pic.PointCount;
     st.Pic.X[n] = mx;
     st.Pic.Y[n] = my;
     st.Pic.Z[n] = 0;
-    SetModified(st, true);
     CommitStep(st, StepKind::NewPoint);
     // The last markers drawn leave the pen red after a selection; the lines
     // are black.
-    env.MainCanvas().pen.color = clBlack;
-    DrawMainView(st, env, st.Pic);
+    surface.MainCanvas().pen.color = clBlack;
+    DrawMainView(st, surface, st.Pic);
 }
 
-void FinishDrag(EditorState& st, Env& env)
+void FinishDrag(EditorState& st, DrawingSurface& surface)
 {
     CommitStep(st, StepKind::Drag);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
 // A release of another button ends a left-button gesture without committing
 // it: the rubber band goes, and a drag that already moved points is kept as
 // drawn rather than left half-committed.
-void CancelGesture(EditorState& st, Env& env)
+void CancelGesture(EditorState& st, DrawingSurface& surface)
 {
     switch (st.Tool) {
-        case Tool::Line: LineCancel(st, env); break;
-        case Tool::Square: SquareCancel(st, env); break;
-        case Tool::Polygon: PolygonCancel(st, env); break;
-        case Tool::BoxSelect: BoxCancel(st, env); break;
+        case Tool::Line: LineCancel(st, surface); break;
+        case Tool::Square: SquareCancel(st, surface); break;
+        case Tool::Polygon: PolygonCancel(st, surface); break;
+        case Tool::BoxSelect: BoxCancel(st, surface); break;
         case Tool::Select:
-            if (!st.FirstStep) FinishDrag(st, env);
+            if (!st.FirstStep) FinishDrag(st, surface);
             break;
         case Tool::Axis:
         case Tool::NewPoint: break;
@@ -283,75 +286,78 @@ void ScreenToModel(const EditorState& st, int x, int y, int16_t& mx, int16_t& my
     my = Round16((y - st.OriginY) / st.Zoom);
 }
 
-void MouseDown(EditorState& st, Env& env, MouseButton button, ShiftState shift, int x, int y)
+PressOutcome MouseDown(EditorState& st, DrawingSurface& surface, Prompter& prompter, MouseButton button,
+                       ShiftState shift, int x, int y)
 {
     int16_t mx, my;
     ScreenToModel(st, x, y, mx, my);
-    CrossAside cross(st, env);
+    CrossAside cross(st, surface);
     if (button == MouseButton::Left) {
         BeginStep(st);
         st.Dragging = true;
         switch (st.Tool) {
-            case Tool::Line: LinePress(st, env, mx, my); break;
-            case Tool::Square: SquarePress(st, env, mx, my); break;
-            case Tool::Polygon: PolygonPress(st, env, x, y); break;
-            case Tool::Select: SelectPress(st, env, shift, x, y); break;
-            case Tool::Axis: AxisPress(st, env, my); break;
+            case Tool::Line: LinePress(st, prompter, mx, my); break;
+            case Tool::Square: SquarePress(st, prompter, mx, my); break;
+            case Tool::Polygon: PolygonPress(st, prompter, x, y); break;
+            case Tool::Select: SelectPress(st, surface, shift, x, y); break;
+            case Tool::Axis: AxisPress(st, my); return PressOutcome::AxisPicked;
             case Tool::BoxSelect:
                 st.BandX = st.AnchorX = To16(x);
                 st.BandY = st.AnchorY = To16(y);
                 break;
-            case Tool::NewPoint: NewPointPress(st, env, mx, my); break;
+            case Tool::NewPoint: NewPointPress(st, surface, prompter, mx, my); break;
         }
     } else if (button == MouseButton::Right && st.Tool == Tool::Select) {
-        Pan(st, env, x, y);
+        Pan(st, surface, x, y);
     }
+    return PressOutcome::Nothing;
 }
 
-void MouseMove(EditorState& st, Env& env, ShiftState shift, int x, int y)
+void MouseMove(EditorState& st, DrawingSurface& surface, Prompter& prompter, ShiftState shift, int x, int y)
 {
     // The cross-hair follows the mouse in every tool, button held or not.
-    CrossAside cross(st, env);
-    if (env.CrossHair()) cross.MoveTo(x, y);
+    CrossAside cross(st, surface);
+    if (surface.CrossHair()) cross.MoveTo(x, y);
     if (!st.Dragging) return;
     switch (st.Tool) {
-        case Tool::Line: LineMove(st, env, x, y); break;
-        case Tool::Square: SquareMove(st, env, x, y); break;
-        case Tool::Polygon: PolygonMove(st, env, x, y); break;
-        case Tool::Select: DragMove(st, env, shift, x, y); break;
-        case Tool::Axis: AxisMove(st, env, x, y); break;
-        case Tool::BoxSelect: BoxMove(st, env, x, y); break;
+        case Tool::Line: LineMove(st, surface, x, y); break;
+        case Tool::Square: SquareMove(st, surface, x, y); break;
+        case Tool::Polygon: PolygonMove(st, surface, x, y); break;
+        case Tool::Select: DragMove(st, surface, prompter, shift, x, y); break;
+        case Tool::Axis: AxisMove(st, surface, x, y); break;
+        case Tool::BoxSelect: BoxMove(st, surface, x, y); break;
         case Tool::NewPoint: break;
     }
 }
 
-void MouseUp(EditorState& st, Env& env, MouseButton button, ShiftState /*shift*/, int x, int y)
+void MouseUp(EditorState& st, DrawingSurface& surface, Prompter& prompter, MouseButton button, ShiftState /*shift*/,
+             int x, int y)
 {
     int16_t mx, my;
     ScreenToModel(st, x, y, mx, my);
-    CrossAside cross(st, env);
+    CrossAside cross(st, surface);
     if (st.Dragging && button == MouseButton::Left) {
         switch (st.Tool) {
-            case Tool::Line: LineRelease(st, env, mx, my); break;
-            case Tool::Square: SquareRelease(st, env, mx, my); break;
-            case Tool::Polygon: PolygonRelease(st, env); break;
-            case Tool::Select: FinishDrag(st, env); break;
-            case Tool::BoxSelect: BoxRelease(st, env, x, y); break;
+            case Tool::Line: LineRelease(st, surface, prompter, mx, my); break;
+            case Tool::Square: SquareRelease(st, surface, prompter, mx, my); break;
+            case Tool::Polygon: PolygonRelease(st, surface, prompter); break;
+            case Tool::Select: FinishDrag(st, surface); break;
+            case Tool::BoxSelect: BoxRelease(st, surface, x, y); break;
             case Tool::Axis:  // ended by its press
             case Tool::NewPoint: break;
         }
     } else if (st.Dragging) {
-        CancelGesture(st, env);
+        CancelGesture(st, surface);
     }
     // Axis picking is a mode, not a gesture: only its left press or its
     // button ends it, so the guide line keeps following after other clicks.
     if (st.Tool != Tool::Axis) st.Dragging = false;
 }
 
-void EscapeGesture(EditorState& st, Env& env)
+void EscapeGesture(EditorState& st, DrawingSurface& surface)
 {
     if (!st.Dragging || st.Tool == Tool::Axis || st.Tool == Tool::Select) return;
-    CrossAside cross(st, env);
-    CancelGesture(st, env);
+    CrossAside cross(st, surface);
+    CancelGesture(st, surface);
     st.Dragging = false;
 }

@@ -74,29 +74,29 @@ void RubberLine(Canvas& c, Pixel from, int x, int y)
 
 }  // namespace
 
-void RaiseShapeTool(EditorState& st, Env& env)
+void RaiseShapeTool(EditorState& st, DrawingSurface& surface, Prompter& prompter)
 {
     CommitPicture(st);
     st.Tool = Tool::Select;
-    ComputeCenter(st, env.OrientCentred());
+    ComputeCenter(st, surface.OrientCentred());
     CenterView(st);
-    RedrawAll(st, env);
-    env.SetStatus("");
+    RedrawAll(st, surface);
+    prompter.SetStatus("");
 }
 
-void RefuseFull(EditorState& st, Env& env)
+void RefuseFull(EditorState& st, Prompter& prompter)
 {
     st.Dragging = false;
-    env.Dlg().Information(Tr("Picture", PictureFullText));
+    prompter.Dlg().Information(Tr("Picture", PictureFullText));
 }
 
 // --- line chain ---------------------------------------------------------
 
-void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
+void LinePress(EditorState& st, Prompter& prompter, int16_t mx, int16_t my)
 {
     if (st.FirstStep) {
         // The chain's first point and its first segment must both fit.
-        if (!HasRoom(st.Pic, 2, 1)) return RefuseFull(st, env);
+        if (!HasRoom(st.Pic, 2, 1)) return RefuseFull(st, prompter);
         st.FirstStep = false;
         Append(st.Pic, mx, my);
         // The copies take the chain's first point at once: a rotation step or
@@ -105,17 +105,19 @@ void LinePress(EditorState& st, Env& env, int16_t mx, int16_t my)
         CommitPicture(st);
         // ... and the release closes the step this press opens.
         st.history.Open(StepKind::Line);
-        env.SetStatus(Tr("Editing", "Potegni crto in spusti gumb."));
+        prompter.SetStatus(Tr("Editing", "Potegni crto in spusti gumb."));
+        // Marked at the press, as the design marks every shape tool; the
+        // commit marks only a picture that changed.
         SetModified(st, true);
     } else if (!HasRoom(st.Pic, 1, 1)) {
-        return RefuseFull(st, env);
+        return RefuseFull(st, prompter);
     }
     SetAnchor(st, ChainEnd(st));
 }
 
-void LineMove(EditorState& st, Env& env, int x, int y)
+void LineMove(EditorState& st, DrawingSurface& surface, int x, int y)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     const Pixel from = ChainEnd(st);
     NotXor(c);
     RubberLine(c, from, st.AnchorX, st.AnchorY);
@@ -124,46 +126,45 @@ void LineMove(EditorState& st, Env& env, int x, int y)
     SetAnchor(st, {x, y});
 }
 
-void LineCancel(EditorState& st, Env& env)
+void LineCancel(EditorState& st, DrawingSurface& surface)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     NotXor(c);
     RubberLine(c, ChainEnd(st), st.AnchorX, st.AnchorY);
     c.pen.mode = PenMode::Copy;
 }
 
-void LineRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
+void LineRelease(EditorState& st, DrawingSurface& surface, Prompter& prompter, int16_t mx, int16_t my)
 {
     if (!HasRoom(st.Pic, 1, 1)) {
-        LineCancel(st, env);
-        return RefuseFull(st, env);
+        LineCancel(st, surface);
+        return RefuseFull(st, prompter);
     }
     Append(st.Pic, mx, my);
     const int n = st.Pic.PointCount;
     AppendLine(st.Pic, n - 1, n);
     CommitStep(st, StepKind::Line);
-    env.SetStatus(Tr("Editing", "Potegni naslednjo crto."));
-    SetModified(st, true);
-    RedrawAll(st, env);
+    prompter.SetStatus(Tr("Editing", "Potegni naslednjo crto."));
+    RedrawAll(st, surface);
 }
 
 // --- square -------------------------------------------------------------
 
-void SquarePress(EditorState& st, Env& env, int16_t mx, int16_t my)
+void SquarePress(EditorState& st, Prompter& prompter, int16_t mx, int16_t my)
 {
-    if (!HasRoom(st.Pic, 5, 4)) return RefuseFull(st, env);
+    if (!HasRoom(st.Pic, 5, 4)) return RefuseFull(st, prompter);
     const int slot = PointCountOf(st.Pic) + 1;
     st.Pic.X[slot] = mx;
     st.Pic.Y[slot] = my;
     st.Pic.Z[slot] = 0;
-    env.SetStatus(Tr("Editing", "Potegni kvadrat in spusti gumb."));
-    SetModified(st, true);
+    prompter.SetStatus(Tr("Editing", "Potegni kvadrat in spusti gumb."));
+    SetModified(st, true);  // at the press, as for the line
     SetAnchor(st, SquareCorner(st));
 }
 
-void SquareMove(EditorState& st, Env& env, int x, int y)
+void SquareMove(EditorState& st, DrawingSurface& surface, int x, int y)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     const Pixel corner = SquareCorner(st);
     NotXor(c);
     c.Rectangle(corner.x, corner.y, st.AnchorX, st.AnchorY);
@@ -172,20 +173,20 @@ void SquareMove(EditorState& st, Env& env, int x, int y)
     c.pen.mode = PenMode::Copy;
 }
 
-void SquareCancel(EditorState& st, Env& env)
+void SquareCancel(EditorState& st, DrawingSurface& surface)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     const Pixel corner = SquareCorner(st);
     NotXor(c);
     c.Rectangle(corner.x, corner.y, st.AnchorX, st.AnchorY);
     c.pen.mode = PenMode::Copy;
 }
 
-void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
+void SquareRelease(EditorState& st, DrawingSurface& surface, Prompter& prompter, int16_t mx, int16_t my)
 {
     if (!HasRoom(st.Pic, 5, 4)) {
-        SquareCancel(st, env);
-        return RefuseFull(st, env);
+        SquareCancel(st, surface);
+        return RefuseFull(st, prompter);
     }
     TSlika& pic = st.Pic;
     const int n = pic.PointCount;
@@ -200,28 +201,27 @@ void SquareRelease(EditorState& st, Env& env, int16_t mx, int16_t my)
     pic.LineCount = To16(pic.LineCount + 4);
     pic.PointCount = To16(n + 5);
     CommitStep(st, StepKind::Square);
-    RedrawAll(st, env);
-    SetModified(st, true);
+    RedrawAll(st, surface);
 }
 
 // --- regular polygon ----------------------------------------------------
 
-void PolygonPress(EditorState& st, Env& env, int x, int y)
+void PolygonPress(EditorState& st, Prompter& prompter, int x, int y)
 {
     // The smallest polygon, one corner, needs two points and one line.
-    if (!HasRoom(st.Pic, 2, 1)) return RefuseFull(st, env);
+    if (!HasRoom(st.Pic, 2, 1)) return RefuseFull(st, prompter);
     st.CircleX = To16(x);
     st.CircleY = To16(y);
-    env.SetStatus(Tr("Editing", "Potegni krog in spusti gumb."));
-    SetModified(st, true);
+    prompter.SetStatus(Tr("Editing", "Potegni krog in spusti gumb."));
+    SetModified(st, true);  // at the press, as for the line
     SetAnchor(st, {x, y});
 }
 
-void PolygonMove(EditorState& st, Env& env, int x, int /*y*/)
+void PolygonMove(EditorState& st, DrawingSurface& surface, int x, int /*y*/)
 {
     // The box is a square on the diagonal through the press.
     const int y2 = st.CircleY + (x - st.CircleX);
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     NotXor(c);
     c.Ellipse(st.CircleX, st.CircleY, st.AnchorX, st.AnchorY);
     // Drawn as remembered: the corner can leave the 16-bit range, and the
@@ -231,32 +231,32 @@ void PolygonMove(EditorState& st, Env& env, int x, int /*y*/)
     c.pen.mode = PenMode::Copy;
 }
 
-void PolygonCancel(EditorState& st, Env& env)
+void PolygonCancel(EditorState& st, DrawingSurface& surface)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     NotXor(c);
     c.Ellipse(st.CircleX, st.CircleY, st.AnchorX, st.AnchorY);
     c.pen.mode = PenMode::Copy;
 }
 
-void PolygonRelease(EditorState& st, Env& env)
+void PolygonRelease(EditorState& st, DrawingSurface& surface, Prompter& prompter)
 {
     // The figure comes from the last rubber box, not the release position.
     const long cx = RoundEven((st.CircleX + st.AnchorX - 2 * st.OriginX) / st.Zoom) / 2;
     const long cy = RoundEven((st.CircleY + st.AnchorY - 2 * st.OriginY) / st.Zoom) / 2;
 
     const std::string text =
-        env.Dlg().InputBox(Tr("Editing", "Risanje veckotnikov"), Tr("Editing", "Stevilo kotov:"), "20");
+        prompter.Dlg().InputBox(Tr("Editing", "Risanje veckotnikov"), Tr("Editing", "Stevilo kotov:"), "20");
     const auto corners = ParseInt32(text);
     if (!corners || *corners < 1) {
-        PolygonCancel(st, env);
-        env.Dlg().Information(Tr("Editing", BadCornersText));
+        PolygonCancel(st, surface);
+        prompter.Dlg().Information(Tr("Editing", BadCornersText));
         return;
     }
     const int n = *corners;
     if (n >= MaxPoints || !HasRoom(st.Pic, n + 1, n)) {
-        PolygonCancel(st, env);
-        return RefuseFull(st, env);
+        PolygonCancel(st, surface);
+        return RefuseFull(st, prompter);
     }
 
     TSlika& pic = st.Pic;
@@ -277,6 +277,5 @@ void PolygonRelease(EditorState& st, Env& env)
     pic.PointCount = To16(pic.PointCount + n + 1);
     pic.LineCount = To16(pic.LineCount + n);
     CommitStep(st, StepKind::Polygon);
-    RedrawAll(st, env);
-    SetModified(st, true);
+    RedrawAll(st, surface);
 }

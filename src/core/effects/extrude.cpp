@@ -10,17 +10,17 @@
 #include "core/ports/texts.h"
 #include "core/view/mainview.h"
 
-std::optional<int16_t> DepthFromText(Env& env, const std::string& depthText)
+std::optional<int16_t> DepthFromText(Prompter& prompter, const std::string& depthText)
 {
     const auto parsed = ParseInt32(depthText);
     if (!parsed) {
-        env.Dlg().Information(Tr("Effects", DepthInvalidText));
+        prompter.Dlg().Information(Tr("Effects", DepthInvalidText));
         return std::nullopt;
     }
     return To16(*parsed);
 }
 
-void Extrude(EditorState& st, Env& env, int16_t depth)
+void Extrude(EditorState& st, DrawingSurface& surface, Prompter& prompter, int16_t depth)
 {
     BeginStep(st);
     TSlika& pic = st.Pic;
@@ -29,7 +29,7 @@ void Extrude(EditorState& st, Env& env, int16_t depth)
     const int m = selCount > 0 ? selCount : n;
     // m copies, m - 1 chain lines and m links.
     if (!HasRoom(pic, m, m > 0 ? 2 * m - 1 : 0)) {
-        env.Dlg().Information(Tr("Picture", PictureFullText));
+        prompter.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
 
@@ -56,5 +56,5 @@ void Extrude(EditorState& st, Env& env, int16_t depth)
     for (int k = 1; k <= m; ++k) append(source(k), n + k);
     pic.LineCount = static_cast<int16_t>(lines);
 
-    FinishEffect(st, env, StepKind::Extrude);
+    FinishEffect(st, surface, StepKind::Extrude);
 }

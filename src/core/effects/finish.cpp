@@ -3,12 +3,14 @@
 
 #include "core/view/mainview.h"
 
-void FinishEffect(EditorState& st, Env& env, StepKind kind)
+void FinishEffect(EditorState& st, DrawingSurface& surface, StepKind kind)
 {
-    ComputeCenter(st, env.OrientCentred());
+    ComputeCenter(st, surface.OrientCentred());
     CenterView(st);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
     // The copies take the positions of this redraw, as the effect drew them.
     CommitStep(st, kind);
+    // The design marks the picture after every effect, also one that adds
+    // nothing (an empty figure); the commit marks only a change.
     SetModified(st, true);
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
 
 // ComputeCenter, CenterView and RedrawAll, then the picture is committed as
 // step `kind` and marked modified.
-void FinishEffect(EditorState& st, Env& env, StepKind kind);
+void FinishEffect(EditorState& st, DrawingSurface& surface, StepKind kind);

@@ -6,7 +6,7 @@
 #include "core/effects/finish.h"
 #include "core/model/indices.h"
 
-void RemoveEffect(EditorState& st, Env& env)
+void RemoveEffect(EditorState& st, DrawingSurface& surface)
 {
     BeginStep(st);
     TSlika& pic = st.Pic;
@@ -27,5 +27,5 @@ void RemoveEffect(EditorState& st, Env& env)
     // an extrusion would otherwise copy from their stale slots.
     DropStaleSelection(st);
 
-    FinishEffect(st, env, StepKind::RemoveEffect);
+    FinishEffect(st, surface, StepKind::RemoveEffect);
 }

@@ -28,10 +28,10 @@ int StepLimit(const EditorState& st, RevolveProfile profile)
 
 // A step count the effect can build: one copy has no ring to build and no
 // angle to divide into.
-bool UsableSteps(const EditorState& st, Env& env, RevolveProfile profile, int steps)
+bool UsableSteps(const EditorState& st, Prompter& prompter, RevolveProfile profile, int steps)
 {
     if (steps >= 2 && steps <= StepLimit(st, profile)) return true;
-    env.Dlg().Information(Tr("Effects", StepsInvalidText));
+    prompter.Dlg().Information(Tr("Effects", StepsInvalidText));
     return false;
 }
 
@@ -75,20 +75,20 @@ void SaveCounts(EditorState& st)
 
 }  // namespace
 
-void StartAxisPicking(EditorState& st, Env& env)
+void StartAxisPicking(EditorState& st, DrawingSurface& surface)
 {
     st.Tool = Tool::Axis;
     st.Dragging = true;
     st.AnchorY = -1;  // no guide line drawn yet
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
-void StopAxisPicking(EditorState& st, Env& env)
+void StopAxisPicking(EditorState& st, DrawingSurface& surface)
 {
     st.Dragging = false;
     st.Tool = Tool::Select;
     if (st.AutoCenter) CenterView(st);
-    RedrawAll(st, env);
+    RedrawAll(st, surface);
 }
 
 RevolveProfile ProfileOf(const EditorState& st)
@@ -96,18 +96,19 @@ RevolveProfile ProfileOf(const EditorState& st)
     return SelCountOf(st) == 0 ? RevolveProfile::Figure : RevolveProfile::Selection;
 }
 
-std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile profile, std::string& stepsText)
+std::optional<int> StepsFromText(const EditorState& st, Prompter& prompter, RevolveProfile profile,
+                                 std::string& stepsText)
 {
     // An empty figure is refused before its text is looked at.
     if (profile == RevolveProfile::Figure || SelCountOf(st) == 0) {
         if (st.Pic.PointCount <= 0 || st.Pic.PointCount > MaxPoints) {
-            env.Dlg().Information(Tr("Effects", StepsInvalidText));
+            prompter.Dlg().Information(Tr("Effects", StepsInvalidText));
             return std::nullopt;
         }
     }
     const auto parsed = ParseInt32(stepsText);
     if (!parsed) {
-        env.Dlg().Information(Tr("Effects", StepsInvalidText));
+        prompter.Dlg().Information(Tr("Effects", StepsInvalidText));
         return std::nullopt;
     }
     // The count is taken as an unsigned 16-bit number.
@@ -118,21 +119,21 @@ std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile
         stepsText = std::to_string(limit);
     }
     if (s < 2) {
-        env.Dlg().Information(Tr("Effects", StepsInvalidText));
+        prompter.Dlg().Information(Tr("Effects", StepsInvalidText));
         return std::nullopt;
     }
     return s;
 }
 
-void RevolveFigure(EditorState& st, Env& env, int s, bool parallels)
+void RevolveFigure(EditorState& st, DrawingSurface& surface, Prompter& prompter, int s, bool parallels)
 {
     BeginStep(st);
-    if (!UsableSteps(st, env, RevolveProfile::Figure, s)) return;
+    if (!UsableSteps(st, prompter, RevolveProfile::Figure, s)) return;
     const int n = st.Pic.PointCount;
     // The clamp keeps (2n - 1) * s below the line capacity; kept as a guard.
     const int lines = (n - 1) * s + (parallels ? n * s : 0);
     if (lines > MaxLines) {
-        env.Dlg().Information(Tr("Picture", PictureFullText));
+        prompter.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
 
@@ -148,23 +149,23 @@ void RevolveFigure(EditorState& st, Env& env, int s, bool parallels)
             for (int i = 1; i <= n; ++i) out.Add(i, (s - 1) * n + i);
         }
     }
-    FinishEffect(st, env, StepKind::Revolve);
+    FinishEffect(st, surface, StepKind::Revolve);
 }
 
-void RevolveSelection(EditorState& st, Env& env, int s, bool parallels)
+void RevolveSelection(EditorState& st, DrawingSurface& surface, Prompter& prompter, int s, bool parallels)
 {
     BeginStep(st);
     const int n = PointCountOf(st.Pic);
     const int k = SelCountOf(st);
     if (k == 0) {
         // Nothing selected: the whole figure is the profile.
-        RevolveFigure(st, env, s, parallels);
+        RevolveFigure(st, surface, prompter, s, parallels);
         return;
     }
-    if (!UsableSteps(st, env, RevolveProfile::Selection, s)) return;
+    if (!UsableSteps(st, prompter, RevolveProfile::Selection, s)) return;
     const int added = (k - 1) * (s - 1) + (parallels ? k * s : 0);
     if (!HasRoom(st.Pic, 0, added)) {
-        env.Dlg().Information(Tr("Picture", PictureFullText));
+        prompter.Dlg().Information(Tr("Picture", PictureFullText));
         return;
     }
 
@@ -185,13 +186,14 @@ void RevolveSelection(EditorState& st, Env& env, int s, bool parallels)
                 for (int i = 1; i <= k; ++i) out.Add(copy(j, i), copy(j + 1, i));
         }
     }
-    FinishEffect(st, env, StepKind::Revolve);
+    FinishEffect(st, surface, StepKind::Revolve);
 }
 
-void Revolve(EditorState& st, Env& env, RevolveProfile profile, int steps, bool parallels)
+void Revolve(EditorState& st, DrawingSurface& surface, Prompter& prompter, RevolveProfile profile, int steps,
+             bool parallels)
 {
     switch (profile) {
-        case RevolveProfile::Figure: return RevolveFigure(st, env, steps, parallels);
-        case RevolveProfile::Selection: return RevolveSelection(st, env, steps, parallels);
+        case RevolveProfile::Figure: return RevolveFigure(st, surface, prompter, steps, parallels);
+        case RevolveProfile::Selection: return RevolveSelection(st, surface, prompter, steps, parallels);
     }
 }

@@ -9,15 +9,16 @@
 #include <string>
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
+#include "core/ports/prompter.h"
 
 inline constexpr const char* StepsInvalidText = QT_TRANSLATE_NOOP("Effects", "Vnos v polju ST KORAKOV je nepravilen.");
 
 // The revolution button and menu: the axis is picked with the next left
-// press in the main view (the mouse code then calls Env::AxisPicked).
-void StartAxisPicking(EditorState& st, Env& env);
+// press in the main view (MouseDown then says PressOutcome::AxisPicked).
+void StartAxisPicking(EditorState& st, DrawingSurface& surface);
 // The revolution button raised without a pick.
-void StopAxisPicking(EditorState& st, Env& env);
+void StopAxisPicking(EditorState& st, DrawingSurface& surface);
 
 // What is turned: the whole figure when nothing is selected, else the
 // selected points.
@@ -28,16 +29,18 @@ RevolveProfile ProfileOf(const EditorState& st);
 // fits is reduced, and `stepsText` then names the reduced count. Not a
 // number, fewer than two steps, or an empty figure: nullopt after the
 // message.
-std::optional<int> StepsFromText(const EditorState& st, Env& env, RevolveProfile profile, std::string& stepsText);
+std::optional<int> StepsFromText(const EditorState& st, Prompter& prompter, RevolveProfile profile,
+                                 std::string& stepsText);
 
 // The profile is the whole figure; its own lines are replaced by the
 // meridians (and parallels). `steps` from 2 to what fits (StepsFromText).
-void RevolveFigure(EditorState& st, Env& env, int steps, bool parallels);
+void RevolveFigure(EditorState& st, DrawingSurface& surface, Prompter& prompter, int steps, bool parallels);
 
 // The profile is the selected points in selection order; the picture's
 // lines stay and the new ones are appended. With nothing selected, as
 // RevolveFigure.
-void RevolveSelection(EditorState& st, Env& env, int steps, bool parallels);
+void RevolveSelection(EditorState& st, DrawingSurface& surface, Prompter& prompter, int steps, bool parallels);
 
 // RevolveFigure or RevolveSelection, as `profile` says.
-void Revolve(EditorState& st, Env& env, RevolveProfile profile, int steps, bool parallels);
+void Revolve(EditorState& st, DrawingSurface& surface, Prompter& prompter, RevolveProfile profile, int steps,
+             bool parallels);

@@ -11,8 +11,6 @@
 
 #include "core/ports/printer.h"
 
-class QWidget;
-
 struct FileDialogSpec {
     std::string title;
     std::string filter;      // "Name|*.ext|Name|*.ext"
@@ -64,6 +62,4 @@ public:
         (void)title, (void)text, (void)buttons;
         return -1;
     }
-    // Shows a form modally; its objectName says which one it is.
-    virtual int ShowModal(QWidget& form) = 0;
 };

@@ -42,10 +42,10 @@ namespace {
 
 constexpr ProjWindow PenOrder[] = {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski};
 
-void SetProjectionPens(Env& env, Color color, PenMode mode)
+void SetProjectionPens(DrawingSurface& surface, Color color, PenMode mode)
 {
     for (ProjWindow w : PenOrder) {
-        Pen& pen = env.ProjCanvas(w).pen;
+        Pen& pen = surface.ProjCanvas(w).pen;
         pen.color = color;
         pen.mode = mode;
     }
@@ -53,21 +53,21 @@ void SetProjectionPens(Env& env, Color color, PenMode mode)
 
 }  // namespace
 
-void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
+void RotatePicture(EditorState& st, DrawingSurface& surface, bool refreshProjections)
 {
     RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
 
     // The not-xor cross-hair is taken off while the frame changes under it;
     // its next erase would otherwise leave pieces of it behind.
-    const bool cross = env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1);
-    if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
+    const bool cross = surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1);
+    if (cross) ToggleCrossHair(surface, st.CrossX, st.CrossY);
 
     // Filled faces cannot be erased by drawing the last frame in white:
     // each frame starts from a white window.
-    if (env.Faces().Fills()) {
-        SetProjectionPens(env, clBlack, PenMode::Copy);
-        RedrawFrame(st, env, refreshProjections);
-        if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
+    if (surface.Faces().Fills()) {
+        SetProjectionPens(surface, clBlack, PenMode::Copy);
+        RedrawFrame(st, surface, refreshProjections);
+        if (cross) ToggleCrossHair(surface, st.CrossX, st.CrossY);
         CommitShown(st);
         return;
     }
@@ -79,28 +79,28 @@ void RotatePicture(EditorState& st, Env& env, bool refreshProjections)
     // the draws would interact and all three would be needed.
     constexpr PenMode Mode = PenMode::Copy;
     constexpr bool FirstPass = Mode != PenMode::Copy;
-    Canvas& main = env.MainCanvas();
+    Canvas& main = surface.MainCanvas();
     main.pen.mode = Mode;
     if (FirstPass) {
         main.pen.color = clBlack;
-        DrawMainView(st, env, st.Pic);
+        DrawMainView(st, surface, st.Pic);
     }
     main.pen.color = clWhite;
-    DrawMainView(st, env, st.PicShown);
+    DrawMainView(st, surface, st.PicShown);
     main.pen.color = clBlack;
-    DrawMainView(st, env, st.Pic);
-    if (cross) ToggleCrossHair(env, st.CrossX, st.CrossY);
+    DrawMainView(st, surface, st.Pic);
+    if (cross) ToggleCrossHair(surface, st.CrossX, st.CrossY);
 
     // Hidden windows are drawn too, so they are current when shown.
     if (refreshProjections) {
         if (FirstPass) {
-            SetProjectionPens(env, clBlack, Mode);
-            DrawProjections(st, env, st.Pic);
+            SetProjectionPens(surface, clBlack, Mode);
+            DrawProjections(st, surface, st.Pic);
         }
-        SetProjectionPens(env, clWhite, Mode);
-        DrawProjections(st, env, st.PicShown);
-        SetProjectionPens(env, clBlack, Mode);
-        DrawProjections(st, env, st.Pic);
+        SetProjectionPens(surface, clWhite, Mode);
+        DrawProjections(st, surface, st.PicShown);
+        SetProjectionPens(surface, clBlack, Mode);
+        DrawProjections(st, surface, st.Pic);
     }
 
     CommitShown(st);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
 
 // Points 1..PointCount of `pic` become those of `ref` turned about point 0
 // of `pic` by the three angles (radians), stage by stage: x-y, then x-z,
@@ -16,4 +16,4 @@ void RotateFrom(const TSlika& ref, TSlika& pic, double angleXY, double angleXZ, 
 // Pic := PicRef turned by the current angles; the previous frame (PicShown)
 // is erased and the new one drawn in the main view and, when
 // `refreshProjections` is set, in the three projection windows.
-void RotatePicture(EditorState& st, Env& env, bool refreshProjections);
+void RotatePicture(EditorState& st, DrawingSurface& surface, bool refreshProjections);

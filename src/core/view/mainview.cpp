@@ -35,13 +35,13 @@ Box Marker(const TSlika& pic, int p, int n)
 }
 
 // The point markers (with ShowPoints), in white on an erase pass.
-void DrawMarkers(const EditorState& st, Env& env, const TSlika& pic, Canvas& c, bool erasing);
+void DrawMarkers(const EditorState& st, DrawingSurface& surface, const TSlika& pic, Canvas& c, bool erasing);
 
 }  // namespace
 
-void DrawMainView(EditorState& st, Env& env, TSlika& pic)
+void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic)
 {
-    const ViewPlacement view = PlaceMainView(st, env.Layout());
+    const ViewPlacement view = PlaceMainView(st, surface.Layout());
     st.OriginX = static_cast<int16_t>(view.originX);
     st.OriginY = static_cast<int16_t>(view.originY);
 
@@ -57,15 +57,15 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
         for (int p = 0; p <= pointCount; ++p) Project(view, pic, p);
     }
 
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     // A white pen is an erase pass: the markers go in white too, so a
     // rotation with markers shown leaves none of the old frame behind.
     const bool erasing = c.pen.color == clWhite;
-    const FaceLook look = env.Faces();
+    const FaceLook look = surface.Faces();
     if (look.Fills() && !st.PartialDraw && !erasing && c.pen.mode == PenMode::Copy) {
         DrawSolid(c, pic, FacesToShow(st, pic), pic.ScreenX.data(), pic.ScreenY.data(), ViewKind::Main, view.scale,
                   look);
-        DrawMarkers(st, env, pic, c, erasing);
+        DrawMarkers(st, surface, pic, c, erasing);
         return;
     }
     CanvasLineSink lines(c);
@@ -79,21 +79,21 @@ void DrawMainView(EditorState& st, Env& env, TSlika& pic)
     lines.End();
 
     if (st.PartialDraw) return;
-    DrawMarkers(st, env, pic, c, erasing);
+    DrawMarkers(st, surface, pic, c, erasing);
 }
 
 namespace {
 
-void DrawMarkers(const EditorState& st, Env& env, const TSlika& pic, Canvas& c, bool erasing)
+void DrawMarkers(const EditorState& st, DrawingSurface& surface, const TSlika& pic, Canvas& c, bool erasing)
 {
-    if (!env.ShowPoints()) return;
+    if (!surface.ShowPoints()) return;
     const int pointCount = PointCountOf(pic);
     const int selCount = SelCountOf(st);
     auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
 
     colour(clBlue);
     Box boxes[MaxPoints + 1];
-    if (!env.OrientCentred()) {
+    if (!surface.OrientCentred()) {
         boxes[0] = Marker(pic, 0, 3);
         c.Rectangles({boxes, 1});
     }
@@ -116,16 +116,16 @@ void DrawMarkers(const EditorState& st, Env& env, const TSlika& pic, Canvas& c, 
 
 void CenterView(EditorState& st) { st.AutoCenter = true; }
 
-void RedrawAll(EditorState& st, Env& env)
+void RedrawAll(EditorState& st, DrawingSurface& surface)
 {
-    RedrawFrame(st, env, false);
-    if (env.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(env, st.CrossX, st.CrossY);
-    if (env.ProjectionsShown()) RedrawProjections(st, env);
+    RedrawFrame(st, surface, false);
+    if (surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(surface, st.CrossX, st.CrossY);
+    if (surface.ProjectionsShown()) RedrawProjections(st, surface);
 }
 
-void RedrawFrame(EditorState& st, Env& env, bool projections)
+void RedrawFrame(EditorState& st, DrawingSurface& surface, bool projections)
 {
-    Canvas& main = env.MainCanvas();
+    Canvas& main = surface.MainCanvas();
     // A not-xor or dashed pen left by a drag must not leave old pixels.
     main.pen.mode = PenMode::Copy;
     const PenStyle style = main.pen.style;
@@ -134,24 +134,24 @@ void RedrawFrame(EditorState& st, Env& env, bool projections)
     main.Rectangle(0, 0, main.Width(), main.Height());
     main.pen.style = style;
     main.pen.color = clBlack;
-    DrawMainView(st, env, st.Pic);
-    if (projections) RedrawProjections(st, env);
+    DrawMainView(st, surface, st.Pic);
+    if (projections) RedrawProjections(st, surface);
 }
 
-void RedrawProjections(EditorState& st, Env& env)
+void RedrawProjections(EditorState& st, DrawingSurface& surface)
 {
     for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
-        Canvas& c = env.ProjCanvas(w);
+        Canvas& c = surface.ProjCanvas(w);
         c.pen.mode = PenMode::Copy;
         // The outline falls just outside the client area; the brush whitens it.
         c.Rectangle(-1, -1, c.Width() + 1, c.Height() + 1);
     }
-    DrawProjections(st, env, st.Pic);
+    DrawProjections(st, surface, st.Pic);
 }
 
-void ToggleCrossHair(Env& env, int x, int y)
+void ToggleCrossHair(DrawingSurface& surface, int x, int y)
 {
-    Canvas& c = env.MainCanvas();
+    Canvas& c = surface.MainCanvas();
     const Pen saved = c.pen;
     c.pen = Pen{};
     c.pen.color = clBlue;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
 
 // Places the view, projects `pic` into its ScreenX/ScreenY and draws its
 // lines (and markers) on the main canvas with the pen the caller set.
 // While st.PartialDraw is set only the selection and SelLines are touched.
-void DrawMainView(EditorState& st, Env& env, TSlika& pic);
+void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic);
 
 // The view follows the figure centre from the next drawing on.
 void CenterView(EditorState& st);
@@ -16,14 +16,14 @@ void CenterView(EditorState& st);
 // Clears the main window and draws Pic; while the projection windows are
 // shown, clears them and draws Pic there too. A shown cross-hair is put
 // back, so the next mouse move erases exactly what is on the screen.
-void RedrawAll(EditorState& st, Env& env);
+void RedrawAll(EditorState& st, DrawingSurface& surface);
 
 // Clears the main window and draws Pic, and with `projections` clears the
 // projection windows and draws it there; no cross-hair.
-void RedrawFrame(EditorState& st, Env& env, bool projections);
+void RedrawFrame(EditorState& st, DrawingSurface& surface, bool projections);
 // Clears the projection windows and draws Pic there.
-void RedrawProjections(EditorState& st, Env& env);
+void RedrawProjections(EditorState& st, DrawingSurface& surface);
 
 // Draws or erases the cross-hair through (x, y) in blue not-xor across the
 // whole main canvas, leaving the pen as it was.
-void ToggleCrossHair(Env& env, int x, int y);
+void ToggleCrossHair(DrawingSurface& surface, int x, int y);

@@ -16,7 +16,7 @@ ProjectedPicture ProjectPicture(const TSlika& pic, const ViewPlacement& v)
 
 ViewPlacement PlaceMainView(const EditorState& st, const DrawingLayout& lay)
 {
-    const int mx = (lay.clientWidth - lay.panel1Width) / 2;
+    const int mx = (lay.clientWidth - lay.sidePanelWidth) / 2;
     const int my = (lay.clientHeight - lay.statusHeight + lay.buttonPanelHeight) / 2;
     long dx, dy;
     if (st.AutoCenter) {

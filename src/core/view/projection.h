@@ -10,7 +10,7 @@
 #include "core/model/editor_state.h"
 #include "core/model/indices.h"
 #include "core/model/numeric.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
 #include "core/raster/canvas.h"
 
 enum class ViewKind { Main, Naris, Stranski, Tloris };

@@ -77,14 +77,14 @@ Box Marker(int px, int py) { return Box{px - 1, py - 1, px + 1, py + 1}; }
 
 }  // namespace
 
-void DrawProjections(const EditorState& st, Env& env, const TSlika& pic)
+void DrawProjections(const EditorState& st, DrawingSurface& surface, const TSlika& pic)
 {
     const double s = st.OrthoScale;
     Canvas* canvas[3];
     Columns cs;
     for (int w = 0; w < 3; ++w) {
         const Mapping& m = Windows[w];
-        canvas[w] = &env.ProjCanvas(m.window);
+        canvas[w] = &surface.ProjCanvas(m.window);
         const int ch = Round16((canvas[w]->Width() / 2) - s * Centre(st, m.h));
         const int cv = Round16((canvas[w]->Height() / 2) - s * Centre(st, m.v));
         cs.h[w] = cs.Find(Coords(pic, m.h).data(), ch);
@@ -136,7 +136,7 @@ void DrawProjections(const EditorState& st, Env& env, const TSlika& pic)
     // the order shows where they overlap.
     Box boxes[MaxPoints + 1];
     Segment segments[MaxLines];
-    const FaceLook look = env.Faces();
+    const FaceLook look = surface.Faces();
     const bool solid = look.Fills() && !st.PartialDraw;
     for (int w = 0; w < 3; ++w) {
         const int16_t* hs = cs.cols[cs.h[w]].at;

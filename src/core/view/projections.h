@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/model/editor_state.h"
-#include "core/ports/env.h"
+#include "core/ports/drawing_surface.h"
 
 // The scale of the "&Velikost" items "1:2", "1:3" and "1:4" (0, 1, 2);
 // any other item keeps `current`.
@@ -11,4 +11,4 @@ double ProjectionScale(int item, double current);
 
 // Draws `pic` into the three windows (Naris, Stranski, Tloris) with each
 // window's current pen; clears nothing and changes no pen.
-void DrawProjections(const EditorState& st, Env& env, const TSlika& pic);
+void DrawProjections(const EditorState& st, DrawingSurface& surface, const TSlika& pic);

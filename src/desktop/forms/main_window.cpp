@@ -108,9 +108,9 @@ QStringList Items(std::initializer_list<const char*> items)
 
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(dialogs))
+MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
+    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
-    if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     setObjectName("Main");
     setWindowTitle("Ploskvar[*]");
     move(200, 97);
@@ -149,7 +149,7 @@ MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs) : dialogs_(std::move(di
     st.SelCount = 0;
     ZoomList->SetItemIndex(ZoomNormalIndex);
     st.AngleStep = DefaultAngleStep;
-    SetStatus(Text(StartStatus).toStdString());
+    prompter_.SetStatus(Text(StartStatus).toStdString());
 
     Connect();
     BuildShortcuts();
@@ -223,7 +223,7 @@ void MainWindow::BuildToolBar()
     ButtonPanel = new QFrame(DrawArea);
     ButtonPanel->setAutoFillBackground(true);
     ButtonPanel->setAttribute(Qt::WA_NoMousePropagation);
-    ButtonPanel->setGeometry(0, 0, 684 - Panel1Width, ButtonPanelHeight);
+    ButtonPanel->setGeometry(0, 0, 684 - SidePanelWidth, ButtonPanelHeight);
     QWidget* p = ButtonPanel;
     NewPictureButton = Button(p, 4, 4, QT_TR_NOOP("Nova slika"), GlyphKind::NewPicture);
     LineToolButton = Button(p, 28, 4, QT_TR_NOOP("Dodaj crto"), GlyphKind::Line, 1, true);
@@ -453,21 +453,22 @@ void MainWindow::Connect()
     connect(PageTabs, &QTabBar::currentChanged, this, &MainWindow::ShowPage);
 
     // Files.
-    on(NewPictureButton, [this] { NewPictureCommand(st, *this); });
-    on(OpenButton, [this] { OpenCommand(st, *this); });
-    on(SaveButton, [this] { SaveCommand(st, *this); });
-    on(PrintButton, [this] { PrintCommand(st, *this); });
+    on(NewPictureButton, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
+    on(OpenButton, [this] { OpenCommand(st, surface_, prompter_, host_); });
+    on(SaveButton, [this] { SaveCommand(st, prompter_, host_); });
+    on(PrintButton, [this] { PrintCommand(st, prompter_); });
     on(ExitButton, &MainWindow::ExitProgram);
-    menu(NewPictureAction, [this] { NewPictureCommand(st, *this); });
-    menu(OpenAction, [this] { OpenCommand(st, *this); });
-    menu(SaveAction, [this] { SaveCommand(st, *this); });
-    menu(ImportAction, [this] { ImportCommand(st, *this, [this] { return AskImportOptions(); }); });
-    menu(PrintAction, [this] { PrintCommand(st, *this); });
-    menu(ExportAction, [this] { ExportCommand(st, *this); });
-    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, *this); });
+    menu(NewPictureAction, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
+    menu(OpenAction, [this] { OpenCommand(st, surface_, prompter_, host_); });
+    menu(SaveAction, [this] { SaveCommand(st, prompter_, host_); });
+    menu(ImportAction,
+         [this] { ImportCommand(st, surface_, prompter_, host_, [this] { return AskImportOptions(); }); });
+    menu(PrintAction, [this] { PrintCommand(st, prompter_); });
+    menu(ExportAction, [this] { ExportCommand(st, surface_, prompter_); });
+    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, prompter_); });
     menu(ExitAction, &MainWindow::ExitProgram);
-    menu(UndoAction, [this] { UndoCommand(st, *this); });
-    menu(RedoAction, [this] { RedoCommand(st, *this); });
+    menu(UndoAction, [this] { UndoCommand(st, surface_, host_); });
+    menu(RedoAction, [this] { RedoCommand(st, surface_, host_); });
     st.history.OnChange([this] { UpdateUndoActions(); });
 
     // Tools and commands.
@@ -476,18 +477,18 @@ void MainWindow::Connect()
     on(PolygonToolButton, &MainWindow::TogglePolygonTool);
     on(BoxSelectButton, &MainWindow::ToggleBoxSelectTool);
     on(NewPointButton, &MainWindow::ToggleNewPointTool);
-    on(ShowPointsButton, [this] { RedrawAll(st, *this); });
-    on(DeletePointButton, [this] { DeleteSelectedPoints(st, *this); });
-    on(NewLineButton, [this] { JoinSelected(st, *this); });
-    on(DeleteLineButton, [this] { DeleteSelectedLines(st, *this); });
+    on(ShowPointsButton, [this] { RedrawAll(st, surface_); });
+    on(DeletePointButton, [this] { DeleteSelectedPoints(st, surface_); });
+    on(NewLineButton, [this] { JoinSelected(st, surface_, prompter_); });
+    on(DeleteLineButton, [this] { DeleteSelectedLines(st, surface_); });
     on(CrossHairButton, &MainWindow::ResetCrossHair);
     on(CenterButton, [this] {
         CenterView(st);
-        RedrawAll(st, *this);
+        RedrawAll(st, surface_);
     });
     menu(OrientCentredAction, [this] {  // the action has already inverted its check mark
-        ComputeCenter(st, OrientCentred());
-        RedrawAll(st, *this);
+        ComputeCenter(st, surface_.OrientCentred());
+        RedrawAll(st, surface_);
     });
 
     // Zoom.
@@ -525,8 +526,8 @@ void MainWindow::Connect()
         RevolveButton->SetDown(true);
         ToggleRevolveTool();
     });
-    on(RemoveEffectButton, [this] { RemoveEffect(st, *this); });
-    menu(RemoveEffectAction, [this] { RemoveEffect(st, *this); });
+    on(RemoveEffectButton, [this] { RemoveEffect(st, surface_); });
+    menu(RemoveEffectAction, [this] { RemoveEffect(st, surface_); });
 
     connect(RotationTimer, &QTimer::timeout, this, &MainWindow::AnimateRotation);
 }
@@ -559,10 +560,10 @@ void MainWindow::ConnectRotationPage()
     connect(AngleStepBox, &ComboBox::Change, this, [this] {
         if (auto a = StepAngle(AngleStepBox->ItemIndex())) st.AngleStep = *a;
     });
-    on(SurfaceButton, [this] { RedrawAll(st, *this); });
-    connect(SurfaceColourBox, &ComboBox::Change, this, [this] { RedrawAll(st, *this); });
-    connect(SurfaceUpperButton, &QPushButton::toggled, this, [this] { RedrawAll(st, *this); });
-    connect(SurfaceLowerButton, &QPushButton::clicked, this, [this] { ExportSolidCommand(st, *this); });
+    on(SurfaceButton, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceColourBox, &ComboBox::Change, this, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceUpperButton, &QPushButton::toggled, this, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceLowerButton, &QPushButton::clicked, this, [this] { ExportSolidCommand(st, surface_, prompter_); });
 }
 
 // A choice from the opened list with the mouse, or Enter, runs `act`;
@@ -586,11 +587,11 @@ void MainWindow::LayOutPanels()
 {
     const int w = DrawArea->width();
     const int h = DrawArea->height();
-    ButtonPanel->setGeometry(0, 0, w - Panel1Width, ButtonPanelHeight);
-    StatusPanel->setGeometry(0, h - StatusHeight, w - Panel1Width, StatusHeight);
-    SidePanel->setGeometry(w - Panel1Width, 0, Panel1Width, h);
-    PageTabs->setGeometry(0, h - PageTabsHeight, Panel1Width, PageTabsHeight);
-    PageScroll->setGeometry(0, 0, Panel1Width, h - PageTabsHeight);
+    ButtonPanel->setGeometry(0, 0, w - SidePanelWidth, ButtonPanelHeight);
+    StatusPanel->setGeometry(0, h - StatusHeight, w - SidePanelWidth, StatusHeight);
+    SidePanel->setGeometry(w - SidePanelWidth, 0, SidePanelWidth, h);
+    PageTabs->setGeometry(0, h - PageTabsHeight, SidePanelWidth, PageTabsHeight);
+    PageScroll->setGeometry(0, 0, SidePanelWidth, h - PageTabsHeight);
     if (st.AutoCenter) CenterView(st);
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }

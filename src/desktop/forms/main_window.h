@@ -14,10 +14,10 @@
 #include "commands/import_command.h"
 #include "commands/recent.h"
 #include "core/model/editor_state.h"
-#include "core/ports/dialogs.h"
-#include "core/ports/env.h"
 #include "core/ports/input.h"
 #include "core/rotation/animation.h"
+#include "desktop/forms/window_ports.h"
+#include "desktop/qt/window_dialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -48,31 +48,21 @@ class ImportForm;
 class HelpWindow;
 class Settings;
 
-class MainWindow : public QMainWindow, public Env {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // With no dialogs given, the real Qt dialogs are used.
-    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = nullptr);
+    explicit MainWindow(std::unique_ptr<WindowDialogs> dialogs = nullptr);
     ~MainWindow() override;
 
     EditorState st;
 
-    // Env
-    Canvas& MainCanvas() override;
-    Canvas& ProjCanvas(ProjWindow w) override;
-    DrawingLayout Layout() const override;
-    bool OrientCentred() const override;
-    bool ShowPoints() const override;
-    bool CrossHair() const override;
-    bool ProjectionsShown() const override;
-    FaceLook Faces() const override;
-    void SetStatus(const std::string& text) override;
-    Dialogs& Dlg() override { return *dialogs_; }
-    void AxisPicked() override;
-    int AskLost(const std::string& goOnCaption) override;
-    void SetCaption(const std::string& text) override;
-    void SetOrientCentred(bool checked) override;
-    void PictureFileUsed(const std::string& path) override;
+    // The core's ports, as this window implements them.
+    DrawingSurface& Drawing() { return surface_; }
+    Prompter& Prompts() { return prompter_; }
+    PictureHost& Host() { return host_; }
+    // The "Ploskev" page's choices (those remembered until it is built).
+    FaceLook Faces() const;
 
     // At start: the pictures of windows gone without saving (OfferRecovery).
     void OfferRecovery();
@@ -212,7 +202,6 @@ private:
     // Puts the window's state into the settings, without writing them.
     void PutSettings(bool projectionsShown);
     void SyncRecent();
-    void SyncModifiedMark();
     void EscapePressed();
 
     // The key a control's hint names (the tooltip adds it).
@@ -256,7 +245,15 @@ private:
     bool RefreshProjections() const;
     void Rotate();
 
-    std::unique_ptr<Dialogs> dialogs_;
+    // The revolution's axis was picked: the solid is built and the
+    // revolution button raised.
+    void RevolveAtPickedAxis();
+
+    friend class WindowPictureHost;  // the recent pictures
+    std::unique_ptr<WindowDialogs> dialogs_;
+    WindowSurface surface_{*this};
+    WindowPrompter prompter_{*this, *dialogs_};
+    WindowPictureHost host_{*this};
     SettingsDialog* settingsForm_ = nullptr;
     AboutBox* aboutForm_ = nullptr;
     TitleBox* titleForm_ = nullptr;

@@ -243,8 +243,8 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
 
 bool MainWindow::InDrawingArea(int x, int y) const
 {
-    const DrawingLayout l = Layout();
-    return x >= 0 && x < l.clientWidth - l.panel1Width && y >= l.buttonPanelHeight &&
+    const DrawingLayout l = surface_.Layout();
+    return x >= 0 && x < l.clientWidth - l.sidePanelWidth && y >= l.buttonPanelHeight &&
            y < l.clientHeight - l.statusHeight;
 }
 

@@ -93,7 +93,7 @@ void MainWindow::BuildDesktopMenus()
     FileMenu->insertMenu(SaveAction, RecentMenu);
     SaveAsAction = new QAction(tr("Shrani &kot..."), this);
     FileMenu->insertAction(ImportAction, SaveAsAction);
-    connect(SaveAsAction, &QAction::triggered, this, [this] { SaveCommand(st, *this); });
+    connect(SaveAsAction, &QAction::triggered, this, [this] { SaveCommand(st, prompter_, host_); });
 }
 
 void MainWindow::BuildShortcuts()
@@ -125,9 +125,9 @@ void MainWindow::BuildShortcuts()
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    QuickSaveAction = windowKey(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { QuickSaveCommand(st, *this); });
+    QuickSaveAction = windowKey(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { QuickSaveCommand(st, prompter_, host_); });
     // Kept from reaching edit fields by their own handling of these keys.
-    DeletePointsKey = windowKey(QKeySequence(Qt::Key_Delete), [this] { DeleteSelectedPoints(st, *this); });
+    DeletePointsKey = windowKey(QKeySequence(Qt::Key_Delete), [this] { DeleteSelectedPoints(st, surface_); });
     CancelKey = windowKey(QKeySequence(Qt::Key_Escape), &MainWindow::EscapePressed);
 
     // The tool-bar hints name the key of the same command; the hint itself
@@ -166,12 +166,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The unsaved mark otherwise follows st.onModified.
-void MainWindow::SyncModifiedMark()
-{
-    if (isWindowModified() != st.Modified) setWindowModified(st.Modified);
-}
-
 void MainWindow::EscapePressed()
 {
     if (st.Tool == Tool::Axis) {
@@ -180,7 +174,7 @@ void MainWindow::EscapePressed()
         ToggleRevolveTool();
         return;
     }
-    EscapeGesture(st, *this);
+    EscapeGesture(st, surface_);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -194,13 +188,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     // The guard may ask first: not while the file manager waits for the drop.
-    QTimer::singleShot(0, this, [this, path] { OpenFileGuarded(st, *this, path.toStdString()); });
-}
-
-void MainWindow::PictureFileUsed(const std::string& path)
-{
-    recent_.Use(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
-    SyncRecent();
+    QTimer::singleShot(0, this, [this, path] { OpenFileGuarded(st, surface_, prompter_, host_, path.toStdString()); });
 }
 
 void MainWindow::SyncRecent()
@@ -239,7 +227,7 @@ void MainWindow::OpenRecent(const std::string& path)
                                   .toStdString());
         return;
     }
-    OpenFileGuarded(st, *this, path);
+    OpenFileGuarded(st, surface_, prompter_, host_, path);
 }
 
 void MainWindow::RestorePosition()

@@ -75,36 +75,6 @@ private:
 
 }  // namespace
 
-// ---- Env ----
-
-Canvas& MainWindow::MainCanvas() { return DrawArea->canvas(); }
-
-Canvas& MainWindow::ProjCanvas(ProjWindow w)
-{
-    switch (w) {
-        case ProjWindow::Naris: return FrontForm->canvas();
-        case ProjWindow::Stranski: return SideForm->canvas();
-        case ProjWindow::Tloris: break;
-    }
-    return TopForm->canvas();
-}
-
-DrawingLayout MainWindow::Layout() const
-{
-    DrawingLayout l;
-    l.clientWidth = DrawArea->width();
-    l.clientHeight = DrawArea->height();
-    l.panel1Width = SidePanel->width();
-    l.statusHeight = StatusPanel->height();
-    l.buttonPanelHeight = ButtonPanel->height();
-    return l;
-}
-
-bool MainWindow::OrientCentred() const { return OrientCentredAction->isChecked(); }
-bool MainWindow::ShowPoints() const { return ShowPointsButton->Down(); }
-bool MainWindow::CrossHair() const { return CrossHairButton->Down(); }
-bool MainWindow::ProjectionsShown() const { return ProjectionsAction->isChecked(); }
-
 FaceLook MainWindow::Faces() const
 {
     if (!SurfaceButton) return facesAtStart_;
@@ -114,36 +84,16 @@ FaceLook MainWindow::Faces() const
                     SurfaceUpperButton->isChecked()};
 }
 
-void MainWindow::SetStatus(const std::string& text)
-{
-    StatusLabel->setText(QString::fromStdString(text));
-    StatusLabel->adjustSize();
-}
-
-void MainWindow::AxisPicked()
+void MainWindow::RevolveAtPickedAxis()
 {
     std::string text = StepsBox->Text().toStdString();
     const RevolveProfile profile = ProfileOf(st);
-    const auto steps = StepsFromText(st, *this, profile, text);
+    const auto steps = StepsFromText(st, prompter_, profile, text);
     StepsBox->SetText(QString::fromStdString(text));  // a reduced count shows
-    if (steps) Revolve(st, *this, profile, *steps, ParallelsCheck->isChecked());
+    if (steps) Revolve(st, surface_, prompter_, profile, *steps, ParallelsCheck->isChecked());
     RevolveButton->SetDown(false);
     ToggleRevolveTool();
 }
-
-int MainWindow::AskLost(const std::string& goOnCaption)
-{
-    UnsavedForm()->SetGoOnCaption(QString::fromStdString(goOnCaption));
-    return dialogs_->ShowModal(*UnsavedForm());
-}
-
-void MainWindow::SetCaption(const std::string& text)
-{
-    // The unsaved mark goes where "[*]" stands, as the desktop shows it.
-    setWindowTitle(QString::fromStdString(text) + "[*]");
-    SyncModifiedMark();
-}
-void MainWindow::SetOrientCentred(bool checked) { OrientCentredAction->setChecked(checked); }
 
 // ---- Window ----
 
@@ -195,7 +145,7 @@ void MainWindow::ShowTitlePicture()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (CloseQuery(st, *this)) {
+    if (CloseQuery(st, prompter_, host_)) {
         event->accept();
         // A clean end: nothing is left to recover.
         journal_->Remove();
@@ -230,7 +180,7 @@ void MainWindow::UpdateUndoActions()
     RedoAction->setEnabled(st.history.CanRedo());
 }
 
-void MainWindow::OfferRecovery() { ::OfferRecovery(st, *this, savejournal::Folder()); }
+void MainWindow::OfferRecovery() { ::OfferRecovery(st, surface_, prompter_, host_, savejournal::Folder()); }
 
 void MainWindow::EndBySignal(int signal)
 {
@@ -262,21 +212,21 @@ void MainWindow::ShowAbout() { dialogs_->ShowModal(*AboutForm()); }
 
 void MainWindow::DrawAreaMouseDown(MouseButton button, ShiftState shift, int x, int y)
 {
-    MouseDown(st, *this, button, shift, x, y);
+    if (MouseDown(st, surface_, prompter_, button, shift, x, y) == PressOutcome::AxisPicked) RevolveAtPickedAxis();
 }
 
-void MainWindow::DrawAreaMouseMove(ShiftState shift, int x, int y) { MouseMove(st, *this, shift, x, y); }
+void MainWindow::DrawAreaMouseMove(ShiftState shift, int x, int y) { MouseMove(st, surface_, prompter_, shift, x, y); }
 
 void MainWindow::DrawAreaMouseUp(MouseButton button, ShiftState shift, int x, int y)
 {
-    MouseUp(st, *this, button, shift, x, y);
+    MouseUp(st, surface_, prompter_, button, shift, x, y);
 }
 
 // ---- Shape tools ----
 
 void MainWindow::ShapeToolRaised()
 {
-    RaiseShapeTool(st, *this);
+    RaiseShapeTool(st, surface_, prompter_);
     UpdateToolButtons();
     DrawArea->unsetCursor();
 }
@@ -286,7 +236,7 @@ void MainWindow::ToggleLineTool()
     if (!LineToolButton->Down()) return ShapeToolRaised();
     st.FirstStep = true;
     st.Tool = Tool::Line;
-    SetStatus(tr("Z levim miskinim gumbom izberi zacetek crte.").toStdString());
+    prompter_.SetStatus(tr("Z levim miskinim gumbom izberi zacetek crte.").toStdString());
     DrawArea->setCursor(Qt::CrossCursor);
 }
 
@@ -294,7 +244,7 @@ void MainWindow::ToggleSquareTool()
 {
     if (!SquareToolButton->Down()) return ShapeToolRaised();
     st.Tool = Tool::Square;
-    SetStatus(tr("Z levim miskinim gumbom izberi zacetek kvadrata.").toStdString());
+    prompter_.SetStatus(tr("Z levim miskinim gumbom izberi zacetek kvadrata.").toStdString());
     DrawArea->setCursor(Qt::CrossCursor);
 }
 
@@ -302,13 +252,13 @@ void MainWindow::TogglePolygonTool()
 {
     if (PolygonToolButton->Down()) {
         st.Tool = Tool::Polygon;
-        SetStatus(tr("Z levim miskinim gumbom izberi zacetek kroga.").toStdString());
+        prompter_.SetStatus(tr("Z levim miskinim gumbom izberi zacetek kroga.").toStdString());
         return;
     }
-    SetStatus(tr("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift").toStdString());
+    prompter_.SetStatus(tr("Z levo tipko izberi tocko. Za dodajanje k izbranim tocam drzi Shift").toStdString());
     st.Tool = Tool::Select;
     CommitPicture(st);
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }
 
 void MainWindow::ToggleBoxSelectTool() { st.Tool = BoxSelectButton->Down() ? Tool::BoxSelect : Tool::Select; }
@@ -320,22 +270,23 @@ void MainWindow::ToggleNewPointTool()
         return;
     }
     st.Tool = Tool::Select;
-    ComputeCenter(st, OrientCentred());
+    ComputeCenter(st, surface_.OrientCentred());
     if (st.AutoCenter) CenterView(st);
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }
 
 void MainWindow::ResetCrossHair()
 {
     st.CrossX = st.CrossY = -1;
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }
 
 // ---- 3D effects ----
 
 void MainWindow::ExtrudeByDepthBox()
 {
-    if (const auto depth = DepthFromText(*this, DepthBox->Text().toStdString())) Extrude(st, *this, *depth);
+    if (const auto depth = DepthFromText(prompter_, DepthBox->Text().toStdString()))
+        Extrude(st, surface_, prompter_, *depth);
 }
 
 void MainWindow::AskDepthAndExtrude()
@@ -347,8 +298,8 @@ void MainWindow::AskDepthAndExtrude()
 
 void MainWindow::ToggleRevolveTool()
 {
-    if (RevolveButton->Down()) return StartAxisPicking(st, *this);
-    StopAxisPicking(st, *this);
+    if (RevolveButton->Down()) return StartAxisPicking(st, surface_);
+    StopAxisPicking(st, surface_);
     DrawArea->unsetCursor();
 }
 
@@ -357,7 +308,7 @@ void MainWindow::AskStepsAndPickAxis()
     const std::string preset = StepsBox->Text().toStdString();
     StepsBox->SetText(QString::fromStdString(
         dialogs_->InputBox(tr("Vrtenje").toStdString(), tr("St.korakov:").toStdString(), preset)));
-    StartAxisPicking(st, *this);
+    StartAxisPicking(st, surface_);
 }
 
 // ---- Zoom ----
@@ -365,7 +316,7 @@ void MainWindow::AskStepsAndPickAxis()
 void MainWindow::ApplyZoomList()
 {
     st.Zoom = ZoomFromIndex(ZoomList->ItemIndex(), st.Zoom);
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }
 
 void MainWindow::StepZoom(QObject* sender)
@@ -373,7 +324,7 @@ void MainWindow::StepZoom(QObject* sender)
     if (sender == ZoomInButton) st.Zoom = ZoomIn(st.Zoom);
     if (sender == ZoomOutButton) st.Zoom = ZoomOut(st.Zoom);
     ShowZoomLabel();
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }
 
 void MainWindow::ShowZoomLabel()
@@ -392,7 +343,7 @@ void MainWindow::SetProjectionScale(QObject* sender)
     const QObject* items[] = {ScaleHalfAction, ScaleThirdAction, ScaleQuarterAction};
     const auto item = std::find(std::begin(items), std::end(items), sender) - std::begin(items);
     st.OrthoScale = ProjectionScale(static_cast<int>(item), st.OrthoScale);
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }
 
 void MainWindow::ShowOrHideProjections()
@@ -402,7 +353,7 @@ void MainWindow::ShowOrHideProjections()
     for (QWidget* w :
          {static_cast<QWidget*>(TopForm), static_cast<QWidget*>(FrontForm), static_cast<QWidget*>(SideForm)})
         w->setVisible(show);
-    RedrawAll(st, *this);
+    RedrawAll(st, surface_);
 }
 
 std::optional<ImportOptions> MainWindow::AskImportOptions()
@@ -452,7 +403,7 @@ int MainWindow::RefreshChoiceIndex() const
 
 bool MainWindow::RefreshProjections() const { return RefreshChoiceIndex() == 0; }
 
-void MainWindow::Rotate() { RotatePicture(st, *this, RefreshProjections()); }
+void MainWindow::Rotate() { RotatePicture(st, surface_, RefreshProjections()); }
 
 void MainWindow::TurnPlaneTo(Plane plane, int position)
 {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/ports/dialogs.h"
 #include "desktop/qt/folders.h"
+#include "desktop/qt/window_dialogs.h"
 
 class QFileDialog;
 class QPrinter;
@@ -35,7 +35,7 @@ void SetFileDialogTexts(QFileDialog& dialog, bool save);
 inline constexpr const char* ReplaceQuestion =
     QT_TRANSLATE_NOOP("Dialogs", "Datoteka %1 ze obstaja.\nJo zelite zamenjati?");
 
-class QtDialogs : public Dialogs {
+class QtDialogs : public WindowDialogs {
 public:
     explicit QtDialogs(QWidget* parent);
     ~QtDialogs() override;

@@ -78,12 +78,12 @@ TEST_F(SelectTest, PressSelectsEveryPointWithinTwoPixels)
 
 TEST_F(SelectTest, PressShowsSelectionMarkersAtOnce)
 {
-    env.showPoints = true;
-    RedrawAll(st, env);
+    env.surface.showPoints = true;
+    RedrawAll(st, env.surface);
     Press(200, 150);
-    EXPECT_EQ(env.main.Pixel(198, 150), clRed);
+    EXPECT_EQ(env.surface.main.Pixel(198, 150), clRed);
     Release(200, 150);
-    EXPECT_EQ(env.main.Pixel(198, 150), clRed);
+    EXPECT_EQ(env.surface.main.Pixel(198, 150), clRed);
     EXPECT_EQ(Snap(), Reference());
 }
 
@@ -106,8 +106,8 @@ TEST_F(SelectTest, ModifierKeysOnEmptySpaceAndOnPoints)
     };
     for (const Case& c : cases) {
         Select({4, 5});
-        MouseDown(st, env, MouseButton::Left, c.keys, c.x, c.y);
-        MouseUp(st, env, MouseButton::Left, c.keys, c.x, c.y);
+        MouseDown(st, env.surface, env.prompter, MouseButton::Left, c.keys, c.x, c.y);
+        MouseUp(st, env.surface, env.prompter, MouseButton::Left, c.keys, c.x, c.y);
         EXPECT_EQ(Selection(st), c.after) << c.name;
     }
 }
@@ -134,7 +134,7 @@ TEST_F(SelectTest, DragOnEmptySpaceSetsModifiedAndShowsDepthHint)
     EXPECT_FALSE(st.Modified);
     Move(20, 300);
     EXPECT_TRUE(st.Modified);
-    EXPECT_EQ(env.status, "Za pomikanje v globino uporablja Ctrl + miska.");
+    EXPECT_EQ(env.prompter.status, "Za pomikanje v globino uporablja Ctrl + miska.");
     Release(20, 300);
     EXPECT_EQ(Snap(), Reference());
 }
@@ -200,15 +200,15 @@ TEST_F(SelectTest, DragInPlaneAndInDepth)
 
 TEST_F(SelectTest, DragErasesExactlyInAllFourViews)
 {
-    env.projectionsShown = true;
-    RedrawAll(st, env);
+    env.surface.projectionsShown = true;
+    RedrawAll(st, env.surface);
     Select({4, 5});
     const Shot before = Snap();
     Press(200, 150);
     Move(210, 160);
     const Shot first = Snap();
     // The dragged figure shows at its new place in every view.
-    EXPECT_EQ(env.main.Pixel(210, 160), clBlack);
+    EXPECT_EQ(env.surface.main.Pixel(210, 160), clBlack);
     EXPECT_NE(first.naris, before.naris);
     EXPECT_NE(first.stranski, before.stranski);
     EXPECT_NE(first.tloris, before.tloris);
@@ -221,7 +221,7 @@ TEST_F(SelectTest, DragErasesExactlyInAllFourViews)
     Release(210, 160);
     EXPECT_EQ(Snap(), Reference());
     EXPECT_FALSE(st.PartialDraw);
-    EXPECT_EQ(env.main.pen.mode, PenMode::Copy);
+    EXPECT_EQ(env.surface.main.pen.mode, PenMode::Copy);
 }
 
 // Every move of a drag erases the dragged part where the last move drew it:
@@ -249,15 +249,17 @@ protected:
     // The dragged part alone at its current place, on white canvases.
     Shot DraggedPart(PenMode mode)
     {
-        FakeEnv probe;
-        probe.showPoints = env.showPoints;
-        probe.orientCentred = env.orientCentred;
-        for (Canvas* c : {&probe.main, &probe.naris, &probe.stranski, &probe.tloris}) c->pen.mode = mode;
+        FakeWindow probe;
+        probe.surface.showPoints = env.surface.showPoints;
+        probe.surface.orientCentred = env.surface.orientCentred;
+        for (Canvas* c : {&probe.surface.main, &probe.surface.naris, &probe.surface.stranski, &probe.surface.tloris})
+            c->pen.mode = mode;
         EditorState copy = st;
         copy.PartialDraw = true;
-        DrawMainView(copy, probe, copy.Pic);
-        DrawProjections(copy, probe, copy.Pic);
-        return {probe.main.Image(), probe.naris.Image(), probe.stranski.Image(), probe.tloris.Image()};
+        DrawMainView(copy, probe.surface, copy.Pic);
+        DrawProjections(copy, probe.surface, copy.Pic);
+        return {probe.surface.main.Image(), probe.surface.naris.Image(), probe.surface.stranski.Image(),
+                probe.surface.tloris.Image()};
     }
     static bool White(const QImage& i, int x, int y) { return i.pixel(x, y) == 0xFFFFFFFF; }
     // Pixels of `now` that are neither as `before`, nor in `part`, nor in
@@ -284,8 +286,8 @@ TEST_P(DragPaths, EachMoveErasesTheLastInEveryView)
     AddPoint(150, 60);  // 6 and 7: a line crossing the drag's path
     AddPoint(150, 260);
     AddLine(6, 7);
-    env.showPoints = c.points;
-    env.projectionsShown = true;
+    env.surface.showPoints = c.points;
+    env.surface.projectionsShown = true;
     Settle();
     const Shot before = Snap();
 
@@ -311,7 +313,7 @@ TEST_P(DragPaths, EachMoveErasesTheLastInEveryView)
         EXPECT_EQ(Stray(now.stranski, before.stranski, part.stranski, firstCopy.stranski, firstNotXor.stranski), 0)
             << "Stranski";
         EXPECT_EQ(Stray(now.tloris, before.tloris, part.tloris, firstCopy.tloris, firstNotXor.tloris), 0) << "Tloris";
-        EXPECT_EQ(env.main.pen.mode, PenMode::Copy);
+        EXPECT_EQ(env.surface.main.pen.mode, PenMode::Copy);
     }
     EXPECT_EQ(Snap(), firstFrame) << "back at the first place";
     const auto& last = c.steps.back();
@@ -340,14 +342,14 @@ INSTANTIATE_TEST_SUITE_P(
 // new point's drawing of the view must still draw the lines black.
 TEST_F(SelectTest, NewPointAfterSelectionMarkersKeepsTheLinesBlack)
 {
-    env.showPoints = true;
-    RedrawAll(st, env);
+    env.surface.showPoints = true;
+    RedrawAll(st, env.surface);
     Press(200, 150);  // selects point 4 and draws its red marker
     Release(200, 150);
     st.Tool = Tool::NewPoint;
     Press(40, 300);
     Release(40, 300);
-    EXPECT_EQ(env.main.Pixel(150, 125), clBlack) << "line (1, 4)";
+    EXPECT_EQ(env.surface.main.Pixel(150, 125), clBlack) << "line (1, 4)";
     EXPECT_EQ(Snap().main, Reference().main);
 }
 
@@ -356,7 +358,7 @@ TEST_F(SelectTest, DragReleasedWithOtherButtonKeepsWhatWasDrawn)
     Select({4});
     Press(200, 150);
     Move(220, 150);
-    MouseUp(st, env, MouseButton::Right, {}, 220, 150);
+    MouseUp(st, env.surface, env.prompter, MouseButton::Right, {}, 220, 150);
     EXPECT_FALSE(st.Dragging);
     EXPECT_EQ(st.Pic.X[4], 220);
     EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
@@ -370,7 +372,7 @@ TEST_F(SelectTest, OrientationPointSelectableOnlyWhenFree)
     st.Pic.X[0] = 50;
     st.Pic.Y[0] = 50;
     for (bool centred : {true, false}) {
-        env.orientCentred = centred;
+        env.surface.orientCentred = centred;
         Settle();
         st.Tool = Tool::Select;
         Press(50, 50);
@@ -411,7 +413,7 @@ TEST_F(SelectTest, RectangleSelection)
         Press(c.x1, c.y1);
         Move((c.x1 + c.x2) / 2, c.y2);
         Move(c.x2, c.y2);
-        EXPECT_EQ(env.main.pen.style, PenStyle::Solid);
+        EXPECT_EQ(env.surface.main.pen.style, PenStyle::Solid);
         Release(c.x2, c.y2, {true, true});  // keys are ignored
         EXPECT_EQ(Selection(st), c.selected) << c.name;
         EXPECT_EQ(Snap(), Reference()) << c.name;  // the dashed band is gone
@@ -426,11 +428,11 @@ TEST_F(SelectTest, RectangleBandIsDashedAndErasedEachMove)
     Move(400, 300);
     // Dashes along the top edge: some black pixels, some white.
     int black = 0;
-    for (int x = 300; x < 400; ++x) black += env.main.Pixel(x, 200) == clBlack;
+    for (int x = 300; x < 400; ++x) black += env.surface.main.Pixel(x, 200) == clBlack;
     EXPECT_GT(black, 40);
     EXPECT_LT(black, 100);
     Move(350, 250);
-    EXPECT_EQ(env.main.Pixel(380, 300), clWhite);
+    EXPECT_EQ(env.surface.main.Pixel(380, 300), clWhite);
     Move(300, 200);  // an empty band
     EXPECT_EQ(Snap(), before);
 }
@@ -438,24 +440,25 @@ TEST_F(SelectTest, RectangleBandIsDashedAndErasedEachMove)
 TEST_F(SelectTest, RightPressPansSpotUnderCursorToTheMiddle)
 {
     st.AutoCenter = true;
-    const int midX = (env.layout.clientWidth - env.layout.panel1Width) / 2;
-    const int midY = (env.layout.clientHeight - env.layout.statusHeight + env.layout.buttonPanelHeight) / 2;
+    const int midX = (env.surface.layout.clientWidth - env.surface.layout.sidePanelWidth) / 2;
+    const int midY =
+        (env.surface.layout.clientHeight - env.surface.layout.statusHeight + env.surface.layout.buttonPanelHeight) / 2;
     for (double zoom : {1.0, 2.0, 0.5}) {
         st.Zoom = zoom;
-        RedrawAll(st, env);
+        RedrawAll(st, env.surface);
         const int x = st.Pic.ScreenX[4], y = st.Pic.ScreenY[4];
-        MouseDown(st, env, MouseButton::Right, {}, x, y);
+        MouseDown(st, env.surface, env.prompter, MouseButton::Right, {}, x, y);
         EXPECT_FALSE(st.AutoCenter);
         EXPECT_EQ(st.Pic.ScreenX[4], midX) << zoom;
         EXPECT_EQ(st.Pic.ScreenY[4], midY) << zoom;
         EXPECT_EQ(Snap(), Reference());
-        MouseUp(st, env, MouseButton::Right, {}, x, y);
+        MouseUp(st, env.surface, env.prompter, MouseButton::Right, {}, x, y);
     }
     // Another tool ignores the right button.
     st.Tool = Tool::Square;
     const int16_t panX = st.PanX;
     const Shot before = Snap();
-    MouseDown(st, env, MouseButton::Right, {}, 10, 10);
+    MouseDown(st, env.surface, env.prompter, MouseButton::Right, {}, 10, 10);
     EXPECT_EQ(st.PanX, panX);
     EXPECT_EQ(Snap(), before);
 }
@@ -464,8 +467,8 @@ TEST_F(SelectTest, MiddleButtonDoesNothing)
 {
     Select({4});
     const Shot before = Snap();
-    MouseDown(st, env, MouseButton::Middle, {}, 100, 100);
-    MouseUp(st, env, MouseButton::Middle, {}, 100, 100);
+    MouseDown(st, env.surface, env.prompter, MouseButton::Middle, {}, 100, 100);
+    MouseUp(st, env.surface, env.prompter, MouseButton::Middle, {}, 100, 100);
     EXPECT_EQ(Selection(st), (std::vector<int>{4}));
     EXPECT_EQ(Snap(), before);
 }
@@ -508,28 +511,28 @@ TEST(CollectSelLinesTest, EachTouchingLineOnceInSelectionOrder)
 
 TEST_F(SelectTest, CrossHairFollowsTheMouseInEveryTool)
 {
-    env.crossHair = true;
+    env.surface.crossHair = true;
     st.CrossX = st.CrossY = -1;
     const Shot before = Snap();
     for (Tool tool : {Tool::Select, Tool::Square, Tool::NewPoint}) {
         st.Tool = tool;
         Move(400, 300);
-        EXPECT_EQ(env.main.Pixel(10, 300), clBlue);
-        EXPECT_EQ(env.main.Pixel(400, 10), clBlue);
-        EXPECT_EQ(env.main.Pixel(env.main.Width() - 1, 300), clBlue);
+        EXPECT_EQ(env.surface.main.Pixel(10, 300), clBlue);
+        EXPECT_EQ(env.surface.main.Pixel(400, 10), clBlue);
+        EXPECT_EQ(env.surface.main.Pixel(env.surface.main.Width() - 1, 300), clBlue);
         Move(420, 310);
-        EXPECT_EQ(env.main.Pixel(10, 300), clWhite);
-        EXPECT_EQ(env.main.Pixel(10, 310), clBlue);
-        EXPECT_EQ(env.main.pen.color, clBlack);
-        EXPECT_EQ(env.main.pen.mode, PenMode::Copy);
+        EXPECT_EQ(env.surface.main.Pixel(10, 300), clWhite);
+        EXPECT_EQ(env.surface.main.Pixel(10, 310), clBlue);
+        EXPECT_EQ(env.surface.main.pen.color, clBlack);
+        EXPECT_EQ(env.surface.main.pen.mode, PenMode::Copy);
         // Erasing by hand: the cross is all that was added.
-        env.main.pen.color = clBlue;
-        env.main.pen.mode = PenMode::NotXor;
-        env.main.MoveTo(0, 310);
-        env.main.LineTo(env.main.Width(), 310);
-        env.main.MoveTo(420, 0);
-        env.main.LineTo(420, env.main.Height());
-        env.main.pen = Pen{};
+        env.surface.main.pen.color = clBlue;
+        env.surface.main.pen.mode = PenMode::NotXor;
+        env.surface.main.MoveTo(0, 310);
+        env.surface.main.LineTo(env.surface.main.Width(), 310);
+        env.surface.main.MoveTo(420, 0);
+        env.surface.main.LineTo(420, env.surface.main.Height());
+        env.surface.main.pen = Pen{};
         EXPECT_EQ(Snap(), before);
         st.CrossX = st.CrossY = -1;
     }
@@ -537,32 +540,32 @@ TEST_F(SelectTest, CrossHairFollowsTheMouseInEveryTool)
 
 TEST_F(SelectTest, CrossHairSurvivesARedrawWithoutStrayLines)
 {
-    env.crossHair = true;
+    env.surface.crossHair = true;
     st.CrossX = st.CrossY = -1;
     Move(400, 300);
-    MouseDown(st, env, MouseButton::Right, {}, 400, 300);  // pan: a full redraw
-    MouseUp(st, env, MouseButton::Right, {}, 400, 300);
-    EXPECT_EQ(env.main.Pixel(10, 300), clBlue);
+    MouseDown(st, env.surface, env.prompter, MouseButton::Right, {}, 400, 300);  // pan: a full redraw
+    MouseUp(st, env.surface, env.prompter, MouseButton::Right, {}, 400, 300);
+    EXPECT_EQ(env.surface.main.Pixel(10, 300), clBlue);
     Move(410, 320);
-    EXPECT_EQ(env.main.Pixel(10, 300), clWhite);
-    EXPECT_EQ(env.main.Pixel(400, 10), clWhite);
-    EXPECT_EQ(env.main.Pixel(10, 320), clBlue);
+    EXPECT_EQ(env.surface.main.Pixel(10, 300), clWhite);
+    EXPECT_EQ(env.surface.main.Pixel(400, 10), clWhite);
+    EXPECT_EQ(env.surface.main.Pixel(10, 320), clBlue);
 }
 
 TEST_F(SelectTest, CrossHairLeavesNothingBehindEditsDrawnOverIt)
 {
-    env.crossHair = true;
-    env.showPoints = true;
-    RedrawAll(st, env);
+    env.surface.crossHair = true;
+    env.surface.showPoints = true;
+    RedrawAll(st, env.surface);
     st.CrossX = st.CrossY = -1;
     auto eraseCross = [&](int x, int y) {
-        env.main.pen.color = clBlue;
-        env.main.pen.mode = PenMode::NotXor;
-        env.main.MoveTo(0, y);
-        env.main.LineTo(env.main.Width(), y);
-        env.main.MoveTo(x, 0);
-        env.main.LineTo(x, env.main.Height());
-        env.main.pen = Pen{};
+        env.surface.main.pen.color = clBlue;
+        env.surface.main.pen.mode = PenMode::NotXor;
+        env.surface.main.MoveTo(0, y);
+        env.surface.main.LineTo(env.surface.main.Width(), y);
+        env.surface.main.MoveTo(x, 0);
+        env.surface.main.LineTo(x, env.surface.main.Height());
+        env.surface.main.pen = Pen{};
     };
     // The cross sits on point 4 while it is selected and dragged through
     // other lines, and a full redraw comes in from outside mid-gesture.
@@ -574,7 +577,7 @@ TEST_F(SelectTest, CrossHairLeavesNothingBehindEditsDrawnOverIt)
     st.Tool = Tool::Axis;
     st.Dragging = true;
     st.AnchorY = -1;
-    env.onAxisPicked = [&] { RedrawAll(st, env); };
+    onAxisPicked = [&] { RedrawAll(st, env.surface); };
     Move(130, 90);
     Press(130, 90);
     EXPECT_EQ(st.CrossX, 130);
@@ -594,35 +597,35 @@ TEST_F(SelectTest, AxisGuideLineAndPick)
     st.AnchorY = -1;
     const Shot before = Snap();
     Move(100, 60);
-    EXPECT_EQ(env.main.Pixel(0, 60), clGreen);
-    EXPECT_EQ(env.main.Pixel(env.main.Width() - 1, 60), clGreen);
+    EXPECT_EQ(env.surface.main.Pixel(0, 60), clGreen);
+    EXPECT_EQ(env.surface.main.Pixel(env.surface.main.Width() - 1, 60), clGreen);
     Move(100, 70);
-    EXPECT_EQ(env.main.Pixel(0, 60), clWhite);
-    EXPECT_EQ(env.main.Pixel(0, 70), clGreen);
+    EXPECT_EQ(env.surface.main.Pixel(0, 60), clWhite);
+    EXPECT_EQ(env.surface.main.Pixel(0, 70), clGreen);
     // Another button's click does not end axis picking.
-    MouseDown(st, env, MouseButton::Right, {}, 100, 70);
-    MouseUp(st, env, MouseButton::Right, {}, 100, 70);
+    MouseDown(st, env.surface, env.prompter, MouseButton::Right, {}, 100, 70);
+    MouseUp(st, env.surface, env.prompter, MouseButton::Right, {}, 100, 70);
     Move(100, 75);
-    EXPECT_EQ(env.main.Pixel(0, 70), clWhite);
-    EXPECT_EQ(env.main.Pixel(0, 75), clGreen);
+    EXPECT_EQ(env.surface.main.Pixel(0, 70), clWhite);
+    EXPECT_EQ(env.surface.main.Pixel(0, 75), clGreen);
     Move(100, 70);
     Move(100, -1);  // off the window: the guide is gone
     EXPECT_EQ(Snap(), before);
 
     std::optional<Tool> toolDuringPick;
-    env.onAxisPicked = [&] { toolDuringPick = st.Tool; };
+    onAxisPicked = [&] { toolDuringPick = st.Tool; };
     Press(100, 81);
-    EXPECT_EQ(env.axisPicked, 1);
+    EXPECT_EQ(axisPicked, 1);
     EXPECT_EQ(st.AxisY, 40);  // 40.5 rounds to even
     EXPECT_EQ(toolDuringPick, std::optional<Tool>(Tool::Select));
     EXPECT_FALSE(st.Dragging);
     Release(100, 81);
-    EXPECT_EQ(env.axisPicked, 1);
+    EXPECT_EQ(axisPicked, 1);
 }
 
 TEST_F(SelectTest, NewPointToolAppendsAtEachPress)
 {
-    env.showPoints = true;
+    env.surface.showPoints = true;
     Settle();
     st.Tool = Tool::NewPoint;
     Press(300, 200);
@@ -637,7 +640,7 @@ TEST_F(SelectTest, NewPointToolAppendsAtEachPress)
     EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
     EXPECT_TRUE(st.Modified) << "a placed point is an edit";
     // The marker appears without a full redraw.
-    EXPECT_EQ(env.main.Pixel(308, 203), clBlack);
+    EXPECT_EQ(env.surface.main.Pixel(308, 203), clBlack);
     EXPECT_EQ(Snap(), Reference());
 }
 

@@ -52,13 +52,13 @@ TEST_F(ShapeTest, SquareFromTwoCornersCommitsFivePointsFourLines)
 {
     st.Tool = Tool::Square;
     Press(10, 10);
-    EXPECT_EQ(env.status, "Potegni kvadrat in spusti gumb.");
+    EXPECT_EQ(env.prompter.status, "Potegni kvadrat in spusti gumb.");
     EXPECT_TRUE(st.Modified);
     EXPECT_EQ(st.Pic.PointCount, 0);  // the first corner waits in the free slot
     Move(30, 50);
     // Rubber outline only: its edge is black, its inside untouched.
-    EXPECT_EQ(env.main.Pixel(20, 10), clBlack);
-    EXPECT_EQ(env.main.Pixel(20, 30), clWhite);
+    EXPECT_EQ(env.surface.main.Pixel(20, 10), clBlack);
+    EXPECT_EQ(env.surface.main.Pixel(20, 30), clWhite);
     Release(30, 50);
 
     EXPECT_EQ(PointsFrom(st.Pic, 1),
@@ -68,7 +68,7 @@ TEST_F(ShapeTest, SquareFromTwoCornersCommitsFivePointsFourLines)
     EXPECT_EQ(Figure(st.PicShown), Figure(st.Pic));
     EXPECT_FALSE(st.Dragging);
     EXPECT_EQ(Snap(), Reference());
-    EXPECT_EQ(env.main.Pixel(20, 10), clBlack);
+    EXPECT_EQ(env.surface.main.Pixel(20, 10), clBlack);
 }
 
 TEST_F(ShapeTest, SquareAppendsAfterExistingFigure)
@@ -99,7 +99,7 @@ TEST_P(PolygonCorners, BuildsClosedChainOnTheCircle)
     st.Tool = Tool::Polygon;
     env.dialogs.ExpectInput(c.answer);
     Press(-10, -10);
-    EXPECT_EQ(env.status, "Potegni krog in spusti gumb.");
+    EXPECT_EQ(env.prompter.status, "Potegni krog in spusti gumb.");
     Move(10, 40);  // the box is forced square: the corner becomes (10, 10)
     EXPECT_EQ(st.AnchorY, 10);
     Release(99, 99);  // the release position is not used
@@ -139,7 +139,7 @@ TEST_F(ShapeTest, PolygonBoxPastTheSixteenBitRangeIsErasedOnCancel)
     Move(250, 0);
     Release(250, 0);
     EXPECT_EQ(st.Pic.PointCount, 0);
-    EXPECT_TRUE(Snap() == before) << Dark(env.main) << " dark pixels left in the main view";
+    EXPECT_TRUE(Snap() == before) << Dark(env.surface.main) << " dark pixels left in the main view";
 }
 
 TEST_F(ShapeTest, FourCornerPolygonMatchesTheExample)
@@ -162,10 +162,10 @@ TEST_F(ShapeTest, PolygonDraggedLeftLiesAboveLeftOfPress)
     EXPECT_EQ(st.AnchorX, 60);
     EXPECT_EQ(st.AnchorY, 60);
     // The rubber circle sits in the box (60..100, 60..100).
-    EXPECT_EQ(Dark(env.main), [&] {
+    EXPECT_EQ(Dark(env.surface.main), [&] {
         int n = 0;
         for (int y = 60; y < 100; ++y)
-            for (int x = 60; x < 100; ++x) n += env.main.Pixel(x, y) != clWhite;
+            for (int x = 60; x < 100; ++x) n += env.surface.main.Pixel(x, y) != clWhite;
         return n;
     }());
     Release(60, 180);
@@ -292,10 +292,10 @@ TEST_F(ShapeTest, LineChainWithZeroLengthSegmentThenNewChain)
     st.Tool = Tool::Line;
     st.FirstStep = true;  // the line button was pressed down
     Press(20, 20);
-    EXPECT_EQ(env.status, "Potegni crto in spusti gumb.");
+    EXPECT_EQ(env.prompter.status, "Potegni crto in spusti gumb.");
     EXPECT_EQ(st.Pic.PointCount, 1);
     Release(20, 20);  // zero length: two points at one place
-    EXPECT_EQ(env.status, "Potegni naslednjo crto.");
+    EXPECT_EQ(env.prompter.status, "Potegni naslednjo crto.");
     EXPECT_EQ(PointsFrom(st.Pic, 1), (std::vector<P3>{{20, 20, 0}, {20, 20, 0}}));
     EXPECT_EQ(LinesFrom(st.Pic, 1), (std::vector<TCrta>{{1, 2}}));
 
@@ -303,9 +303,9 @@ TEST_F(ShapeTest, LineChainWithZeroLengthSegmentThenNewChain)
     Press(20, 20);
     EXPECT_EQ(st.Pic.PointCount, 2);
     Move(40, 30);
-    EXPECT_EQ(env.main.Pixel(30, 25), clBlack);  // rubber line from (20, 20)
+    EXPECT_EQ(env.surface.main.Pixel(30, 25), clBlack);  // rubber line from (20, 20)
     Move(60, 20);
-    EXPECT_EQ(env.main.Pixel(30, 25), clWhite);  // erased by the next move
+    EXPECT_EQ(env.surface.main.Pixel(30, 25), clWhite);  // erased by the next move
     Release(60, 20);
     EXPECT_EQ(LinesFrom(st.Pic, 1), (std::vector<TCrta>{{1, 2}, {2, 3}}));
     EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
@@ -353,8 +353,8 @@ TEST_P(CancelledGesture, LeavesCanvasPixelIdentical)
     AddPoint(3, 3);
     AddPoint(33, 13);
     AddLine(1, 2);
-    env.showPoints = true;
-    env.projectionsShown = true;
+    env.surface.showPoints = true;
+    env.surface.projectionsShown = true;
     Settle();
     const Shot before = Snap();
     const TSlika ref = st.PicRef;
@@ -365,7 +365,7 @@ TEST_P(CancelledGesture, LeavesCanvasPixelIdentical)
     Press(303, 157);
     Move(321, 170);
     Move(347, 201);
-    MouseUp(st, env, MouseButton::Right, {}, 350, 205);
+    MouseUp(st, env.surface, env.prompter, MouseButton::Right, {}, 350, 205);
     EXPECT_FALSE(st.Dragging);
     EXPECT_EQ(Snap(), before);
     EXPECT_EQ(st.Pic.LineCount, lines);
@@ -403,10 +403,10 @@ TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
 {
     ChainAboutToStart();
     Press(20, 30);
-    MouseUp(st, env, MouseButton::Right, {}, 20, 30);
+    MouseUp(st, env.surface, env.prompter, MouseButton::Right, {}, 20, 30);
     Release(20, 30);
 
-    RotatePicture(st, env, false);  // all angles 0: nothing may move
+    RotatePicture(st, env.surface, false);  // all angles 0: nothing may move
     ASSERT_EQ(st.Pic.PointCount, 3);
     EXPECT_EQ((P3{st.Pic.X[3], st.Pic.Y[3], st.Pic.Z[3]}), (P3{20, 30, 0}));
     EXPECT_EQ(Figure(st.PicRef), Figure(st.Pic));
@@ -421,7 +421,7 @@ TEST_F(ShapeTest, ChainStartSurvivesARotationTickWhileTheButtonIsHeld)
 {
     ChainAboutToStart();
     Press(20, 30);
-    RotatePicture(st, env, false);  // an animation tick, all angles 0
+    RotatePicture(st, env.surface, false);  // an animation tick, all angles 0
     Move(50, 60);
     Release(60, 70);
     ASSERT_EQ(st.Pic.PointCount, 4);

@@ -39,7 +39,7 @@ TEST_F(ExtrudeTest, SquareBecomesBox)
     EXPECT_EQ(st.CenterZ, 50);
     EXPECT_EQ(PointOf(st.Pic, 0), (P3{20, 20, 50}));
     // Redrawn: the back square's first corner is on the canvas.
-    EXPECT_EQ(env.main.Pixel(st.Pic.ScreenX[6], st.Pic.ScreenY[6]), clBlack);
+    EXPECT_EQ(env.surface.main.Pixel(st.Pic.ScreenX[6], st.Pic.ScreenY[6]), clBlack);
 }
 
 TEST_F(ExtrudeTest, EmptyPictureOnlyRecordsCounts)
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ExtrudeDepth,
 
 TEST(DepthFromText, WholeNumbersKeepTheirLow16BitsAndAnythingElseIsRefused)
 {
-    FakeEnv env;
+    FakeWindow env;
     const struct {
         const char* text;
         std::optional<int16_t> depth;
@@ -104,7 +104,7 @@ TEST(DepthFromText, WholeNumbersKeepTheirLow16BitsAndAnythingElseIsRefused)
                  {"2147483648", std::nullopt}};
     for (const auto& c : cases) {
         if (!c.depth) env.dialogs.ExpectInformation(DepthInvalidText);
-        EXPECT_EQ(DepthFromText(env, c.text), c.depth) << c.text;
+        EXPECT_EQ(DepthFromText(env.prompter, c.text), c.depth) << c.text;
         EXPECT_TRUE(env.dialogs.Done()) << c.text;
     }
 }

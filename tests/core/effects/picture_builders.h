@@ -13,7 +13,7 @@
 #include "core/effects/extrude.h"
 #include "core/effects/revolve.h"
 #include "core/model/editor_state.h"
-#include "fake_env.h"
+#include "stand_ins.h"
 
 inline void PrintTo(const TCrta& l, std::ostream* os) { *os << "(" << l.A << "," << l.B << ")"; }
 
@@ -67,18 +67,19 @@ inline void FillLines(TSlika& pic, int count)
 
 // The window's path from a list's text to an effect: the parse step (with
 // its message), then the effect with the number.
-inline void ExtrudeTyped(EditorState& st, Env& env, const std::string& depthText)
+inline void ExtrudeTyped(EditorState& st, FakeWindow& env, const std::string& depthText)
 {
-    if (const auto depth = DepthFromText(env, depthText)) Extrude(st, env, *depth);
+    if (const auto depth = DepthFromText(env.prompter, depthText)) Extrude(st, env.surface, env.prompter, *depth);
 }
-inline void RevolveTyped(EditorState& st, Env& env, RevolveProfile profile, std::string& stepsText, bool parallels)
+inline void RevolveTyped(EditorState& st, FakeWindow& env, RevolveProfile profile, std::string& stepsText,
+                         bool parallels)
 {
-    const auto steps = StepsFromText(st, env, profile, stepsText);
+    const auto steps = StepsFromText(st, env.prompter, profile, stepsText);
     if (!steps) return;
     if (profile == RevolveProfile::Figure)
-        RevolveFigure(st, env, *steps, parallels);
+        RevolveFigure(st, env.surface, env.prompter, *steps, parallels);
     else
-        RevolveSelection(st, env, *steps, parallels);
+        RevolveSelection(st, env.surface, env.prompter, *steps, parallels);
 }
 
 class EffectTest : public ::testing::Test {
@@ -106,5 +107,5 @@ protected:
     }
 
     EditorState st;
-    FakeEnv env;
+    FakeWindow env;
 };

@@ -34,7 +34,7 @@ TEST_F(RemovalTest, TakesBackAnExtrusion)
     const TSlika before = st.Pic;
     ExtrudeTyped(st, env, "30");
     st.Modified = false;
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     ExpectRestored(before);
     // Nothing is cleared: the copies stay above the count.
     EXPECT_EQ(PointOf(st.Pic, 5), (P3{0, 10, 30}));
@@ -50,7 +50,7 @@ TEST_F(RemovalTest, TakesBackARevolvedSelection)
     text = "5";
     RevolveTyped(st, env, RevolveProfile::Selection, text, true);
     ASSERT_GT(st.Pic.PointCount, 4);
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     ExpectRestored(before);
 }
 
@@ -60,7 +60,7 @@ TEST_F(RemovalTest, TakesBackARevolvedChainExactly)
     const TSlika before = st.Pic;
     text = std::string("6");  // GCC 12 -O3 warns (-Wrestrict) about assigning the literal here
     RevolveTyped(st, env, RevolveProfile::Figure, text, true);
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     ExpectRestored(before);
 }
 
@@ -73,7 +73,7 @@ TEST_F(RemovalTest, SelectedCopiesLeaveTheSelectionWithTheEffect)
     ExtrudeTyped(st, env, "30");  // copies 5 and 6
     st.Sel[++st.SelCount] = 6;
     st.Sel[++st.SelCount] = 3;
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     ASSERT_EQ(st.SelCount, 3);
     EXPECT_EQ(st.Sel[1], 2);
     EXPECT_EQ(st.Sel[2], 4);
@@ -89,11 +89,11 @@ TEST_F(RemovalTest, SecondRemovalChangesNothingMore)
     AddPoint(st.Pic, 1, 2, 3);  // added after the effect: removed with it
     AddLine(st.Pic, 9, 2);
     Commit();
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     const TSlika once = st.Pic;
     EXPECT_EQ(once.PointCount, 4);
     EXPECT_EQ(once.LineCount, 3);
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     EXPECT_EQ(st.Pic, once);
 }
 
@@ -103,7 +103,7 @@ TEST_F(RemovalTest, OnlyTheLastOfTwoEffectsIsTakenBack)
     ExtrudeTyped(st, env, "30");
     const TSlika afterFirst = st.Pic;
     ExtrudeTyped(st, env, "60");
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     ExpectRestored(afterFirst);
 }
 
@@ -114,7 +114,7 @@ TEST_F(RemovalTest, UsesTheSavedCountsOfALoadedRecord)
     st.Pic.SavedPointCount = 3;
     st.Pic.SavedLineCount = 2;
     Commit();
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     EXPECT_EQ(st.Pic.PointCount, 3);
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {2, 3}}));
     EXPECT_EQ(st.Pic.SavedPointCount, 3);  // kept for a second removal
@@ -125,7 +125,7 @@ TEST_F(RemovalTest, UsesTheSavedCountsOfALoadedRecord)
 TEST_F(RemovalTest, NoEffectYetEmptiesThePicture)
 {
     Chain();
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     EXPECT_EQ(st.Pic.PointCount, 0);
     EXPECT_EQ(st.Pic.LineCount, 0);
     ExpectFinished();
@@ -144,7 +144,7 @@ TEST_P(RemovalSavedCounts, AreKeptWithinTheCapacities)
     st.Pic.SavedPointCount = static_cast<int16_t>(GetParam().points);
     st.Pic.SavedLineCount = static_cast<int16_t>(GetParam().lines);
     Commit();
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     EXPECT_EQ(st.Pic.PointCount, GetParam().expPoints);
     EXPECT_EQ(st.Pic.LineCount, GetParam().expLines);
 }
@@ -161,13 +161,13 @@ TEST_F(RemovalTest, DropsTheGhostLineOfARevolvedClosedFigure)
     Commit();
     text = "3";
     RevolveTyped(st, env, RevolveProfile::Figure, text, false);
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     // The rebuilt list began (1,2), (2,3), (3,4), (5,6): the last joins two
     // points that are no longer counted.
     EXPECT_EQ(st.Pic.PointCount, 4);
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {2, 3}, {3, 4}}));
     const TSlika once = st.Pic;
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     EXPECT_EQ(st.Pic, once);
 }
 
@@ -178,10 +178,10 @@ TEST_F(RemovalTest, DroppedLinesKeepTheOrderOfTheOthers)
     st.Pic.SavedPointCount = 3;
     st.Pic.SavedLineCount = 5;
     Commit();
-    RemoveEffect(st, env);
+    RemoveEffect(st, env.surface);
     EXPECT_EQ(LinesOf(st.Pic), L({{1, 2}, {2, 3}, {3, 1}}));
     const TSlika once = st.Pic;
-    RemoveEffect(st, env);  // the dropped lines are not counted back in
+    RemoveEffect(st, env.surface);  // the dropped lines are not counted back in
     EXPECT_EQ(st.Pic, once);
 }
 

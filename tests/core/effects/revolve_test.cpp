@@ -308,7 +308,7 @@ TEST_F(RevolveTest, NumbersOutsideWhatFitsAreRefusedByTheEffects)
         if (c.sel == 2) Select({1, 2});
         const EditorState before = st;
         if (!c.built) env.dialogs.ExpectInformation(StepsInvalidText);
-        Revolve(st, env, c.profile, c.steps, false);
+        Revolve(st, env.surface, env.prompter, c.profile, c.steps, false);
         EXPECT_TRUE(env.dialogs.Done());
         if (c.built) {
             EXPECT_EQ(st.Pic.PointCount, c.sel == 2 ? 100 + 2 * (c.steps - 1) : 100 * c.steps);
@@ -351,7 +351,7 @@ TEST_F(RevolveTest, StepTextIsParsedReducedAndRefusedForTheProfile)
         EXPECT_EQ(profile, c.sel > 0 ? RevolveProfile::Selection : RevolveProfile::Figure) << c.name;
         if (!c.steps) env.dialogs.ExpectInformation(StepsInvalidText);
         std::string text = c.text;
-        EXPECT_EQ(StepsFromText(st, env, profile, text), c.steps) << c.name;
+        EXPECT_EQ(StepsFromText(st, env.prompter, profile, text), c.steps) << c.name;
         EXPECT_EQ(text, c.after) << c.name;
         EXPECT_TRUE(env.dialogs.Done()) << c.name;
         EXPECT_EQ(st.Pic.PointCount, c.points) << "parsing builds nothing";

@@ -13,7 +13,7 @@
 #include "core/raster/canvas.h"
 #include "core/view/mainview.h"
 #include "core/view/projections.h"
-#include "fake_env.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -135,26 +135,26 @@ protected:
             Line(p, i + 4, i % 4 + 5);
             Line(p, i, i + 4);
         }
-        ComputeCenter(st, env.OrientCentred());
+        ComputeCenter(st, env.surface.OrientCentred());
         CenterView(st);
-        RedrawAll(st, env);
+        RedrawAll(st, env.surface);
     }
 
     // What a redraw of the current frame on white canvases looks like.
     void ExpectFreshFrame(bool projections)
     {
-        FakeEnv fresh;
-        fresh.orientCentred = env.orientCentred;
-        fresh.showPoints = env.showPoints;
+        FakeWindow fresh;
+        fresh.surface.orientCentred = env.surface.orientCentred;
+        fresh.surface.showPoints = env.surface.showPoints;
         EditorState copy = st;
-        fresh.main.pen.color = clBlack;
-        DrawMainView(copy, fresh, copy.Pic);
-        EXPECT_EQ(Differences(env.main, fresh.main), 0) << "main view";
+        fresh.surface.main.pen.color = clBlack;
+        DrawMainView(copy, fresh.surface, copy.Pic);
+        EXPECT_EQ(Differences(env.surface.main, fresh.surface.main), 0) << "main view";
         if (!projections) return;
-        DrawProjections(copy, fresh, copy.Pic);
-        EXPECT_EQ(Differences(env.naris, fresh.naris), 0) << "Naris";
-        EXPECT_EQ(Differences(env.stranski, fresh.stranski), 0) << "Stranski";
-        EXPECT_EQ(Differences(env.tloris, fresh.tloris), 0) << "Tloris";
+        DrawProjections(copy, fresh.surface, copy.Pic);
+        EXPECT_EQ(Differences(env.surface.naris, fresh.surface.naris), 0) << "Naris";
+        EXPECT_EQ(Differences(env.surface.stranski, fresh.surface.stranski), 0) << "Stranski";
+        EXPECT_EQ(Differences(env.surface.tloris, fresh.surface.tloris), 0) << "Tloris";
     }
 
     static int Differences(const Canvas& a, const Canvas& b)
@@ -174,7 +174,7 @@ protected:
     }
 
     EditorState st;
-    FakeEnv env;
+    FakeWindow env;
 };
 
 // The cross-hair lies in not-xor over the frame; the frames turning under it
@@ -182,23 +182,23 @@ protected:
 // move erases it into pieces.
 TEST_F(RotatePictureTest, CrossHairOverTheTurningFrameStaysWhole)
 {
-    env.crossHair = true;
+    env.surface.crossHair = true;
     st.CrossX = 254;  // through the middle of the box
     st.CrossY = 199;
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
     int crossings = 0;  // blue over black
-    for (int y = 0; y < env.main.Height(); ++y)
-        for (int x = 0; x < env.main.Width(); ++x) crossings += env.main.Pixel(x, y) == 0xFFFF00u;
+    for (int y = 0; y < env.surface.main.Height(); ++y)
+        for (int x = 0; x < env.surface.main.Width(); ++x) crossings += env.surface.main.Pixel(x, y) == 0xFFFF00u;
     ASSERT_GT(crossings, 0);
     for (double a : {30.0, 60.0, 75.0}) {
         st.AngleXY = a * Deg;
         st.AngleYZ = a / 3 * Deg;
-        RotatePicture(st, env, false);
-        FakeEnv fresh;
-        fresh.crossHair = true;
+        RotatePicture(st, env.surface, false);
+        FakeWindow fresh;
+        fresh.surface.crossHair = true;
         EditorState copy = st;
-        RedrawAll(copy, fresh);
-        EXPECT_EQ(Differences(env.main, fresh.main), 0) << a;
+        RedrawAll(copy, fresh.surface);
+        EXPECT_EQ(Differences(env.surface.main, fresh.surface.main), 0) << a;
     }
 }
 
@@ -206,10 +206,10 @@ TEST_F(RotatePictureTest, ZeroAnglesGiveTheReferenceBack)
 {
     st.AngleXY = 40 * Deg;
     st.AngleYZ = -75 * Deg;
-    RotatePicture(st, env, false);
+    RotatePicture(st, env.surface, false);
     ASSERT_NE(st.Pic, st.PicRef);
     st.AngleXY = st.AngleYZ = 0;
-    RotatePicture(st, env, false);
+    RotatePicture(st, env.surface, false);
     EXPECT_EQ(st.Pic, [&] {
         TSlika r = st.PicRef;
         r.ScreenX = st.Pic.ScreenX;
@@ -224,7 +224,7 @@ TEST_F(RotatePictureTest, TwelveStepsOfThirtyDegreesComeBackWithoutDrift)
     const TSlika ref = st.PicRef;
     for (int i = 0; i < 12; ++i) {
         st.AngleXZ = st.AngleXZ + st.AngleStep;
-        RotatePicture(st, env, false);
+        RotatePicture(st, env.surface, false);
     }
     for (int p = 0; p <= ref.PointCount; ++p) EXPECT_EQ(At(st.Pic, p), At(ref, p)) << p;
     EXPECT_EQ(st.PicRef, ref);  // the rotation never edits the reference
@@ -233,13 +233,13 @@ TEST_F(RotatePictureTest, TwelveStepsOfThirtyDegreesComeBackWithoutDrift)
 TEST_F(RotatePictureTest, AfterAnEditTheWholeAngleTurnsTheEditedPicture)
 {
     st.AngleXY = 90 * Deg;
-    RotatePicture(st, env, false);
+    RotatePicture(st, env.surface, false);
     EXPECT_EQ(At(st.Pic, 2), (P3{30, 40, -20}));
     // An edit commits the turned picture as the new reference.
     st.Pic.X[2] = 31;
     CommitPicture(st);
     st.AngleXY = st.AngleXY + 90 * Deg;
-    RotatePicture(st, env, false);
+    RotatePicture(st, env.surface, false);
     EXPECT_EQ(At(st.Pic, 2), (P3{-31, -40, -20}));
 }
 
@@ -247,7 +247,7 @@ TEST_F(RotatePictureTest, LeavesCountsLinesAndModifiedAlone)
 {
     const TSlika before = st.Pic;
     st.AngleYZ = 1.0;
-    RotatePicture(st, env, true);
+    RotatePicture(st, env.surface, true);
     EXPECT_EQ(st.Pic.PointCount, before.PointCount);
     EXPECT_EQ(st.Pic.Lines, before.Lines);
     EXPECT_FALSE(st.Modified);
@@ -269,23 +269,23 @@ class RotateFrames : public RotatePictureTest, public ::testing::WithParamInterf
 TEST_P(RotateFrames, StepLeavesExactlyAFreshDrawOfTheNewFrame)
 {
     const FrameCase c = GetParam();
-    env.showPoints = c.showPoints;
-    env.orientCentred = c.orientCentred;
-    env.projectionsShown = true;
+    env.surface.showPoints = c.showPoints;
+    env.surface.orientCentred = c.orientCentred;
+    env.surface.projectionsShown = true;
     st.Pic.X[0] = 5;  // a visible orientation point off the centre
     for (int i = 1; i <= c.selected; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(2 * i);
     CommitPicture(st);
-    RedrawAll(st, env);
-    const int before = Inked(env.main);
+    RedrawAll(st, env.surface);
+    const int before = Inked(env.surface.main);
 
     for (double step : {25.0, 25.0, 60.0}) {
         st.AngleXY = st.AngleXY + step * Deg;
         st.AngleXZ = st.AngleXZ + step / 2 * Deg;
-        RotatePicture(st, env, true);
+        RotatePicture(st, env.surface, true);
         ExpectFreshFrame(true);
     }
     EXPECT_GT(before, 0);
-    EXPECT_GT(Inked(env.main), 0);
+    EXPECT_GT(Inked(env.surface.main), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, RotateFrames,
@@ -301,63 +301,64 @@ INSTANTIATE_TEST_SUITE_P(Markers, RotateFrames,
 
 TEST_F(RotatePictureTest, DefaultPolicyLeavesTheProjectionWindowsAlone)
 {
-    env.projectionsShown = true;
-    RedrawAll(st, env);
-    const QImage naris = env.naris.Image(), stranski = env.stranski.Image(), tloris = env.tloris.Image();
-    ASSERT_GT(Inked(env.naris), 0);
-    env.naris.pen.color = clRed;  // pens are not touched either
+    env.surface.projectionsShown = true;
+    RedrawAll(st, env.surface);
+    const QImage naris = env.surface.naris.Image(), stranski = env.surface.stranski.Image(),
+                 tloris = env.surface.tloris.Image();
+    ASSERT_GT(Inked(env.surface.naris), 0);
+    env.surface.naris.pen.color = clRed;  // pens are not touched either
 
     st.AngleXY = 30 * Deg;
-    RotatePicture(st, env, false);
-    EXPECT_TRUE(env.naris.Image() == naris);
-    EXPECT_TRUE(env.stranski.Image() == stranski);
-    EXPECT_TRUE(env.tloris.Image() == tloris);
-    EXPECT_EQ(env.naris.pen.color, clRed);
+    RotatePicture(st, env.surface, false);
+    EXPECT_TRUE(env.surface.naris.Image() == naris);
+    EXPECT_TRUE(env.surface.stranski.Image() == stranski);
+    EXPECT_TRUE(env.surface.tloris.Image() == tloris);
+    EXPECT_EQ(env.surface.naris.pen.color, clRed);
     ExpectFreshFrame(false);
 }
 
 TEST_F(RotatePictureTest, RefreshDrawsHiddenProjectionWindowsToo)
 {
-    env.projectionsShown = false;  // RedrawAll left them blank
-    ASSERT_EQ(Inked(env.tloris), 0);
+    env.surface.projectionsShown = false;  // RedrawAll left them blank
+    ASSERT_EQ(Inked(env.surface.tloris), 0);
     st.AngleXY = 30 * Deg;
-    RotatePicture(st, env, true);
+    RotatePicture(st, env.surface, true);
     ExpectFreshFrame(true);
-    EXPECT_GT(Inked(env.tloris), 0);
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) EXPECT_EQ(c->pen.color, clBlack);
+    EXPECT_GT(Inked(env.surface.tloris), 0);
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) EXPECT_EQ(c->pen.color, clBlack);
 }
 
 TEST_F(RotatePictureTest, EmptyPictureOnlyRedrawsTheFrame)
 {
     st = EditorState{};
-    env.showPoints = true;
-    env.orientCentred = false;
+    env.surface.showPoints = true;
+    env.surface.orientCentred = false;
     CommitPicture(st);
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
     st.AngleXY = 1.0;
-    RotatePicture(st, env, true);
+    RotatePicture(st, env.surface, true);
     EXPECT_EQ(st.Pic, st.PicShown);
     ExpectFreshFrame(true);
 }
 
 // The frame as three draws of the main view (and, when refreshed, of the
 // projection windows): Pic black, PicShown white, Pic black.
-void ThreePassFrame(EditorState& st, Env& env, bool refresh)
+void ThreePassFrame(EditorState& st, FakeWindow& env, bool refresh)
 {
     RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
-    Canvas& m = env.MainCanvas();
+    Canvas& m = env.surface.MainCanvas();
     m.pen.mode = PenMode::Copy;
     for (auto [pic, colour] : {std::pair{&st.Pic, clBlack}, {&st.PicShown, clWhite}, {&st.Pic, clBlack}}) {
         m.pen.color = colour;
-        DrawMainView(st, env, *pic);
+        DrawMainView(st, env.surface, *pic);
     }
     if (refresh)
         for (auto [pic, colour] : {std::pair{&st.Pic, clBlack}, {&st.PicShown, clWhite}, {&st.Pic, clBlack}}) {
             for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
-                env.ProjCanvas(w).pen.color = colour;
-                env.ProjCanvas(w).pen.mode = PenMode::Copy;
+                env.surface.ProjCanvas(w).pen.color = colour;
+                env.surface.ProjCanvas(w).pen.mode = PenMode::Copy;
             }
-            DrawProjections(st, env, *pic);
+            DrawProjections(st, env.surface, *pic);
         }
     st.PicShown = st.Pic;
 }
@@ -379,10 +380,10 @@ TEST_P(FramePasses, AllFourImagesEqualTheThreeDrawFrame)
 {
     const PassCase c = GetParam();
     EditorState st;
-    FakeEnv env;
-    env.showPoints = c.showPoints;
-    env.orientCentred = c.orientCentred;
-    env.projectionsShown = true;
+    FakeWindow env;
+    env.surface.showPoints = c.showPoints;
+    env.surface.orientCentred = c.orientCentred;
+    env.surface.projectionsShown = true;
     std::mt19937 rng(17);
     std::uniform_int_distribution<int> coord(-90, 90);
     for (int i = 0; i < 60; ++i) Add(st.Pic, {coord(rng), coord(rng), coord(rng)});
@@ -390,22 +391,22 @@ TEST_P(FramePasses, AllFourImagesEqualTheThreeDrawFrame)
     st.Pic.X[0] = 7;
     for (int i = 1; i <= c.selected; ++i) st.Sel[++st.SelCount] = static_cast<int16_t>(5 * i);
     CollectSelLines(st);
-    ComputeCenter(st, env.orientCentred);
+    ComputeCenter(st, env.surface.orientCentred);
     CenterView(st);
     CommitPicture(st);
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
     EditorState st3 = st;
-    FakeEnv env3;
-    env3.showPoints = env.showPoints;
-    env3.orientCentred = env.orientCentred;
-    env3.projectionsShown = true;
-    RedrawAll(st3, env3);
+    FakeWindow env3;
+    env3.surface.showPoints = env.surface.showPoints;
+    env3.surface.orientCentred = env.surface.orientCentred;
+    env3.surface.projectionsShown = true;
+    RedrawAll(st3, env3.surface);
 
     auto same = [&](int frame) {
-        const std::pair<const Canvas*, const Canvas*> pairs[] = {{&env.main, &env3.main},
-                                                                 {&env.naris, &env3.naris},
-                                                                 {&env.stranski, &env3.stranski},
-                                                                 {&env.tloris, &env3.tloris}};
+        const std::pair<const Canvas*, const Canvas*> pairs[] = {{&env.surface.main, &env3.surface.main},
+                                                                 {&env.surface.naris, &env3.surface.naris},
+                                                                 {&env.surface.stranski, &env3.surface.stranski},
+                                                                 {&env.surface.tloris, &env3.surface.tloris}};
         for (auto [a, b] : pairs) {
             ASSERT_TRUE(a->Image() == b->Image()) << c.name << ", frame " << frame;
             ASSERT_EQ(a->pen.color, b->pen.color) << c.name << ", frame " << frame;
@@ -419,22 +420,22 @@ TEST_P(FramePasses, AllFourImagesEqualTheThreeDrawFrame)
             s->AngleXZ += 0.07;
             s->AngleYZ -= 0.05;
         }
-        RotatePicture(st, env, c.refresh);
+        RotatePicture(st, env.surface, c.refresh);
         ThreePassFrame(st3, env3, c.refresh);
         same(frame);
         if (c.selected == 0 || frame % 10 < 5) continue;
         // A drag of the selection, a step a frame, the press at frame 5.
-        const QImage before = env.main.Image().copy();
-        for (auto [s, e] : {std::pair<EditorState*, Env*>{&st, &env}, {&st3, &env3}}) {
+        const QImage before = env.surface.main.Image().copy();
+        for (auto [s, e] : {std::pair<EditorState*, FakeWindow*>{&st, &env}, {&st3, &env3}}) {
             if (frame % 10 == 5) {
                 s->Dragging = true;
                 s->FirstStep = true;
                 s->AnchorX = 300;
                 s->AnchorY = 200;
             }
-            MouseMove(*s, *e, {}, 300 + 3 * (frame % 10), 200 - 2 * (frame % 10));
+            MouseMove(*s, e->surface, e->prompter, {}, 300 + 3 * (frame % 10), 200 - 2 * (frame % 10));
         }
-        dragsSeen += env.main.Image() != before;
+        dragsSeen += env.surface.main.Image() != before;
         same(frame);
     }
     if (c.selected > 0) {

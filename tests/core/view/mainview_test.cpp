@@ -5,11 +5,11 @@
 
 #include "canvas_probe.h"
 #include "core/model/editor_state.h"
-#include "fake_env.h"
+#include "stand_ins.h"
 
 namespace {
 
-// FakeEnv's design size: (684 - 175) div 2 and (386 - 21 + 33) div 2.
+// FakeWindow's design size: (684 - 175) div 2 and (386 - 21 + 33) div 2.
 constexpr int Mx = 254;
 constexpr int My = 199;
 
@@ -28,11 +28,11 @@ void AddLine(TSlika& pic, int a, int b)
 
 class MainViewTest : public ::testing::Test {
 protected:
-    Canvas& main() { return env.main; }
-    void Draw(TSlika& pic) { DrawMainView(st, env, pic); }
+    Canvas& main() { return env.surface.main; }
+    void Draw(TSlika& pic) { DrawMainView(st, env.surface, pic); }
 
     EditorState st;
-    FakeEnv env;
+    FakeWindow env;
 };
 
 TEST_F(MainViewTest, ZoomOnePlacesPointsAroundTheMiddle)
@@ -42,7 +42,7 @@ TEST_F(MainViewTest, ZoomOnePlacesPointsAroundTheMiddle)
     SetPoint(pic, 1, 10, 20, 0);
     SetPoint(pic, 2, 0, 0, 100);  // 100 k = 35.36
     AddLine(pic, 1, 2);
-    env.showPoints = true;
+    env.surface.showPoints = true;
     Draw(pic);
 
     EXPECT_EQ(st.OriginX, Mx);
@@ -71,7 +71,7 @@ TEST_P(MainViewZoom, ScalesAboutTheOriginRoundingHalvesToEven)
     st.PanX = static_cast<int16_t>(c.panX);
     st.Pic.PointCount = 1;
     SetPoint(st.Pic, 1, c.x, 0, 0);
-    env.showPoints = true;
+    env.surface.showPoints = true;
     Draw(st.Pic);
     EXPECT_EQ(st.OriginX, Mx - c.panX);
     EXPECT_EQ(st.Pic.ScreenX[1], c.expected);
@@ -123,8 +123,8 @@ TEST_F(MainViewTest, MarkersOffDrawsNoPointsButStillProjects)
     SetPoint(st.Pic, 3, 60, 0, 20);
     st.SelCount = 1;
     st.Sel[1] = 2;
-    env.orientCentred = false;
-    env.showPoints = false;
+    env.surface.orientCentred = false;
+    env.surface.showPoints = false;
     Draw(st.Pic);
     EXPECT_EQ(CountNot(main(), clWhite), 0);
     EXPECT_EQ(st.Pic.ScreenX[2], Mx - 40);
@@ -133,14 +133,14 @@ TEST_F(MainViewTest, MarkersOffDrawsNoPointsButStillProjects)
 
 TEST_F(MainViewTest, OrientationMarkerOnlyWhenNotCentred)
 {
-    env.showPoints = true;
-    env.orientCentred = true;
+    env.surface.showPoints = true;
+    env.surface.orientCentred = true;
     SetPoint(st.Pic, 0, 20, 10, 0);
     Draw(st.Pic);  // empty picture, centred: nothing at all
     EXPECT_EQ(CountNot(main(), clWhite), 0);
     EXPECT_EQ(st.Pic.ScreenX[0], Mx + 20);  // still projected
 
-    env.orientCentred = false;
+    env.surface.orientCentred = false;
     Draw(st.Pic);
     ExpectMarker(main(), Mx + 20, My + 10, 3, clBlue);
     EXPECT_EQ(CountOf(main(), clBlue), 6 * 4 - 4);
@@ -155,7 +155,7 @@ TEST_F(MainViewTest, SelectionGetsAWideRedOutlineAndLeavesThePenRed)
     SetPoint(st.Pic, 2, 30, 0, 0);
     st.SelCount = 1;
     st.Sel[1] = 2;
-    env.showPoints = true;
+    env.surface.showPoints = true;
     Draw(st.Pic);
     ExpectMarker(main(), Mx, My, 2, clBlack);
     // Width 2 puts one ring outside the box and one on it.
@@ -183,8 +183,8 @@ TEST_F(MainViewTest, WhitePassErasesLinesAndEveryMarker)
     st.SelCount = 2;
     st.Sel[1] = 3;
     st.Sel[2] = 1;
-    env.showPoints = true;
-    env.orientCentred = false;
+    env.surface.showPoints = true;
+    env.surface.orientCentred = false;
 
     main().pen.color = clBlack;
     Draw(pic);
@@ -211,7 +211,7 @@ protected:
         AddLine(pic, 1, 2);
         AddLine(pic, 2, 3);
         AddLine(pic, 3, 1);
-        env.showPoints = true;
+        env.surface.showPoints = true;
         Draw(pic);
         main().Clear();
         old = pic;
@@ -262,7 +262,7 @@ TEST_F(PartialDrawTest, NotXorTwiceRestoresTheCanvas)
 
 TEST_F(MainViewTest, EmptyPictureDrawsNothingWithoutOrientationMarker)
 {
-    env.showPoints = true;
+    env.surface.showPoints = true;
     Draw(st.Pic);
     EXPECT_EQ(CountNot(main(), clWhite), 0);
 }
@@ -293,7 +293,7 @@ TEST_F(MainViewTest, CountsAndListsOutsideTheArraysAreClamped)
     st.Sel[2] = -1;
     st.SelLines[1] = 0;
     st.SelLines[2] = 5000;
-    env.showPoints = true;
+    env.surface.showPoints = true;
     Draw(pic);  // all 801 slots projected, all markers drawn
     EXPECT_EQ(pic.ScreenX[MaxPoints], Mx);
     st.PartialDraw = true;
@@ -316,7 +316,7 @@ TEST_F(MainViewTest, RedrawAllWhitensTheWholeMainCanvasWhateverThePen)
     SetPoint(st.Pic, 1, 0, 0, 0);
     SetPoint(st.Pic, 2, 0, 10, 0);
     AddLine(st.Pic, 1, 2);
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
 
     // The clear is solid even under a dashed pen; the lines keep the style.
     EXPECT_EQ(CountOf(main(), clRed), 0);
@@ -330,34 +330,34 @@ TEST_F(MainViewTest, RedrawAllWhitensTheWholeMainCanvasWhateverThePen)
 
 TEST_F(MainViewTest, RedrawAllLeavesHiddenProjectionWindowsAlone)
 {
-    env.projectionsShown = false;
-    env.naris.pen.color = clGreen;
-    env.naris.Rectangle(10, 10, 20, 20);
-    const int before = CountNot(env.naris, clWhite);
-    RedrawAll(st, env);
-    EXPECT_EQ(CountNot(env.naris, clWhite), before);
-    EXPECT_EQ(CountNot(env.stranski, clWhite), 0);
-    EXPECT_EQ(CountNot(env.tloris, clWhite), 0);
+    env.surface.projectionsShown = false;
+    env.surface.naris.pen.color = clGreen;
+    env.surface.naris.Rectangle(10, 10, 20, 20);
+    const int before = CountNot(env.surface.naris, clWhite);
+    RedrawAll(st, env.surface);
+    EXPECT_EQ(CountNot(env.surface.naris, clWhite), before);
+    EXPECT_EQ(CountNot(env.surface.stranski, clWhite), 0);
+    EXPECT_EQ(CountNot(env.surface.tloris, clWhite), 0);
 }
 
 TEST_F(MainViewTest, RedrawAllClearsEachShownWindowOverItsOwnSize)
 {
-    env.projectionsShown = true;
-    env.stranski.SetSize(301, 151);
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) {
+    env.surface.projectionsShown = true;
+    env.surface.stranski.SetSize(301, 151);
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) {
         c->pen.color = clRed;
         c->Rectangle(0, 0, c->Width(), c->Height());
         c->Rectangle(5, 5, 60, 60);
         c->pen = Pen{clBlack, 1, PenStyle::Solid, PenMode::NotXor};
     }
-    RedrawAll(st, env);
+    RedrawAll(st, env.surface);
     // Only point 0's block at each window's own middle remains.
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) {
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) {
         EXPECT_EQ(CountNot(*c, clWhite), 4);
         ExpectBlock(*c, c->Width() / 2, c->Height() / 2);
         EXPECT_EQ(c->pen.mode, PenMode::Copy);
     }
-    ExpectBlock(env.stranski, 150, 75);
+    ExpectBlock(env.surface.stranski, 150, 75);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "core/edit/mouse.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
-#include "fake_env.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void SetPoint(TSlika& pic, int p, int x, int y, int z)
 
 class ProjectionsTest : public ::testing::Test {
 protected:
-    void Draw() { DrawProjections(st, env, st.Pic); }
+    void Draw() { DrawProjections(st, env.surface, st.Pic); }
 
     // A picture of random points and lines (every index valid) with
     // `selected` random points selected and their lines collected.
@@ -45,7 +45,10 @@ protected:
         Canvas* canvas;
         int h, v;  // picture axes on the window's two axes: 0 x, 1 y, 2 z
     };
-    std::array<Window, 3> Windows() { return {{{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}}}; }
+    std::array<Window, 3> Windows()
+    {
+        return {{{&env.surface.naris, 0, 1}, {&env.surface.stranski, 2, 1}, {&env.surface.tloris, 0, 2}}};
+    }
 
     // The window as the rule draws it: every end placed on its own, markers
     // then lines, the whole picture or, while dragging, the selection.
@@ -77,13 +80,13 @@ protected:
     }
 
     EditorState st;
-    FakeEnv env;
+    FakeWindow env;
 };
 
 TEST_F(ProjectionsTest, EmptyPictureShowsPointZeroInEachWindow)
 {
     Draw();
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) {
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) {
         ExpectBlock(*c, 114, 100);
         EXPECT_EQ(CountNot(*c, clWhite), 4);
     }
@@ -100,12 +103,12 @@ TEST_F(ProjectionsTest, EachWindowMapsItsTwoAxesAndCentres)
     SetPoint(st.Pic, 1, 4, -6, 8);    // the centre
     SetPoint(st.Pic, 2, 14, 14, 38);  // +10, +20, +30 from it
     Draw();
-    ExpectBlock(env.naris, 114, 100);
-    ExpectBlock(env.naris, 124, 120);
-    ExpectBlock(env.stranski, 114, 100);
-    ExpectBlock(env.stranski, 144, 120);
-    ExpectBlock(env.tloris, 114, 100);
-    ExpectBlock(env.tloris, 124, 130);
+    ExpectBlock(env.surface.naris, 114, 100);
+    ExpectBlock(env.surface.naris, 124, 120);
+    ExpectBlock(env.surface.stranski, 114, 100);
+    ExpectBlock(env.surface.stranski, 144, 120);
+    ExpectBlock(env.surface.tloris, 114, 100);
+    ExpectBlock(env.surface.tloris, 124, 130);
 }
 
 struct OriginCase {
@@ -123,14 +126,14 @@ TEST_P(ProjectionOrigin, FrontAndTopWindowsRoundHalvesToEven)
     const OriginCase c = GetParam();
     st.OrthoScale = c.scale;
     st.CenterX = static_cast<int16_t>(c.centerX);
-    env.naris.SetSize(c.width, 200);
-    env.tloris.SetSize(c.width, 200);
+    env.surface.naris.SetSize(c.width, 200);
+    env.surface.tloris.SetSize(c.width, 200);
     SetPoint(st.Pic, 0, 0, -150, -150);  // keep point 0 off row 100
     st.Pic.PointCount = 1;
     SetPoint(st.Pic, 1, c.x, 0, 0);
     Draw();
-    ExpectBlock(env.naris, c.expected, 100);
-    ExpectBlock(env.tloris, c.expected, 100);
+    ExpectBlock(env.surface.naris, c.expected, 100);
+    ExpectBlock(env.surface.tloris, c.expected, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProjectionOrigin,
@@ -144,10 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectionOrigin,
 
 TEST_F(ProjectionsTest, ResizedWindowCentresOnItsNewSize)
 {
-    env.stranski.SetSize(400, 90);
+    env.surface.stranski.SetSize(400, 90);
     Draw();
-    ExpectBlock(env.stranski, 200, 45);
-    ExpectBlock(env.naris, 114, 100);
+    ExpectBlock(env.surface.stranski, 200, 45);
+    ExpectBlock(env.surface.naris, 114, 100);
 }
 
 TEST_F(ProjectionsTest, LinesJoinTheProjectedEndsWithEachPen)
@@ -158,24 +161,24 @@ TEST_F(ProjectionsTest, LinesJoinTheProjectedEndsWithEachPen)
     SetPoint(st.Pic, 2, 20, 0, 0);
     st.Pic.LineCount = 1;
     st.Pic.Lines[1] = {1, 2};
-    env.naris.pen.color = clRed;
-    env.tloris.pen.color = clGreen;
+    env.surface.naris.pen.color = clRed;
+    env.surface.tloris.pen.color = clGreen;
     Draw();
     for (int x = 94; x < 134; ++x) {
-        EXPECT_EQ(env.naris.Pixel(x, 100), clRed) << x;
-        EXPECT_EQ(env.tloris.Pixel(x, 100), clGreen) << x;
+        EXPECT_EQ(env.surface.naris.Pixel(x, 100), clRed) << x;
+        EXPECT_EQ(env.surface.tloris.Pixel(x, 100), clGreen) << x;
     }
     // The side view sees both ends at z = 0: the line collapses.
-    EXPECT_EQ(CountNot(env.stranski, clWhite), 4);
+    EXPECT_EQ(CountNot(env.surface.stranski, clWhite), 4);
 }
 
 TEST_F(ProjectionsTest, ChangesNoPen)
 {
     const Pen pen{clRed, 3, PenStyle::Dash, PenMode::NotXor};
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) c->pen = pen;
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) c->pen = pen;
     st.Pic.PointCount = 1;
     Draw();
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) {
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) {
         EXPECT_EQ(c->pen.color, pen.color);
         EXPECT_EQ(c->pen.width, pen.width);
         EXPECT_EQ(c->pen.style, pen.style);
@@ -201,14 +204,15 @@ TEST_F(ProjectionsTest, PartialDrawTouchesOnlyTheSelectionAndDrawsEachLineOnce)
     st.SelLines[1] = 1;  // both ends selected, listed once
     st.SelLines[2] = 2;
     st.PartialDraw = true;
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) c->pen.mode = PenMode::NotXor;
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) c->pen.mode = PenMode::NotXor;
 
     Draw();
-    EXPECT_EQ(env.naris.Pixel(114, 100), clBlack);  // on line 1
-    EXPECT_EQ(env.naris.Pixel(114, 50), clWhite);   // point 0 untouched
-    EXPECT_EQ(env.naris.Pixel(114, 140), clWhite);  // point 3 has no block
+    EXPECT_EQ(env.surface.naris.Pixel(114, 100), clBlack);  // on line 1
+    EXPECT_EQ(env.surface.naris.Pixel(114, 50), clWhite);   // point 0 untouched
+    EXPECT_EQ(env.surface.naris.Pixel(114, 140), clWhite);  // point 3 has no block
     Draw();
-    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) EXPECT_EQ(CountNot(*c, clWhite), 0);
+    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris})
+        EXPECT_EQ(CountNot(*c, clWhite), 0);
 }
 
 TEST_F(ProjectionsTest, IndicesOutsideTheRecordAreSkipped)
@@ -218,7 +222,7 @@ TEST_F(ProjectionsTest, IndicesOutsideTheRecordAreSkipped)
     st.Pic.Lines[1] = {1, 4000};
     st.Pic.Lines[2] = {-1, 1};
     Draw();  // every slot sits at the middle: one block per window
-    EXPECT_EQ(CountNot(env.naris, clWhite), 4);
+    EXPECT_EQ(CountNot(env.surface.naris, clWhite), 4);
 
     st.PartialDraw = true;
     st.SelCount = 3;
@@ -226,9 +230,9 @@ TEST_F(ProjectionsTest, IndicesOutsideTheRecordAreSkipped)
     st.Sel[2] = 801;
     st.Sel[3] = 800;
     st.SelLineCount = -1;
-    env.naris.Clear();
+    env.surface.naris.Clear();
     Draw();
-    EXPECT_EQ(CountNot(env.naris, clWhite), 4);
+    EXPECT_EQ(CountNot(env.surface.naris, clWhite), 4);
 }
 
 // Each point is placed once per window and reused by its lines; the pixels
@@ -241,8 +245,8 @@ TEST_F(ProjectionsTest, PlacingEachPointOnceGivesThePixelsOfPlacingEveryLineEnd)
         Canvas* c;
         int h, v;  // 0 x, 1 y, 2 z
     };
-    env.stranski.SetSize(231, 177);
-    env.tloris.SetSize(97, 301);
+    env.surface.stranski.SetSize(231, 177);
+    env.surface.tloris.SetSize(97, 301);
     uint32_t seed = 7;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u, static_cast<int>(seed >> 8); };
     for (double scale : {0.5, 0.33, 0.25, 1.0, 3.0}) {
@@ -257,10 +261,10 @@ TEST_F(ProjectionsTest, PlacingEachPointOnceGivesThePixelsOfPlacingEveryLineEnd)
         pic.LineCount = 900;
         for (int i = 1; i <= pic.LineCount; ++i)
             pic.Lines[i] = {static_cast<int16_t>(next() % 320), static_cast<int16_t>(next() % 320)};
-        for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) c->Clear();
+        for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) c->Clear();
         Draw();
 
-        const Axes axes[] = {{&env.naris, 0, 1}, {&env.stranski, 2, 1}, {&env.tloris, 0, 2}};
+        const Axes axes[] = {{&env.surface.naris, 0, 1}, {&env.surface.stranski, 2, 1}, {&env.surface.tloris, 0, 2}};
         for (const Axes& a : axes) {
             Canvas ref(a.c->Width(), a.c->Height());
             auto coord = [&](int axis, int p) { return axis == 0 ? pic.X[p] : axis == 1 ? pic.Y[p] : pic.Z[p]; };
@@ -319,15 +323,15 @@ TEST_F(ProjectionsTest, SharedPlacesGiveThePixelsOfEachWindowAlone)
         for (double scale : {0.5, 0.25, 1.5})
             for (bool partial : {false, true})
                 for (PenMode mode : {PenMode::Copy, PenMode::NotXor}) {
-                    env.naris.SetSize(z.naris.w, z.naris.h);
-                    env.stranski.SetSize(z.stranski.w, z.stranski.h);
-                    env.tloris.SetSize(z.tloris.w, z.tloris.h);
+                    env.surface.naris.SetSize(z.naris.w, z.naris.h);
+                    env.surface.stranski.SetSize(z.stranski.w, z.stranski.h);
+                    env.surface.tloris.SetSize(z.tloris.w, z.tloris.h);
                     st.OrthoScale = scale;
                     st.CenterX = static_cast<int16_t>(next() % 41 - 20);
                     st.CenterY = static_cast<int16_t>(next() % 41 - 20);
                     st.CenterZ = static_cast<int16_t>(next() % 41 - 20);
                     st.PartialDraw = partial;
-                    for (Canvas* c : {&env.naris, &env.stranski, &env.tloris}) {
+                    for (Canvas* c : {&env.surface.naris, &env.surface.stranski, &env.surface.tloris}) {
                         c->Clear();
                         c->pen = Pen{};
                         c->pen.mode = mode;

@@ -12,8 +12,8 @@
 #include "core/rotation/rotate.h"
 #include "core/view/mainview.h"
 #include "core/view/projections.h"
-#include "fake_env.h"
 #include "solid_pictures.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
     }
 
     EditorState st;
-    FakeEnv env;
+    FakeSurface env;
 };
 
 // A pixel within two of one drawn on `c`: where a hidden edge meets a
@@ -89,7 +89,7 @@ TEST(SolidView, TransparentOrUpDrawsAsWithout)
     // A redraw and two rotation steps, from a fresh window.
     auto frames = [](const TSlika& pic, bool extras, const FaceLook& look) {
         EditorState st;
-        FakeEnv env;
+        FakeSurface env;
         env.faces = look;
         env.showPoints = extras;
         env.projectionsShown = extras;

@@ -427,7 +427,7 @@ TEST_F(DesktopTest, FirstEntriesAreRememberedAcrossARestart)
 // keeps what the other changed and the pictures of both.
 TEST_F(DesktopTest, TwoWindowsAtOnceKeepEachOthersSettingsAndPictures)
 {
-    auto d = std::make_unique<ScriptedDialogs>();
+    auto d = std::make_unique<ScriptedWindowDialogs>();
     ScriptedDialogs& otherDialogs = *d;
     auto other = std::make_unique<MainWindow>(std::move(d));
     otherDialogs.ExpectModal("aboutprog", 1);

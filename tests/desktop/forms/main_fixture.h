@@ -16,7 +16,7 @@
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/speedbutton.h"
-#include "scripted_dialogs.h"
+#include "scripted_window_dialogs.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
     // answered.
     void Open()
     {
-        auto d = std::make_unique<ScriptedDialogs>();
+        auto d = std::make_unique<ScriptedWindowDialogs>();
         dialogs = d.get();
         main = std::make_unique<MainWindow>(std::move(d));
         dialogs->ExpectModal("aboutprog", 1);

@@ -122,7 +122,7 @@ TEST_F(UserTest, StartingRotationStepIsTheThirtyEntrysStep)
 // on the screen and as long as they have not been shown.
 TEST(ProjectionPlacement, WindowsFollowTheMainFrameUntilFirstShown)
 {
-    auto d = std::make_unique<ScriptedDialogs>();
+    auto d = std::make_unique<ScriptedWindowDialogs>();
     ScriptedDialogs* dialogs = d.get();
     MainWindow main(std::move(d));
     const QPoint tloris = main.TopForm->pos();

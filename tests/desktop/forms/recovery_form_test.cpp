@@ -103,7 +103,7 @@ protected:
 TEST_F(RecoveryWindowTest, RestoreTakesTheLastStepUnsavedUnderItsFileAndUndoGoesBackThroughIt)
 {
     const std::string path = Picture("hisa.3dg");
-    ASSERT_EQ(OpenPath(main->st, *main, path), "");
+    ASSERT_EQ(OpenPath(main->st, main->Drawing(), main->Host(), path), "");
     const RecordBytes opened = Ref();
     Square(Middle() + QPoint(-80, 0));
     Square(Middle() + QPoint(80, 40));
@@ -210,7 +210,7 @@ TEST_F(RecoveryWindowTest, UnreadableJournalIsReportedAndKeptAside)
 TEST_F(RecoveryWindowTest, ALiveWindowsJournalIsNotOfferedAndACleanCloseLeavesNone)
 {
     Square(Middle());
-    auto otherDialogs = std::make_unique<ScriptedDialogs>();
+    auto otherDialogs = std::make_unique<ScriptedWindowDialogs>();
     ScriptedDialogs* other = otherDialogs.get();
     other->ExpectModal("aboutprog", 1);
     auto second = std::make_unique<MainWindow>(std::move(otherDialogs));

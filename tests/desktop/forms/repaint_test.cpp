@@ -64,7 +64,7 @@ TEST_F(RepaintTest, FramesAndDragMovesReachTheScreenAsAFullRepaintWould)
     }
     for (int i = 1; i <= 60; ++i)
         pic.Lines[++pic.LineCount] = TCrta{static_cast<int16_t>(i), static_cast<int16_t>((i + 22) % 60 + 1)};
-    ComputeCenter(st, main->OrientCentred());
+    ComputeCenter(st, main->Drawing().OrientCentred());
     CenterView(st);
     CommitPicture(st);
     main->ProjectionsAction->trigger();  // shows the projection windows and redraws

@@ -19,7 +19,7 @@
 #include "desktop/forms/top_window.h"
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
-#include "scripted_dialogs.h"
+#include "scripted_window_dialogs.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         QFile::remove(Settings::DefaultFile());
-        auto d = std::make_unique<ScriptedDialogs>();
+        auto d = std::make_unique<ScriptedWindowDialogs>();
         d->ExpectModal("aboutprog", 1);
         main = std::make_unique<MainWindow>(std::move(d));
         main->show();
@@ -86,10 +86,10 @@ TEST_F(ScaledScreen, DrawingAreaPixelsAreSharpBlocks)
     const QPixmap shot = main->DrawArea->grab();
     ASSERT_DOUBLE_EQ(shot.devicePixelRatio(), 2.0);
     const QImage screen = shot.toImage().convertToFormat(QImage::Format_RGB32);
-    const DrawingLayout l = main->Layout();
+    const DrawingLayout l = main->Drawing().Layout();
     int dark = 0, wrong = 0;
     for (int y = l.buttonPanelHeight; y < l.clientHeight - l.statusHeight; ++y)
-        for (int x = 0; x < l.clientWidth - l.panel1Width; ++x) {
+        for (int x = 0; x < l.clientWidth - l.sidePanelWidth; ++x) {
             const QRgb want = canvas.pixel(x, y) | 0xFF000000u;
             if (qGray(want) < 128) ++dark;
             for (int dy = 0; dy < 2; ++dy)

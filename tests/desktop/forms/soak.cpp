@@ -42,6 +42,7 @@
 #include "formats/import.h"
 #include "formats/picfile.h"
 #include "random_dialogs.h"
+#include "stand_ins.h"
 
 namespace {
 
@@ -136,39 +137,26 @@ std::string CompareCopy(const char* name, const TSlika& copy, const TSlika& pic,
 }
 
 // The window's state redrawn in full on fresh canvases of the window's
-// sizes, with its controls as they are.
-class RedrawEnv : public Env {
-public:
-    explicit RedrawEnv(MainWindow& m)
-        : m_(m),
-          main_(m.MainCanvas().Width(), m.MainCanvas().Height()),
-          proj_{Canvas(m.ProjCanvas(ProjWindow::Naris).Width(), m.ProjCanvas(ProjWindow::Naris).Height()),
-                Canvas(m.ProjCanvas(ProjWindow::Stranski).Width(), m.ProjCanvas(ProjWindow::Stranski).Height()),
-                Canvas(m.ProjCanvas(ProjWindow::Tloris).Width(), m.ProjCanvas(ProjWindow::Tloris).Height())}
-    {
+// sizes, with its view toggles as they are. A redraw reaches only the
+// drawing surface, so it can ask and tell nothing.
+std::unique_ptr<FakeSurface> FreshSurface(MainWindow& m)
+{
+    DrawingSurface& shown = m.Drawing();
+    const Canvas& proj = shown.ProjCanvas(ProjWindow::Naris);
+    auto fresh = std::make_unique<FakeSurface>(shown.MainCanvas().Width(), shown.MainCanvas().Height(), proj.Width(),
+                                               proj.Height());
+    for (ProjWindow w : {ProjWindow::Stranski, ProjWindow::Tloris}) {
+        const Canvas& c = shown.ProjCanvas(w);
+        (w == ProjWindow::Stranski ? fresh->stranski : fresh->tloris) = Canvas(c.Width(), c.Height());
     }
-    Canvas& MainCanvas() override { return main_; }
-    Canvas& ProjCanvas(ProjWindow w) override { return proj_[static_cast<int>(w)]; }
-    DrawingLayout Layout() const override { return m_.Layout(); }
-    bool OrientCentred() const override { return m_.OrientCentred(); }
-    bool ShowPoints() const override { return m_.ShowPoints(); }
-    bool CrossHair() const override { return m_.CrossHair(); }
-    bool ProjectionsShown() const override { return m_.ProjectionsShown(); }
-    FaceLook Faces() const override { return m_.Faces(); }
-    // A redraw asks nothing and tells nothing.
-    void SetStatus(const std::string&) override { ++calls; }
-    Dialogs& Dlg() override { return ++calls, m_.Dlg(); }
-    void AxisPicked() override { ++calls; }
-    int AskLost(const std::string&) override { return ++calls, 2; }
-    void SetCaption(const std::string&) override { ++calls; }
-    void SetOrientCentred(bool) override { ++calls; }
-    int calls = 0;
-
-private:
-    MainWindow& m_;
-    Canvas main_;
-    Canvas proj_[3];
-};
+    fresh->layout = shown.Layout();
+    fresh->orientCentred = shown.OrientCentred();
+    fresh->showPoints = shown.ShowPoints();
+    fresh->crossHair = shown.CrossHair();
+    fresh->projectionsShown = shown.ProjectionsShown();
+    fresh->faces = shown.Faces();
+    return fresh;
+}
 
 // Whether one of the first `lines` lines ends in a slot above `from` up to `to`.
 bool NamesSlotIn(const TSlika& pic, int lines, int from, int to)
@@ -408,7 +396,7 @@ SoakResult Round::Run()
         // A chain's press ended without its line (another button, Esc, a
         // full picture) leaves the screen as before the press, without the
         // marker of the first point the press placed.
-        if (chain && !st.Dragging && st.Pic.LineCount == lines && main_->ShowPoints()) viewsWait_ = true;
+        if (chain && !st.Dragging && st.Pic.LineCount == lines && main_->Drawing().ShowPoints()) viewsWait_ = true;
         failure = Check();
         result.events = step_;
         result.maxPoints = std::max<int>(result.maxPoints, main_->st.Pic.PointCount);
@@ -605,18 +593,17 @@ std::string Round::CheckRemoval()
 std::string Round::CheckCanvases()
 {
     MainWindow& m = *main_;
-    RedrawEnv fresh(m);
+    const std::unique_ptr<FakeSurface> fresh = FreshSurface(m);
     EditorState copy = m.st;
-    RedrawAll(copy, fresh);
+    RedrawAll(copy, *fresh);
     std::string out;
-    if (fresh.calls) out += "a redraw asked the window for more than its drawing; ";
-    std::string views = CompareImages("main view", m.MainCanvas(), fresh.MainCanvas());
+    std::string views = CompareImages("main view", m.Drawing().MainCanvas(), fresh->MainCanvas());
     std::string projections;
-    if (m.ProjectionsShown()) {
+    if (m.Drawing().ProjectionsShown()) {
         for (const auto& [name, w] :
              {std::pair{"Naris", ProjWindow::Naris}, std::pair{"Stranski", ProjWindow::Stranski},
               std::pair{"Tloris", ProjWindow::Tloris}})
-            projections += CompareImages(name, m.ProjCanvas(w), fresh.ProjCanvas(w));
+            projections += CompareImages(name, m.Drawing().ProjCanvas(w), fresh->ProjCanvas(w));
     }
     if (projections.empty()) projectionsWait_ = false;
     if (views.empty() && projections.empty()) viewsWait_ = false;

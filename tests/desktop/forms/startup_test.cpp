@@ -149,7 +149,7 @@ TEST_F(StartUpTest, OtherPagesAreBuiltAfterTheFirstFrameWithTheRememberedLists)
     ASSERT_TRUE(main->close());
     main.reset();
 
-    auto d = std::make_unique<ScriptedDialogs>();
+    auto d = std::make_unique<ScriptedWindowDialogs>();
     dialogs = d.get();
     main = std::make_unique<MainWindow>(std::move(d));
     EXPECT_EQ(main->RateBox, nullptr);
