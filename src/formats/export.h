@@ -77,7 +77,9 @@ std::string SvgText(const TSlika& pic, ViewKind view, double zoom);
 QImage RenderView(const TSlika& pic, ViewKind view, double zoom, const FaceLook& look = {});
 // One A4 page with the view's lines fitted inside the margins and the
 // scale written below, in the standard Helvetica (nothing embedded).
-std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view);
+// With faces filling, the SVG and the PDF hold them as filled polygons,
+// farthest first, and the lines only where the faces leave them.
+std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view, const FaceLook& look = {});
 
 // The image cut to the screen figure (the picture's stored ScreenX and
 // ScreenY) with ExportMargin, kept within the image.

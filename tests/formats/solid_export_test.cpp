@@ -4,12 +4,18 @@
 // OBJ (assimp) and DXF (ezdxf).
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
+
 #include <cmath>
 #include <numbers>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "core/faces/faces.h"
+#include "core/view/mainview.h"
+#include "core/view/solid_view.h"
 #include "formats/export.h"
 #include "formats/solid_export.h"
 #include "io_fixture.h"
@@ -218,6 +224,79 @@ TEST_F(SolidExport, ObjAndDxfFacesOnlyWhenAsked)
     const auto plainDxf = ExportBytes(box, ExportFormat::Dxf, {}, error);
     EXPECT_EQ(std::string(plainDxf.begin(), plainDxf.end()), DxfText(box));
     EXPECT_EQ(DxfText(box).find("3DFACE"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The views with faces agree with the window: the PNG of the main view is
+// the window's pixels around the figure; the SVG and the PDF, drawn by
+// librsvg and poppler, fill the same places in the same colours and leave
+// out the hidden edges.
+TEST_F(SolidExport, ViewsShowTheFacesAsTheWindowDoes)
+{
+    const TSlika box = Moved(Box(), -50, -30, 0);
+    const FaceLook look{true, FaceColour::Rdeca, false};
+    EditorState st;
+    FakeWindow w;
+    w.surface.faces = look;
+    st.Pic = box;
+    CommitPicture(st);
+    RedrawAll(st, w.surface);
+    const QImage window = CropToFigure(w.surface.main.Image(), st.Pic).convertToFormat(QImage::Format_RGB32);
+    const QImage rendered = RenderView(box, ViewKind::Main, 1.0, look).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(rendered == window);
+
+    ExportOptions o;
+    o.faces = look;
+    const std::string svg = Write(box, ExportFormat::Svg, "box", o);
+    const std::string svgText = [&] {
+        QFile f(Q(svg));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().toStdString();
+    }();
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = svgText.find(what); at != std::string::npos; at = svgText.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<polygon"), 6u);
+    // Of the 13 lines (the drawn square's first edge of depth is there
+    // twice) the three hidden edges are left out, but for a pixel or two
+    // where they meet a visible corner.
+    ASSERT_EQ(box.LineCount, 13);
+    double shown = 0;
+    for (const SolidVectors::Part& p : SolidViewVectors(box, ViewKind::Main, 1.0, look).parts) shown += p.t1 - p.t0;
+    EXPECT_GT(shown, 9.99);
+    EXPECT_LT(shown, 10.2);
+    const std::string png = Path("svg.png");
+    const ToolRun r = RunTool("rsvg-convert", {"-o", Q(png), Q(svg)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QImage fromSvg = QImage(Q(png)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(fromSvg.size(), rendered.size());
+    // Inside the faces, away from edges, the same colour.
+    int same = 0, filled = 0;
+    for (int y = 0; y < rendered.height(); ++y)
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb c = rendered.pixel(x, y);
+            if ((c & 0xFFFFFF) == 0xFFFFFF || (c & 0xFFFFFF) == 0) continue;
+            ++filled;
+            same += fromSvg.pixel(x, y) == c;
+        }
+    EXPECT_GT(filled, 1000);
+    EXPECT_GT(same, filled * 8 / 10);
+
+    const std::string pdf = Write(box, ExportFormat::Pdf, "box", o);
+    const std::string prefix = Path("pdf");
+    ASSERT_EQ(RunTool("pdftoppm", {"-png", "-r", "36", "-singlefile", Q(pdf), Q(prefix)}).exitCode, 0);
+    const QImage page = QImage(Q(prefix + ".png")).convertToFormat(QImage::Format_RGB32);
+    std::set<QRgb> colours;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) colours.insert(page.pixel(x, y) & 0xFFFFFF);
+    // The front's shade of red is on the page.
+    const uint32_t front = rendered.pixel(rendered.width() / 2 - 10, rendered.height() / 2 + 10) & 0xFFFFFF;
+    EXPECT_TRUE(colours.count(front)) << std::hex << front;
 }
 
 }  // namespace

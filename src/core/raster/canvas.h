@@ -93,6 +93,9 @@ public:
     // HiddenLines::Dash, drawn dashed. A line on a triangle's surface
     // (its edges) stays in front of it.
     void DepthSegments(std::span<const DepthSegment> segments, HiddenLines hidden);
+    // The pixels of a line DepthSegments would draw in full, as runs
+    // [first, end) of its pixel indices 0..n-1 (n its major length).
+    void VisibleRuns(const DepthSegment& s, std::vector<std::pair<long long, long long>>& runs) const;
 
     Color Pixel(int x, int y) const;
     const QImage& Image() const;
@@ -133,6 +136,9 @@ private:
     bool RectangleInside(Op op, GetBits bits, int x1, int y1, int x2, int y2);
     // Rectangle() for any box with x1 <= x2, y1 <= y2: clipped, any pen.
     void RectangleClipped(int x1, int y1, int x2, int y2);
+    // Whether pixel i of n of the line at (px, py) lies in front of the
+    // last triangles (or on them).
+    bool DepthShows(const DepthSegment& s, long long i, long long n, long long px, long long py) const;
     template <class Op>
     void SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2, int y2, int outer, int inner);
 

@@ -129,6 +129,47 @@ void Canvas::Triangles(std::span<const ShadedTriangle> triangles)
     Touch(bx1, by1, bx2, by2);
 }
 
+namespace {
+
+// Calls f(i, px, py) for pixel i of the line inside the image, in order.
+template <class F>
+void WalkInside(const DepthSegment& s, int w, int h, F f)
+{
+    const long long dx = std::llabs(static_cast<long long>(s.x1) - s.x0);
+    const long long dy = std::llabs(static_cast<long long>(s.y1) - s.y0);
+    const bool xMajor = dx >= dy;
+    const long long n = xMajor ? dx : dy;
+    const long long dmin = xMajor ? dy : dx;
+    const int sx = s.x1 >= s.x0 ? 1 : -1, sy = s.y1 >= s.y0 ? 1 : -1;
+    // Pixel i at major0 + i, minor0 + floor((2 i dmin + n) / 2n), as the
+    // canvas walks it.
+    long long rem = n, minor = 0;
+    for (long long i = 0; i < n; ++i) {
+        const long long px = xMajor ? s.x0 + sx * i : s.x0 + sx * minor;
+        const long long py = xMajor ? s.y0 + sy * minor : s.y0 + sy * i;
+        rem += 2 * dmin;
+        if (rem >= 2 * n) {
+            rem -= 2 * n;
+            ++minor;
+        }
+        if (px < 0 || py < 0 || px >= w || py >= h) continue;
+        f(i, n, px, py);
+    }
+}
+
+}  // namespace
+
+bool Canvas::DepthShows(const DepthSegment& s, long long i, long long n, long long px, long long py) const
+{
+    const Box& b = depthBox_;
+    if (px < b.x1 || px >= b.x2 || py < b.y1 || py >= b.y2) return true;
+    const std::size_t at = static_cast<std::size_t>(py * w_ + px);
+    const float z = depth_[at];
+    if (z == Far) return true;
+    const double dl = s.d0 + (static_cast<double>(s.d1) - s.d0) * static_cast<double>(i) / static_cast<double>(n);
+    return dl <= static_cast<double>(z) + depthSlack_[depthOwner_[at]];
+}
+
 void Canvas::DepthSegments(std::span<const DepthSegment> segments, HiddenLines hidden)
 {
     if (segments.empty()) return;
@@ -136,45 +177,30 @@ void Canvas::DepthSegments(std::span<const DepthSegment> segments, HiddenLines h
     if (w_ == 0 || h_ == 0) return;
     uint32_t* const bits = Bits();
     const uint32_t ink = Opaque | pen.color;
-    const Box b = depthBox_;
     long long tx1 = w_, ty1 = h_, tx2 = 0, ty2 = 0;
     for (const DepthSegment& s : segments) {
-        const long long dx = std::llabs(static_cast<long long>(s.x1) - s.x0);
-        const long long dy = std::llabs(static_cast<long long>(s.y1) - s.y0);
-        const bool xMajor = dx >= dy;
-        const long long n = xMajor ? dx : dy;
-        if (n == 0) continue;
-        const long long dmin = xMajor ? dy : dx;
-        const int sx = s.x1 >= s.x0 ? 1 : -1, sy = s.y1 >= s.y0 ? 1 : -1;
         tx1 = std::min<long long>(tx1, std::min(s.x0, s.x1));
         ty1 = std::min<long long>(ty1, std::min(s.y0, s.y1));
         tx2 = std::max<long long>(tx2, std::max(s.x0, s.x1) + 1LL);
         ty2 = std::max<long long>(ty2, std::max(s.y0, s.y1) + 1LL);
-        // Pixel i at major0 + i, minor0 + floor((2 i dmin + n) / 2n), as
-        // the canvas walks it; only the pixels inside are visited.
-        long long rem = n, minor = 0;
-        const double step = (static_cast<double>(s.d1) - s.d0) / static_cast<double>(n);
-        for (long long i = 0; i < n; ++i) {
-            const long long px = xMajor ? s.x0 + sx * i : s.x0 + sx * minor;
-            const long long py = xMajor ? s.y0 + sy * minor : s.y0 + sy * i;
-            rem += 2 * dmin;
-            if (rem >= 2 * n) {
-                rem -= 2 * n;
-                ++minor;
-            }
-            if (px < 0 || py < 0 || px >= w_ || py >= h_) continue;
-            bool shown = true;
-            if (px >= b.x1 && px < b.x2 && py >= b.y1 && py < b.y2) {
-                const std::size_t at = static_cast<std::size_t>(py * w_ + px);
-                const float z = depth_[at];
-                if (z != Far) {
-                    const double dl = s.d0 + step * static_cast<double>(i);
-                    shown = dl <= static_cast<double>(z) + depthSlack_[depthOwner_[at]];
-                }
-            }
-            if (!shown && (hidden == HiddenLines::Hide || (i / HiddenDash) % 2 == 1)) continue;
+        WalkInside(s, w_, h_, [&](long long i, long long n, long long px, long long py) {
+            if (!DepthShows(s, i, n, px, py) && (hidden == HiddenLines::Hide || (i / HiddenDash) % 2 == 1)) return;
             bits[py * stride_ + px] = ink;
-        }
+        });
     }
     Touch(tx1, ty1, tx2, ty2);
+}
+
+void Canvas::VisibleRuns(const DepthSegment& s, std::vector<std::pair<long long, long long>>& runs) const
+{
+    runs.clear();
+    Materialize();
+    if (w_ == 0 || h_ == 0) return;
+    WalkInside(s, w_, h_, [&](long long i, long long n, long long px, long long py) {
+        if (!DepthShows(s, i, n, px, py)) return;
+        if (!runs.empty() && runs.back().second == i)
+            runs.back().second = i + 1;
+        else
+            runs.push_back({i, i + 1});
+    });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/faces/faces.h"
 #include "core/faces/look.h"
@@ -27,3 +28,20 @@ double ViewDepth(ViewKind kind, int x, int y, int z);
 // slot; scale: the view's scale.
 void DrawSolid(Canvas& canvas, const TSlika& pic, const FaceSet& faces, const int16_t* xs, const int16_t* ys,
                ViewKind kind, double scale, const FaceLook& look);
+
+// The same view as vectors, for SVG and PDF: the faces farthest first
+// with their shaded colours, and the parts of each line DrawSolid shows at
+// `zoom` (whole pixels, as the window), as fractions t0..t1 of its length.
+struct SolidVectors {
+    struct Face {
+        std::vector<int16_t> corners;
+        uint32_t color;
+    };
+    struct Part {
+        int line;  // 1..LineCount
+        double t0, t1;
+    };
+    std::vector<Face> faces;
+    std::vector<Part> parts;
+};
+SolidVectors SolidViewVectors(const TSlika& pic, ViewKind kind, double zoom, const FaceLook& look);

@@ -196,10 +196,6 @@ void MainWindow::SyncRecent()
     // Another window's pictures come in with the write.
     settings_->SetPaths(KeyRecent, recent_.Paths());
     settings_->Sync();
-    if (const auto b = settings_->Bool(KeyFaces)) facesAtStart_.shown = *b;
-    if (const auto i = settings_->Int(KeyFaceColour, 0, FaceColourCount - 1))
-        facesAtStart_.colour = static_cast<FaceColour>(*i);
-    if (const auto b = settings_->Bool(KeyHiddenDashed)) facesAtStart_.dashHidden = *b;
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
 }
@@ -270,6 +266,10 @@ void MainWindow::RestoreSettings()
             stepAtStart_ = *i;
             st.AngleStep = *a;
         }
+    if (const auto b = settings_->Bool(KeyFaces)) facesAtStart_.shown = *b;
+    if (const auto i = settings_->Int(KeyFaceColour, 0, FaceColourCount - 1))
+        facesAtStart_.colour = static_cast<FaceColour>(*i);
+    if (const auto b = settings_->Bool(KeyHiddenDashed)) facesAtStart_.dashHidden = *b;
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
     // What the window starts with is not a change of its own: another
