@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "commands/file_commands.h"
-#include "commands/import_command.h"
 #include "desktop/forms/main_window.h"
 #include "desktop/qt/fontwarmup.h"
 #include "desktop/qt/languages.h"
@@ -54,15 +52,12 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
     // A drawing is imported as a new unsaved picture, never opened as a
     // file that a save would write over.
     const bool drawing = IsDrawingPath(path);
-    if (!path.empty() && !drawing) error = OpenPath(main.st, main.Drawing(), main.Host(), path);
+    if (!path.empty() && !drawing) error = main.OpenAtStart(path);
     main.OfferRecoveryAfterTitle();
     TerminationSignals endSignals;
     QObject::connect(&endSignals, &TerminationSignals::Arrived, &main, &MainWindow::EndBySignal);
     main.show();
-    if (drawing)
-        QTimer::singleShot(0, &main, [&main, path, fit = request.fit] {
-            ImportPath(main.st, main.Drawing(), main.Prompts(), main.Host(), path, {fit, false});
-        });
+    if (drawing) QTimer::singleShot(0, &main, [&main, path, fit = request.fit] { main.ImportAtStart(path, fit); });
     if (!error.empty()) QTimer::singleShot(0, &main, [&main, error] { main.Prompts().Dlg().Error(error); });
     const int status = QApplication::exec();
     SetSaveReport({});

@@ -14,19 +14,19 @@
 #include "formats/bitmap.h"
 #include "formats/picfile.h"
 
-void OpenCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter,
-                 PictureHost& host);  // "Odpiranje", "&Odpri"
+// "Odpiranje", "&Odpri"
+void OpenCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host);
 // Opens `path` as the open command does after its dialog: the guard with
 // "&Odpri" first (a dropped file, "&Zadnje slike").
 void OpenFileGuarded(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host,
                      const std::string& path);
-void SaveCommand(EditorState& st, Prompter& prompter,
-                 PictureHost& host);  // "Shranjevanje", "&Shrani" (with the bitmap branch)
+// "Shranjevanje", "&Shrani" (with the bitmap branch)
+void SaveCommand(EditorState& st, Prompter& prompter, PictureHost& host);
 // Ctrl+S: writes the picture straight to the picture file last opened or
 // saved; without one, the save command with its dialog.
 void QuickSaveCommand(EditorState& st, Prompter& prompter, PictureHost& host);
-void NewPictureCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter,
-                       PictureHost& host);                                // "Nova slika", "&Nova slika"
+// "Nova slika", "&Nova slika"
+void NewPictureCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host);
 bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host);  // may the window close
 void PrintCommand(EditorState& st, Prompter& prompter);                   // "Izpis", "&Izpis"
 

@@ -17,6 +17,7 @@
 #include "commands/file_commands.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "picture_state.h"
 #include "stand_ins.h"
 #include "storage/fileops.h"
 
@@ -68,12 +69,7 @@ TSlika StoredPicture()
 
 class FileFaults : public TempFolder {
 protected:
-    struct Snapshot {
-        TSlika pic, ref, shown;
-        bool modified;
-        std::string caption;
-        QImage canvas;
-    };
+    using Snapshot = PictureState;
 
     // The editor holds an unsaved drawing; the folder holds the files the
     // command reads or overwrites, fresh for each run.
@@ -131,10 +127,7 @@ protected:
         }
     }
 
-    Snapshot Take() const
-    {
-        return {st.Pic, st.PicRef, st.PicShown, st.Modified, env.host.caption, env.surface.main.Image().copy()};
-    }
+    Snapshot Take() const { return PictureState::Of(st, env); }
 
     int Errors() const
     {
@@ -147,12 +140,7 @@ protected:
     {
         EXPECT_EQ(Errors(), 1);
         EXPECT_TRUE(env.dialogs.Done());
-        EXPECT_EQ(st.Pic, s.pic);
-        EXPECT_EQ(st.PicRef, s.ref);
-        EXPECT_EQ(st.PicShown, s.shown);
-        EXPECT_EQ(st.Modified, s.modified);
-        EXPECT_EQ(env.host.caption, s.caption);
-        EXPECT_TRUE(env.surface.main.Image() == s.canvas);
+        ExpectPictureUnchanged(s, st, env);
         EXPECT_EQ(st.FileName, Target(c));
         EXPECT_EQ(ReadAll(Path("old.3dg")), Pattern(OldFileSize, 5));
         EXPECT_EQ(ReadAll(Path("linked.3dg")), Pattern(OldFileSize, 6));

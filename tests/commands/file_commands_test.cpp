@@ -9,6 +9,7 @@
 #include "core/view/mainview.h"
 #include "formats/picfile.h"
 #include "io_fixture.h"
+#include "picture_state.h"
 #include "stand_ins.h"
 #include "storage/fileops.h"
 
@@ -31,28 +32,9 @@ protected:
     void StoreFile(const std::string& name, const TSlika& pic) { ASSERT_EQ(WritePicture(Path(name), pic), ""); }
 
     // What a failed or refused command must leave as it was.
-    struct Snapshot {
-        TSlika pic, ref, shown;
-        bool modified;
-        std::string caption;
-        QImage canvas;
-        int16_t selCount;
-    };
-    Snapshot Take() const
-    {
-        return {st.Pic,     st.PicRef, st.PicShown, st.Modified, env.host.caption, env.surface.main.Image().copy(),
-                st.SelCount};
-    }
-    void ExpectUnchanged(const Snapshot& s) const
-    {
-        EXPECT_EQ(st.Pic, s.pic);
-        EXPECT_EQ(st.PicRef, s.ref);
-        EXPECT_EQ(st.PicShown, s.shown);
-        EXPECT_EQ(st.Modified, s.modified);
-        EXPECT_EQ(env.host.caption, s.caption);
-        EXPECT_TRUE(env.surface.main.Image() == s.canvas);
-        EXPECT_EQ(st.SelCount, s.selCount);
-    }
+    using Snapshot = PictureState;
+    Snapshot Take() const { return PictureState::Of(st, env); }
+    void ExpectUnchanged(const Snapshot& s) const { ExpectPictureUnchanged(s, st, env); }
 
     FakeWindow env;
     EditorState st;

@@ -10,6 +10,7 @@
 #include "formats/import.h"
 #include "import_fixture.h"
 #include "io_fixture.h"
+#include "picture_state.h"
 #include "stand_ins.h"
 
 namespace {
@@ -33,34 +34,16 @@ protected:
         return Path(name);
     }
 
+    // The picture as it was, and the file it came from.
     struct Snapshot {
-        TSlika pic, ref, shown;
-        bool modified;
-        std::string fileName, caption;
-        QImage canvas;
-        int16_t selCount;
+        PictureState picture;
+        std::string fileName;
     };
-    Snapshot Take() const
-    {
-        return {st.Pic,
-                st.PicRef,
-                st.PicShown,
-                st.Modified,
-                st.FileName,
-                env.host.caption,
-                env.surface.main.Image().copy(),
-                st.SelCount};
-    }
+    Snapshot Take() const { return {PictureState::Of(st, env), st.FileName}; }
     void ExpectUnchanged(const Snapshot& s) const
     {
-        EXPECT_EQ(st.Pic, s.pic);
-        EXPECT_EQ(st.PicRef, s.ref);
-        EXPECT_EQ(st.PicShown, s.shown);
-        EXPECT_EQ(st.Modified, s.modified);
+        ExpectPictureUnchanged(s.picture, st, env);
         EXPECT_EQ(st.FileName, s.fileName);
-        EXPECT_EQ(env.host.caption, s.caption);
-        EXPECT_TRUE(env.surface.main.Image() == s.canvas);
-        EXPECT_EQ(st.SelCount, s.selCount);
     }
 
     const std::string triangle = "v 0 0 0\nv 100 0 0\nv 0 100 0\nf 1 2 3\n";

@@ -16,32 +16,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class RecordingPrinter : public Printer {
-public:
-    RecordingPrinter(std::shared_ptr<Calls> calls, std::string beginError = {}, std::string endError = {})
-        : calls_(std::move(calls)), beginError_(std::move(beginError)), endError_(std::move(endError))
-    {
-    }
-    bool BeginDoc(std::string& error) override
-    {
-        calls_->push_back("begin");
-        error = beginError_;
-        return beginError_.empty();
-    }
-    void MoveTo(int x, int y) override { calls_->push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
-    void LineTo(int x, int y) override { calls_->push_back("line " + std::to_string(x) + "," + std::to_string(y)); }
-    bool EndDoc(std::string& error) override
-    {
-        calls_->push_back("end");
-        error = endError_;
-        return endError_.empty();
-    }
-
-private:
-    std::shared_ptr<Calls> calls_;
-    std::string beginError_, endError_;
-};
-
 class Printing : public TempFolder {
 protected:
     std::shared_ptr<Calls> Expect(std::string beginError = {}, std::string endError = {})

@@ -169,8 +169,7 @@ int ScriptedDialogs::Question(const std::string& title, const std::string& text,
 
 void ScriptedDialogs::Check(const Step& s, const std::string& shown)
 {
-    if (s.text && *s.text != shown)
-        failed("a " + s.kind + " dialog showed \"" + shown + "\", expected \"" + *s.text + "\"");
+    if (s.text && *s.text != shown) failed(s.kind + " dialog showed \"" + shown + "\", expected \"" + *s.text + "\"");
 }
 
 void ScriptedDialogs::Information(const std::string& text)

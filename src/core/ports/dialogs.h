@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every modal dialog of the program behind one interface, so that tests can
+// Every modal dialog the core asks for, behind one interface, so that tests can
 // script the answers and nothing ever blocks on a real dialog.
 #pragma once
 

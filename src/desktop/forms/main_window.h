@@ -55,6 +55,8 @@ public:
     explicit MainWindow(std::unique_ptr<WindowDialogs> dialogs = nullptr);
     ~MainWindow() override;
 
+    // The window's own; public so that the tests can set up and read a
+    // picture. Nothing else of the program reaches into it.
     EditorState st;
 
     // The core's ports, as this window implements them.
@@ -64,6 +66,11 @@ public:
     // The "Ploskev" page's choices (those remembered until it is built).
     FaceLook Faces() const;
 
+    // A picture named on the command line, read before the window shows:
+    // "" or the error text (the empty picture stays).
+    std::string OpenAtStart(const std::string& path);
+    // A drawing named on the command line, imported as a new picture.
+    void ImportAtStart(const std::string& path, bool fit);
     // At start: the pictures of windows gone without saving (OfferRecovery).
     void OfferRecovery();
     // Once the title picture has gone (as the program starts).

@@ -180,6 +180,13 @@ void MainWindow::UpdateUndoActions()
     RedoAction->setEnabled(st.history.CanRedo());
 }
 
+std::string MainWindow::OpenAtStart(const std::string& path) { return OpenPath(st, surface_, host_, path); }
+
+void MainWindow::ImportAtStart(const std::string& path, bool fit)
+{
+    ImportPath(st, surface_, prompter_, host_, path, {fit, false});
+}
+
 void MainWindow::OfferRecovery() { ::OfferRecovery(st, surface_, prompter_, host_, savejournal::Folder()); }
 
 void MainWindow::EndBySignal(int signal)

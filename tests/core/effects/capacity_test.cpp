@@ -36,7 +36,7 @@ TEST_P(EffectCapacity, FillsExactlyOrRefusesUnchanged)
     st.SelCount = static_cast<int16_t>(c.selected);
     for (int i = 1; i <= c.selected; ++i) st.Sel[i] = static_cast<int16_t>(c.points - i + 1);
     Commit();
-    const EditorState before = st;
+    const PictureState before = Take();
 
     if (c.refusal) env.dialogs.ExpectInformation(c.refusal);
     std::string steps = c.steps ? c.steps : "";
@@ -54,8 +54,8 @@ TEST_P(EffectCapacity, FillsExactlyOrRefusesUnchanged)
     EXPECT_EQ(st.Pic.PointCount, c.pointsAfter);
     EXPECT_EQ(st.Pic.LineCount, c.linesAfter);
     EXPECT_EQ(st.Pic.Lines[0], (TCrta{-7, -7}));
-    EXPECT_EQ(st.Pic.Reserved2, before.Pic.Reserved2);
-    EXPECT_EQ(st.Pic.Reserved3, before.Pic.Reserved3);
+    EXPECT_EQ(st.Pic.Reserved2, before.pic.Reserved2);
+    EXPECT_EQ(st.Pic.Reserved3, before.pic.Reserved3);
     for (int i = 1; i <= st.Pic.LineCount; ++i) {
         const TCrta& l = st.Pic.Lines[i];
         ASSERT_TRUE(l.A >= 0 && l.A <= st.Pic.PointCount && l.B >= 0 && l.B <= st.Pic.PointCount) << i;

@@ -137,7 +137,7 @@ TEST_F(ExtrudeTest, BadDepthTextChangesNothing)
     Commit();
     for (const char* text : {"abc", "", "1.5", "10x", "2147483648", "-"}) {
         SCOPED_TRACE(text);
-        const EditorState before = st;
+        const PictureState before = Take();
         env.dialogs.ExpectInformation(DepthInvalidText);
         ExtrudeTyped(st, env, text);
         ExpectUnchanged(before);
@@ -162,7 +162,7 @@ TEST_P(ExtrudeCapacity, RefusedWhenCopiesOrLinksWouldNotFit)
     st.SelCount = static_cast<int16_t>(c.selected);
     for (int i = 1; i <= c.selected; ++i) st.Sel[i] = static_cast<int16_t>(i);
     Commit();
-    const EditorState before = st;
+    const PictureState before = Take();
     const int m = c.selected > 0 ? c.selected : c.points;
 
     if (!c.fits) env.dialogs.ExpectInformation(PictureFullText);

@@ -13,6 +13,7 @@
 #include "core/effects/extrude.h"
 #include "core/effects/revolve.h"
 #include "core/model/editor_state.h"
+#include "picture_state.h"
 #include "stand_ins.h"
 
 inline void PrintTo(const TCrta& l, std::ostream* os) { *os << "(" << l.A << "," << l.B << ")"; }
@@ -88,14 +89,8 @@ protected:
     void Commit() { CommitPicture(st); }
 
     // Nothing may change when an effect is refused.
-    void ExpectUnchanged(const EditorState& before) const
-    {
-        EXPECT_EQ(st.Pic, before.Pic);
-        EXPECT_EQ(st.PicRef, before.PicRef);
-        EXPECT_EQ(st.PicShown, before.PicShown);
-        EXPECT_EQ(st.Modified, before.Modified);
-        EXPECT_EQ(st.AutoCenter, before.AutoCenter);
-    }
+    PictureState Take() const { return PictureState::Of(st, env); }
+    void ExpectUnchanged(const PictureState& before) const { ExpectPictureUnchanged(before, st, env); }
 
     // After an effect the picture is centred, drawn, committed and modified.
     void ExpectFinished() const

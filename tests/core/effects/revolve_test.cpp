@@ -196,7 +196,7 @@ TEST_P(RevolveRefused, StepCountBelowTwoOrNotANumberChangesNothing)
     for (bool selection : {false, true}) {
         SCOPED_TRACE(selection ? "selection" : "figure");
         if (selection) Select({1, 2});
-        const EditorState before = st;
+        const PictureState before = Take();
         text = GetParam();
         env.dialogs.ExpectInformation(StepsInvalidText);
         if (selection)
@@ -216,7 +216,7 @@ TEST_F(RevolveTest, PictureTooFullForTwoCopiesIsRefused)
 {
     AddChain(st.Pic, 401, 10);  // 800 / 401 = 1
     Commit();
-    EditorState before = st;
+    PictureState before = Take();
     text = "5";
     env.dialogs.ExpectInformation(StepsInvalidText);
     RevolveTyped(st, env, RevolveProfile::Figure, text, true);
@@ -227,7 +227,7 @@ TEST_F(RevolveTest, PictureTooFullForTwoCopiesIsRefused)
     AddChain(st.Pic, 799, 10);  // (800 - 799) / 1 = 1
     Commit();
     Select({5});
-    before = st;
+    before = Take();
     text = "5";
     env.dialogs.ExpectInformation(StepsInvalidText);
     RevolveTyped(st, env, RevolveProfile::Selection, text, false);
@@ -237,7 +237,7 @@ TEST_F(RevolveTest, PictureTooFullForTwoCopiesIsRefused)
 TEST_F(RevolveTest, EmptyPictureIsRefused)
 {
     Commit();
-    const EditorState before = st;
+    const PictureState before = Take();
     text = "10";
     env.dialogs.ExpectInformation(StepsInvalidText);
     RevolveTyped(st, env, RevolveProfile::Figure, text, true);
@@ -254,7 +254,7 @@ TEST_P(RevolveLineCapacity, SelectionRefusedWhenItsLinesWouldNotFit)
     FillLines(st.Pic, lines);
     Commit();
     Select({1, 2, 3});
-    const EditorState before = st;
+    const PictureState before = Take();
     text = "4";
     if (!fits) env.dialogs.ExpectInformation(PictureFullText);
     RevolveTyped(st, env, RevolveProfile::Selection, text, true);
@@ -306,7 +306,7 @@ TEST_F(RevolveTest, NumbersOutsideWhatFitsAreRefusedByTheEffects)
         st.Modified = false;
         Select({});
         if (c.sel == 2) Select({1, 2});
-        const EditorState before = st;
+        const PictureState before = Take();
         if (!c.built) env.dialogs.ExpectInformation(StepsInvalidText);
         Revolve(st, env.surface, env.prompter, c.profile, c.steps, false);
         EXPECT_TRUE(env.dialogs.Done());
