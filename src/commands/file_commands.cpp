@@ -225,11 +225,11 @@ bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host)
     return PassGuard(st, prompter, host, Tr("Commands", "&Izhod"));
 }
 
-void PrintCommand(EditorState& st, Prompter& prompter)
+void PrintCommand(EditorState& st, Prompter& prompter, const FaceLook& faces)
 {
     const std::unique_ptr<Printer> printer = prompter.Dlg().Print();
     if (!printer) return;
-    if (const std::string error = PrintPicture(st, *printer); !error.empty()) prompter.Dlg().Error(error);
+    if (const std::string error = PrintPicture(st, *printer, faces); !error.empty()) prompter.Dlg().Error(error);
 }
 
 bool PassUnsavedGuard(EditorState& st, Prompter& prompter, PictureHost& host, const std::string& goOnCaption)
@@ -301,10 +301,10 @@ void ExportSolidCommand(EditorState& st, DrawingSurface& surface, Prompter& prom
     ExportWithDialog(st, surface, prompter, SolidFilter, "stl", true);
 }
 
-void PrintPreviewCommand(EditorState& st, Prompter& prompter)
+void PrintPreviewCommand(EditorState& st, Prompter& prompter, const FaceLook& faces)
 {
     // The preview draws the page through the very routine printing uses.
     std::string error;
-    prompter.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer); });
+    prompter.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer, faces); });
     if (!error.empty()) prompter.Dlg().Error(error);
 }

@@ -456,16 +456,16 @@ void MainWindow::Connect()
     on(NewPictureButton, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
     on(OpenButton, [this] { OpenCommand(st, surface_, prompter_, host_); });
     on(SaveButton, [this] { SaveCommand(st, prompter_, host_); });
-    on(PrintButton, [this] { PrintCommand(st, prompter_); });
+    on(PrintButton, [this] { PrintCommand(st, prompter_, surface_.Faces()); });
     on(ExitButton, &MainWindow::ExitProgram);
     menu(NewPictureAction, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
     menu(OpenAction, [this] { OpenCommand(st, surface_, prompter_, host_); });
     menu(SaveAction, [this] { SaveCommand(st, prompter_, host_); });
     menu(ImportAction,
          [this] { ImportCommand(st, surface_, prompter_, host_, [this] { return AskImportOptions(); }); });
-    menu(PrintAction, [this] { PrintCommand(st, prompter_); });
+    menu(PrintAction, [this] { PrintCommand(st, prompter_, surface_.Faces()); });
     menu(ExportAction, [this] { ExportCommand(st, surface_, prompter_); });
-    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, prompter_); });
+    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, prompter_, surface_.Faces()); });
     menu(ExitAction, &MainWindow::ExitProgram);
     menu(UndoAction, [this] { UndoCommand(st, surface_, host_); });
     menu(RedoAction, [this] { RedoCommand(st, surface_, host_); });
