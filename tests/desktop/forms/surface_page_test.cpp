@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include "core/faces/look.h"
+#include "core/model/record.h"
+#include "core/view/solid_view.h"
 #include "desktop/widgets/combobox.h"
 #include "main_fixture.h"
 
@@ -163,6 +165,30 @@ TEST_F(SurfacePageTest, ExportSolidWritesAnStl)
     const QByteArray bytes = f.readAll();
     ASSERT_EQ(bytes.size(), 84 + 12 * 50);
     EXPECT_TRUE(bytes.startsWith("Ploskvar binary STL"));
+}
+
+}  // namespace
+
+namespace {
+
+// The faces follow the steps: undoing the depth leaves the square's one
+// face, redoing it the box's six; the record never holds them.
+TEST_F(SurfacePageTest, FacesFollowUndoAndRedo)
+{
+    Box();
+    OpenPage();
+    Click(main->SurfaceButton);
+    ChooseColour(static_cast<int>(FaceColour::Bela));
+    const TSlika withFaces = main->st.Pic;
+    main->UndoAction->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FacesToShow(main->st, main->st.Pic).Count(), 1);
+    const QImage square = Screen();
+    main->RedoAction->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FacesToShow(main->st, main->st.Pic).Count(), 6);
+    EXPECT_NE(Screen(), square);
+    EXPECT_EQ(EncodeRecord(main->st.Pic), EncodeRecord(withFaces));
 }
 
 }  // namespace
