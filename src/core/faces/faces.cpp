@@ -36,8 +36,17 @@ struct Graph {
     std::vector<int16_t> slot;  // vertex -> lowest point slot at its place
     std::vector<V3> pos;
     std::vector<int> adjStart, adj;
+    std::vector<V3> adjPos;      // the place of each neighbour, beside adj
     std::vector<int> wedgeBase;  // vertex -> its deg * deg wedge marks
     std::vector<uint8_t> wedgeUsed;
+
+    // Every edge once (a < b), sorted by the lower x of its ends.
+    struct Edge {
+        int a, b;
+        int slot;  // its place in a's list of neighbours
+        double lo[3], hi[3];
+    };
+    std::vector<Edge> byX;
 
     int Deg(int v) const { return adjStart[v + 1] - adjStart[v]; }
     int Local(int v, int w) const
@@ -100,6 +109,18 @@ Graph BuildGraph(const TSlika& pic)
         g.adj[g.adjStart[b + 1]++] = a;
     }
     g.adjStart.pop_back();
+    g.adjPos.resize(g.adj.size());
+    for (std::size_t i = 0; i < g.adj.size(); ++i) g.adjPos[i] = g.pos[g.adj[i]];
+    for (uint32_t e : edges) {
+        const int a = static_cast<int>(e >> 16), b = static_cast<int>(e & 0xFFFF);
+        const V3 &pa = g.pos[a], &pb = g.pos[b];
+        g.byX.push_back({a,
+                         b,
+                         g.adjStart[a] + g.Local(a, b),
+                         {std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::min(pa.z, pb.z)},
+                         {std::max(pa.x, pb.x), std::max(pa.y, pb.y), std::max(pa.z, pb.z)}});
+    }
+    std::sort(g.byX.begin(), g.byX.end(), [](const Graph::Edge& l, const Graph::Edge& r) { return l.lo[0] < r.lo[0]; });
     g.wedgeBase.resize(vs);
     int total = 0;
     for (int v = 0; v < vs; ++v) {
@@ -122,7 +143,7 @@ public:
         const double len = Len(n);
         if (len < 1e-9) return loop_;  // a straight corner spans no plane
         normal_ = {n.x / len, n.y / len, n.z / len};
-        origin_ = g_.pos[v];
+        offset_ = Dot(normal_, g_.pos[v]);
         if (Next(a, v) != b) return loop_;  // another line of the plane runs inside this corner
         ++stamp_;
         loop_.push_back(v);
@@ -158,11 +179,12 @@ private:
         const V3 in = g_.pos[cur] - g_.pos[prev];
         int best = -1;
         double bestTurn = -10;
+        const V3 at = g_.pos[cur];
         for (int i = g_.adjStart[cur]; i < g_.adjStart[cur + 1]; ++i) {
             const int w = g_.adj[i];
-            if (w == prev) continue;
-            if (std::abs(Dot(normal_, g_.pos[w] - origin_)) > FacePlaneTolerance) continue;
-            const V3 out = g_.pos[w] - g_.pos[cur];
+            const V3& pw = g_.adjPos[i];
+            if (w == prev || std::abs(Dot(normal_, pw) - offset_) > FacePlaneTolerance) continue;
+            const V3 out = pw - at;
             const double turn = PseudoAngle(Dot(in, out), Dot(normal_, Cross(in, out)));
             if (turn > bestTurn) {
                 bestTurn = turn;
@@ -176,7 +198,8 @@ private:
     std::vector<int> loop_;
     std::vector<unsigned> visited_;
     unsigned stamp_ = 0;
-    V3 normal_, origin_;
+    V3 normal_;
+    double offset_ = 0;  // the plane: Dot(normal_, p) == offset_
 };
 
 V3 Newell(const Graph& g, const std::vector<int>& loop)
@@ -244,6 +267,84 @@ struct Candidates {
 // already has two smaller faces runs across a solid (a ring of a revolution
 // between its quads), not around a face of it: the smallest loops are taken
 // first, and a loop is kept while each of its edges has room.
+// Drops the loops that a line of their plane crosses: it runs across a
+// side into the loop. Only pairs with an edge of some loop are looked at,
+// in one sweep along x over the edges' boxes.
+void DropCrossed(const Graph& g, Candidates& found)
+{
+    const int count = static_cast<int>(found.start.size());
+    if (count == 0) return;
+    auto slot = [&](int a, int b) {
+        return std::min(a, b) == a ? g.adjStart[a] + g.Local(a, b) : g.adjStart[b] + g.Local(b, a);
+    };
+    auto size = [&](int f) {
+        return (f + 1 < count ? found.start[f + 1] : static_cast<int>(found.corners.size())) - found.start[f];
+    };
+    std::vector<uint8_t> onLoop(g.adj.size(), 0);
+    for (int f = 0; f < count; ++f) {
+        const int m = size(f);
+        const int* c = found.corners.data() + found.start[f];
+        for (int i = 0; i < m; ++i) onLoop[slot(c[i], c[(i + 1) % m])] = 1;
+    }
+    // Crossings: (edge slot, the other edge's ends).
+    std::vector<std::pair<int, std::pair<int, int>>> crossings;
+    std::vector<std::size_t> active;
+    for (std::size_t k = 0; k < g.byX.size(); ++k) {
+        const Graph::Edge& e = g.byX[k];
+        std::size_t kept = 0;
+        for (std::size_t j : active) {
+            const Graph::Edge& o = g.byX[j];
+            if (o.hi[0] < e.lo[0] - 0.5) continue;  // behind the sweep for good
+            active[kept++] = j;
+            if (o.hi[1] < e.lo[1] - 0.5 || o.lo[1] > e.hi[1] + 0.5 || o.hi[2] < e.lo[2] - 0.5 ||
+                o.lo[2] > e.hi[2] + 0.5)
+                continue;
+            const int se = e.slot, so = o.slot;
+            if (!onLoop[se] && !onLoop[so]) continue;
+            if (o.a == e.a || o.a == e.b || o.b == e.a || o.b == e.b) continue;
+            // The nearest points of the two segments, inside both and close.
+            const V3 u = g.pos[e.b] - g.pos[e.a], v = g.pos[o.b] - g.pos[o.a], w = g.pos[e.a] - g.pos[o.a];
+            const double aa = Dot(u, u), bb = Dot(u, v), cc = Dot(v, v), dd = Dot(u, w), ee = Dot(v, w);
+            const double den = aa * cc - bb * bb;
+            if (den <= 1e-9 * aa * cc) continue;  // parallel
+            const double s = (bb * ee - cc * dd) / den, t = (aa * ee - bb * dd) / den;
+            if (s <= 1e-6 || s >= 1 - 1e-6 || t <= 1e-6 || t >= 1 - 1e-6) continue;
+            const V3 gap = w + V3{u.x * s, u.y * s, u.z * s} - V3{v.x * t, v.y * t, v.z * t};
+            if (Dot(gap, gap) > 0.25) continue;
+            crossings.push_back({se, {o.a, o.b}});
+            crossings.push_back({so, {e.a, e.b}});
+        }
+        active.resize(kept);
+        active.push_back(k);
+    }
+    if (crossings.empty()) return;
+    std::sort(crossings.begin(), crossings.end());
+    Candidates kept;
+    for (int f = 0; f < count; ++f) {
+        const int m = size(f);
+        const int* c = found.corners.data() + found.start[f];
+        std::vector<int> loop(c, c + m);
+        const V3 nn = Newell(g, loop);
+        const double l = Len(nn);
+        const V3 n{nn.x / l, nn.y / l, nn.z / l};
+        const V3 at = g.pos[c[0]];
+        bool crossed = false;
+        for (int i = 0; i < m && !crossed; ++i) {
+            const int sl = slot(c[i], c[(i + 1) % m]);
+            auto it =
+                std::lower_bound(crossings.begin(), crossings.end(), std::pair<int, std::pair<int, int>>{sl, {-1, -1}});
+            for (; it != crossings.end() && it->first == sl && !crossed; ++it)
+                crossed = std::abs(Dot(n, g.pos[it->second.first] - at)) <= FacePlaneTolerance &&
+                          std::abs(Dot(n, g.pos[it->second.second] - at)) <= FacePlaneTolerance;
+        }
+        if (crossed) continue;
+        kept.start.push_back(static_cast<int>(kept.corners.size()));
+        kept.corners.insert(kept.corners.end(), c, c + m);
+        kept.area.push_back(found.area[f]);
+    }
+    found = std::move(kept);
+}
+
 void KeepSurface(const Graph& g, const Candidates& found, FaceSet& fs)
 {
     const int count = static_cast<int>(found.start.size());
@@ -457,6 +558,7 @@ FaceSet FindFaces(const TSlika& pic)
                 found.area.push_back(Len(Newell(g, loop)));
             }
     }
+    DropCrossed(g, found);
     KeepSurface(g, found, fs);
     Orient(pic, fs);
     for (int f = 0; f < fs.Count(); ++f) Triangulate(pic, fs, f, fs.triangles, fs.triangleFace);

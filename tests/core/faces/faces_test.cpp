@@ -109,6 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
                                return p;
                            },
                            2, false, 4},
+                      // A line of the plane across the rectangle, its ends outside.
+                      Case{"RectangleCrossedByALine",
+                           [] {
+                               TSlika p = Rectangle(0, 0, 100, 60);
+                               const int a = Add(p, -20, 30), b = Add(p, 120, 30);
+                               Join(p, a, b);
+                               return p;
+                           },
+                           0, false, 0},
+                      // A line crossing the box's side out of the side's plane is no
+                      // crossing of that face.
+                      Case{"BoxPiercedByALine",
+                           [] {
+                               TSlika p = Extruded(Rectangle(0, 0, 100, 60), 50);
+                               const int a = Add(p, 50, 30, -40), b = Add(p, 50, 30, 90);
+                               Join(p, a, b);
+                               return p;
+                           },
+                           6, true, 0},
                       Case{"LoopOnOneLine",
                            [] {
                                return Loop({{0, 0}, {50, 0}, {100, 0}});
