@@ -39,7 +39,7 @@ constexpr int Drags = 100000;
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // 100 000 drags of one point each, as a release commits them: the point's
-// x and y, and where the drag drew it, then CommitStep. The record is full.
+// x and y, and where the drag drew it, then EndStep. The record is full.
 void BM_OneStepDrags(benchmark::State& state)
 {
     BenchEnv env(W, H, false);
@@ -60,7 +60,7 @@ void BM_OneStepDrags(benchmark::State& state)
             st->Pic.Y[p] = To16(st->Pic.Y[p] + dy);
             st->Pic.ScreenX[p] = To16(st->Pic.ScreenX[p] + dx);
             st->Pic.ScreenY[p] = To16(st->Pic.ScreenY[p] + dy);
-            CommitStep(*st, StepKind::Drag);
+            EndStep(*st, StepKind::Drag);
         }
         state.PauseTiming();
         const std::size_t heap = HeapInUse() - heapBefore;
@@ -137,7 +137,7 @@ void EveryByte(EditorState& st, BenchEnv& env)
         other.ScreenY[p] = static_cast<int16_t>(~st.Pic.ScreenY[p]);
     }
     st.Pic = other;
-    CommitStep(st, StepKind::NewPicture);
+    EndStep(st, StepKind::NewPicture);
 }
 
 using Setup = void (*)(EditorState&, BenchEnv&);
@@ -212,7 +212,7 @@ void OneDrag(EditorState& st, BenchEnv& env)
     BeginStep(st);
     st.Pic.X[400] = To16(st.Pic.X[400] + 9);
     st.Pic.ScreenX[400] = To16(st.Pic.ScreenX[400] + 9);
-    CommitStep(st, StepKind::Drag);
+    EndStep(st, StepKind::Drag);
 }
 
 // The runs of the last step, as the history hands them to its log.
@@ -298,7 +298,7 @@ void BM_AnimationWithJournal(benchmark::State& state)
             BeginStep(s.st);
             const int p = 1 + (f / 2) % 800;
             s.st.Pic.X[p] = To16(s.st.Pic.X[p] + ((f & 2) ? 1 : -1));
-            CommitStep(s.st, StepKind::Drag);
+            EndStep(s.st, StepKind::Drag);
             s.st.AngleXY += 0.05;
             RotatePicture(s.st, s.env.surface, false);
             s.late.push_back(Micros(Clock::now() - tick) / 1000.0);

@@ -107,7 +107,7 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     for (const Range& r : Ints)
         if (const auto n = s.Int(r.key, INT32_MIN, INT32_MAX); n && (*n < r.min || *n > r.max))
             return "an integer out of its range";
-    s.Sync();
+    s.WriteMerged();
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return "the write left no file";
     const Settings::Parsed after = Settings::Parse(f.readAll());

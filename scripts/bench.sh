@@ -27,7 +27,7 @@ xcpu="${BENCH_XCPU:-$(( last > 2 ? last - 2 : 0 ))}"
 "$root/scripts/deps.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPLOSKVAR_BENCH=ON >/dev/null
 # Only what is timed: the tests are built and run by scripts/test.sh.
-cmake --build "$build" -j "$(nproc)" --target rotation_bench drag_bench file_bench window_bench startup_probe \
+cmake --build "$build" -j "$(nproc)" --target rotation_bench device_pixels_bench drag_bench file_bench window_bench startup_probe \
   history_bench export_bench import_bench batch_bench ploskvar >/dev/null
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # The windows' settings and journals stay out of the user's folders.
@@ -59,6 +59,7 @@ run() {
 }
 
 QT_QPA_PLATFORM=offscreen run rotation_bench
+QT_QPA_PLATFORM=offscreen run device_pixels_bench
 QT_QPA_PLATFORM=offscreen run drag_bench
 QT_QPA_PLATFORM=offscreen run file_bench
 

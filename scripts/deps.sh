@@ -3,6 +3,7 @@
 # Installs the Debian packages that are missing.
 #   scripts/deps.sh run      what building and running the program needs
 #   scripts/deps.sh package  that and what `cpack -G DEB` needs
+#   scripts/deps.sh tidy     that and clang-tidy (scripts/tidy.sh)
 #   scripts/deps.sh test     all of that and the tools of the tests, benchmarks,
 #                            fuzzing and the install check (the default)
 set -euo pipefail
@@ -14,8 +15,10 @@ run_packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools
 # The Debian package: cpack finds the dependencies with dpkg-shlibdeps, which
 # recognises the program with `file`.
 package_packages=(file dpkg-dev)
+# clang-tidy-14 and run-clang-tidy.
+tidy_packages=(clang-tidy)
 # Tests, benchmarks, fuzzing, soak and the checks of the installed files.
-test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool imagemagick poppler-utils
+test_packages=(libgtest-dev libbenchmark-dev xvfb x11-utils xauth xdotool xclip imagemagick poppler-utils
                clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian
                librsvg2-bin man-db assimp-utils python3-ezdxf acl attr admesh)
@@ -27,8 +30,9 @@ gltf_validator=gltf-validator@2.0.0-dev.3.10
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: scripts/deps.sh [run|package|test]" >&2; exit 2 ;;
+  tidy) packages=("${run_packages[@]}" "${tidy_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${tidy_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [run|package|tidy|test]" >&2; exit 2 ;;
 esac
 
 missing=()

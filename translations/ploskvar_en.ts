@@ -178,6 +178,26 @@ Do you want to replace it?</translation>
         <source>Stevilo kotov:</source>
         <translation>Number of corners:</translation>
     </message>
+    <message>
+        <source>Tocke bi prisle izven obmocja od -32768 do 32767, zato ni bilo nic spremenjeno.</source>
+        <translation>The points would leave the range from -32768 to 32767, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Vnos v polju X je nepravilen.</source>
+        <translation>The entry in the field X is not valid.</translation>
+    </message>
+    <message>
+        <source>Vnos v polju Y je nepravilen.</source>
+        <translation>The entry in the field Y is not valid.</translation>
+    </message>
+    <message>
+        <source>Vnos v polju Z je nepravilen.</source>
+        <translation>The entry in the field Z is not valid.</translation>
+    </message>
+    <message>
+        <source>Vnos v polju FAKTOR je nepravilen.</source>
+        <translation>The entry in the field FACTOR is not valid.</translation>
+    </message>
 </context>
 <context>
     <name>Effects</name>
@@ -403,6 +423,26 @@ Do you want to replace it?</translation>
     <message>
         <source>uvoz</source>
         <translation>import</translation>
+    </message>
+    <message>
+        <source>izrez</source>
+        <translation>cut</translation>
+    </message>
+    <message>
+        <source>lepljenje</source>
+        <translation>paste</translation>
+    </message>
+    <message>
+        <source>premik izbranih tock</source>
+        <translation>move selected points</translation>
+    </message>
+    <message>
+        <source>zrcaljenje</source>
+        <translation>mirror</translation>
+    </message>
+    <message>
+        <source>sprememba velikosti</source>
+        <translation>scale</translation>
     </message>
 </context>
 <context>
@@ -1018,6 +1058,85 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>Izvozi ploskve kot telo (STL, glTF)</source>
         <translation>Export the faces as a solid (STL, glTF)</translation>
+    </message>
+    <message>
+        <source>I&amp;zrezi</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Kopiraj</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Pri&amp;lepi</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Izberi &amp;vse</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>Pre&amp;makni...</source>
+        <translation>&amp;Move...</translation>
+    </message>
+    <message>
+        <source>Zr&amp;cali</source>
+        <translation>M&amp;irror</translation>
+    </message>
+    <message>
+        <source>Po osi &amp;x</source>
+        <translation>Along the &amp;x axis</translation>
+    </message>
+    <message>
+        <source>Po osi &amp;y</source>
+        <translation>Along the &amp;y axis</translation>
+    </message>
+    <message>
+        <source>Po osi &amp;z</source>
+        <translation>Along the &amp;z axis</translation>
+    </message>
+    <message>
+        <source>&amp;Spremeni velikost...</source>
+        <translation>&amp;Scale...</translation>
+    </message>
+    <message>
+        <source>Pokazi &amp;vse</source>
+        <translation>Show &amp;all</translation>
+    </message>
+    <message>
+        <source>Sprememba velikosti</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Faktor (na primer 0.5 ali 2):</source>
+        <translation>Factor (for example 0.5 or 2):</translation>
+    </message>
+</context>
+<context>
+    <name>MoveForm</name>
+    <message>
+        <source>V redu</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Preklici</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Premik izbranih tock</source>
+        <translation>Move Selected Points</translation>
+    </message>
+    <message>
+        <source>x:</source>
+        <translation>x:</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y:</translation>
+    </message>
+    <message>
+        <source>z:</source>
+        <translation>z:</translation>
     </message>
 </context>
 <context>

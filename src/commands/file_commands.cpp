@@ -217,7 +217,7 @@ void NewPictureCommand(EditorState& st, DrawingSurface& surface, Prompter& promp
     st.Pic.LineCount = 0;
     st.Pic.PointCount = 0;
     st.SelCount = 0;
-    CommitStep(st, StepKind::NewPicture);
+    EndStep(st, StepKind::NewPicture);
 }
 
 bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host)
@@ -277,7 +277,11 @@ void ExportWithDialog(EditorState& st, DrawingSurface& surface, Prompter& prompt
     options.faces = shown;
     options.faces.shown = choice->faces;
     // The window's pixels hold its faces; another choice is drawn anew.
-    if (options.faces.Fills() == shown.Fills()) options.screen = &surface.MainCanvas().Image();
+    QImage screen;
+    if (options.faces.Fills() == shown.Fills()) {
+        screen = MainViewAtScaleOne(st, surface);
+        options.screen = &screen;
+    }
     options.crop = choice->crop;
     if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty()) {
         prompter.Dlg().Error(error);

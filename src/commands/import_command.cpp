@@ -38,7 +38,7 @@ bool ImportPath(EditorState& st, DrawingSurface& surface, Prompter& prompter, Pi
         ComputeCenter(st, surface.OrientCentred());
         RedrawAll(st, surface);
         // The whole import is one step of the picture.
-        CommitStep(st, StepKind::Import);
+        EndStep(st, StepKind::Import);
         return true;
     }
 
@@ -52,7 +52,7 @@ bool ImportPath(EditorState& st, DrawingSurface& surface, Prompter& prompter, Pi
     CenterView(st);
     RedrawAll(st, surface);
     // The whole import is one step of the picture.
-    CommitStep(st, StepKind::Import);
+    EndStep(st, StepKind::Import);
     // The drawing's file is never written: the next save asks for a name.
     st.FileName.clear();
     st.PictureFileName.clear();

@@ -43,7 +43,7 @@ void JoinSelected(EditorState& st, DrawingSurface& surface, Prompter& prompter)
     }
     TSlika& pic = st.Pic;
     for (int i = 0; i < lines; ++i) pic.Lines[++pic.LineCount] = TCrta{To16(points[i]), To16(points[i + 1])};
-    CommitStep(st, StepKind::Join);
+    EndStep(st, StepKind::Join);
     RedrawAll(st, surface);
 }
 
@@ -64,11 +64,16 @@ void DeleteSelectedLines(EditorState& st, DrawingSurface& surface)
         pic.Lines[++kept] = l;
     }
     pic.LineCount = To16(kept);
-    CommitStep(st, StepKind::DeleteLines);
+    EndStep(st, StepKind::DeleteLines);
     RedrawAll(st, surface);
 }
 
 void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface)
+{
+    DeleteSelectedPoints(st, surface, StepKind::DeletePoints);
+}
+
+void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface, StepKind kind)
 {
     BeginStep(st);
     CollectSelLines(st);
@@ -107,6 +112,6 @@ void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface)
     pic.LineCount = To16(kept);
     st.SelLineCount = 0;
 
-    CommitStep(st, StepKind::DeletePoints);
+    EndStep(st, kind);
     RedrawAll(st, surface);
 }

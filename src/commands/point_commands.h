@@ -14,3 +14,5 @@ void DeleteSelectedLines(EditorState& st, DrawingSurface& surface);
 // Removes the selected figure points and every line touching a selected
 // point; point 0 stays even when selected. Empties the selection.
 void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface);
+// The same, as a step of `kind` (a cut is one).
+void DeleteSelectedPoints(EditorState& st, DrawingSurface& surface, StepKind kind);

@@ -5,8 +5,10 @@
 
 RecentPictures::RecentPictures(const std::vector<std::string>& paths)
 {
-    for (auto it = paths.rbegin(); it != paths.rend(); ++it)
-        if (!it->empty()) Use(*it);
+    // Oldest first, so that the newest ends in front.
+    std::for_each(paths.rbegin(), paths.rend(), [this](const std::string& path) {
+        if (!path.empty()) Use(path);
+    });
 }
 
 void RecentPictures::Use(const std::string& path)

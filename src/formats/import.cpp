@@ -397,7 +397,7 @@ std::string AddDrawing(TSlika& pic, const TSlika& drawing)
 
     const int base = pic.PointCount;
     for (int i = 1; i <= n; ++i) {
-        const auto to = static_cast<std::size_t>(base + i);
+        const auto to = static_cast<std::size_t>(base) + static_cast<std::size_t>(i);
         pic.X[to] = drawing.X[static_cast<std::size_t>(i)];
         pic.Y[to] = drawing.Y[static_cast<std::size_t>(i)];
         pic.Z[to] = drawing.Z[static_cast<std::size_t>(i)];

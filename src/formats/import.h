@@ -39,7 +39,7 @@ constexpr double FittedExtent = 400.0;
 bool IsDrawingPath(const std::string& path);
 
 // By the name's extension; a name with neither is taken as DXF when its
-// first record is a group code 0 or 999, otherwise as OBJ.
+// first line is a group code 0 or 999, otherwise as OBJ.
 DrawingFormat DrawingFormatOf(const std::string& path, std::string_view text);
 
 // The picture of a drawing's text, read by ReadObj or ReadDxf. The axes are

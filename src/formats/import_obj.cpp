@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Wavefront OBJ: v, l and f records; everything else is skipped. Vertex
+// Wavefront OBJ: v, l and f statements; everything else is skipped. Vertex
 // numbers may point forward or backward from the end with a minus sign.
-// The text is read record by record and a record token by token, so a
-// record of millions of numbers or continuation lines costs no memory.
+// The text is read statement by statement and a statement token by token, so a
+// statement of millions of numbers or continuation lines costs no memory.
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -45,13 +45,13 @@ std::optional<long long> VertexNumber(std::string_view s)
     return v;
 }
 
-// One record: a line, joined with the lines after it while a line ends in
+// One statement: a line, joined with the lines after it while a line ends in
 // a backslash (which then separates like a blank). Walked once, token by
 // token, in place; anything from a '#' on is a comment.
-class Record {
+class ObjStatement {
 public:
-    // The record starting at `pos`.
-    Record(std::string_view text, std::size_t pos, int lineNo) : text_(text), pos_(pos), lineNo_(lineNo)
+    // The statement starting at `pos`.
+    ObjStatement(std::string_view text, std::size_t pos, int lineNo) : text_(text), pos_(pos), lineNo_(lineNo)
     {
         NextPiece();
         firstLine_ = lineNo_;
@@ -63,7 +63,7 @@ public:
     // The first line alone, trimmed (with a continuation's backslash).
     bool IsLine(std::string_view line) const { return singleLine_ && first_ == line; }
 
-    // The next blank-separated token, or false at the record's end.
+    // The next blank-separated token, or false at the statement's end.
     bool Next(std::string_view& token)
     {
         for (;;) {
@@ -88,7 +88,7 @@ public:
         }
     }
 
-    // Reads past the rest of the record; where the next one starts.
+    // Reads past the rest of the statement; where the next one starts.
     std::size_t End(int& lineNo)
     {
         while (more_) NextPiece();
@@ -123,7 +123,7 @@ public:
     ObjReader(std::string_view text, DrawingSink& sink) : text_(text), sink_(sink) {}
 
     // Vertices and the segments whose ends are read already go to the sink
-    // in one pass. From the first record that points forward, the segments
+    // in one pass. From the first statement that points forward, the segments
     // wait for a second pass over the rest, when every vertex is known.
     std::string Read()
     {
@@ -132,7 +132,7 @@ public:
         while (pos < text_.size()) {
             const std::size_t at = pos;
             const int before = lineNo;
-            Record r(text_, pos, lineNo);
+            ObjStatement r(text_, pos, lineNo);
             const std::size_t had = defined_;
             if (std::string e = Take(r); !e.empty()) return e;
             pos = r.End(lineNo);
@@ -150,7 +150,7 @@ public:
         total_ = total;
         secondPass_ = true;
         while (pos < text_.size()) {
-            Record r(text_, pos, lineNo);
+            ObjStatement r(text_, pos, lineNo);
             if (std::string e = Take(r); !e.empty()) return e;
             pos = r.End(lineNo);
         }
@@ -163,7 +163,7 @@ private:
         return Tr("Import", "Napaka v datoteki OBJ, vrstica ") + std::to_string(line) + ": " + what;
     }
 
-    std::string Take(Record& r)
+    std::string Take(ObjStatement& r)
     {
         const bool marker = r.IsLine(OrientationMarker);
         const bool markerBefore = markerPending_;
@@ -176,7 +176,7 @@ private:
         return {};
     }
 
-    std::string Vertex(Record& r, bool orientation)
+    std::string Vertex(ObjStatement& r, bool orientation)
     {
         // Up to five numbers are looked at: a fifth is one too many.
         std::string_view t[5];
@@ -198,10 +198,10 @@ private:
         return sink_.Vertex({c[0], c[1], c[2]}, orientation);
     }
 
-    // An l (polyline, open) or f (face, closed) record, read once: a record
+    // An l (polyline, open) or f (face, closed) statement, read once: a statement
     // with too few numbers is refused as such even when one of its first
     // numbers is damaged.
-    std::string Chain(Record& r, std::size_t least, bool closed)
+    std::string Chain(ObjStatement& r, std::size_t least, bool closed)
     {
         const std::string tooFew = closed ? Tr("Import", "ploskev (f) mora imeti vsaj tri tocke.")
                                           : Tr("Import", "crta (l) mora imeti vsaj dve tocki.");
@@ -255,7 +255,7 @@ private:
 
     std::string_view text_;
     DrawingSink& sink_;
-    std::size_t defined_ = 0;  // v records read so far
+    std::size_t defined_ = 0;  // v statements read so far
     bool markerPending_ = false;
     bool markerUsed_ = false;
     bool forwardSeen_ = false;

@@ -3,8 +3,8 @@
 // file's identity and never leaves it torn, with the test seam in front.
 #include "storage/fileops.h"
 
+#include <csignal>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,7 +114,7 @@ int KindOf(const struct stat& info)
 // Copies [at, end) of `from` to the same place in `to` by plain reads and writes.
 int CopyPlain(int from, int to, off_t at, off_t end)
 {
-    std::vector<uint8_t> chunk(256 * 1024);
+    std::vector<uint8_t> chunk(std::size_t{256} * 1024);
     while (at < end) {
         std::size_t got = 0;
         const auto want = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(chunk.size())));

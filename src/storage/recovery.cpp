@@ -173,11 +173,11 @@ bool Parse(std::span<const uint8_t> bytes, Contents& out)
     while (bytes.size() - at >= EntryHead + 4) {
         const uint8_t* p = bytes.data() + at;
         const std::size_t length = Get(p + 4, 4);
-        if (length > RecordSize * 2 || bytes.size() - at - EntryHead - 4 < length) break;
+        if (length > std::size_t{RecordSize} * 2 || bytes.size() - at - EntryHead - 4 < length) break;
         if (Crc32(p, EntryHead + length) != Get(p + EntryHead + length, 4)) break;
         const uint8_t op = p[0];
         if (op < static_cast<uint8_t>(Op::Step) || op > static_cast<uint8_t>(Op::Redo)) break;
-        if (p[1] > static_cast<uint8_t>(StepKind::Import)) break;
+        if (p[1] > static_cast<uint8_t>(LastStepKind)) break;
         Entry e;
         e.op = static_cast<Op>(op);
         e.kind = static_cast<StepKind>(p[1]);
@@ -209,9 +209,9 @@ std::size_t Replay(const Contents& journal, History& history)
             const TSlika pic = DecodeRecord(next);
             if (!IsUsablePicture(pic)) break;
             if (e.op == Op::Step)
-                history.Record(pic, e.kind);
+                history.EndStep(pic, e.kind);
             else
-                history.Sync(pic);
+                history.CatchUp(pic);
             now = next;
         }
         ++applied;

@@ -440,7 +440,7 @@ int Entry::Begin(int target, const std::string& name, std::span<const uint8_t> o
         fd_ = ::openat(dir, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0 || errno != EEXIST) break;
     }
-    if (fd_ < 0) {
+    if (fd_ < 0) {  // NOLINT(bugprone-branch-clone): each failed call reports its error alike
         e = LastError();
     } else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || !StillNamed(dir, name_, fd_)) {
         // A rollback took it in the moment before the lock: never ours then.

@@ -147,4 +147,41 @@ TEST_F(CliBatch, ManyGroupsFailByNameInInputOrder)
     }
 }
 
+// In one group, outputs that fail to be written sit between inputs that
+// failed before (not there, or a second input of the same name): each line
+// names its own file, in input order.
+TEST_F(CliBatch, FailedOutputsBetweenFailedInputsAreNamedInInputOrder)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("again"));
+    ASSERT_TRUE(QFile::copy(Q(Path("cube.3dg")), Q(Path("again/cube.3dg"))));
+    const std::vector<std::string> inputs = {"gone.3dg", "cube.3dg",  "again/cube.3dg",
+                                             "lost.3dg", "empty.3dg", "revolution.3dg"};
+    batchsave::Options save;
+    save.dataSyncFault = [](const std::string& path) {
+        return path.ends_with("/cube.svg") || path.ends_with("/revolution.svg") ? EIO : 0;
+    };
+    for (const unsigned jobs : {1u, 4u}) {
+        SCOPED_TRACE(jobs);
+        QDir(Q(Path("out"))).removeRecursively();
+        int status = -1;
+        const std::string err = Convert(save, status, jobs, inputs);
+        EXPECT_EQ(status, ExitFailed);
+        const std::vector<std::string> lines = [&err] {
+            std::vector<std::string> out;
+            for (std::size_t at = 0, end; (end = err.find('\n', at)) != std::string::npos; at = end + 1)
+                out.push_back(err.substr(at, end - at));
+            return out;
+        }();
+        ASSERT_EQ(lines.size(), 5u) << err;
+        EXPECT_EQ(lines[0], "ploskvar: " + Path("gone.3dg") + ": not found");
+        EXPECT_EQ(lines[1], "ploskvar: " + Path("out/cube.svg") + ": cannot write (I/O error 5)");
+        EXPECT_EQ(lines[2],
+                  "ploskvar: " + Path("out/cube.svg") + ": cannot write (written already from an earlier input)");
+        EXPECT_EQ(lines[3], "ploskvar: " + Path("lost.3dg") + ": not found");
+        EXPECT_EQ(lines[4], "ploskvar: " + Path("out/revolution.svg") + ": cannot write (I/O error 5)");
+        EXPECT_TRUE(QFile::exists(Q(Path("out/empty.svg"))));
+        EXPECT_FALSE(QFile::exists(Q(Path("out/cube.svg"))));
+    }
+}
+
 }  // namespace

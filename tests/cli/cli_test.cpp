@@ -3,6 +3,7 @@
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset for every run.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -23,6 +28,7 @@
 #include "core/model/record.h"
 #include "export_pictures.h"
 #include "formats/export.h"
+#include "storage/recovery.h"
 #include "storage/save_journal.h"
 #include "tools.h"
 
@@ -317,6 +323,30 @@ TEST_F(Cli, ExportDirOntoAFileSaysItIsNotAFolder)
     EXPECT_EQ(Read("taken"), "mine");
 }
 
+// Whatever is at the folder's name but a folder is refused before any
+// input is read: a link to a file, a pipe, with jobs and several inputs;
+// and a link to a folder is a folder.
+TEST_F(Cli, ExportDirOntoWhatIsNotAFolderIsRefusedWhateverItIs)
+{
+    WriteBytes("taken", "mine");
+    ASSERT_EQ(::symlink("taken", Path("link").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+    const QStringList listed = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QStringList& target : {QStringList{"link"}, QStringList{"pipe"}, QStringList{"taken", "--jobs", "4"}}) {
+        SCOPED_TRACE(target.join(" ").toStdString());
+        const ToolRun r =
+            Run(QStringList{"--export-dir"} + target + QStringList{"--format", "obj", "cube.3dg", "revolution.3dg"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "ploskvar: " + target.front().toStdString() + ": not a folder\n");
+        EXPECT_EQ(Read("taken"), "mine");
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), listed);
+    }
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("real"));
+    ASSERT_EQ(::symlink("real", Path("to-folder").c_str()), 0);
+    EXPECT_EQ(Run({"--export-dir", "to-folder", "--format", "obj", "cube.3dg"}).exitCode, 0);
+    EXPECT_TRUE(Exists("real/cube.obj"));
+}
+
 TEST_F(Cli, InfoFailsWithOneWhenNoPictureCanBeRead)
 {
     const ToolRun r = Run({"--info", "short.3dg", "bad.3dg"});
@@ -456,6 +486,40 @@ TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack)
     EXPECT_EQ(parsed.out, want);
 }
 
+// The characters JSON itself gives a meaning (quote, backslash, every C0
+// control, DEL) and the line separators, alone, doubled and at the ends of
+// a name: Python's parser reads each name back byte for byte.
+TEST_F(Cli, InfoJsonGivesNamesWithJsonsOwnCharactersBack)
+{
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c) controls += c;
+    const std::string names[] = {
+        "back\\slash.3dg",          "\\",     "end\\",       "\\\\double.3dg", "\"quoted\".3dg",
+        "\\\"mixed\"\\.3dg",        controls, "\\u0041.3dg", "del\x7f.3dg",    "sep\xe2\x80\xa8par\xe2\x80\xa9.3dg",
+        "{\"file\": 1}, [\\n].3dg",
+    };
+    const std::string reader =
+        "import json, os, sys\n"
+        "doc = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+        "sys.stdout.buffer.write(b'\\0'.join(os.fsencode(o['file']) for o in doc))\n";
+    std::string script = "\"$EXE\" --info --json";
+    std::string want;
+    for (const std::string& name : names) {
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0) << BashBytes(name);
+        script += ' ' + BashBytes(name);
+        if (!want.empty()) want += '\0';
+        want += name;
+    }
+    QProcessEnvironment env = NoDisplay();
+    env.insert("PYTHONUTF8", "1");
+    env.insert("EXE", PLOSKVAR_EXE);
+    env.insert("PY", Q(reader));
+    const ToolRun parsed =
+        RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_EQ(parsed.out, want);
+}
+
 TEST_F(Cli, JobsKeepOutputAndMessagesInInputOrder)
 {
     // More inputs than one group holds; every third one fails.
@@ -536,6 +600,37 @@ TEST_F(Cli, DrawingsConvertToPicturesAndEveryFormat)
     EXPECT_FALSE(QFile::exists(Q(Path("broken.3dg"))));
 }
 
+// A DXF drawing is judged by its size before it is read, plain and fitted,
+// alone and in a batch: one byte over 64 MiB is refused (sparse, so the
+// test writes nothing), exactly 64 MiB is read and fails on its content.
+TEST_F(Cli, ADxfOverSixtyFourMebibytesIsRefusedByItsSize)
+{
+    const std::string tooLong = ": cannot read (Datoteka je predolga za uvoz risbe (najvec 64 MB).)\n";
+    for (const qint64 size : {(qint64{64} << 20) + 1, qint64{1} << 40, qint64{64} << 20}) {
+        SCOPED_TRACE(size);
+        QFile f(Q(Path("big.dxf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.resize(size));
+        f.close();
+        const bool over = size > (qint64{64} << 20);
+        for (const QStringList& args :
+             {QStringList{"--export", "out.3dg", "big.dxf"}, QStringList{"--export", "out.3dg", "--fit", "big.dxf"},
+              QStringList{"--export-dir", "made", "--format", "svg", "big.dxf"}}) {
+            SCOPED_TRACE(args.join(" ").toStdString());
+            const ToolRun r = Run(args);
+            EXPECT_EQ(r.exitCode, 1);
+            if (over) {
+                EXPECT_EQ(r.err, "ploskvar: big.dxf" + tooLong);
+            } else {
+                EXPECT_EQ(r.err.find("predolga"), std::string::npos) << r.err;
+                EXPECT_NE(r.err.find("DXF"), std::string::npos) << r.err;
+            }
+            EXPECT_FALSE(Exists("out.3dg"));
+            EXPECT_FALSE(Exists("made/big.svg"));
+        }
+    }
+}
+
 // The export over a hard-linked picture is written in place; the user's own
 // NAME~ beside it, and a hidden file someone else made, stay as they were.
 TEST_F(Cli, AnExportInPlaceLeavesTheUsersBackupAlone)
@@ -609,6 +704,334 @@ TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
     EXPECT_EQ(journals(), QStringList{});
     window.kill();
     window.waitForFinished(10000);
+}
+
+// The program with the disk under `target` going bad in the middle of the
+// save: half of the first write reaches it, every later write fails, so
+// putting the old bytes back fails too.
+ToolRun RunWithFailingWrites(const QStringList& args, const std::string& target, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("LD_PRELOAD", PLOSKVAR_FAILING_WRITES);
+    env.insert("PLOSKVAR_FAIL_WRITES_TO", Q(target));
+    // A sanitized build: its runtime need not come first.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    return RunTool(PLOSKVAR_EXE, args, env, dir);
+}
+
+// The names in the state folder that a save added (its journal).
+std::vector<std::string> StateFilesBut(const QStringList& before)
+{
+    std::vector<std::string> added;
+    for (const QString& n : QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden))
+        if (!before.contains(n)) added.push_back(n.toStdString());
+    return added;
+}
+
+// The program saving `args` with its write to `target` stopped half way
+// (SIGSTOP from inside, see failing_writes.cpp): returns once it is
+// stopped, its pid, or -1.
+pid_t StartASaveStoppedHalfWay(const QStringList& args, const std::string& target, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("LD_PRELOAD", PLOSKVAR_FAILING_WRITES);
+    env.insert("PLOSKVAR_FAIL_WRITES_TO", Q(target));
+    env.insert("PLOSKVAR_STOP_HALF_WAY", "1");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    std::vector<std::string> strings{PLOSKVAR_EXE}, environment;
+    for (const QString& a : args) strings.push_back(a.toStdString());
+    for (const QString& e : env.toStringList()) environment.push_back(e.toStdString());
+    std::vector<char*> argv, envp;
+    for (std::string& a : strings) argv.push_back(a.data());
+    for (std::string& e : environment) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const std::string folder = dir.toStdString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) == 0) ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) return -1;
+    return child;
+}
+
+void KillAndReap(pid_t child)
+{
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// A save caught half way still holds its journal: an open of the file by
+// its other name and a start leave the torn file and the journal alone;
+// once it is killed (-9) the next open rolls it back.
+TEST_F(Cli, ARunningSaveIsLeftAloneUntilItIsKilled)
+{
+    const std::string old = Read("revolution.3dg");
+    WriteBytes("pic.3dg", old);
+    ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+    const pid_t saving = StartASaveStoppedHalfWay({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path());
+    ASSERT_GT(saving, 0);
+    const std::string torn = Read("pic.3dg");
+    EXPECT_TRUE(torn != old);
+    const ToolRun info = Run({"--info", "twin.3dg"});
+    EXPECT_EQ(info.err.find("prekinjeno"), std::string::npos) << info.err;
+    EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+    EXPECT_TRUE(Read("pic.3dg") == torn);
+    KillAndReap(saving);
+    EXPECT_EQ(Run({"--info", "twin.3dg"}).err,
+              "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+    EXPECT_TRUE(Read("pic.3dg") == old);
+    EXPECT_TRUE(Read("twin.3dg") == old);
+}
+
+// The journal of a save killed half way, damaged on disk (a byte in the
+// middle flipped, its end zeroed, its end cut off): nothing is rolled
+// back, the file stays as the save left it, and the journal does not stay
+// where the next open would read it again.
+TEST_F(Cli, ADamagedJournalOfAKilledSaveRollsNothingBack)
+{
+    enum class Damage { FlipMiddle, ZeroEnd, CutEnd };
+    for (const Damage damage : {Damage::FlipMiddle, Damage::ZeroEnd, Damage::CutEnd}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        const QStringList before = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+        WriteBytes("pic.3dg", Read("revolution.3dg"));
+        ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+        const pid_t saving =
+            StartASaveStoppedHalfWay({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path());
+        ASSERT_GT(saving, 0);
+        KillAndReap(saving);
+        const std::string torn = Read("pic.3dg");
+        const std::vector<std::string> journal = StateFilesBut(before);
+        ASSERT_EQ(journal.size(), 1u);
+        const std::string path = savejournal::Folder() + "/" + journal.front();
+        QFile f(Q(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        ASSERT_GT(bytes.size(), 100);
+        switch (damage) {
+            case Damage::FlipMiddle: bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x04); break;
+            case Damage::ZeroEnd: std::fill(bytes.end() - 48, bytes.end(), '\0'); break;
+            case Damage::CutEnd: bytes.chop(16); break;
+        }
+        ASSERT_TRUE(f.resize(0));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+
+        const ToolRun info = Run({"--info", "twin.3dg"});
+        EXPECT_EQ(info.err.find("povrnjena"), std::string::npos) << info.err;
+        EXPECT_EQ(RollBackInterruptedSaves({}), 0);
+        EXPECT_TRUE(Read("pic.3dg") == torn);
+        EXPECT_FALSE(QFile::exists(Q(path))) << "removed or kept aside";
+        QFile::remove(Q(Path("pic.3dg")));
+        QFile::remove(Q(Path("twin.3dg")));
+    }
+}
+
+// A save in place whose write fails and whose putting back fails as well
+// keeps its journal: the next open puts the old bytes back and says so,
+// for a picture kept at its length and an export cut to its own.
+TEST_F(Cli, AFailedWriteWhosePutBackFailsTooIsRolledBackByTheNextOpen)
+{
+    ASSERT_EQ(Run({"--export", "cube.obj", "cube.3dg"}).exitCode, 0);
+    const struct {
+        const char* target;
+        const char* from;  // the old content
+        const char* input;
+    } cases[] = {{"pic.3dg", "revolution.3dg", "cube.3dg"}, {"pic.obj", "cube.obj", "revolution.3dg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string old = Read(c.from);
+        WriteBytes(c.target, old);
+        const std::string twin = std::string("twin-") + c.target;
+        ASSERT_EQ(::link(Path(c.target).c_str(), Path(twin).c_str()), 0);
+        const ToolRun failed = RunWithFailingWrites({"--export", c.target, c.input}, Path(c.target), dir_.path());
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(failed.err.rfind(std::string("ploskvar: ") + c.target + ": cannot write", 0), 0u) << failed.err;
+        ASSERT_TRUE(Read(c.target) != old) << "half of the new bytes are in";
+
+        const ToolRun next = Run({"--info", Q(twin)});
+        EXPECT_EQ(next.err, "Shranjevanje datoteke " + twin + " je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+        EXPECT_TRUE(Read(c.target) == old);
+        EXPECT_TRUE(Read(twin) == old);
+        EXPECT_EQ(Run({"--info", Q(twin)}).err, "") << "said once";
+    }
+}
+
+// A save in place dies with its journal left; before the next run the
+// file at that path is another one: moved over it, or the old one deleted
+// (all its names) and a new one made, which may get the same inode. No
+// open, --info, export or start writes the old bytes into the new file.
+TEST_F(Cli, AJournalWhoseFileWasReplacedLeavesTheNewFileAlone)
+{
+    enum class Replace { MovedOver, DeletedAndMadeAnew };
+    for (const Replace how : {Replace::MovedOver, Replace::DeletedAndMadeAnew}) {
+        SCOPED_TRACE(how == Replace::MovedOver ? "moved over" : "deleted and made anew");
+        WriteBytes("pic.3dg", Read("revolution.3dg"));
+        ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+        ASSERT_EQ(RunWithFailingWrites({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path()).exitCode, 1);
+        const std::string fresh = Read("above.3dg");
+        if (how == Replace::MovedOver) {
+            WriteBytes("new.3dg", fresh);
+            ASSERT_EQ(::rename(Path("new.3dg").c_str(), Path("pic.3dg").c_str()), 0);
+        } else {
+            ASSERT_EQ(::unlink(Path("pic.3dg").c_str()), 0);
+            ASSERT_EQ(::unlink(Path("twin.3dg").c_str()), 0);
+            WriteBytes("pic.3dg", fresh);
+        }
+        const ToolRun info = Run({"--info", "pic.3dg"});
+        EXPECT_EQ(info.exitCode, 0);
+        EXPECT_EQ(info.err, "");
+        EXPECT_TRUE(Read("pic.3dg") == fresh);
+        EXPECT_EQ(Run({"--export", "pic.svg", "pic.3dg"}).exitCode, 0);
+        EXPECT_TRUE(Read("pic.3dg") == fresh);
+        std::vector<std::string> said;
+        RollBackInterruptedSaves([&said](const std::string& t) { said.push_back(t); });
+        EXPECT_TRUE(Read("pic.3dg") == fresh);
+        EXPECT_EQ(said, std::vector<std::string>{});
+        if (how == Replace::MovedOver) {
+            // The old file lives on as the other link: the journal is its own.
+            EXPECT_EQ(Run({"--info", "twin.3dg"}).err,
+                      "Shranjevanje datoteke twin.3dg je bilo prekinjeno; povrnjena je prejsnja vsebina.\n");
+            EXPECT_TRUE(Read("twin.3dg") == Read("revolution.3dg"));
+            EXPECT_TRUE(Read("pic.3dg") == fresh);
+        }
+        EXPECT_EQ(Run({"--export", "pic.3dg", "cube.3dg"}).exitCode, 0);
+        EXPECT_TRUE(Read("pic.3dg") == Read("cube.3dg"));
+        QFile::remove(Q(Path("pic.3dg")));
+        QFile::remove(Q(Path("twin.3dg")));
+    }
+}
+
+// ...and the journal itself does not stay where every start reads it
+// again: once its file is gone it is dropped or kept aside.
+TEST_F(Cli, AJournalWhoseFileIsGoneIsDroppedOrKeptAside)
+{
+    GTEST_SKIP()
+        << "today a journal whose file is gone stays where it is; the journals' rewrite drops or keeps it aside";
+    const QStringList before = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+    WriteBytes("pic.3dg", Read("revolution.3dg"));
+    ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
+    ASSERT_EQ(RunWithFailingWrites({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path()).exitCode, 1);
+    const std::vector<std::string> journal = StateFilesBut(before);
+    ASSERT_FALSE(journal.empty()) << "the failed save keeps its journal";
+    ASSERT_EQ(::unlink(Path("pic.3dg").c_str()), 0);
+    ASSERT_EQ(::unlink(Path("twin.3dg").c_str()), 0);
+    WriteBytes("pic.3dg", Read("above.3dg"));
+    EXPECT_EQ(Run({"--info", "pic.3dg"}).exitCode, 0);
+    RollBackInterruptedSaves({});
+    EXPECT_TRUE(Read("pic.3dg") == Read("above.3dg"));
+    const QStringList now = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+    for (const std::string& name : journal) EXPECT_FALSE(now.contains(Q(name))) << name << " is still there";
+}
+
+// The program refuses to save through a link another user planted in a
+// sticky folder everyone may write, also when it is reached through a link
+// of the user's own elsewhere, for a picture and for an export; the file
+// the link points at stays as it was.
+TEST_F(Cli, ALinkAnotherUserPlantedInAStickyFolderIsNotFollowedEvenFromALinkOfOurs)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder and the link other owners";
+    for (const char* folder : {"shared", "real", "mine"}) ASSERT_TRUE(QDir(dir_.path()).mkdir(folder));
+    ASSERT_EQ(::chown(Path("shared").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    WriteBytes("real/pic.3dg", Read("revolution.3dg"));
+    WriteBytes("real/pic.obj", "o mine\n");
+    for (const char* leaf : {"pic.3dg", "pic.obj"}) {
+        SCOPED_TRACE(leaf);
+        const std::string planted = std::string("shared/") + leaf, ours = std::string("mine/") + leaf;
+        ASSERT_EQ(::symlink(Path(std::string("real/") + leaf).c_str(), Path(planted).c_str()), 0);
+        ASSERT_EQ(::lchown(Path(planted).c_str(), 4343, 4343), 0);
+        ASSERT_EQ(::symlink((std::string("../") + planted).c_str(), Path(ours).c_str()), 0);
+        for (const std::string& name : {planted, ours}) {
+            const ToolRun r = Run({"--export", Q(name), "cube.3dg"});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, "ploskvar: " + name +
+                                 ": cannot write (Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni "
+                                 "mapi je zavrnjeno: " +
+                                 name + ")\n");
+        }
+    }
+    EXPECT_TRUE(Read("real/pic.3dg") == Read("revolution.3dg"));
+    EXPECT_EQ(Read("real/pic.obj"), "o mine\n");
+    EXPECT_EQ(QDir(Q(Path("shared"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"pic.3dg", "pic.obj"}));
+    // The same chain with the planted link the folder owner's own is followed.
+    ASSERT_EQ(::lchown(Path("shared/pic.3dg").c_str(), 4242, 4242), 0);
+    EXPECT_EQ(Run({"--export", "mine/pic.3dg", "cube.3dg"}).exitCode, 0);
+    EXPECT_TRUE(Read("real/pic.3dg") == Read("cube.3dg"));
+}
+
+// The recovery journals in the state folder, with their sizes.
+std::map<std::string, qint64> RecoveryJournals()
+{
+    std::map<std::string, qint64> out;
+    for (const QFileInfo& f : QDir(Q(savejournal::Folder())).entryInfoList({"recovery-*"}, QDir::Files))
+        out[f.absoluteFilePath().toStdString()] = f.size();
+    return out;
+}
+
+// The real window, offscreen, with `args`.
+std::unique_ptr<QProcess> StartWindow(const QStringList& args, const QString& dir)
+{
+    QProcessEnvironment env = NoDisplay();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    auto window = std::make_unique<QProcess>();
+    window->setProcessEnvironment(env);
+    window->setWorkingDirectory(dir);
+    window->start(PLOSKVAR_EXE, args);
+    EXPECT_TRUE(window->waitForStarted(10000));
+    return window;
+}
+
+// Until `done` or the window ended (at most 20 seconds).
+bool WaitFor(QProcess& window, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000 && !done(); ++i)
+        if (window.waitForFinished(20)) return done();
+    return done();
+}
+
+// A running window's journal is neither offered nor removed by another
+// window's look for orphans, empty or with an unsaved step (a drawing
+// imported from the command line); SIGTERM keeps the unsaved one for the
+// next start and takes the empty one away.
+TEST_F(Cli, ALiveWindowsJournalIsNotOfferedAndAnEndWithNothingUnsavedLeavesNone)
+{
+    ASSERT_EQ(Run({"--export", "cube.obj", "cube.3dg"}).exitCode, 0);
+    ASSERT_TRUE(RecoveryJournals().empty());
+    qint64 bare = 0;
+    {
+        auto window = StartWindow({}, dir_.path());
+        ASSERT_TRUE(WaitFor(*window, [] { return !RecoveryJournals().empty(); }));
+        const auto journals = RecoveryJournals();
+        bare = journals.begin()->second;
+        EXPECT_TRUE(recovery::FindOrphans(savejournal::Folder()).empty());
+        EXPECT_EQ(RecoveryJournals().size(), 1u) << "the live one stays";
+        window->terminate();
+        ASSERT_TRUE(window->waitForFinished(30000));
+        EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
+        EXPECT_TRUE(RecoveryJournals().empty()) << "nothing unsaved: nothing left";
+    }
+    auto window = StartWindow({"cube.obj"}, dir_.path());
+    ASSERT_TRUE(WaitFor(*window, [bare] {
+        const auto journals = RecoveryJournals();
+        return journals.size() == 1 && journals.begin()->second > bare;
+    })) << "the imported drawing is an unsaved step";
+    EXPECT_TRUE(recovery::FindOrphans(savejournal::Folder()).empty());
+    EXPECT_EQ(RecoveryJournals().size(), 1u);
+    window->terminate();
+    ASSERT_TRUE(window->waitForFinished(30000));
+    EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
+    auto found = recovery::FindOrphans(savejournal::Folder());
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(found[0].readable);
+    History restored;
+    recovery::Replay(found[0].contents, restored);
+    EXPECT_EQ(DecodeRecord(restored.Committed()).PointCount, exportpics::Cube().PointCount);
+    found[0].Remove();
 }
 
 // Under `ulimit -f 8` the program is not killed by SIGXFSZ: the export

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Ctx& c) { Extrude(c.st, c.env.surface, c.env.prompter, 25); }},
         StepCase{"new_picture", StepKind::NewPicture,
                  [](Ctx& c) { NewPictureCommand(c.st, c.env.surface, c.env.prompter, c.env.host); }}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
 
 TEST_F(UndoTest, LineChainIsOneStepPerReleaseAndTheFirstPressBelongsToTheFirst)
 {
@@ -443,7 +443,7 @@ TEST(UndoRun, RandomMixedStepsUndoToTheEmptyRecordAndRedoToTheLast)
                 RotatePicture(st, env.surface, false);
                 continue;
         }
-        st.history.Sync(st.PicRef);
+        st.history.CatchUp(st.PicRef);
         if (st.history.UndoCount() > undoBefore) {
             ASSERT_EQ(st.history.UndoCount(), undoBefore + 1) << "round " << round << " choice " << choice;
             states.resize(cursor + 1);

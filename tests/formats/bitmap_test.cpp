@@ -2,14 +2,17 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "commands/file_commands.h"
 #include "formats/bitmap.h"
 #include "io_fixture.h"
 #include "stand_ins.h"
+#include "storage/fileops.h"
 
 namespace {
 
@@ -207,6 +210,65 @@ TEST_F(Bitmap, SaveCommandReportsAFailedExportAndKeepsTheState)
     env.dialogs.ExpectError("Cannot create file " + Path("nowhere/y.bmp"));
     SaveCommand(st, env.prompter, env.host);
     EXPECT_EQ(st.FileName, Path("nowhere/y.bmp"));
+}
+
+// What `run` returns in a child under `ulimit -f 8`, as the window makes it.
+std::string UnderSizeLimit(const std::function<std::string()>& run)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return "!pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        fileops::IgnoreFileSizeSignal();
+        const std::string text = run();
+        (void)!::write(fds[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return text;
+}
+
+// The bitmap (far above 8 KiB) stopped by the file-size limit says so by
+// name, as the picture's save does, new or over a hard-linked file, and
+// in the window's error box; the file stays as it was.
+TEST_F(Bitmap, AFileSizeLimitIsSaidByNameAndLeavesTheFile)
+{
+    const std::string limitText = "Datoteka bi presegla dovoljeno velikost: ";
+    EXPECT_EQ(UnderSizeLimit([&] { return ExportBitmap(Spread(), FindExtent(Spread()), Path("new.bmp")); }),
+              limitText + Path("new.bmp"));
+    EXPECT_TRUE(Listing().empty());
+
+    WriteAll(Path("a.bmp"), Pattern(4000, 2));
+    ASSERT_EQ(::link(Path("a.bmp").c_str(), Path("b.bmp").c_str()), 0);
+    EXPECT_EQ(UnderSizeLimit([&] { return ExportBitmap(Spread(), FindExtent(Spread()), Path("a.bmp")); }),
+              limitText + Path("a.bmp"));
+    EXPECT_EQ(ReadAll(Path("a.bmp")), Pattern(4000, 2));
+    EXPECT_EQ(ReadAll(Path("b.bmp")), Pattern(4000, 2));
+
+    // The window's save as a bitmap: the box says the same.
+    EXPECT_EQ(UnderSizeLimit([&] {
+                  FakeWindow env;
+                  EditorState st;
+                  st.Pic = Spread();
+                  st.Modified = true;
+                  env.dialogs.ExpectSave(Path("w.bmp"), true);
+                  env.dialogs.ExpectError(limitText + Path("w.bmp"));
+                  SaveCommand(st, env.prompter, env.host);
+                  const bool asked = env.dialogs.Done() && !::testing::Test::HasFailure();
+                  return asked ? std::string("asked") : "not as expected: " + env.dialogs.log.back();
+              }),
+              "asked");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
 }  // namespace

@@ -15,7 +15,11 @@ JSON lists what goes into model space (and a little into paper space):
    "polymeshes": [{"m": 2, "n": 3, "points": [[x,y,z],... m*n]}],
    "circles": [[x,y,r]],
    "paper_lines": [[[x,y,z],[x,y,z]], ...],
-   "block_lines": [[[x,y,z],[x,y,z]], ...]}
+   "block_lines": [[[x,y,z],[x,y,z]], ...],
+   "points": [["LAYER", [x,y,z]], ...],
+   "layer_lines": [["LAYER", [x,y,z], [x,y,z]], ...]}
+Points and lines on layers come first, in the order given; a layer that is
+not there yet is declared.
 """
 import json
 import sys
@@ -27,6 +31,15 @@ def main():
     out, drawing = sys.argv[1], json.loads(sys.argv[2])
     doc = ezdxf.new(drawing.get("version", "R2000"))
     msp = doc.modelspace()
+    for layer, _ in drawing.get("points", []):
+        if not doc.layers.has_entry(layer):
+            doc.layers.add(layer)
+    for layer, p in drawing.get("points", []):
+        msp.add_point(p, dxfattribs={"layer": layer})
+    for layer, a, b in drawing.get("layer_lines", []):
+        if not doc.layers.has_entry(layer):
+            doc.layers.add(layer)
+        msp.add_line(a, b, dxfattribs={"layer": layer})
     for a, b in drawing.get("lines", []):
         msp.add_line(a, b)
     for p in drawing.get("lwpolylines", []):

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, DrawingFuzzReplay,
                                            Folder{"corpus-dxf", DrawingFormat::Dxf, true},
                                            Folder{"regressions-obj", DrawingFormat::Obj, false},
                                            Folder{"regressions-dxf", DrawingFormat::Dxf, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& p) {
+                             std::string n = p.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, SequenceFuzzReplay,
                                            Sequences{"regressions-edit", edit_check::Check, false},
                                            Sequences{"corpus-export", export_check::Check, true},
                                            Sequences{"regressions-export", export_check::Check, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& p) {
+                             std::string n = p.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });

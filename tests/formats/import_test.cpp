@@ -82,7 +82,7 @@ struct ObjCase {
 class ObjDrawing : public ::testing::TestWithParam<ObjCase> {};
 
 // Polylines, faces, shared and repeated points and segments, the other
-// records and the forms a vertex number may take.
+// statements and the forms a vertex number may take.
 TEST_P(ObjDrawing, GivesItsPointsAndLines)
 {
     const ObjCase& c = GetParam();
@@ -120,17 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {{1, 2}, {2, 3}, {1, 3}}},
         ObjCase{
             "ForwardReferenceAndContinuation", "l 1 \\\n 2\nv 0 0 0\nv 0 0 7 1.0\n", {{0, 0, 0}, {0, 0, -7}}, {{1, 2}}},
-        ObjCase{"OtherRecordsIgnored",
+        ObjCase{"OtherStatementsIgnored",
                 "mtllib a.mtl\no thing\ng part\ns 1\nusemtl red\nv 1 1 1\nv 2 2 2\np 1\ncurv 0 1 1 2\nl 1 2\n",
                 {{1, -1, -1}, {2, -2, -2}},
                 {{1, 2}}},
-        ObjCase{"CommentAfterARecord", "v 1 0 0 # first\nv 2 0 0\nl 1 2 # joined\n", {{1, 0, 0}, {2, 0, 0}}, {{1, 2}}},
+        ObjCase{
+            "CommentAfterAStatement", "v 1 0 0 # first\nv 2 0 0\nl 1 2 # joined\n", {{1, 0, 0}, {2, 0, 0}}, {{1, 2}}},
         ObjCase{"PointsOnNoLineKept", "v 1 0 0\nv 2 0 0\n", {{1, 0, 0}, {2, 0, 0}}, {}},
         ObjCase{"MarkerNotDirectlyBeforeAVertexIsAComment",
                 "# orientation point\n\nv 3 0 0\nv 4 0 0\nl 1 2\n",
                 {{3, 0, 0}, {4, 0, 0}},
                 {{1, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The marker makes its vertex point 0, also when it coincides with a figure
 // point and when lines end at it; without a marker point 0 is the origin.
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "# orientation point\nv 20 0 0\nv 0 0 0\nv 10 0 0\n",
                 {{-200, 0, 0}, {200, 0, 0}},
                 {600, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // As in the file, a coordinate must round into 16 bits; fitted, the same
 // drawing is taken.
@@ -354,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "block_lines": [[[0,0,0],[7,7,7]]]})",
                 {{{0, 0, 0}, {1, 0, 0}}},
                 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ImportDxf, FittedAndNothingToImport)
 {
@@ -406,7 +407,7 @@ TEST_F(ImportDxf, DamagedFileNamesTheGroupCode)
 }
 
 // The format follows the name, and a name with neither extension looks at
-// the first record; file errors are the program's usual texts.
+// the first line; file errors are the program's usual texts.
 TEST_F(ImportDxf, FilesByNameAndContent)
 {
     WriteDxf(Path("d.dxf"), R"({"lines": [[[1,2,3],[4,5,6]]]})");
@@ -529,7 +530,7 @@ TEST(ImportObj, LoneCarriageReturnsEndLines)
 }
 
 // A vertex has three coordinates and may have a weight; more numbers than
-// that are a damaged record, not a point to guess.
+// that are a damaged statement, not a point to guess.
 TEST(ImportObj, VertexWithMoreThanFourNumbersIsRefused)
 {
     EXPECT_EQ(Obj("v 0 0 0\nv 1 2 3 1 5\n").error,
@@ -643,6 +644,38 @@ TEST_F(ImportDxf, ALinkToADeviceIsNamedInTheRefusal)
     ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(link)));
     EXPECT_EQ(ImportDrawing(link, false).error, "Datoteka ni navadna datoteka: " + link);
     EXPECT_EQ(ImportDrawing(link, true).error, "Datoteka ni navadna datoteka: " + link);
+}
+
+// The orientation point of a DXF another program wrote: the first POINT on
+// its layer is point 0, and lines on that layer end at it; a POINT on
+// another layer, a later one on its layer and a line elsewhere that ends at
+// its place make or join figure points.
+TEST_F(ImportDxf, TheOrientationPointIsReadFromItsLayerOnly)
+{
+    const ImportResult r = Read(R"({"points": [["0", [100, 100, 100]], ["ORIENTATION_POINT", [3, -4, 5]],
+                                               ["ORIENTATION_POINT", [50, 50, 50]]],
+                                    "layer_lines": [["ORIENTATION_POINT", [3, -4, 5], [10, 0, 0]],
+                                                    ["0", [3, -4, 5], [0, 10, 0]]],
+                                    "lines": [[[10, 0, 0], [0, 10, 0]]]})");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    const TSlika& p = r.picture;
+    EXPECT_EQ(PlaceOf(p, 0), (Place{3, 4, -5}));
+    ASSERT_EQ(p.PointCount, 3) << "(10, 0, 0), (0, -10, 0) and a figure point where point 0 is";
+    ASSERT_EQ(p.LineCount, 3);
+    // Each line by its ends' places, point 0 marked as such.
+    std::multiset<std::pair<std::string, std::string>> lines;
+    const auto end = [&p](int i) {
+        const Place at = PlaceOf(p, i);
+        return (i == 0 ? std::string("O") : std::string("F")) + std::to_string(at[0]) + "," + std::to_string(at[1]) +
+               "," + std::to_string(at[2]);
+    };
+    for (int i = 1; i <= p.LineCount; ++i) lines.insert(std::minmax(end(p.Lines[i].A), end(p.Lines[i].B)));
+    const std::multiset<std::pair<std::string, std::string>> want = {
+        std::minmax(std::string("O3,4,-5"), std::string("F10,0,0")),
+        std::minmax(std::string("F3,4,-5"), std::string("F0,-10,0")),
+        std::minmax(std::string("F10,0,0"), std::string("F0,-10,0")),
+    };
+    EXPECT_EQ(lines, want);
 }
 
 // The size is judged before reading: a sparse file just over 64 MiB is

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ClosedSolids,
                                                      0.01},
                                            // the inscribed 24-gon turned through the profile's frusta
                                            SolidCase{"vase", Vase, VaseVolume(), 0.01}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // An open solid is written all the same; a picture with no face gives no
 // STL but a glTF with its lines alone.

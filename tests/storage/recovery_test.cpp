@@ -93,10 +93,10 @@ struct Window {
             } else if (what < 4) {
                 pic.ScreenX[1 + rng() % pic.PointCount] = static_cast<int16_t>(rng());
                 pic.OrientCentred = static_cast<int16_t>(rng() % 2);
-                history.Sync(pic);
+                history.CatchUp(pic);
             } else {
                 Edit(pic, rng);
-                history.Record(pic, static_cast<StepKind>(rng() % 13));
+                history.EndStep(pic, static_cast<StepKind>(rng() % (static_cast<unsigned>(LastStepKind) + 1)));
             }
         }
     }
@@ -211,7 +211,7 @@ TEST_F(RecoveryTest, DamagedTailGivesTheStepsUpToTheLastCompleteOne)
     Window w(folder);
     w.Steps(40, rng);
     w.pic.X[1] = static_cast<int16_t>(w.pic.X[1] + 1);
-    ASSERT_TRUE(w.history.Record(w.pic, StepKind::Drag));
+    ASSERT_TRUE(w.history.EndStep(w.pic, StepKind::Drag));
     const RecordBytes last = w.history.Committed();
     const TSlika before = w.history.Undo();
     w.history.Redo();
@@ -339,7 +339,7 @@ TEST_F(RecoveryTest, SaveStartsTheJournalAnewFromTheSavedRecord)
     again.history.Reset(again.pic);
     again.history.MarkSaved(again.name);
     Edit(again.pic, rng);
-    ASSERT_TRUE(again.history.Record(again.pic, StepKind::Extrude));
+    ASSERT_TRUE(again.history.EndStep(again.pic, StepKind::Extrude));
     again.journal.reset();
     auto found = Orphans(folder);
     ASSERT_EQ(found.size(), 1u);
@@ -364,7 +364,7 @@ TEST_F(RecoveryTest, CleanEndRemovesTheJournalAndUndoneWorkIsNotOffered)
     }
     Window w(folder);
     Edit(w.pic, rng);
-    w.history.Record(w.pic, StepKind::Drag);
+    w.history.EndStep(w.pic, StepKind::Drag);
     w.history.Undo();
     w.journal.reset();
     EXPECT_TRUE(Orphans(folder).empty());
@@ -380,7 +380,7 @@ TEST_F(RecoveryTest, KeptJournalTakesNoMoreEntries)
     const History before = w.history;
     w.journal->Keep();
     Edit(w.pic, rng);
-    w.history.Record(w.pic, StepKind::NewPicture);
+    w.history.EndStep(w.pic, StepKind::NewPicture);
     auto found = Orphans(folder);
     ASSERT_EQ(found.size(), 1u);
     History h;
@@ -395,7 +395,7 @@ TEST_F(RecoveryTest, EverySyncHasTheStepInTheFileWhenItReturns)
     ASSERT_FALSE(path.empty());
     for (int i = 1; i <= 5; ++i) {
         w.pic.X[1] = static_cast<int16_t>(i);
-        w.history.Record(w.pic, StepKind::Drag);
+        w.history.EndStep(w.pic, StepKind::Drag);
         recovery::Contents c;
         ASSERT_TRUE(recovery::Parse(ReadAll(path), c));
         EXPECT_EQ(c.entries.size(), static_cast<std::size_t>(i));
@@ -410,7 +410,7 @@ TEST_F(RecoveryTest, OrphansComeNewestFirst)
         Window w(folder);
         w.Steps(5, rng);
         Edit(w.pic, rng);
-        w.history.Record(w.pic, StepKind::Drag);
+        w.history.EndStep(w.pic, StepKind::Drag);
         w.journal->Flush();
         paths.push_back(w.journal->Path());
     }

@@ -365,18 +365,21 @@ TEST_F(SaveJournal, TwoProcessesSavingTheSamePictureOrLookalikeNamesNeverCollide
 
 // ---- limits and links ----
 
-// The save in a child under `ulimit -f 8`, as the window makes it.
-std::string SaveUnderSizeLimit(const std::string& path, int& status)
+// The save in a child under `ulimit -f 8` (or a limit of `bytes`), as the
+// window makes it; what the child's save said follows its text, a line each.
+std::string SaveUnderSizeLimit(const std::string& path, int& status, rlim_t bytes = 8192)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "!pipe";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        const rlimit limit{8192, 8192};
+        const rlimit limit{bytes, bytes};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         fileops::IgnoreFileSizeSignal();
-        const std::string text = WritePicture(path, Marked(7));
+        std::string said;
+        SetSaveReport([&said](const std::string& t) { said += "\n" + t; });
+        const std::string text = WritePicture(path, Marked(7)) + said;
         (void)!::write(pipeFds[1], text.data(), text.size());
         ::_exit(0);
     }
@@ -410,6 +413,57 @@ TEST_F(SaveJournal, AFileSizeLimitIsSaidByNameAndLeavesTheFile)
         }
         QFile::remove(QString::fromStdString(Path("a.3dg")));
         QFile::remove(QString::fromStdString(Path("b.3dg")));
+    }
+}
+
+// A limit of exactly the bytes the file ends with lets the save through,
+// journal and all; one byte less refuses it with the file untouched. The
+// file ends at the longer of the old file and the record.
+TEST_F(SaveJournal, AFileSizeLimitOfExactlyTheSizeLetsTheSaveThrough)
+{
+    const struct {
+        const char* how;
+        std::size_t oldSize;  // 0: no file yet
+        bool linked;
+    } cases[] = {
+        {"new file", 0, false},
+        {"replaced, longer old", 20000, false},
+        {"in place, longer old", 20000, true},
+        {"in place, shorter old", 9000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const Bytes old = c.oldSize ? WithTail(Marked(1), std::max<std::size_t>(c.oldSize, RecordSize)) : Bytes{};
+        Bytes before = old;
+        if (c.oldSize && c.oldSize < RecordSize) before = Pattern(c.oldSize, 3);
+        const std::size_t needed = std::max<std::size_t>(before.size(), RecordSize);
+        for (const rlim_t limit : {static_cast<rlim_t>(needed - 1), static_cast<rlim_t>(needed)}) {
+            SCOPED_TRACE(limit);
+            if (c.oldSize) WriteAll(Path("a.3dg"), before);
+            if (c.linked) {
+                ASSERT_EQ(::link(Path("a.3dg").c_str(), Path("b.3dg").c_str()), 0);
+            }
+            int status = 0;
+            const std::string text = SaveUnderSizeLimit(Path("a.3dg"), status, limit);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            if (limit < needed) {
+                EXPECT_EQ(text, "Datoteka bi presegla dovoljeno velikost: " + Path("a.3dg"));
+                EXPECT_EQ(ReadAll(Path("a.3dg")), before);
+            } else {
+                EXPECT_EQ(text, "");
+                Bytes want = before;
+                want.resize(needed);
+                const RecordBytes r = EncodeRecord(Marked(7));
+                std::copy(r.begin(), r.end(), want.begin());
+                EXPECT_EQ(ReadAll(Path("a.3dg")), want);
+            }
+            if (c.linked) {
+                EXPECT_EQ(ReadAll(Path("b.3dg")), ReadAll(Path("a.3dg")));
+            }
+            EXPECT_TRUE(Journals().empty());
+            QFile::remove(QString::fromStdString(Path("a.3dg")));
+            QFile::remove(QString::fromStdString(Path("b.3dg")));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "stand_ins.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 
 #include "core/model/record.h"
 #include "desktop/forms/import_form.h"
+#include "desktop/forms/move_form.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/qt/qtdialogs.h"
 #include "desktop/qt/qtprinter.h"
@@ -493,6 +495,23 @@ int RandomDialogs::ShowModal(QWidget& form)
         importAnswer.reset();
         if (result == QDialog::Accepted) importAnswer = import->Options();
         Answer("modal uvoz" + changes + " -> " + std::to_string(result));
+        return result;
+    } else if (name == "premik") {
+        auto* move = qobject_cast<MoveForm*>(&form);
+        if (!move) {
+            problems.push_back("modal: \"premik\" is not the move dialog");
+            return 2;
+        }
+        // Small moves, now and then one out of range or not a number.
+        const char* amounts[] = {"0", "5", "-12", "300", "40000", "x", ""};
+        std::string changes;
+        for (QLineEdit* field : {move->XField(), move->YField(), move->ZField()}) {
+            const char* a = amounts[Pick(7)];
+            field->setText(a);
+            changes += std::string(" ") + (*a ? a : "''");
+        }
+        result = Chance(0.15) ? QDialog::Rejected : QDialog::Accepted;
+        Answer("modal premik" + changes + " -> " + std::to_string(result));
         return result;
     } else if (name == "aboutprog" || name == "AboutBox") {
         result = Pick(3);

@@ -24,8 +24,8 @@ UnsavedAnswer FakePrompter::AskUnsaved(const std::string& goOnCaption)
     return answer;
 }
 
-RecordingPrinter::RecordingPrinter(std::shared_ptr<Calls> calls, std::string beginError, std::string endError)
-    : calls(std::move(calls)), beginError_(std::move(beginError)), endError_(std::move(endError))
+RecordingPrinter::RecordingPrinter(std::shared_ptr<Calls> log, std::string beginError, std::string endError)
+    : calls(std::move(log)), beginError_(std::move(beginError)), endError_(std::move(endError))
 {
 }
 

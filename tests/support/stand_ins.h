@@ -95,7 +95,7 @@ struct FakeWindow {
 class RecordingPrinter : public Printer {
 public:
     using Calls = std::vector<std::string>;
-    explicit RecordingPrinter(std::shared_ptr<Calls> calls = std::make_shared<Calls>(), std::string beginError = {},
+    explicit RecordingPrinter(std::shared_ptr<Calls> log = std::make_shared<Calls>(), std::string beginError = {},
                               std::string endError = {});
     bool BeginDoc(std::string& error) override;
     void MoveTo(int x, int y) override;

@@ -247,7 +247,7 @@ void NewPointPress(EditorState& st, DrawingSurface& surface, Prompter& prompter,
     st.Pic.X[n] = mx;
     st.Pic.Y[n] = my;
     st.Pic.Z[n] = 0;
-    CommitStep(st, StepKind::NewPoint);
+    EndStep(st, StepKind::NewPoint);
     // The last markers drawn leave the pen red after a selection; the lines
     // are black.
     surface.MainCanvas().pen.color = clBlack;
@@ -256,7 +256,7 @@ void NewPointPress(EditorState& st, DrawingSurface& surface, Prompter& prompter,
 
 void FinishDrag(EditorState& st, DrawingSurface& surface)
 {
-    CommitStep(st, StepKind::Drag);
+    EndStep(st, StepKind::Drag);
     RedrawAll(st, surface);
 }
 

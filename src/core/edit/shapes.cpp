@@ -143,7 +143,7 @@ void LineRelease(EditorState& st, DrawingSurface& surface, Prompter& prompter, i
     Append(st.Pic, mx, my);
     const int n = st.Pic.PointCount;
     AppendLine(st.Pic, n - 1, n);
-    CommitStep(st, StepKind::Line);
+    EndStep(st, StepKind::Line);
     prompter.SetStatus(Tr("Editing", "Potegni naslednjo crto."));
     RedrawAll(st, surface);
 }
@@ -200,7 +200,7 @@ void SquareRelease(EditorState& st, DrawingSurface& surface, Prompter& prompter,
     for (int i = 1; i <= 4; ++i) pic.Lines[pic.LineCount + i] = TCrta{To16(n + i), To16(n + i + 1)};
     pic.LineCount = To16(pic.LineCount + 4);
     pic.PointCount = To16(n + 5);
-    CommitStep(st, StepKind::Square);
+    EndStep(st, StepKind::Square);
     RedrawAll(st, surface);
 }
 
@@ -276,6 +276,6 @@ void PolygonRelease(EditorState& st, DrawingSurface& surface, Prompter& prompter
     for (int i = 0; i < n; ++i) pic.Lines[pic.LineCount + 1 + i] = TCrta{To16(c + i), To16(c + i + 1)};
     pic.PointCount = To16(pic.PointCount + n + 1);
     pic.LineCount = To16(pic.LineCount + n);
-    CommitStep(st, StepKind::Polygon);
+    EndStep(st, StepKind::Polygon);
     RedrawAll(st, surface);
 }

@@ -9,7 +9,7 @@ void FinishEffect(EditorState& st, DrawingSurface& surface, StepKind kind)
     CenterView(st);
     RedrawAll(st, surface);
     // The copies take the positions of this redraw, as the effect drew them.
-    CommitStep(st, kind);
+    EndStep(st, kind);
     // The design marks the picture after every effect, also one that adds
     // nothing (an empty figure); the commit marks only a change.
     SetModified(st, true);

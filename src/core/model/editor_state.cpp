@@ -17,13 +17,13 @@ void CommitReference(EditorState& st) { st.PicRef = st.Pic; }
 
 void CommitShown(EditorState& st) { st.PicShown = st.Pic; }
 
-void BeginStep(EditorState& st) { st.history.Sync(st.PicRef); }
+void BeginStep(EditorState& st) { st.history.CatchUp(st.PicRef); }
 
-void CommitStep(EditorState& st, StepKind kind)
+void EndStep(EditorState& st, StepKind kind)
 {
     CommitPicture(st);
     // A new picture leaves the mark alone: the file still holds what it held.
-    if (st.history.Record(st.PicRef, kind) && kind != StepKind::NewPicture) SetModified(st, true);
+    if (st.history.EndStep(st.PicRef, kind) && kind != StepKind::NewPicture) SetModified(st, true);
 }
 
 void SetModified(EditorState& st, bool modified)
@@ -38,7 +38,7 @@ void FollowHistory(EditorState& st) { SetModified(st, !st.history.AtSaved()); }
 void MarkSaved(EditorState& st)
 {
     // The log starts from the committed record, which the file holds.
-    st.history.Sync(st.PicRef);
+    st.history.CatchUp(st.PicRef);
     st.history.MarkSaved(st.PictureFileName);
     SetModified(st, false);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/model/history.h"
+#include "core/model/indices.h"
 #include "core/model/slika.h"
 
 // What a left press in the main view does.
@@ -73,6 +74,10 @@ struct EditorState {
     } onModified;
 };
 
+// The selection's counts as far as the arrays go.
+inline int SelCountOf(const EditorState& st) { return PointsWithin(st.SelCount); }
+inline int SelLineCountOf(const EditorState& st) { return LinesWithin(st.SelLineCount); }
+
 void SetModified(EditorState& st, bool modified);
 // Modified := the committed picture is not the one opened or saved, by
 // where the history stands: undoing back to it clears the mark.
@@ -95,7 +100,7 @@ void CommitShown(EditorState& st);
 void BeginStep(EditorState& st);
 // CommitPicture, and the change since BeginStep becomes step `kind`; a
 // step sets Modified (but for a new picture).
-void CommitStep(EditorState& st, StepKind kind);
+void EndStep(EditorState& st, StepKind kind);
 
 // Rebuilds SelLines: every line touching a selected point, once, in
 // selection order and then line order.

@@ -52,6 +52,11 @@ const char* StepName(StepKind kind)
         case StepKind::RemoveEffect: return QT_TRANSLATE_NOOP("History", "brisanje efekta");
         case StepKind::NewPicture: return QT_TRANSLATE_NOOP("History", "nova slika");
         case StepKind::Import: return QT_TRANSLATE_NOOP("History", "uvoz");
+        case StepKind::Cut: return QT_TRANSLATE_NOOP("History", "izrez");
+        case StepKind::Paste: return QT_TRANSLATE_NOOP("History", "lepljenje");
+        case StepKind::Move: return QT_TRANSLATE_NOOP("History", "premik izbranih tock");
+        case StepKind::Mirror: return QT_TRANSLATE_NOOP("History", "zrcaljenje");
+        case StepKind::Scale: return QT_TRANSLATE_NOOP("History", "sprememba velikosti");
     }
     return "";
 }
@@ -95,7 +100,7 @@ void History::Open(StepKind kind)
     Notify();
 }
 
-bool History::Record(const TSlika& committed, StepKind kind)
+bool History::EndStep(const TSlika& committed, StepKind kind)
 {
     const bool wasOpen = open_.has_value();
     open_.reset();
@@ -104,7 +109,7 @@ bool History::Record(const TSlika& committed, StepKind kind)
     return added;
 }
 
-void History::Sync(const TSlika& committed)
+void History::CatchUp(const TSlika& committed)
 {
     const std::optional<StepKind> kind = open_;
     open_.reset();
@@ -268,7 +273,7 @@ void History::Apply(const uint8_t* p, std::size_t size, RecordBytes& bytes)
         const int at = p[0] | (p[1] << 8);
         const int length = p[2] | (p[3] << 8);
         p += 4;
-        for (int k = 0; k < length; ++k) bytes[static_cast<std::size_t>(at + k)] ^= p[k];
+        for (int k = 0; k < length; ++k) bytes[static_cast<std::size_t>(at) + static_cast<std::size_t>(k)] ^= p[k];
         p += length;
     }
 }

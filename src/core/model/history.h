@@ -32,7 +32,14 @@ enum class StepKind : uint8_t {
     RemoveEffect,
     NewPicture,
     Import,
+    Cut,
+    Paste,
+    Move,
+    Mirror,
+    Scale,
 };
+// The last kind: a journal's entry naming a later one is not ours.
+constexpr StepKind LastStepKind = StepKind::Scale;
 
 // The step as the menu names it ("globina" in "Razveljavi: globina").
 // Marked for translation; the caller looks the name up.
@@ -48,7 +55,7 @@ public:
     virtual void Started(const RecordBytes& committed, const std::string& name) = 0;
     // A new step; `runs` as History keeps them (old XOR new).
     virtual void Stepped(StepKind kind, std::span<const uint8_t> runs) = 0;
-    // Commits that were no step, taken in by Sync or Record.
+    // Commits that were no step, taken in by CatchUp or EndStep.
     virtual void Folded(std::span<const uint8_t> runs) = 0;
     virtual void Undone() = 0;
     virtual void Redone() = 0;
@@ -68,17 +75,17 @@ public:
     void Reset(const TSlika& committed);
 
     // A gesture that commits at its press: the changes up to the matching
-    // Record are one step, also if the gesture ends some other way.
+    // EndStep are one step, also if the gesture ends some other way.
     void Open(StepKind kind);
 
     // Ends a step at `committed`. A change of the screen positions alone is
     // no step: it joins the neighbouring steps. True when a step was added.
-    bool Record(const TSlika& committed, StepKind kind);
+    bool EndStep(const TSlika& committed, StepKind kind);
 
     // Takes in commits made since the last step that were not steps
     // themselves (a tool button raised, the orientation option): they join
     // the last step. A step left open is closed.
-    void Sync(const TSlika& committed);
+    void CatchUp(const TSlika& committed);
 
     bool CanUndo() const { return cursor_ > 0 || open_.has_value(); }
     bool CanRedo() const { return cursor_ < steps_.size() && !open_; }
@@ -86,7 +93,7 @@ public:
     std::optional<StepKind> RedoKind() const;
 
     // The committed record before (Undo) or after (Redo) the step. Call
-    // Sync first; the step must exist.
+    // CatchUp first; the step must exist.
     TSlika Undo();
     TSlika Redo();
 
@@ -131,6 +138,7 @@ private:
         HistoryLog* to = nullptr;
         LogLink() = default;
         LogLink(const LogLink&) {}
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): copies nothing, so self-assignment is harmless
         LogLink& operator=(const LogLink&) { return *this; }
     };
 

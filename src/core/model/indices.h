@@ -2,12 +2,13 @@
 // Point and line indices, and the counts that bound them, checked against
 // the record's arrays. Counts and line ends may come from a file or from
 // stale slots: loops and look-ups go through these and never leave the
-// arrays.
+// arrays. Only the record here, so that record.cpp needs no editor state;
+// the selection's counts are in editor_state.h.
 #pragma once
 
 #include <algorithm>
 
-#include "core/model/editor_state.h"
+#include "core/model/slika.h"
 
 // A slot of the point table, 0 (the orientation point) to 800.
 inline bool ValidPoint(int p) { return p >= 0 && p <= MaxPoints; }
@@ -27,5 +28,3 @@ inline int LinesWithin(int count) { return std::clamp(count, 0, MaxLines); }
 
 inline int PointCountOf(const TSlika& pic) { return PointsWithin(pic.PointCount); }
 inline int LineCountOf(const TSlika& pic) { return LinesWithin(pic.LineCount); }
-inline int SelCountOf(const EditorState& st) { return PointsWithin(st.SelCount); }
-inline int SelLineCountOf(const EditorState& st) { return LinesWithin(st.SelLineCount); }

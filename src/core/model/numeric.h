@@ -2,9 +2,11 @@
 // The one rounding rule and the one 16-bit conversion of the program.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Nearest integer, exact halves to the even neighbour. Explicit, so it does
@@ -48,4 +50,32 @@ inline std::optional<int32_t> ParseInt32(std::string_view text)
     if (negative) v = -v;
     if (v > 2147483647LL || v < -2147483648LL) return std::nullopt;
     return static_cast<int32_t>(v);
+}
+
+// A decimal number typed by the user: optional blanks around it, an
+// optional sign, digits with a decimal point or comma (0.5, 0,5, 2);
+// finite, no exponent.
+inline std::optional<double> ParseDecimal(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    std::string s(text);
+    bool digits = false, point = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char& c = s[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+            c = '.';
+        } else if (!((c == '+' || c == '-') && i == 0)) {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    const char* begin = s.data() + (s.front() == '+' ? 1 : 0);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
 }

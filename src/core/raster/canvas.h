@@ -2,6 +2,11 @@
 // A drawing surface with a pen and a white brush, backed by a QImage.
 // Lines, markers and outlines are rasterised here, straight into the image
 // bits: Qt's raster ops are far too slow for not-xor dragging.
+// Coordinates are logical pixels. At a scale above 1 (a screen's device
+// pixel ratio) the image has the device's pixels: lines are drawn at the
+// device resolution, one logical pixel thick, outlines and fills cover the
+// device pixels of their logical pixels; at scale 1 (files, prints) every
+// logical pixel is one image pixel.
 #pragma once
 
 #include <QImage>
@@ -60,8 +65,12 @@ public:
     // made at the first drawing or look at them: a canvas nobody draws on (a
     // projection window never opened) costs neither memory nor start-up.
     void SetSize(int width, int height);
-    int Width() const { return w_; }
-    int Height() const { return h_; }
+    int Width() const { return lw_; }
+    int Height() const { return lh_; }
+    // Device pixels per logical pixel (1 to 8). A change leaves a white
+    // image of the new resolution: the owner draws it again.
+    void SetScale(double scale);
+    double Scale() const { return scale_; }
 
     Pen pen;
 
@@ -97,7 +106,9 @@ public:
     // [first, end) of its pixel indices 0..n-1 (n its major length).
     void VisibleRuns(const DepthSegment& s, std::vector<std::pair<long long, long long>>& runs) const;
 
+    // At a scale above 1, the device pixel at the logical pixel's middle.
     Color Pixel(int x, int y) const;
+    // The pixels: Width() x Height() at scale 1, the device's otherwise.
     const QImage& Image() const;
 
     // Called after each drawing call with the part of the image it may
@@ -111,13 +122,23 @@ private:
     void Materialize() const;
     // Reports x1..x2-1, y1..y2-1 (any order, any range) clipped to the image.
     void Touch(long long x1, long long y1, long long x2, long long y2);
-    void TouchAll() { Touch(0, 0, w_, h_); }
+    void TouchAll() { Touch(0, 0, lw_, lh_); }
     // The pixels, detached from any copy of the image handed out; fetched
     // once per primitive, never kept across calls.
     uint32_t* Bits() { return reinterpret_cast<uint32_t*>(image_.bits()); }
     void Plot(uint32_t* bits, int x, int y);
     void Span(uint32_t* bits, int x1, int x2, int y);  // x1..x2 inclusive, clipped
     void Line(int x0, int y0, int x1, int y1);
+    // A line at the device resolution (scale above 1): from the middle of
+    // the first logical pixel to the middle of the last, the end excluded
+    // as at scale 1, one logical pixel across its major direction. Returns
+    // the line's major length in logical pixels, for the dash phase.
+    long long DeviceLine(uint32_t* bits, int x0, int y0, int x1, int y1, int phase);
+    // The first device pixel of logical pixel v; Device(v + 1) is past its
+    // last, so logical pixels cover the device's without gap or overlap.
+    long long Device(long long v) const;
+    // The device pixels of the logical pixel or run, clipped: plain fills.
+    void DeviceFill(uint32_t* bits, long long x1, long long x2, long long y1, long long y2);
     // One line from the current dash phase; Bits is called only if a pixel
     // is drawn. Returns the line's major length.
     template <bool Dashed, class Op, class GetBits>
@@ -155,6 +176,20 @@ private:
     // work makes no calls into Qt.
     mutable int w_ = 0, h_ = 0;
     mutable qsizetype stride_ = 0;
+    mutable int lw_ = 0, lh_ = 0;  // the logical size, w_ x h_ at scale 1
+    double scale_ = 1.0;
+    // The scale as ScaleUnits / ScaleDenominator, so every position is
+    // worked out exactly in integers: the same pixels on every drawing.
+    static constexpr long long ScaleDenominator = 960;
+    long long scaleUnits_ = ScaleDenominator;
+    int wholeScale_ = 1;  // the scale when it is a whole number, else 0
+    // Rectangle() at a scale above 1 in a solid thin pen: its rows and
+    // columns as device runs.
+    void DeviceRectangle(uint32_t* bits, int x1, int y1, int x2, int y2);
+    // Ellipse() at a scale above 1: the ring between the outline of the box's
+    // device pixels and that of the box a logical pixel inside, each device
+    // row's part of it drawn once, the inside filled with the brush.
+    void DeviceEllipse(int x1, int y1, int x2, int y2);
     int penX_ = 0, penY_ = 0;
     int dashPhase_ = 0;
     std::function<void(const Box&)> changed_;

@@ -32,13 +32,18 @@ void Canvas::Triangles(std::span<const ShadedTriangle> triangles)
         depth_.assign(pixels, Far);
         depthOwner_.assign(pixels, 0);
     }
+    // At a scale above 1 the corners go to the device pixels' grid (a
+    // logical corner at the first device pixel of its logical pixel), and
+    // the triangles are filled at the device's resolution.
+    const bool scaled = scaleUnits_ != ScaleDenominator;
+    auto dev = [&](int v) { return scaled ? Device(v) : static_cast<long long>(v); };
     // The depth is reset over the triangles' box alone.
     long long bx1 = w_, by1 = h_, bx2 = 0, by2 = 0;
     for (const ShadedTriangle& t : triangles) {
-        bx1 = std::min<long long>(bx1, std::min({t.x[0], t.x[1], t.x[2]}));
-        by1 = std::min<long long>(by1, std::min({t.y[0], t.y[1], t.y[2]}));
-        bx2 = std::max<long long>(bx2, std::max({t.x[0], t.x[1], t.x[2]}) + 1LL);
-        by2 = std::max<long long>(by2, std::max({t.y[0], t.y[1], t.y[2]}) + 1LL);
+        bx1 = std::min(bx1, std::min({dev(t.x[0]), dev(t.x[1]), dev(t.x[2])}));
+        by1 = std::min(by1, std::min({dev(t.y[0]), dev(t.y[1]), dev(t.y[2])}));
+        bx2 = std::max(bx2, std::max({dev(t.x[0]), dev(t.x[1]), dev(t.x[2])}) + 1LL);
+        by2 = std::max(by2, std::max({dev(t.y[0]), dev(t.y[1]), dev(t.y[2])}) + 1LL);
     }
     bx1 = std::max(bx1, 0LL);
     by1 = std::max(by1, 0LL);
@@ -54,7 +59,7 @@ void Canvas::Triangles(std::span<const ShadedTriangle> triangles)
     const std::size_t count = std::min<std::size_t>(triangles.size(), 65535);
     for (std::size_t ti = 0; ti < count; ++ti) {
         const ShadedTriangle& t = triangles[ti];
-        long long x[3] = {t.x[0], t.x[1], t.x[2]}, y[3] = {t.y[0], t.y[1], t.y[2]};
+        long long x[3] = {dev(t.x[0]), dev(t.x[1]), dev(t.x[2])}, y[3] = {dev(t.y[0]), dev(t.y[1]), dev(t.y[2])};
         float d[3] = {t.d[0], t.d[1], t.d[2]};
         // Anticlockwise on the screen (y down): positive doubled area.
         long long area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
@@ -71,8 +76,8 @@ void Canvas::Triangles(std::span<const ShadedTriangle> triangles)
         // The depth over the screen: d0 + gx (px - x0) + gy (py - y0).
         const double gx = ((d[1] - d[0]) * double(y[2] - y[0]) - (d[2] - d[0]) * double(y[1] - y[0])) / double(area);
         const double gy = ((d[2] - d[0]) * double(x[1] - x[0]) - (d[1] - d[0]) * double(x[2] - x[0])) / double(area);
-        // A line's pixels lie within half a pixel of it.
-        depthSlack_[ti] = static_cast<float>(0.75 * (std::abs(gx) + std::abs(gy)) + 0.5);
+        // A line's pixels lie within half a logical pixel of it.
+        depthSlack_[ti] = static_cast<float>(0.75 * scale_ * (std::abs(gx) + std::abs(gy)) + 0.5);
 
         const long long ty1 = std::max(by1, std::min({y[0], y[1], y[2]}));
         const long long ty2 = std::min(by2 - 1, std::max({y[0], y[1], y[2]}));
@@ -126,7 +131,7 @@ void Canvas::Triangles(std::span<const ShadedTriangle> triangles)
             }
         }
     }
-    Touch(bx1, by1, bx2, by2);
+    TouchAll();
 }
 
 namespace {
@@ -161,6 +166,10 @@ void WalkInside(const DepthSegment& s, int w, int h, F f)
 
 bool Canvas::DepthShows(const DepthSegment& s, long long i, long long n, long long px, long long py) const
 {
+    if (scaleUnits_ != ScaleDenominator) {
+        px = (Device(px) + Device(px + 1)) / 2;
+        py = (Device(py) + Device(py + 1)) / 2;
+    }
     const Box& b = depthBox_;
     if (px < b.x1 || px >= b.x2 || py < b.y1 || py >= b.y2) return true;
     const std::size_t at = static_cast<std::size_t>(py * w_ + px);
@@ -177,15 +186,18 @@ void Canvas::DepthSegments(std::span<const DepthSegment> segments, HiddenLines h
     if (w_ == 0 || h_ == 0) return;
     uint32_t* const bits = Bits();
     const uint32_t ink = Opaque | pen.color;
-    long long tx1 = w_, ty1 = h_, tx2 = 0, ty2 = 0;
+    long long tx1 = lw_, ty1 = lh_, tx2 = 0, ty2 = 0;
     for (const DepthSegment& s : segments) {
         tx1 = std::min<long long>(tx1, std::min(s.x0, s.x1));
         ty1 = std::min<long long>(ty1, std::min(s.y0, s.y1));
         tx2 = std::max<long long>(tx2, std::max(s.x0, s.x1) + 1LL);
         ty2 = std::max<long long>(ty2, std::max(s.y0, s.y1) + 1LL);
-        WalkInside(s, w_, h_, [&](long long i, long long n, long long px, long long py) {
+        WalkInside(s, lw_, lh_, [&](long long i, long long n, long long px, long long py) {
             if (!DepthShows(s, i, n, px, py) && (hidden == HiddenLines::Hide || (i / HiddenDash) % 2 == 1)) return;
-            bits[py * stride_ + px] = ink;
+            if (scaleUnits_ == ScaleDenominator)
+                bits[py * stride_ + px] = ink;
+            else
+                DeviceFill(bits, px, px + 1, py, py + 1);
         });
     }
     Touch(tx1, ty1, tx2, ty2);
@@ -196,7 +208,7 @@ void Canvas::VisibleRuns(const DepthSegment& s, std::vector<std::pair<long long,
     runs.clear();
     Materialize();
     if (w_ == 0 || h_ == 0) return;
-    WalkInside(s, w_, h_, [&](long long i, long long n, long long px, long long py) {
+    WalkInside(s, lw_, lh_, [&](long long i, long long n, long long px, long long py) {
         if (!DepthShows(s, i, n, px, py)) return;
         if (!runs.empty() && runs.back().second == i)
             runs.back().second = i + 1;

@@ -149,6 +149,19 @@ void RedrawProjections(EditorState& st, DrawingSurface& surface)
     DrawProjections(st, surface, st.Pic);
 }
 
+QImage MainViewAtScaleOne(EditorState& st, DrawingSurface& surface)
+{
+    Canvas& c = surface.MainCanvas();
+    const double scale = c.Scale();
+    if (scale == 1.0) return c.Image();
+    c.SetScale(1.0);
+    RedrawAll(st, surface);
+    QImage one = c.Image().copy();
+    c.SetScale(scale);
+    RedrawAll(st, surface);
+    return one;
+}
+
 void ToggleCrossHair(DrawingSurface& surface, int x, int y)
 {
     Canvas& c = surface.MainCanvas();

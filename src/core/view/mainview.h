@@ -2,6 +2,8 @@
 // The oblique main view and the common redraw.
 #pragma once
 
+#include <QImage>
+
 #include "core/model/editor_state.h"
 #include "core/ports/drawing_surface.h"
 
@@ -23,6 +25,10 @@ void RedrawAll(EditorState& st, DrawingSurface& surface);
 void RedrawFrame(EditorState& st, DrawingSurface& surface, bool projections);
 // Clears the projection windows and draws Pic there.
 void RedrawProjections(EditorState& st, DrawingSurface& surface);
+// The main window's pixels as a screen of ratio 1 shows them, whatever the
+// main canvas's scale: the window's PNG is the same file on every screen.
+// At another scale the view is drawn at scale 1 for it and then again.
+QImage MainViewAtScaleOne(EditorState& st, DrawingSurface& surface);
 
 // Draws or erases the cross-hair through (x, y) in blue not-xor across the
 // whole main canvas, leaving the pen as it was.

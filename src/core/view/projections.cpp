@@ -85,8 +85,11 @@ void DrawProjections(const EditorState& st, DrawingSurface& surface, const TSlik
     for (int w = 0; w < 3; ++w) {
         const Mapping& m = Windows[w];
         canvas[w] = &surface.ProjCanvas(m.window);
-        const int ch = Round16((canvas[w]->Width() / 2) - s * Centre(st, m.h));
-        const int cv = Round16((canvas[w]->Height() / 2) - s * Centre(st, m.v));
+        // The window's middle in whole pixels, as the design divides.
+        const int midH = canvas[w]->Width() / 2;
+        const int midV = canvas[w]->Height() / 2;
+        const int ch = Round16(midH - s * Centre(st, m.h));
+        const int cv = Round16(midV - s * Centre(st, m.v));
         cs.h[w] = cs.Find(Coords(pic, m.h).data(), ch);
         cs.v[w] = cs.Find(Coords(pic, m.v).data(), cv);
     }

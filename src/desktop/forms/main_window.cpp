@@ -128,6 +128,7 @@ MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     StatusLabel->move(4, 1);
     BuildMenus();
     BuildDesktopMenus();
+    BuildEditing();
     RotationTimer = new QTimer(this);
     RotationTimer->setInterval(40);
     RotationTimer->setTimerType(Qt::PreciseTimer);
@@ -181,6 +182,12 @@ void MainWindow::CreateForms()
     FrontForm = new FrontWindow(frame);
     SideForm = new SideWindow(frame);
     TopForm = new TopWindow(frame);
+    // A projection window drawn at another resolution is drawn anew.
+    for (ProjectionWindow* w : {static_cast<ProjectionWindow*>(FrontForm), static_cast<ProjectionWindow*>(SideForm),
+                                static_cast<ProjectionWindow*>(TopForm)})
+        w->view()->onResize = [this] {
+            if (surface_.ProjectionsShown()) RedrawAll(st, surface_);
+        };
 }
 
 // Built when first asked for: start-up pays only for what the first frame shows.
@@ -337,7 +344,7 @@ void MainWindow::BuildRotationPage(QWidget* page)
     AngleStepBox = new ComboBox(page, 92, 36, 69, 24, Items({"10", "30", "45", "60", "90"}), "30");
     AngleStepBox->setToolTip(tr("Kot obracanja(stopinje)"));
 
-    struct Plane {
+    struct PlaneGroup {
         const char* caption;
         int y;
         QGroupBox** box;
@@ -346,12 +353,12 @@ void MainWindow::BuildRotationPage(QWidget* page)
         QLabel** label;
         SpeedButton** reset;
     };
-    const Plane planes[] = {
+    const PlaneGroup planes[] = {
         {QT_TR_NOOP(" Vrtenje x-y "), 68, &XYGroup, &XYKeepCheck, &XYAngleBar, &XYAngleLabel, &XYResetButton},
         {QT_TR_NOOP(" Vrtenje x-z "), 160, &XZGroup, &XZKeepCheck, &XZAngleBar, &XZAngleLabel, &XZResetButton},
         {QT_TR_NOOP(" Vrtenje y-z "), 252, &YZGroup, &YZKeepCheck, &YZAngleBar, &YZAngleLabel, &YZResetButton},
     };
-    for (const Plane& pl : planes) {
+    for (const PlaneGroup& pl : planes) {
         Bevel(page, 8, pl.y, 157, 81);
         QGroupBox* g = *pl.box = Group(page, pl.caption, 12, pl.y + 4, 149, 73);
         *pl.check = Check(g, QT_TR_NOOP("Ohranjaj"), 20, 20, false);
@@ -469,7 +476,10 @@ void MainWindow::Connect()
     menu(ExitAction, &MainWindow::ExitProgram);
     menu(UndoAction, [this] { UndoCommand(st, surface_, host_); });
     menu(RedoAction, [this] { RedoCommand(st, surface_, host_); });
-    st.history.OnChange([this] { UpdateUndoActions(); });
+    st.history.OnChange([this] {
+        UpdateUndoActions();
+        UpdateEditActions();
+    });
 
     // Tools and commands.
     on(LineToolButton, &MainWindow::ToggleLineTool);
@@ -569,7 +579,7 @@ void MainWindow::ConnectRotationPage()
 // A choice from the opened list with the mouse, or Enter, runs `act`;
 // typing and stepping by key never do, since the key clears the flag
 // before the change it causes arrives.
-void MainWindow::BindDropList(ComboBox* box, std::function<void()> act)
+void MainWindow::BindDropList(ComboBox* box, const std::function<void()>& act)
 {
     connect(box, &ComboBox::DropDown, this, [this] { st.ComboDropped = true; });
     connect(box, &ComboBox::KeyDown, this, [this, act](int key) {
@@ -592,6 +602,7 @@ void MainWindow::LayOutPanels()
     SidePanel->setGeometry(w - SidePanelWidth, 0, SidePanelWidth, h);
     PageTabs->setGeometry(0, h - PageTabsHeight, SidePanelWidth, PageTabsHeight);
     PageScroll->setGeometry(0, 0, SidePanelWidth, h - PageTabsHeight);
+    DrawArea->SetPointerArea(QRect(0, ButtonPanelHeight, w - SidePanelWidth, h - StatusHeight - ButtonPanelHeight));
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, surface_);
 }

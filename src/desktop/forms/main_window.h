@@ -46,6 +46,7 @@ class TitleBox;
 class UnsavedQuestion;
 class ImportForm;
 class HelpWindow;
+class MoveForm;
 class Settings;
 
 class MainWindow : public QMainWindow {
@@ -89,6 +90,7 @@ public:
     TitleBox* TitleForm();
     UnsavedQuestion* UnsavedForm();
     ImportForm* ImportOptionsForm();
+    MoveForm* MoveOptionsForm();
 
     // Controls: the drawing area and its panels, the tool bar, the side
     // panel's pages ("3D efekti", "Rotacija", "Ploskev"), the menus.
@@ -145,6 +147,16 @@ public:
     QAction* SaveAsAction = nullptr;
     QAction *QuickSaveAction, *DeletePointsKey, *CancelKey;
 
+    // Editing around the design (main_window_editing.cpp): the clipboard,
+    // select all, the typed move, mirror and scale in "&Urejanje", and
+    // "Pokazi &vse" in "&Pogled".
+    QAction *CutAction = nullptr, *CopyAction = nullptr, *PasteAction = nullptr, *SelectAllAction = nullptr;
+    QAction *MoveAction = nullptr, *ScaleAction = nullptr, *FitAllAction = nullptr;
+    QMenu* MirrorMenu = nullptr;
+    QAction *MirrorXAction = nullptr, *MirrorYAction = nullptr, *MirrorZAction = nullptr;
+    // Each item enabled only when it can act now.
+    void UpdateEditActions();
+
     // The remembered settings (the user's file unless the tests point
     // XDG_CONFIG_HOME elsewhere) and the recent pictures.
     Settings& Remembered() { return *settings_; }
@@ -196,7 +208,7 @@ private:
     void CreateForms();
     void PlaceProjectionWindows();
     void Connect();
-    void BindDropList(ComboBox* box, std::function<void()> act);
+    void BindDropList(ComboBox* box, const std::function<void()>& act);
 
     // Desktop conventions, kept apart from the designed window.
     void BuildDesktopMenus();
@@ -208,8 +220,19 @@ private:
     void RestoreSettings();
     // Puts the window's state into the settings, without writing them.
     void PutSettings(bool projectionsShown);
-    void SyncRecent();
+    void WriteRecent();
     void EscapePressed();
+
+    // Editing around the design.
+    void BuildEditing();
+    void CopyCommand();
+    void CutCommand();
+    void PasteCommand();
+    void SelectAllCommand();
+    void AskMove();
+    void AskScale();
+    void FitAllCommand();
+    void ClipboardChanged();
 
     // The key a control's hint names (the tooltip adds it).
     static constexpr const char* ShortcutProperty = "shortcutText";
@@ -266,6 +289,10 @@ private:
     TitleBox* titleForm_ = nullptr;
     UnsavedQuestion* unsavedForm_ = nullptr;
     ImportForm* importForm_ = nullptr;
+    MoveForm* moveForm_ = nullptr;
+    // What the clipboard holds pastes; read again after each change.
+    bool canPaste_ = false;
+    bool pasteKnown_ = false;
     std::unique_ptr<HelpWindow> help_;
     // The settings dialog's choices until it is built; from then on its
     // own radio groups hold them.

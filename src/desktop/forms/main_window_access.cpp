@@ -98,6 +98,10 @@ void MainWindow::SetUpAccess()
     // Keyboard users reach the buttons by Tab; a click still leaves the
     // focus where it was, as the buttons were designed.
     for (SpeedButton* b : findChildren<SpeedButton*>()) b->setFocusPolicy(Qt::TabFocus);
+    // Nor does the side page's scroll area take it from a click on a button
+    // in it (it is outside the Tab chain anyway): the tool keys and the
+    // keyboard pointer would stop until Tab came back.
+    PageScroll->setFocusPolicy(Qt::NoFocus);
 
     AddToolKeys();
     NameControls();
@@ -273,6 +277,7 @@ void MainWindow::ScheduleFieldUpdate()
     QTimer::singleShot(0, this, [this] {
         fieldPending_ = false;
         UpdatePointerField();
+        UpdateEditActions();
     });
 }
 

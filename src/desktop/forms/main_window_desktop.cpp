@@ -68,7 +68,7 @@ QString DroppedPicture(const QMimeData* data)
     if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
     const QUrl url = data->urls().front();
     if (!url.isLocalFile()) return {};
-    const QString path = url.toLocalFile();
+    QString path = url.toLocalFile();
     if (!path.endsWith(".3dg", Qt::CaseInsensitive) || !QFileInfo(path).isFile()) return {};
     return path;
 }
@@ -117,7 +117,7 @@ void MainWindow::BuildShortcuts()
     // of its own takes it.
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAction->setShortcutContext(Qt::WidgetShortcut);
-    auto windowKey = [this](QKeySequence key, auto handler) {
+    auto windowKey = [this](const QKeySequence& key, auto handler) {
         auto* a = new QAction(this);
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -191,11 +191,11 @@ void MainWindow::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, path] { OpenFileGuarded(st, surface_, prompter_, host_, path.toStdString()); });
 }
 
-void MainWindow::SyncRecent()
+void MainWindow::WriteRecent()
 {
     // Another window's pictures come in with the write.
     settings_->SetPaths(KeyRecent, recent_.Paths());
-    settings_->Sync();
+    settings_->WriteMerged();
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
 }
@@ -217,7 +217,7 @@ void MainWindow::OpenRecent(const std::string& path)
 {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         recent_.Remove(path);
-        SyncRecent();
+        WriteRecent();
         dialogs_->Information(tr("Datoteke ni vec: %1\nOdstranjena je s seznama zadnjih slik.")
                                   .arg(QString::fromStdString(path))
                                   .toStdString());
@@ -281,7 +281,7 @@ void MainWindow::RestoreSettings()
 void MainWindow::RememberSettings()
 {
     PutSettings(FrontForm->isVisible() || SideForm->isVisible() || TopForm->isVisible());
-    settings_->Sync();
+    settings_->WriteMerged();
 }
 
 void MainWindow::PutSettings(bool projectionsShown)

@@ -82,5 +82,5 @@ void WindowPictureHost::SetOrientCentred(bool checked) { w_.OrientCentredAction-
 void WindowPictureHost::PictureFileUsed(const std::string& path)
 {
     w_.recent_.Use(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
-    w_.SyncRecent();
+    w_.WriteRecent();
 }

@@ -226,6 +226,7 @@ int QtDialogs::Question(const std::string& title, const std::string& text, const
 {
     QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::NoButton, parent_);
     std::vector<QAbstractButton*> made;
+    made.reserve(buttons.size());
     for (const std::string& b : buttons) made.push_back(box.addButton(Q(b), QMessageBox::AcceptRole));
     if (!made.empty()) box.setDefaultButton(static_cast<QPushButton*>(made.front()));
     box.exec();
@@ -272,7 +273,7 @@ std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
         // A name without extension takes the one of the chosen filter.
         std::string ext = request.defaultExt;
         const QString selected = dialog.selectedNameFilter();
-        const int star = selected.indexOf("*.");
+        const qsizetype star = selected.indexOf("*.");
         if (star >= 0) ext = selected.mid(star + 2).section(QRegularExpression("[ )]"), 0, 0).toStdString();
         const ChosenFile file = WithDefaultExt(files.front().toStdString(), ext);
         if (QFileInfo::exists(Q(file.path)) && !AskReplace(file.path, request.title)) continue;

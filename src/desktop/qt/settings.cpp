@@ -17,6 +17,7 @@
 #include <cstdio>  // renameat2
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "commands/recent.h"
 #include "storage/writefile.h"
@@ -214,12 +215,12 @@ std::optional<QStringList> ParseValue(QStringView raw)
     finishItem();
     // A leading '@' marks a typed value, "@@" a plain '@'; of the typed ones
     // only the empty list is ours.
-    for (QString& item : items) {
-        if (item.startsWith(QLatin1String("@@")))
-            item.remove(0, 1);
-        else if (item.startsWith(QLatin1Char('@')))
-            return items.size() == 1 && item == QLatin1String("@Invalid()") ? std::optional(QStringList{})
-                                                                            : std::nullopt;
+    for (QString& entry : items) {
+        if (entry.startsWith(QLatin1String("@@")))
+            entry.remove(0, 1);
+        else if (entry.startsWith(QLatin1Char('@')))
+            return items.size() == 1 && entry == QLatin1String("@Invalid()") ? std::optional(QStringList{})
+                                                                             : std::nullopt;
     }
     return items;
 }
@@ -374,7 +375,7 @@ bool InOrder(const std::vector<std::string>& part, size_t from, const std::vecto
 
 Settings::Parsed Settings::Parse(const QByteArray& bytes)
 {
-    const Parsed notOurs{false, {}};
+    Parsed notOurs{false, {}};
     if (bytes.contains('\0')) return notOurs;
     QMap<QString, QByteArray> raw;  // our keys' text, the last line of each
     QByteArray section;
@@ -443,7 +444,7 @@ QByteArray Settings::Layout(const Values& values)
     return out;
 }
 
-Settings::Settings(const QString& file) : file_(file)
+Settings::Settings(QString file) : file_(std::move(file))
 {
     const FileBytes read = ReadSmallFile(file_);
     if (read.exists) {
@@ -525,7 +526,7 @@ void Settings::SetPaths(const char* key, const std::vector<std::string>& paths)
 
 void Settings::MarkUnchanged() { synced_ = values_; }
 
-void Settings::Sync()
+void Settings::WriteMerged()
 {
     QDir().mkpath(QFileInfo(file_).absolutePath());
     const FileLock lock(file_);

@@ -46,7 +46,7 @@ public:
     // How many dialogs' folders are kept at most.
     static constexpr int MaxFolders = 32;
 
-    explicit Settings(const QString& file = DefaultFile());
+    explicit Settings(QString file = DefaultFile());
 
     static QString DefaultFile();
     QString File() const { return file_; }
@@ -74,7 +74,7 @@ public:
     // Writes the file now, merged with what other windows wrote meanwhile.
     // A damaged or foreign file is first kept aside as "<file>.damaged"
     // (then ".damaged.1", ...), so nothing in it is lost.
-    void Sync();
+    void WriteMerged();
 
     std::string LastFolder(const std::string& dialog) const override;
     void RememberFolder(const std::string& dialog, const std::string& folder) override;
@@ -88,7 +88,7 @@ public:
         Values values;
     };
     static Parsed Parse(const QByteArray& bytes);
-    // The bytes Sync writes for `values` (only our keys of them).
+    // The bytes WriteMerged writes for `values` (only our keys of them).
     static QByteArray Layout(const Values& values);
 
 private:

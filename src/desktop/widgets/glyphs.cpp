@@ -7,7 +7,7 @@ namespace {
 
 QPixmap Stored(const unsigned* pixels, int side)
 {
-    const QImage image(reinterpret_cast<const uchar*>(pixels), side, side, side * 4,
+    const QImage image(reinterpret_cast<const uchar*>(pixels), side, side, qsizetype{side} * 4,
                        QImage::Format_ARGB32_Premultiplied);
     return QPixmap::fromImage(image);  // a copy: the table stays read-only
 }

@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {5, 4},
                      {{-4, 0, false}, {-4, -30, true}, {-50, 12, true}, {-4, 0, true}, {-4, 0, false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Markers of a selection are drawn last, in red, and the pen stays red; a
 // new point's drawing of the view must still draw the lines black.

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, PolygonCorners,
                          ::testing::Values(PolygonCase{"four", "4", 4}, PolygonCase{"one", "1", 1},
                                            PolygonCase{"cancelled", std::nullopt, 20},
                                            PolygonCase{"blanks_and_sign", " +6", 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The square box of a press far down the window can end below the 16-bit
 // range: the corner remembered for the erase must be the one drawn.
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                    85,
                    115,
                    {{8, -4, 0}, {4, 0, 0}, {0, -4, 0}, {4, -8, 0}, {8, -4, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct BadCorners {
     const char* name;
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PolygonRefused,
                          ::testing::Values(BadCorners{"letters", "abc"}, BadCorners{"empty", ""},
                                            BadCorners{"zero", "0"}, BadCorners{"negative", "-3"},
                                            BadCorners{"fraction", "4.5"}, BadCorners{"too_long", "99999999999"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ShapeTest, LineChainWithZeroLengthSegmentThenNewChain)
 {
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, CancelledGesture,
                                            CancelCase{"chain_running", Tool::Line, false, 1.0},
                                            CancelCase{"chain_running_zoom_half", Tool::Line, false, 0.5},
                                            CancelCase{"box_select", Tool::BoxSelect, false, 1.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ShapeTest, ChainStartEndedByAnotherButtonSurvivesARotationStep)
 {
@@ -511,6 +511,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CapacityCase{"new_point_full", Tool::NewPoint, false, {800, 1600}, nullptr, false, 0, 0},
                       CapacityCase{
                           "new_point_lines_full_fits", Tool::NewPoint, false, {10, 1600}, nullptr, true, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -80,6 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"revolve_selection_at_800_points", Effect::RevolveSelection, 800, 1, 799, "2", StepsInvalidText, 0, 0},
         EdgeCase{"revolve_selection_at_799_points", Effect::RevolveSelection, 799, 1, 798, "2", StepsInvalidText, 0, 0},
         EdgeCase{"revolve_selection_two_copies_of_one", Effect::RevolveSelection, 798, 1, 797, "2", nullptr, 799, 799}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -350,9 +350,9 @@ TEST_F(RevolveTest, StepTextIsParsedReducedAndRefusedForTheProfile)
         const RevolveProfile profile = ProfileOf(st);
         EXPECT_EQ(profile, c.sel > 0 ? RevolveProfile::Selection : RevolveProfile::Figure) << c.name;
         if (!c.steps) env.dialogs.ExpectInformation(StepsInvalidText);
-        std::string text = c.text;
-        EXPECT_EQ(StepsFromText(st, env.prompter, profile, text), c.steps) << c.name;
-        EXPECT_EQ(text, c.after) << c.name;
+        std::string typed = c.text;
+        EXPECT_EQ(StepsFromText(st, env.prompter, profile, typed), c.steps) << c.name;
+        EXPECT_EQ(typed, c.after) << c.name;
         EXPECT_TRUE(env.dialogs.Done()) << c.name;
         EXPECT_EQ(st.Pic.PointCount, c.points) << "parsing builds nothing";
     }

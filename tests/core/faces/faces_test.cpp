@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                return Joined(a, Moved(a, 50, 30, 40));
                            },
                            12, true, 0}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Case>& c) { return c.param.name; });
 
 // Outward winding: each face's normal points away from the box's middle.
 TEST(Faces, BoxFacesWindOutward)

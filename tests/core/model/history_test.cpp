@@ -51,7 +51,7 @@ TEST(History, RandomStepsUndoToTheEmptyRecordAndRedoToTheLast)
     for (int i = 0; i < 400; ++i) {
         Mutate(pic, rng);
         if (rng() % 5 == 0) pic.ScreenX[rng() % (MaxPoints + 1)] = static_cast<int16_t>(rng());
-        const bool added = h.Record(pic, static_cast<StepKind>(rng() % 12));
+        const bool added = h.EndStep(pic, static_cast<StepKind>(rng() % 12));
         if (added)
             states.push_back(Bytes(pic));
         else
@@ -75,10 +75,10 @@ TEST(History, ScreenPositionsAloneAreNoStepAndJoinTheLastStep)
     const TSlika start = pic;
     pic.PointCount = 1;
     pic.X[1] = 5;
-    ASSERT_TRUE(h.Record(pic, StepKind::NewPoint));
+    ASSERT_TRUE(h.EndStep(pic, StepKind::NewPoint));
     pic.ScreenX[1] = 300;
     pic.ScreenY[1] = 200;
-    EXPECT_FALSE(h.Record(pic, StepKind::Drag));
+    EXPECT_FALSE(h.EndStep(pic, StepKind::Drag));
     EXPECT_EQ(h.UndoCount(), 1u);
     EXPECT_EQ(h.UndoKind(), StepKind::NewPoint);
     EXPECT_EQ(Bytes(h.Undo()), Bytes(start));
@@ -92,13 +92,13 @@ TEST(History, CommitsThatAreNoStepJoinTheLastStepAndKeepRedoExact)
     b.PointCount = 1;
     c = b;
     c.PointCount = 2;
-    h.Record(b, StepKind::NewPoint);
-    h.Record(c, StepKind::NewPoint);
+    h.EndStep(b, StepKind::NewPoint);
+    h.EndStep(c, StepKind::NewPoint);
     ASSERT_EQ(Bytes(h.Undo()), Bytes(b));
     // After the undo a tool button commits a turned picture: no step of its own.
     TSlika turned = b;
     turned.X[1] = 77;
-    h.Sync(turned);
+    h.CatchUp(turned);
     EXPECT_EQ(h.UndoCount(), 1u);
     EXPECT_EQ(h.RedoCount(), 1u);
     EXPECT_EQ(Bytes(h.Redo()), Bytes(c));
@@ -112,20 +112,20 @@ TEST(History, NewStepAfterUndoDropsTheRedoBranch)
     TSlika p;
     for (int i = 1; i <= 3; ++i) {
         p.PointCount = static_cast<int16_t>(i);
-        h.Record(p, StepKind::NewPoint);
+        h.EndStep(p, StepKind::NewPoint);
     }
     h.Undo();
     const TSlika two = h.Undo();
     ASSERT_EQ(h.RedoCount(), 2u);
     TSlika other = two;
     other.LineCount = 1;
-    ASSERT_TRUE(h.Record(other, StepKind::Join));
+    ASSERT_TRUE(h.EndStep(other, StepKind::Join));
     EXPECT_FALSE(h.CanRedo());
     EXPECT_EQ(h.UndoKind(), StepKind::Join);
     EXPECT_EQ(Bytes(h.Undo()), Bytes(two));
 }
 
-TEST(History, OpenStepIsClosedByItsRecordOrByTheNextSync)
+TEST(History, OpenStepIsClosedByItsEndStepOrByTheNextCatchUp)
 {
     struct Case {
         const char* name;
@@ -141,9 +141,9 @@ TEST(History, OpenStepIsClosedByItsRecordOrByTheNextSync)
         if (c.released) {
             p.PointCount = 2;
             p.LineCount = 1;
-            EXPECT_TRUE(h.Record(p, StepKind::Line)) << c.name;
+            EXPECT_TRUE(h.EndStep(p, StepKind::Line)) << c.name;
         } else {
-            h.Sync(p);
+            h.CatchUp(p);
         }
         EXPECT_EQ(h.UndoCount(), 1u) << c.name;
         EXPECT_EQ(Bytes(h.Undo()), Bytes(TSlika{})) << c.name;
@@ -155,14 +155,14 @@ TEST(History, ResetForgetsEveryStep)
     History h;
     TSlika p;
     p.PointCount = 3;
-    h.Record(p, StepKind::Square);
+    h.EndStep(p, StepKind::Square);
     p.PointCount = 9;
     h.Reset(p);
     EXPECT_FALSE(h.CanUndo());
     EXPECT_FALSE(h.CanRedo());
     EXPECT_EQ(h.MemoryUsed(), 0u);
     p.PointCount = 10;
-    h.Record(p, StepKind::NewPoint);
+    h.EndStep(p, StepKind::NewPoint);
     EXPECT_EQ(h.Undo().PointCount, 9);
 }
 
@@ -174,7 +174,7 @@ TEST(History, CeilingDropsTheOldestStepsAndKeepsTheRestExact)
     std::vector<RecordBytes> states{Bytes(p)};
     for (int i = 1; i <= 200; ++i) {
         for (int q = 0; q < 10; ++q) p.X[(i * 37 + q * 80) % (MaxPoints + 1)] = static_cast<int16_t>(i * 100 + q);
-        ASSERT_TRUE(h.Record(p, StepKind::Drag));
+        ASSERT_TRUE(h.EndStep(p, StepKind::Drag));
         states.push_back(Bytes(p));
         ASSERT_LE(h.MemoryUsed(), h.Ceiling());
     }
@@ -191,10 +191,10 @@ TEST(History, StepCostFollowsTheChangeNotTheRecord)
     TSlika p;
     p.X[400] = 12;
     p.Y[400] = -3;
-    h.Record(p, StepKind::Drag);
+    h.EndStep(p, StepKind::Drag);
     const std::size_t small = h.MemoryUsed();
     for (int q = 0; q <= MaxPoints; ++q) p.Z[q] = static_cast<int16_t>(q + 1);
-    h.Record(p, StepKind::Extrude);
+    h.EndStep(p, StepKind::Extrude);
     const std::size_t big = h.MemoryUsed() - small;
     EXPECT_LT(small, 64u);
     EXPECT_GT(big, 1602u);
@@ -206,7 +206,7 @@ TEST(History, CopyIsIndependent)
     History h;
     TSlika p;
     p.PointCount = 4;
-    h.Record(p, StepKind::Square);
+    h.EndStep(p, StepKind::Square);
     History copy = h;
     EXPECT_EQ(copy.Undo().PointCount, 0);
     EXPECT_TRUE(h.CanUndo());
@@ -220,9 +220,9 @@ TEST(History, ChangedIsCalledWhenWhatCanBeUndoneChanges)
     h.OnChange([&] { ++calls; });
     TSlika p;
     p.PointCount = 1;
-    h.Record(p, StepKind::NewPoint);
+    h.EndStep(p, StepKind::NewPoint);
     EXPECT_EQ(calls, 1);
-    h.Record(p, StepKind::NewPoint);  // nothing changed
+    h.EndStep(p, StepKind::NewPoint);  // nothing changed
     EXPECT_EQ(calls, 1);
     h.Undo();
     h.Redo();
@@ -230,7 +230,7 @@ TEST(History, ChangedIsCalledWhenWhatCanBeUndoneChanges)
     EXPECT_EQ(calls, 4);
     History copy = h;
     p.PointCount = 2;
-    copy.Record(p, StepKind::NewPoint);
+    copy.EndStep(p, StepKind::NewPoint);
     EXPECT_EQ(calls, 4) << "a copy tells nobody";
 }
 
@@ -242,12 +242,12 @@ TEST(History, AtSavedFollowsTheSavedRecordThroughUndoAndRedo)
     EXPECT_TRUE(h.AtSaved()) << "the start counts as saved";
     TSlika p;
     p.PointCount = 1;
-    h.Record(p, StepKind::NewPoint);
+    h.EndStep(p, StepKind::NewPoint);
     EXPECT_FALSE(h.AtSaved());
     h.MarkSaved("a.3dg");
     EXPECT_TRUE(h.AtSaved());
     p.PointCount = 2;
-    h.Record(p, StepKind::NewPoint);
+    h.EndStep(p, StepKind::NewPoint);
     EXPECT_FALSE(h.AtSaved());
     h.Undo();
     EXPECT_TRUE(h.AtSaved());
@@ -257,7 +257,7 @@ TEST(History, AtSavedFollowsTheSavedRecordThroughUndoAndRedo)
     EXPECT_TRUE(h.AtSaved());
     h.Open(StepKind::Line);
     EXPECT_FALSE(h.AtSaved()) << "a step under way";
-    h.Sync(p);  // closes it as a step
+    h.CatchUp(p);  // closes it as a step
     EXPECT_FALSE(h.AtSaved());
     h.Undo();
     EXPECT_TRUE(h.AtSaved());
@@ -268,7 +268,7 @@ TEST(History, SavedRecordLostOrMovedWithTheSteps)
     TSlika p;
     auto step = [&](History& h, int16_t x) {
         p.X[5] = x;
-        return h.Record(p, StepKind::Drag);
+        return h.EndStep(p, StepKind::Drag);
     };
     {  // a new step after undoing past the save: the saved record is gone
         History h;
@@ -298,7 +298,7 @@ TEST(History, SavedRecordLostOrMovedWithTheSteps)
         p.X[5] = 0;
         p.OrientCentred = 1;
         p.OrientCentred = 0;
-        h.Sync(p);  // a commit that is no step takes the change back
+        h.CatchUp(p);  // a commit that is no step takes the change back
         EXPECT_EQ(h.UndoCount(), 0u);
         EXPECT_TRUE(h.AtSaved());
     }

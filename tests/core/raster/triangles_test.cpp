@@ -154,3 +154,34 @@ TEST(DepthSegments, EdgesOfATriangleStayOnIt)
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen of twice the pixels the faces and the lines they leave are
+// drawn at the device's resolution: nearly every logical pixel shows what
+// it shows at scale 1 (only pixels along an edge may differ), and a
+// visible line covers its logical pixels' device pixels.
+TEST(Triangles, AtTwiceTheScaleAsAtOne)
+{
+    const ShadedTriangle wall[] = {T(4, 4, 60, 10, 10, 58, A, 0), T(60, 10, 58, 60, 10, 58, B, 0)};
+    const DepthSegment lines[] = {{0, 32, 64, 32, 5, 5}, {32, 0, 32, 64, -5, -5}};
+    Canvas one(64, 64), two(64, 64);
+    two.SetScale(2);
+    for (Canvas* c : {&one, &two}) {
+        c->Triangles(wall);
+        c->DepthSegments(lines, HiddenLines::Hide);
+    }
+    int same = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) same += one.Pixel(x, y) == two.Pixel(x, y);
+    EXPECT_GT(same, 64 * 64 * 95 / 100);
+    // The line in front crosses the faces whole; the one behind is hidden.
+    for (int y = 0; y < 64; ++y) EXPECT_EQ(two.Pixel(32, y), clBlack) << y;
+    EXPECT_NE(two.Pixel(20, 32), clBlack);
+    const QImage& device = two.Image();
+    ASSERT_EQ(device.width(), 128);
+    EXPECT_EQ(device.pixel(64, 40) & 0xFFFFFF, clBlack);
+    EXPECT_EQ(device.pixel(65, 40) & 0xFFFFFF, clBlack) << "one logical pixel wide";
+}
+
+}  // namespace

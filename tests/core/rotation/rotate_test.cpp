@@ -101,6 +101,40 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{
             "all three from a wrapped second stage", {0, 0, 0}, {0, -30000, 30000}, 90, 45, 60, {0, -20014, -11555}}));
 
+// Each stage is stored as the picture stores points, in 16 bits, before the
+// next reads it: so turning in one call equals turning one stage a call,
+// each call starting from the picture the last one left, also where the
+// stages run far past the 16-bit range and wrap.
+TEST(RotateFrom, OneCallEqualsItsThreeStagesStoredOneByOne)
+{
+    std::mt19937 rng(38);
+    std::uniform_int_distribution<int> coordinate(-32768, 32767), near(-600, 600);
+    std::uniform_real_distribution<double> angle(-180, 180);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        TSlika ref;
+        ref.PointCount = 300;
+        // The centre anywhere; half of the points far off it, so stages wrap.
+        ref.X[0] = static_cast<int16_t>(coordinate(rng));
+        ref.Y[0] = static_cast<int16_t>(coordinate(rng));
+        ref.Z[0] = static_cast<int16_t>(coordinate(rng));
+        for (int i = 1; i <= ref.PointCount; ++i) {
+            const bool far = i % 2 == 0;
+            ref.X[i] = static_cast<int16_t>(far ? coordinate(rng) : ref.X[0] + near(rng));
+            ref.Y[i] = static_cast<int16_t>(far ? coordinate(rng) : ref.Y[0] + near(rng));
+            ref.Z[i] = static_cast<int16_t>(far ? coordinate(rng) : ref.Z[0] + near(rng));
+        }
+        const double xy = angle(rng) * Deg, xz = angle(rng) * Deg, yz = angle(rng) * Deg;
+        TSlika whole = ref;
+        RotateFrom(ref, whole, xy, xz, yz);
+        TSlika first = ref, second = ref, third = ref;
+        RotateFrom(ref, first, xy, 0, 0);
+        RotateFrom(first, second, 0, xz, 0);
+        RotateFrom(second, third, 0, 0, yz);
+        for (int i = 0; i <= ref.PointCount; ++i) ASSERT_EQ(At(whole, i), At(third, i)) << "point " << i;
+    }
+}
+
 TEST(RotateFrom, CentrePointStaysAtEveryAngle)
 {
     for (double a : {0.0, 17.0, 90.0, 133.0, 270.0, 1000.0})
@@ -292,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Markers, RotateFrames,
                          ::testing::Values(FrameCase{"lines", false, true, 0}, FrameCase{"points", true, true, 0},
                                            FrameCase{"orientation point", true, false, 0},
                                            FrameCase{"selection", true, false, 3}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& p) {
+                             std::string n = p.param.name;
                              for (char& ch : n)
                                  if (ch == ' ') ch = '_';
                              return n;
@@ -449,6 +483,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePasses,
                                            PassCase{"markers_and_orientation_point", true, true, false, 0},
                                            PassCase{"dragged_selection", true, true, false, 4},
                                            PassCase{"dragged_selection_default_policy", false, true, true, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

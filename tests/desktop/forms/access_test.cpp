@@ -197,6 +197,32 @@ TEST_F(AccessTest, StatusFieldCountsTheSelectionWithMarkersOff)
     EXPECT_TRUE(Field().endsWith("izbranih tock: 1")) << Field().toStdString();
 }
 
+// With the markers off the count follows every change of the selection:
+// a shift-click takes one point out, and the delete button pressed with
+// Space from the keyboard empties it.
+TEST_F(AccessTest, StatusFieldCountFollowsTheKeyboardWithMarkersOff)
+{
+    ThreePoints();
+    ASSERT_FALSE(main->ShowPointsButton->Down());
+    const TSlika& p = main->st.Pic;
+    QTest::keyClick(main->DrawArea, Qt::Key_B);
+    Drag(QPoint(p.ScreenX[1] - 15, p.ScreenY[1] - 15), QPoint(p.ScreenX[3] + 15, p.ScreenY[3] + 15));
+    QTest::keyClick(main->DrawArea, Qt::Key_B);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->st.SelCount, 3);
+    QTest::mouseClick(main->DrawArea, Qt::LeftButton, Qt::ShiftModifier, QPoint(p.ScreenX[2], p.ScreenY[2]));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->st.SelCount, 2);
+    EXPECT_TRUE(Field().endsWith("izbranih tock: 2")) << Field().toStdString();
+
+    main->DeletePointButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(main->DeletePointButton, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->st.Pic.PointCount, 1);
+    ASSERT_EQ(main->st.SelCount, 0);
+    EXPECT_FALSE(Field().contains("izbranih")) << Field().toStdString();
+}
+
 TEST_F(AccessTest, EveryToolKeyActsAsItsButtonAndItsHintNamesIt)
 {
     MainWindow& m = *main;
@@ -277,6 +303,77 @@ TEST_F(AccessTest, ToolKeysCollideWithNoOtherKeyAndListsStillTakeTyping)
     EXPECT_EQ(main->DepthBox->Text(), "LTBX");
     EXPECT_EQ(main->st.Tool, Tool::Select);
     EXPECT_FALSE(main->LineToolButton->Down());
+}
+
+// With the focus on another control the tool letters are that control's:
+// a tool button reached by Tab, the "Merilo" list, a scroll bar and the
+// text boxes choose no tool and change no mode with them.
+TEST_F(AccessTest, ToolLettersActOnlyInTheDrawingArea)
+{
+    MainWindow& m = *main;
+    UseList(true);
+    m.PageTabs->setCurrentIndex(1);  // the rotation page: its scroll bars
+    m.PageTabs->setCurrentIndex(0);
+    ASSERT_NE(m.XYAngleBar, nullptr);
+    m.activateWindow();
+    m.DrawArea->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(m.DrawArea, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), m.LineToolButton) << "reached by Tab";
+    const auto unchanged = [&m] {
+        EXPECT_EQ(m.st.Tool, Tool::Select);
+        for (SpeedButton* b : {m.LineToolButton, m.SquareToolButton, m.PolygonToolButton, m.BoxSelectButton,
+                               m.NewPointButton, m.ShowPointsButton, m.CrossHairButton})
+            EXPECT_FALSE(b->Down()) << b->toolTip().toStdString();
+        EXPECT_FALSE(m.st.AutoCenter);
+    };
+    const QString letters = "LRGBTPKNXCM";
+    m.st.AutoCenter = false;
+    for (const QChar letter : letters) {
+        SCOPED_TRACE(QString(letter).toStdString());
+        QTest::keyClicks(m.LineToolButton, letter);
+        EXPECT_EQ(QApplication::focusWidget(), m.LineToolButton);
+        unchanged();
+    }
+
+    // The list takes typed scales: the letters are its text.
+    const int zoom = m.ZoomList->ItemIndex();
+    m.ZoomList->setFocus(Qt::TabFocusReason);
+    ASSERT_NE(m.ZoomList->lineEdit(), nullptr);
+    m.ZoomList->lineEdit()->selectAll();
+    QTest::keyClicks(m.ZoomList->lineEdit(), letters);
+    EXPECT_EQ(QApplication::focusWidget(), m.ZoomList);
+    EXPECT_EQ(m.ZoomList->Text(), letters);
+    unchanged();
+    m.ZoomList->SetItemIndex(zoom);
+
+    m.PageTabs->setCurrentIndex(1);
+    m.XYAngleBar->setFocus(Qt::TabFocusReason);
+    const int angle = m.XYAngleBar->value();
+    QTest::keyClicks(m.XYAngleBar, letters);
+    EXPECT_EQ(QApplication::focusWidget(), m.XYAngleBar);
+    EXPECT_EQ(m.XYAngleBar->value(), angle);
+    unchanged();
+
+    for (ComboBox* box : {m.RateBox, m.AngleStepBox}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus(Qt::TabFocusReason);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), letters);
+        EXPECT_EQ(box->Text(), letters);
+        unchanged();
+    }
+    m.PageTabs->setCurrentIndex(0);
+    m.StepsBox->setFocus(Qt::TabFocusReason);
+    m.StepsBox->lineEdit()->selectAll();
+    QTest::keyClicks(m.StepsBox->lineEdit(), letters);
+    EXPECT_EQ(m.StepsBox->Text(), letters);
+    unchanged();
+
+    // Back in the drawing area the same letter chooses its tool.
+    m.DrawArea->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(m.DrawArea, Qt::Key_R);
+    EXPECT_EQ(m.st.Tool, Tool::Square);
 }
 
 TEST_F(AccessTest, TabRunsThroughTheToolBarAndTheSidePanelInReadingOrder)

@@ -467,7 +467,7 @@ TEST_F(DesktopTest, PictureDialogsStartInTheFolderTheyUsedInAnEarlierRun)
     Restart([&] {
         Settings earlier;
         earlier.RememberFolder("Shrani sliko", folder);
-        earlier.Sync();
+        earlier.WriteMerged();
     });
     dialogs->ExpectOpen(std::nullopt);
     main->OpenAction->trigger();

@@ -73,6 +73,9 @@ TEST_F(CommandsTest, StepListEnterStartsAxisPickingAndAClickBuildsTheSolid)
 {
     ThreePoints();
     main->StepsBox->SetText("4");
+    // Keys reach the focused control; the drawing area takes an Enter it
+    // leaves unused as a click of the keyboard pointer.
+    main->StepsBox->setFocus();
     QTest::keyClick(main->StepsBox, Qt::Key_Return);
     EXPECT_TRUE(main->RevolveButton->Down());
     EXPECT_EQ(main->st.Tool, Tool::Axis);

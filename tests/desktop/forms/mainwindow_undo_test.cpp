@@ -46,7 +46,7 @@ protected:
 TEST_F(UndoWindowTest, ItemsSitInTheirMenuWithTheirKeysAndStartDisabled)
 {
     EXPECT_EQ(main->menuBar()->actions().at(1)->menu(), main->EditMenu);
-    EXPECT_EQ(main->EditMenu->actions(), (QList<QAction*>{main->UndoAction, main->RedoAction}));
+    EXPECT_EQ(main->EditMenu->actions().mid(0, 2), (QList<QAction*>{main->UndoAction, main->RedoAction}));
     EXPECT_EQ(main->UndoAction->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
     EXPECT_EQ(main->RedoAction->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));

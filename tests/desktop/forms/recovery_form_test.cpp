@@ -4,8 +4,11 @@
 // and its file, or throws it away; and the unsaved mark follows the saved
 // picture through undo, redo and saving.
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 #include "commands/file_commands.h"
 #include "core/model/record.h"
@@ -154,9 +157,165 @@ TEST_F(RecoveryWindowTest, RestoreTakesTheLastStepUnsavedUnderItsFileAndUndoGoes
     EXPECT_EQ(Figure(EncodeRecord(saved)), Figure(last));
     EXPECT_FALSE(main->isWindowModified());
     // The writer thread starts the journal anew beside the old one, then
-    // renames it over: wait for that.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Journals().size() == 1; }, 5000));
+    // renames it over; its sync can take long on a busy disk, so wait for
+    // the writer itself rather than for a time.
+    ASSERT_NE(main->st.history.Log(), nullptr);
+    main->st.history.Log()->Flush();
     EXPECT_EQ(Journals().size(), 1u) << "the window's own, started anew";
+}
+
+// Power cut while the journal was written: an entry has its full length but
+// its bytes are zeros or spoiled. The next start still offers everything
+// before it, with its undo.
+TEST_F(RecoveryWindowTest, AnEntryOfFullLengthButDamagedBytesLeavesTheStepsBeforeIt)
+{
+    const struct {
+        const char* what;
+        bool lastEntry;   // else the step before it
+        double from, to;  // the share of the entry's bytes damaged
+        bool zeros;       // else every bit flipped
+    } cases[] = {
+        {"the last entry all zeros", true, 0, 1, true},
+        {"the last entry, one byte in the middle", true, 0.5, 0.5, false},
+        {"the last entry's end zeroed", true, 0.75, 1, true},
+        {"the step before it all zeros", false, 0, 1, true},
+        {"the step before it, a zeroed block in the middle", false, 0.25, 0.5, true},
+        {"the step before it, one byte in the middle", false, 0.5, 0.5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Square(Middle() + QPoint(-80, 0));
+        main->st.history.Log()->Flush();
+        ASSERT_EQ(Journals().size(), 1u);
+        const QString path = QString::fromStdString(Folder() + "/" + Journals().front());
+        // The journal's size and the history after each action: where each
+        // entry begins and what the window held then.
+        std::vector<std::pair<qint64, History>> marks;
+        const auto mark = [&] {
+            main->st.history.Log()->Flush();
+            marks.emplace_back(QFileInfo(path).size(), main->st.history);
+        };
+        // Each event on its own, as one may write an entry of its own.
+        const auto square = [&](QPoint at) {
+            Click(main->SquareToolButton);
+            mark();
+            QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, at + QPoint(-30, -30));
+            mark();
+            QTest::mouseMove(main->DrawArea, at + QPoint(30, 20));
+            mark();
+            QTest::mouseRelease(main->DrawArea, Qt::LeftButton, {}, at + QPoint(30, 20));
+            mark();
+            Click(main->SquareToolButton);
+            mark();
+        };
+        mark();
+        square(Middle() + QPoint(80, 40));
+        square(Middle() + QPoint(0, -70));
+        Crash();
+        // The last entry begins at the last size below the end, the one
+        // before it at the last size below that.
+        const qint64 end = QFileInfo(path).size();
+        std::size_t k = marks.size();
+        while (k > 0 && marks[k - 1].first >= end) --k;
+        ASSERT_GT(k, 0u);
+        std::size_t j = k - 1;
+        while (j > 0 && marks[j - 1].first >= marks[k - 1].first) --j;
+        ASSERT_GT(j, 0u);
+        const std::size_t first = c.lastEntry ? k - 1 : j - 1;
+        const qint64 start = marks[first].first;
+        const qint64 length = (c.lastEntry ? end : marks[k - 1].first) - start;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const auto at = [&](double share) {
+            return start + std::min(length - 1, static_cast<qint64>(share * static_cast<double>(length)));
+        };
+        for (qint64 i = at(c.from); i <= at(c.to); ++i) bytes[i] = c.zeros ? '\0' : static_cast<char>(~bytes[i]);
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        Start();
+        dialogs->ExpectQuestion("&Obnovi");
+        main->OfferRecovery();
+        ASSERT_TRUE(dialogs->Done());
+        History expected = marks[first].second;
+        EXPECT_EQ(Ref(), expected.Committed());
+        EXPECT_EQ(main->st.history.UndoCount(), expected.UndoCount());
+        while (expected.CanUndo()) {
+            ASSERT_TRUE(main->st.history.CanUndo());
+            Undo();
+            EXPECT_EQ(Ref(), EncodeRecord(expected.Undo()));
+        }
+        EXPECT_TRUE(QDir(QString::fromStdString(Folder())).entryList({"*.damaged*"}, QDir::Files).empty());
+        // A clean end, and the next case starts from an empty picture.
+        main->st.Modified = false;
+        ASSERT_TRUE(main->close());
+        main.reset();
+        ASSERT_TRUE(Journals().empty());
+        Start();
+    }
+}
+
+// Saving as a new file starts the journal anew from the saved picture: what
+// a crash after one more step leaves to restore is that step alone, under
+// the new name, and undo goes back to the saved picture and no further.
+TEST_F(RecoveryWindowTest, SaveAsStartsTheJournalAnewFromTheSavedPicture)
+{
+    Square(Middle() + QPoint(-80, 0));
+    Square(Middle() + QPoint(80, 40));
+    const std::string path = dir.filePath("novo.3dg").toStdString();
+    dialogs->ExpectSave(path);
+    main->SaveAction->trigger();
+    ASSERT_TRUE(dialogs->Done());
+    const RecordBytes saved = Step();
+    Square(Middle() + QPoint(0, -70));
+    const RecordBytes last = Step();
+    Crash();
+
+    Start();
+    dialogs->ExpectQuestion("&Obnovi");
+    main->OfferRecovery();
+    ASSERT_TRUE(dialogs->Done());
+    EXPECT_NE(dialogs->log.back().find(path + ","), std::string::npos) << dialogs->log.back();
+    EXPECT_EQ(Ref(), last);
+    EXPECT_EQ(Caption(), "Ploskvar: novo.3dg*");
+    EXPECT_EQ(main->st.history.UndoCount(), 1u);
+    Undo();
+    EXPECT_EQ(Ref(), saved);
+    EXPECT_FALSE(main->isWindowModified()) << "back at the picture as saved";
+    EXPECT_FALSE(main->st.history.CanUndo());
+}
+
+// Three windows that ended without saving, each last changed a second
+// after the one before, in an order their journals' names do not follow:
+// the next start asks about the newest first; "Zavrzi" goes on to the next.
+TEST_F(RecoveryWindowTest, SeveralLeftPicturesAreOfferedNewestFirst)
+{
+    const auto nextSecond = [] {
+        const std::time_t now = std::time(nullptr);
+        while (std::time(nullptr) == now) QTest::qWait(20);
+    };
+    const std::vector<std::string> order = {"prva.3dg", "tretja.3dg", "druga.3dg"};  // oldest first
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) {
+            nextSecond();
+            Start();
+        }
+        ASSERT_EQ(OpenPath(main->st, main->Drawing(), main->Host(), Picture(order[i].c_str())), "");
+        Square(Middle() + QPoint(20 * static_cast<int>(i), 0));
+        Crash();
+    }
+    Start();
+    for (int i = 0; i < 3; ++i) dialogs->ExpectQuestion("&Zavrzi");
+    main->OfferRecovery();
+    ASSERT_TRUE(dialogs->Done());
+    std::vector<std::string> asked;
+    for (const std::string& entry : dialogs->log)
+        if (entry.rfind("question:", 0) == 0)
+            for (const std::string& name : order)
+                if (entry.find("/" + name + ",") != std::string::npos) asked.push_back(name);
+    EXPECT_EQ(asked, (std::vector<std::string>{"druga.3dg", "tretja.3dg", "prva.3dg"}));
+    EXPECT_TRUE(Journals().empty() || Journals().size() == 1u) << "at most the new window's own";
 }
 
 TEST_F(RecoveryWindowTest, DiscardRemovesTheJournalAndNoWindowAsksAgain)

@@ -19,6 +19,8 @@
 #include "desktop/forms/top_window.h"
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
+#include "desktop/widgets/projwindow.h"
+#include "desktop/widgets/speedbutton.h"
 #include "scripted_window_dialogs.h"
 
 namespace {
@@ -29,6 +31,7 @@ protected:
     {
         QFile::remove(Settings::DefaultFile());
         auto d = std::make_unique<ScriptedWindowDialogs>();
+        dialogs = d.get();
         d->ExpectModal("aboutprog", 1);
         main = std::make_unique<MainWindow>(std::move(d));
         main->show();
@@ -37,6 +40,7 @@ protected:
     }
     static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
     std::unique_ptr<MainWindow> main;
+    ScriptedWindowDialogs* dialogs = nullptr;
 };
 
 TEST_F(ScaledScreen, TheScreenIsSmallAndScaled)
@@ -71,33 +75,121 @@ TEST_F(ScaledScreen, EveryWindowTheProgramPlacesIsInsideTheScreen)
     main->TitleForm()->hide();
 }
 
-// Each picture pixel is a sharp 2 x 2 block of the screen's pixels.
-TEST_F(ScaledScreen, DrawingAreaPixelsAreSharpBlocks)
+// A triangle with an edge of gentle slope, 1 -> 2, and the view drawn.
+void Triangle(MainWindow& m)
 {
-    TSlika& p = main->st.Pic;
+    TSlika& p = m.st.Pic;
     p.PointCount = 3;
     p.X[1] = 0, p.Y[1] = 0, p.X[2] = 70, p.Y[2] = 25, p.X[3] = 20, p.Y[3] = 60;
     p.LineCount = 3;
     p.Lines[1] = {1, 2};
     p.Lines[2] = {2, 3};
     p.Lines[3] = {3, 1};
-    main->LayOutPanels();
-    const QImage canvas = main->DrawArea->canvas().Image();
+    m.LayOutPanels();
+}
+
+bool Dark(QRgb c) { return qGray(c) < 128; }
+
+// The drawing area has the screen's own pixels, shown one to one; a line is
+// one logical pixel (two device pixels) thick and steps by one device pixel,
+// so the drawing is no enlargement of the one made at scale 1.
+TEST_F(ScaledScreen, DrawingAreaIsDrawnAtTheDevicePixels)
+{
+    Triangle(*main);
+    Canvas& c = main->DrawArea->canvas();
+    ASSERT_DOUBLE_EQ(c.Scale(), 2.0);
+    const QImage device = c.Image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(device.size(), main->DrawArea->size() * 2);
     const QPixmap shot = main->DrawArea->grab();
     ASSERT_DOUBLE_EQ(shot.devicePixelRatio(), 2.0);
     const QImage screen = shot.toImage().convertToFormat(QImage::Format_RGB32);
     const DrawingLayout l = main->Drawing().Layout();
-    int dark = 0, wrong = 0;
-    for (int y = l.buttonPanelHeight; y < l.clientHeight - l.statusHeight; ++y)
-        for (int x = 0; x < l.clientWidth - l.sidePanelWidth; ++x) {
-            const QRgb want = canvas.pixel(x, y) | 0xFF000000u;
-            if (qGray(want) < 128) ++dark;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx)
-                    if ((screen.pixel(2 * x + dx, 2 * y + dy) | 0xFF000000u) != want) ++wrong;
+    const QRect area(0, 2 * l.buttonPanelHeight, 2 * (l.clientWidth - l.sidePanelWidth),
+                     2 * (l.clientHeight - l.statusHeight - l.buttonPanelHeight));
+    EXPECT_TRUE(screen.copy(area) == device.copy(area)) << "the screen shows the image pixel for pixel";
+
+    // The same picture at scale 1, as a screen of ratio 1 shows it.
+    c.SetScale(1.0);
+    main->LayOutPanels();
+    const QImage one = c.Image().convertToFormat(QImage::Format_RGB32);
+    c.SetScale(2.0);
+    main->LayOutPanels();
+    ASSERT_TRUE(c.Image().convertToFormat(QImage::Format_RGB32) == device) << "drawn again alike";
+    int differ = 0, darkOne = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb big = one.pixel(x / 2, y / 2);
+            if ((big & 0xFFFFFF) != (device.pixel(x, y) & 0xFFFFFF)) ++differ;
+            if (Dark(big)) ++darkOne;
         }
-    EXPECT_GT(dark, 100) << "the figure is drawn";
-    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(darkOne, 400) << "the figure is drawn";
+    EXPECT_GT(differ, darkOne / 8) << "no nearest-neighbour enlargement of the drawing at scale 1";
+
+    // Across the edge 1 -> 2, in each device column away from its ends: two
+    // dark device pixels, starting at odd rows as well as even ones.
+    const TSlika& p = main->st.Pic;
+    const double x1 = p.ScreenX[1] + 0.5, y1 = p.ScreenY[1] + 0.5, x2 = p.ScreenX[2] + 0.5, y2 = p.ScreenY[2] + 0.5;
+    int columns = 0, oddStarts = 0;
+    for (int X = static_cast<int>(2 * x1) + 8; X < static_cast<int>(2 * x2) - 8; ++X) {
+        const double yc = 2 * (y1 + ((X + 0.5) / 2 - x1) * (y2 - y1) / (x2 - x1));
+        int dark = 0, first = -1;
+        for (int Y = static_cast<int>(yc) - 6; Y <= static_cast<int>(yc) + 6; ++Y)
+            if (Dark(device.pixel(X, Y))) {
+                ++dark;
+                if (first < 0) first = Y;
+            }
+        EXPECT_EQ(dark, 2) << "device column " << X;
+        ++columns;
+        if (first % 2) ++oddStarts;
+    }
+    EXPECT_GT(columns, 100);
+    EXPECT_GT(oddStarts, columns / 4) << "steps of one device pixel";
+}
+
+// The projection windows too.
+TEST_F(ScaledScreen, ProjectionWindowsAreDrawnAtTheDevicePixels)
+{
+    main->ProjectionsAction->trigger();
+    Triangle(*main);
+    for (ProjectionWindow* w :
+         {static_cast<ProjectionWindow*>(main->FrontForm), static_cast<ProjectionWindow*>(main->TopForm)}) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const Canvas& c = w->view()->canvas();
+        EXPECT_DOUBLE_EQ(c.Scale(), 2.0);
+        const QImage device = c.Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(device.size(), w->view()->size() * 2);
+        int dark = 0;
+        for (int y = 0; y < device.height(); ++y)
+            for (int x = 0; x < device.width(); ++x) dark += Dark(device.pixel(x, y));
+        EXPECT_GT(dark, 100) << "the figure is drawn: " << w->windowTitle().toStdString();
+        const QImage screen = w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(screen == device) << w->windowTitle().toStdString();
+    }
+}
+
+// The window's PNG, bitmap and printout are no screen drawings: the PNG of
+// the main view has the logical size and the pixels a ratio-1 screen shows.
+TEST_F(ScaledScreen, TheWindowsPngIsTheDrawingAtScaleOne)
+{
+    Triangle(*main);
+    main->ShowPointsButton->click();
+    Canvas& c = main->DrawArea->canvas();
+    const QImage device = c.Image().copy();
+    c.SetScale(1.0);
+    main->LayOutPanels();
+    const QImage one = c.Image().convertToFormat(QImage::Format_RGB32);
+    c.SetScale(2.0);
+    main->LayOutPanels();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("window.png");
+    dialogs->ExpectExport(path.toStdString());
+    main->ExportAction->trigger();
+    EXPECT_TRUE(dialogs->Done());
+    const QImage png(path);
+    EXPECT_EQ(png.size(), main->DrawArea->size());
+    EXPECT_TRUE(png.convertToFormat(QImage::Format_RGB32) == one);
+    EXPECT_TRUE(c.Image() == device) << "the window drawn at its own pixels again";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -260,7 +261,7 @@ private:
     Qt::KeyboardModifiers Modifiers();
     static std::string Describe(Qt::KeyboardModifiers m, QPoint p);
     static ShiftState Shift(Qt::KeyboardModifiers m);
-    void SyncQTestButtons();
+    void SetQTestButtons();
 
     void MousePress();
     void MouseMove();
@@ -354,8 +355,10 @@ SoakResult Round::Run()
         if (import_ && !import_->path) import_->path = file.path;
     };
     dialogs_->onExport = [this](const ExportChoice& choice) { export_ = choice.file.path; };
-    // Every round starts as designed, whatever an earlier round remembered.
+    // Every round starts as designed, whatever an earlier round remembered
+    // or left on the clipboard.
     QFile::remove(Settings::DefaultFile());
+    QGuiApplication::clipboard()->clear();
     main_ = std::make_unique<MainWindow>(std::move(dialogs));
     main_->RotationTimer->installEventFilter(&gate_);
     QObject::connect(main_->RotationTimer, &QTimer::timeout, [this] {
@@ -411,7 +414,7 @@ SoakResult Round::Run()
     const RecordBytes last = EncodeRecord(main_->st.Pic);
     Mix(result.digest, last.data(), last.size());
     held_ = Qt::NoButton;  // nothing of this round stays held in QTest
-    SyncQTestButtons();
+    SetQTestButtons();
     main_->RotationTimer->stop();
     main_.reset();
     QCoreApplication::processEvents();
@@ -659,7 +662,7 @@ ShiftState Round::Shift(Qt::KeyboardModifiers m)
     return ShiftState{m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier)};
 }
 
-void Round::SyncQTestButtons() { QTestPrivate::qtestMouseButtons = held_; }
+void Round::SetQTestButtons() { QTestPrivate::qtestMouseButtons = held_; }
 
 const char* ButtonName(Qt::MouseButton b) { return b == Qt::LeftButton ? "L" : b == Qt::RightButton ? "R" : "M"; }
 
@@ -729,7 +732,7 @@ void Round::MousePress()
     held_ |= b;
     if (direct) {
         main_->DrawAreaMouseDown(Ours(b), Shift(m), p.x(), p.y());
-        SyncQTestButtons();
+        SetQTestButtons();
     } else {
         QTest::mousePress(main_->DrawArea, b, m, p);
     }
@@ -773,7 +776,7 @@ void Round::MouseRelease()
     held_ &= ~Qt::MouseButtons(b);
     if (direct) {
         main_->DrawAreaMouseUp(Ours(b), Shift(m), p.x(), p.y());
-        SyncQTestButtons();
+        SetQTestButtons();
     } else {
         QTest::mouseRelease(main_->DrawArea, b, m, p);
     }
@@ -905,6 +908,16 @@ void Round::TriggerMenu()
         {m.ExportAction, "ExportAction", 3},
         {m.PrintPreviewAction, "PrintPreviewAction", 2},
         {m.SaveAsAction, "SaveAsAction", 1},
+        {m.CutAction, "CutAction", 2},
+        {m.CopyAction, "CopyAction", 2},
+        {m.PasteAction, "PasteAction", 3},
+        {m.SelectAllAction, "SelectAllAction", 2},
+        {m.MoveAction, "MoveAction", 2},
+        {m.MirrorXAction, "MirrorXAction", 1},
+        {m.MirrorYAction, "MirrorYAction", 1},
+        {m.MirrorZAction, "MirrorZAction", 1},
+        {m.ScaleAction, "ScaleAction", 2},
+        {m.FitAllAction, "FitAllAction", 2},
         {nullptr, "RecentMenu", 3},
     };
     int total = 0;
@@ -1100,7 +1113,13 @@ void Round::WindowKey()
                         {"plus", Qt::Key_Plus, Qt::NoModifier, 3},
                         {"minus", Qt::Key_Minus, Qt::NoModifier, 3},
                         {"ctrl+0", Qt::Key_0, Qt::ControlModifier, 2},
-                        {"escape", Qt::Key_Escape, Qt::NoModifier, 4}};
+                        {"escape", Qt::Key_Escape, Qt::NoModifier, 4},
+                        {"ctrl+a", Qt::Key_A, Qt::ControlModifier, 2},
+                        {"ctrl+c", Qt::Key_C, Qt::ControlModifier, 2},
+                        {"ctrl+v", Qt::Key_V, Qt::ControlModifier, 2},
+                        {"ctrl+x", Qt::Key_X, Qt::ControlModifier, 1},
+                        {"ctrl+alt+y", Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier, 1},
+                        {"home", Qt::Key_Home, Qt::NoModifier, 2}};
     int total = 0;
     for (const Key& k : keys) total += k.weight;
     int r = Pick(total);

@@ -23,3 +23,20 @@ TEST(InterfaceLanguage, TheFirstLanguageSpokenWinsAndSlovenianIsTheDefault)
     for (const auto& c : cases)
         EXPECT_EQ(InterfaceLanguage(c.languages), c.expected) << c.languages.join(",").toStdString();
 }
+
+// A region, an encoding or a variant after the language, with either
+// separator, still names it; English after each shows that it was seen.
+TEST(InterfaceLanguage, ARegionOrEncodingAfterTheLanguageStillNamesIt)
+{
+    const struct {
+        QStringList languages;
+        Language expected;
+    } cases[] = {
+        {{"sl_SI", "en"}, Language::Slovenian},       {{"sl-SI", "en"}, Language::Slovenian},
+        {{"sl_SI.UTF-8", "en"}, Language::Slovenian}, {{"SL_si", "en"}, Language::Slovenian},
+        {{"en_GB.UTF-8"}, Language::English},         {{"en-Latn-GB"}, Language::English},
+        {{"de_AT", "en_GB"}, Language::English},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InterfaceLanguage(c.languages), c.expected) << c.languages.join(",").toStdString();
+}

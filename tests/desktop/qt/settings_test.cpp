@@ -10,13 +10,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -73,7 +76,7 @@ TEST(Settings, WrittenValuesReadBackInANewInstance)
         s.SetPoint(keys::Position, QPoint(-12, 340));
         s.SetPaths(keys::Recent, {"/x/one.3dg", "/y/two words.3dg"});
         s.RememberFolder("Odpri sliko", dir.path().toStdString());
-        s.Sync();
+        s.WriteMerged();
     }
     ASSERT_TRUE(QFileInfo(file).isFile()) << "the folder is made when missing";
     const Settings s(file);
@@ -112,7 +115,7 @@ TEST(Settings, ValuesOfTheWrongKindOrRangeReadAsNothing)
     EXPECT_TRUE(s.Paths(keys::Recent).empty());
     EXPECT_EQ(s.LastFolder("Odpri sliko"), "") << "a folder that is gone is not offered";
     // Nor are they written back.
-    s.Sync();
+    s.WriteMerged();
     EXPECT_EQ(Read(file), "[mape]\nOdpri_sliko=/no/such/folder\n\n[ploskvar]\nformat=1\n");
 }
 
@@ -137,7 +140,7 @@ TEST(Settings, DamagedOrForeignFilesAreIgnoredAndKeptAside)
         EXPECT_EQ(s.Point(keys::Position), std::nullopt) << c.what;
         // Writing keeps the old file whole beside the new one.
         s.SetInt(keys::Step, 4);
-        s.Sync();
+        s.WriteMerged();
         EXPECT_EQ(Read(file + ".damaged"), c.bytes) << c.what;
         const Settings again(file);
         EXPECT_TRUE(again.Readable()) << c.what;
@@ -154,7 +157,7 @@ TEST(Settings, EachDamagedFileIsKeptAsideUnderANewNumber)
     for (const QByteArray& bytes : damaged) {
         Write(file, bytes);
         Settings s(file);
-        s.Sync();
+        s.WriteMerged();
     }
     EXPECT_EQ(Read(file + ".damaged"), damaged[0]);
     EXPECT_EQ(Read(file + ".damaged.1"), damaged[1]);
@@ -186,7 +189,7 @@ TEST(Settings, OnlyOurOwnKeysAreWrittenBack)
     Settings s(file);
     EXPECT_TRUE(s.Readable());
     s.SetInt("tuje/novo", 1);
-    s.Sync();
+    s.WriteMerged();
     // Read back by Qt's own reader of the format.
     const QSettings written(file, QSettings::IniFormat);
     EXPECT_EQ(written.status(), QSettings::NoError);
@@ -226,7 +229,7 @@ TEST(Settings, AwkwardPathsSurviveBothWaysThroughQtsReaderAndWriter)
         Settings s(ours);
         s.SetPaths(keys::Recent, given);
         s.RememberFolder("Odpri sliko", kept[0].toStdString());
-        s.Sync();
+        s.WriteMerged();
     }
     const QSettings qt(ours, QSettings::IniFormat);
     ASSERT_EQ(qt.status(), QSettings::NoError);
@@ -313,7 +316,7 @@ TEST(Settings, SpecialFilesAreNotReadAndAreKeptAside)
             EXPECT_FALSE(s.Readable()) << c.what;
             EXPECT_EQ(s.Int(keys::Rate, 0, 5), std::nullopt) << c.what;
             s.SetInt(keys::Rate, 2);
-            s.Sync();
+            s.WriteMerged();
             EXPECT_FALSE(watchdog.fired) << c.what << " blocked the start";
         }
         EXPECT_LT(BytesRead() - before, Settings::MaxFileSize) << c.what;
@@ -355,6 +358,64 @@ TEST(Settings, AFileOverTheLimitIsNotReadAtAll)
     }
 }
 
+// The same through a link, and a socket: the file's name leads to a FIFO, a
+// device, a socket or a file over the limit; none is read (nor blocks the
+// start), and the next write keeps it aside and writes a file of its own.
+TEST(Settings, LinksToSpecialOrLargeFilesAndSocketsAreNotReadAndAreKeptAside)
+{
+    enum class What { LinkToFifo, LinkToDevice, Socket, LinkToLargeFile };
+    for (const What what : {What::LinkToFifo, What::LinkToDevice, What::Socket, What::LinkToLargeFile}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("ploskvar.conf"), other = dir.filePath("elsewhere");
+        const QByteArray name = QFile::encodeName(file);
+        int listening = -1;
+        switch (what) {
+            case What::LinkToFifo: ASSERT_EQ(::mkfifo(QFile::encodeName(other).constData(), 0600), 0); break;
+            case What::LinkToDevice:
+                // The zero device, a node of the test's own; without root the link is to it.
+                if (::mknod(QFile::encodeName(other).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) {
+                    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(other).constData()), 0);
+                }
+                break;
+            case What::LinkToLargeFile: {
+                Write(other, "[ploskvar]\nformat=1\n[rotacija]\nhitrost=3\n");
+                QFile f(other);
+                ASSERT_TRUE(f.resize(Settings::MaxFileSize + 1));
+                break;
+            }
+            case What::Socket: {
+                listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un at{};
+                at.sun_family = AF_UNIX;
+                ASSERT_LT(name.size(), static_cast<qsizetype>(sizeof at.sun_path));
+                std::memcpy(at.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+                ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+                ASSERT_EQ(::listen(listening, 1), 0);
+                break;
+            }
+        }
+        if (what != What::Socket) {
+            ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), name.constData()), 0);
+        }
+        const long long before = BytesRead();
+        {
+            const Watchdog watchdog(what == What::LinkToFifo ? other : QString());
+            Settings s(file);
+            EXPECT_FALSE(s.Readable());
+            EXPECT_EQ(s.Int(keys::Rate, 0, 5), std::nullopt);
+            s.SetInt(keys::Rate, 2);
+            s.WriteMerged();
+            EXPECT_FALSE(watchdog.fired) << "blocked the start";
+        }
+        EXPECT_LT(BytesRead() - before, Settings::MaxFileSize);
+        EXPECT_TRUE(QFileInfo(file + ".damaged").isSymLink() || QFileInfo::exists(file + ".damaged"));
+        EXPECT_TRUE(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        EXPECT_EQ(Settings(file).Int(keys::Rate, 0, 5), 2);
+        if (listening >= 0) ::close(listening);
+    }
+}
+
 TEST(Settings, TwoWindowsKeepEachOthersChanges)
 {
     QTemporaryDir dir;
@@ -369,17 +430,17 @@ TEST(Settings, TwoWindowsKeepEachOthersChanges)
         s->MarkUnchanged();
     }
     a.SetInt(keys::Rate, 4);
-    a.Sync();
+    a.WriteMerged();
     b.SetBool(keys::ShowPoints, true);
     b.RememberFolder("Odpri sliko", dir.path().toStdString());
-    b.Sync();
+    b.WriteMerged();
     // At the end each writes all it shows again.
     a.SetInt(keys::Rate, 4);
     a.SetBool(keys::ShowPoints, false);
-    a.Sync();
+    a.WriteMerged();
     b.SetInt(keys::Rate, 1);
     b.SetBool(keys::ShowPoints, true);
-    b.Sync();
+    b.WriteMerged();
     {
         const Settings file1(file);
         EXPECT_EQ(file1.Int(keys::Rate, 0, 5), 4) << "changed in the first window only";
@@ -389,9 +450,9 @@ TEST(Settings, TwoWindowsKeepEachOthersChanges)
     }
     // Changed in both: the later write wins.
     a.SetInt(keys::Step, 2);
-    a.Sync();
+    a.WriteMerged();
     b.SetInt(keys::Step, 3);
-    b.Sync();
+    b.WriteMerged();
     EXPECT_EQ(Settings(file).Int(keys::Step, 0, 4), 3);
 }
 
@@ -409,7 +470,7 @@ TEST(Settings, TwoWindowsMergeTheirRecentPicturesNewestFirst)
     {
         Settings first(file);
         first.SetPaths(keys::Recent, Pictures({"x", "y"}));
-        first.Sync();
+        first.WriteMerged();
     }
     Settings a(file), b(file);
     // Each window keeps its own list, gives it whole after every change and
@@ -417,7 +478,7 @@ TEST(Settings, TwoWindowsMergeTheirRecentPicturesNewestFirst)
     RecentPictures ra(a.Paths(keys::Recent)), rb(b.Paths(keys::Recent));
     auto sync = [](Settings& s, RecentPictures& r) {
         s.SetPaths(keys::Recent, r.Paths());
-        s.Sync();
+        s.WriteMerged();
         r = RecentPictures(s.Paths(keys::Recent));
     };
     auto use = [&](Settings& s, RecentPictures& r, const char* name) {
@@ -459,7 +520,7 @@ TEST(Settings, WritesAtTheSameTimeLoseNothing)
             Settings s(file);
             for (int r = 0; r < rounds; ++r) {
                 s.RememberFolder("okno " + std::to_string(w) + " " + std::to_string(r), dir.path().toStdString());
-                s.Sync();
+                s.WriteMerged();
             }
         });
     for (std::thread& t : threads) t.join();
