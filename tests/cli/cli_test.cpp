@@ -706,6 +706,14 @@ TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
     window.waitForFinished(10000);
 }
 
+// Where the program keeps its journals: $XDG_STATE_HOME/ploskvar (the test
+// run points it at a folder of its own).
+std::string StateFolder()
+{
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    return (state.isEmpty() ? QDir::homePath().toStdString() + "/.local/state" : state.toStdString()) + "/ploskvar";
+}
+
 // The program with the disk under `target` going bad in the middle of the
 // save: half of the first write reaches it, every later write fails, so
 // putting the old bytes back fails too.
@@ -723,7 +731,7 @@ ToolRun RunWithFailingWrites(const QStringList& args, const std::string& target,
 std::vector<std::string> StateFilesBut(const QStringList& before)
 {
     std::vector<std::string> added;
-    for (const QString& n : QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& n : QDir(Q(StateFolder())).entryList(QDir::Files | QDir::Hidden))
         if (!before.contains(n)) added.push_back(n.toStdString());
     return added;
 }
@@ -796,7 +804,7 @@ TEST_F(Cli, ADamagedJournalOfAKilledSaveRollsNothingBack)
     enum class Damage { FlipMiddle, ZeroEnd, CutEnd };
     for (const Damage damage : {Damage::FlipMiddle, Damage::ZeroEnd, Damage::CutEnd}) {
         SCOPED_TRACE(static_cast<int>(damage));
-        const QStringList before = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+        const QStringList before = QDir(Q(StateFolder())).entryList(QDir::Files | QDir::Hidden);
         WriteBytes("pic.3dg", Read("revolution.3dg"));
         ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
         const pid_t saving =
@@ -806,7 +814,7 @@ TEST_F(Cli, ADamagedJournalOfAKilledSaveRollsNothingBack)
         const std::string torn = Read("pic.3dg");
         const std::vector<std::string> journal = StateFilesBut(before);
         ASSERT_EQ(journal.size(), 1u);
-        const std::string path = savejournal::Folder() + "/" + journal.front();
+        const std::string path = StateFolder() + "/" + journal.front();
         QFile f(Q(path));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         QByteArray bytes = f.readAll();
@@ -911,7 +919,7 @@ TEST_F(Cli, AJournalWhoseFileIsGoneIsDroppedOrKeptAside)
 {
     GTEST_SKIP()
         << "today a journal whose file is gone stays where it is; the journals' rewrite drops or keeps it aside";
-    const QStringList before = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+    const QStringList before = QDir(Q(StateFolder())).entryList(QDir::Files | QDir::Hidden);
     WriteBytes("pic.3dg", Read("revolution.3dg"));
     ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);
     ASSERT_EQ(RunWithFailingWrites({"--export", "pic.3dg", "cube.3dg"}, Path("pic.3dg"), dir_.path()).exitCode, 1);
@@ -923,7 +931,7 @@ TEST_F(Cli, AJournalWhoseFileIsGoneIsDroppedOrKeptAside)
     EXPECT_EQ(Run({"--info", "pic.3dg"}).exitCode, 0);
     RollBackInterruptedSaves({});
     EXPECT_TRUE(Read("pic.3dg") == Read("above.3dg"));
-    const QStringList now = QDir(Q(savejournal::Folder())).entryList(QDir::Files | QDir::Hidden);
+    const QStringList now = QDir(Q(StateFolder())).entryList(QDir::Files | QDir::Hidden);
     for (const std::string& name : journal) EXPECT_FALSE(now.contains(Q(name))) << name << " is still there";
 }
 
@@ -964,26 +972,37 @@ TEST_F(Cli, ALinkAnotherUserPlantedInAStickyFolderIsNotFollowedEvenFromALinkOfOu
     EXPECT_TRUE(Read("real/pic.3dg") == Read("cube.3dg"));
 }
 
-// The recovery journals in the state folder, with their sizes.
-std::map<std::string, qint64> RecoveryJournals()
+// The recovery journals in `folder`, with their sizes.
+std::map<std::string, qint64> RecoveryJournals(const std::string& folder)
 {
     std::map<std::string, qint64> out;
-    for (const QFileInfo& f : QDir(Q(savejournal::Folder())).entryInfoList({"recovery-*"}, QDir::Files))
+    for (const QFileInfo& f : QDir(Q(folder)).entryInfoList({"recovery-*"}, QDir::Files))
         out[f.absoluteFilePath().toStdString()] = f.size();
     return out;
 }
 
-// The real window, offscreen, with `args`.
-std::unique_ptr<QProcess> StartWindow(const QStringList& args, const QString& dir)
+// The real window, offscreen, with `args` and a state folder of its own.
+std::unique_ptr<QProcess> StartWindow(const QStringList& args, const QString& dir, const QString& stateHome)
 {
     QProcessEnvironment env = NoDisplay();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_STATE_HOME", stateHome);
     auto window = std::make_unique<QProcess>();
     window->setProcessEnvironment(env);
     window->setWorkingDirectory(dir);
     window->start(PLOSKVAR_EXE, args);
     EXPECT_TRUE(window->waitForStarted(10000));
     return window;
+}
+
+// Whether the process catches `signal` (its handler is in place).
+bool Catches(qint64 pid, int signal)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
 }
 
 // Until `done` or the window ended (at most 20 seconds).
@@ -1001,31 +1020,34 @@ bool WaitFor(QProcess& window, const std::function<bool()>& done)
 TEST_F(Cli, ALiveWindowsJournalIsNotOfferedAndAnEndWithNothingUnsavedLeavesNone)
 {
     ASSERT_EQ(Run({"--export", "cube.obj", "cube.3dg"}).exitCode, 0);
-    ASSERT_TRUE(RecoveryJournals().empty());
+    // The windows' journals apart from those other tests left.
+    QTemporaryDir state;
+    const std::string folder = state.path().toStdString() + "/ploskvar";
+    const auto journals = [&folder] { return RecoveryJournals(folder); };
     qint64 bare = 0;
     {
-        auto window = StartWindow({}, dir_.path());
-        ASSERT_TRUE(WaitFor(*window, [] { return !RecoveryJournals().empty(); }));
-        const auto journals = RecoveryJournals();
-        bare = journals.begin()->second;
-        EXPECT_TRUE(recovery::FindOrphans(savejournal::Folder()).empty());
-        EXPECT_EQ(RecoveryJournals().size(), 1u) << "the live one stays";
+        auto window = StartWindow({}, dir_.path(), state.path());
+        // Up, and SIGTERM goes to its handler rather than ending it.
+        ASSERT_TRUE(WaitFor(*window, [&] { return !journals().empty() && Catches(window->processId(), SIGTERM); }));
+        bare = journals().begin()->second;
+        EXPECT_TRUE(recovery::FindOrphans(folder).empty());
+        EXPECT_EQ(journals().size(), 1u) << "the live one stays";
         window->terminate();
         ASSERT_TRUE(window->waitForFinished(30000));
         EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
-        EXPECT_TRUE(RecoveryJournals().empty()) << "nothing unsaved: nothing left";
+        EXPECT_TRUE(journals().empty()) << "nothing unsaved: nothing left";
     }
-    auto window = StartWindow({"cube.obj"}, dir_.path());
-    ASSERT_TRUE(WaitFor(*window, [bare] {
-        const auto journals = RecoveryJournals();
-        return journals.size() == 1 && journals.begin()->second > bare;
+    auto window = StartWindow({"cube.obj"}, dir_.path(), state.path());
+    ASSERT_TRUE(WaitFor(*window, [&] {
+        const auto now = journals();
+        return now.size() == 1 && now.begin()->second > bare && Catches(window->processId(), SIGTERM);
     })) << "the imported drawing is an unsaved step";
-    EXPECT_TRUE(recovery::FindOrphans(savejournal::Folder()).empty());
-    EXPECT_EQ(RecoveryJournals().size(), 1u);
+    EXPECT_TRUE(recovery::FindOrphans(folder).empty());
+    EXPECT_EQ(journals().size(), 1u);
     window->terminate();
     ASSERT_TRUE(window->waitForFinished(30000));
     EXPECT_EQ(window->exitCode(), 128 + SIGTERM);
-    auto found = recovery::FindOrphans(savejournal::Folder());
+    auto found = recovery::FindOrphans(folder);
     ASSERT_EQ(found.size(), 1u);
     ASSERT_TRUE(found[0].readable);
     History restored;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the real program: the file named by PLOSKVAR_FAIL_WRITES_TO
-// (the file there when the program starts) takes half of the first write
-// made to it, and every later write fails with EIO, as a disk that goes bad
+// (the file there when the program starts) takes about half of the first
+// write made to it, and every later write fails with EIO, as a disk that goes bad
 // in the middle of a save. With PLOSKVAR_STOP_HALF_WAY set the program
 // stops itself (SIGSTOP) right after that half instead, a save caught in
 // the middle for its parent to look at and kill. Writes to every other
@@ -45,9 +45,16 @@ bool IsTarget(int fd)
 
 std::atomic<int> writes{0};
 
-// How many bytes of `count` this write to the target may take: half of the
-// first, none after it (-1).
-ssize_t Allowed(size_t count) { return writes++ == 0 ? static_cast<ssize_t>(count / 2) : -1; }
+// How many bytes of `count` this write to the target may take: of the first
+// the whole pages in its first half (a write that the kernel stops, as a
+// kill -9 does, stops between pages; the saves here start at offset 0),
+// half of it when that is under a page; none after it (-1).
+ssize_t Allowed(size_t count)
+{
+    if (writes++ != 0) return -1;
+    const size_t pages = count / 2 / 4096 * 4096;
+    return static_cast<ssize_t>(pages ? pages : count / 2);
+}
 
 // After the half: stopped here when asked to.
 ssize_t Written(ssize_t n)

@@ -81,7 +81,7 @@ MoveForm* MainWindow::MoveOptionsForm()
 
 void MainWindow::BuildEditing()
 {
-    auto item = [this](QMenu* menu, const QString& text, QKeySequence key, void (MainWindow::*handler)()) {
+    auto item = [this](QMenu* menu, const QString& text, const QKeySequence& key, void (MainWindow::*handler)()) {
         QAction* a = menu->addAction(text);
         a->setParent(this);
         a->setShortcut(key);
@@ -121,7 +121,7 @@ void MainWindow::BuildEditing()
     // In "&Pogled" with the zoom items, before the projections.
     FitAllAction = new QAction(tr("Pokazi &vse"), this);
     FitAllAction->setShortcut(QKeySequence(Qt::Key_Home));
-    const int afterZoom = ViewMenu->actions().indexOf(ZoomNormalAction) + 1;
+    const qsizetype afterZoom = ViewMenu->actions().indexOf(ZoomNormalAction) + 1;
     ViewMenu->insertAction(ViewMenu->actions().value(afterZoom), FitAllAction);
     connect(FitAllAction, &QAction::triggered, this, &MainWindow::FitAllCommand);
 
