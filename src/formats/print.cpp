@@ -54,7 +54,7 @@ std::string PrintPicture(const EditorState& st, Printer& printer, const FaceLook
         std::vector<std::pair<int, int>> corners;
         for (const SolidVectors::Face& f : v.faces) {
             corners.clear();
-            for (int16_t c : f.corners) corners.push_back({xs[c], ys[c]});
+            for (int16_t c : f.corners) corners.emplace_back(xs[c], ys[c]);
             printer.FillPolygon(corners, f.color);
         }
         for (const SolidVectors::Part& part : v.parts) {

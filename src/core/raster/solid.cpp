@@ -213,6 +213,6 @@ void Canvas::VisibleRuns(const DepthSegment& s, std::vector<std::pair<long long,
         if (!runs.empty() && runs.back().second == i)
             runs.back().second = i + 1;
         else
-            runs.push_back({i, i + 1});
+            runs.emplace_back(i, i + 1);
     });
 }

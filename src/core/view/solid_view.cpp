@@ -158,6 +158,7 @@ SolidVectors SolidViewVectors(const TSlika& pic, ViewKind kind, double zoom, con
     for (int f = 0; f < faces.Count(); ++f) order[f] = f;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return depth[a] > depth[b]; });
     std::vector<SolidVectors::Face> sorted;
+    sorted.reserve(order.size());
     for (int f : order) sorted.push_back(std::move(out.faces[f]));
     out.faces = std::move(sorted);
 
