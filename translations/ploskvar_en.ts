@@ -47,16 +47,16 @@ to the extent permitted by law.</translation>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): </source>
-        <translation>Unknown file type for export (obj, dxf, svg, pdf, png): </translation>
-    </message>
-    <message>
         <source>&amp;Uvozi</source>
         <translation>&amp;Import</translation>
     </message>
     <message>
         <source>Datoteka </source>
         <translation>File </translation>
+    </message>
+    <message>
+        <source>Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png, stl, glb): </source>
+        <translation>Unknown file type for export (obj, dxf, svg, pdf, png, stl, glb): </translation>
     </message>
 </context>
 <context>
@@ -138,6 +138,10 @@ to the extent permitted by law.</translation>
 Jo zelite zamenjati?</source>
         <translation>The file %1 already exists.
 Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>S ploskvami (OBJ, DXF, pogledi)</source>
+        <translation>With faces (OBJ, DXF, views)</translation>
     </message>
 </context>
 <context>
@@ -342,6 +346,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Tiskalnik %1 ni prejel posla.</source>
         <translation>The printer %1 did not receive the job.</translation>
+    </message>
+    <message>
+        <source>Slika nima nobene ploskve: STL zapise samo ploskve. Izvozi jo kot glTF (.glb) ali OBJ.</source>
+        <translation>The picture has no face: STL holds faces only. Export it as glTF (.glb) or OBJ.</translation>
+    </message>
+    <message>
+        <source>Slika nima ne crt ne ploskev.</source>
+        <translation>The picture has neither lines nor faces.</translation>
+    </message>
+    <message>
+        <source>Telo ni zaprto: %1 odprtih robov</source>
+        <translation>The solid is not closed: %1 open edges</translation>
     </message>
 </context>
 <context>
@@ -1038,6 +1054,30 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>izbranih tock: %1</source>
         <translation>points chosen: %1</translation>
+    </message>
+    <message>
+        <source>Pokazi ploskve</source>
+        <translation>Show faces</translation>
+    </message>
+    <message>
+        <source>Barva ploskev</source>
+        <translation>Colour of the faces</translation>
+    </message>
+    <message>
+        <source>Skrite crte</source>
+        <translation>Hidden lines</translation>
+    </message>
+    <message>
+        <source>Crte za ploskvami crtkane namesto skrite</source>
+        <translation>Lines behind faces dashed instead of hidden</translation>
+    </message>
+    <message>
+        <source>Izvozi telo...</source>
+        <translation>Export solid...</translation>
+    </message>
+    <message>
+        <source>Izvozi ploskve kot telo (STL, glTF)</source>
+        <translation>Export the faces as a solid (STL, glTF)</translation>
     </message>
     <message>
         <source>I&amp;zrezi</source>

@@ -26,6 +26,11 @@ void KeepPointUnder(EditorState& st, const DrawingLayout& lay, int x, int y, dou
 // back, so the next mouse move erases exactly what is on the screen.
 void RedrawAll(EditorState& st, DrawingSurface& surface);
 
+// Clears the main window and draws Pic, and with `projections` clears the
+// projection windows and draws it there; no cross-hair.
+void RedrawFrame(EditorState& st, DrawingSurface& surface, bool projections);
+// Clears the projection windows and draws Pic there.
+void RedrawProjections(EditorState& st, DrawingSurface& surface);
 // The main window's pixels as a screen of ratio 1 shows them, whatever the
 // main canvas's scale: the window's PNG is the same file on every screen.
 // At another scale the view is drawn at scale 1 for it and then again.

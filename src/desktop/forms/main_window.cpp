@@ -339,9 +339,13 @@ void MainWindow::BuildOtherPages()
     BuildSurfacePage(PageStack->widget(2));
     ConnectRotationPage();
     SetUpPageAccess();
-    // The timer and the step took these choices at start.
+    // The timer and the step took these choices at start, the views the
+    // faces'.
     RateBox->SetItemIndex(rateAtStart_);
     AngleStepBox->SetItemIndex(stepAtStart_);
+    SurfaceButton->SetDown(facesAtStart_.shown);
+    SurfaceColourBox->SetItemIndex(static_cast<int>(facesAtStart_.colour));
+    SurfaceUpperButton->setChecked(facesAtStart_.dashHidden);
 }
 
 void MainWindow::BuildEffectsPage(QWidget* page)
@@ -414,16 +418,24 @@ void MainWindow::BuildRotationPage(QWidget* page)
 
 void MainWindow::BuildSurfacePage(QWidget* page)
 {
-    // Present as designed; none of these has an effect.
-    SurfaceButton = Button(page, 6, 4, "", GlyphKind::Surface);
+    // The designed places and sizes; the buttons' captions and jobs, and
+    // the hints, are added around the design.
+    SurfaceButton = Button(page, 6, 4, "", GlyphKind::Surface, 2, true);
+    SurfaceButton->setToolTip(tr("Pokazi ploskve"));
     SurfaceColourBox = new ComboBox(page, 8, 43, 145, 24,
                                     Items({QT_TR_NOOP("Prozorna"), QT_TR_NOOP("Bela"), QT_TR_NOOP("Rumena"),
                                            QT_TR_NOOP("Zelena"), QT_TR_NOOP("Modra"), QT_TR_NOOP("Rdeca")}),
                                     tr("Prozorna"));
-    SurfaceUpperButton = new QPushButton("Button1", page);
+    SurfaceColourBox->setToolTip(tr("Barva ploskev"));
+    SurfaceUpperButton = new QPushButton(tr("Skrite crte"), page);
+    SurfaceUpperButton->setObjectName("Button1");
     SurfaceUpperButton->setGeometry(56, 5, 89, 33);
-    SurfaceLowerButton = new QPushButton("Button2", page);
+    SurfaceUpperButton->setCheckable(true);
+    SurfaceUpperButton->setToolTip(tr("Crte za ploskvami crtkane namesto skrite"));
+    SurfaceLowerButton = new QPushButton(tr("Izvozi telo..."), page);
+    SurfaceLowerButton->setObjectName("Button2");
     SurfaceLowerButton->setGeometry(28, 152, 89, 33);
+    SurfaceLowerButton->setToolTip(tr("Izvozi ploskve kot telo (STL, glTF)"));
 }
 
 void MainWindow::BuildMenus()
@@ -496,16 +508,16 @@ void MainWindow::Connect()
     on(NewPictureButton, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
     on(OpenButton, [this] { OpenCommand(st, surface_, prompter_, host_); });
     on(SaveButton, [this] { SaveCommand(st, prompter_, host_); });
-    on(PrintButton, [this] { PrintCommand(st, prompter_); });
+    on(PrintButton, [this] { PrintCommand(st, prompter_, surface_.Faces()); });
     on(ExitButton, &MainWindow::ExitProgram);
     menu(NewPictureAction, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
     menu(OpenAction, [this] { OpenCommand(st, surface_, prompter_, host_); });
     menu(SaveAction, [this] { SaveCommand(st, prompter_, host_); });
     menu(ImportAction,
          [this] { ImportCommand(st, surface_, prompter_, host_, [this] { return AskImportOptions(); }); });
-    menu(PrintAction, [this] { PrintCommand(st, prompter_); });
+    menu(PrintAction, [this] { PrintCommand(st, prompter_, surface_.Faces()); });
     menu(ExportAction, [this] { ExportCommand(st, surface_, prompter_); });
-    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, prompter_); });
+    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, prompter_, surface_.Faces()); });
     menu(ExitAction, &MainWindow::ExitProgram);
     menu(UndoAction, [this] { UndoCommand(st, surface_, host_); });
     menu(RedoAction, [this] { RedoCommand(st, surface_, host_); });
@@ -603,6 +615,10 @@ void MainWindow::ConnectRotationPage()
     connect(AngleStepBox, &ComboBox::Change, this, [this] {
         if (auto a = StepAngle(AngleStepBox->ItemIndex())) st.AngleStep = *a;
     });
+    on(SurfaceButton, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceColourBox, &ComboBox::Change, this, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceUpperButton, &QPushButton::toggled, this, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceLowerButton, &QPushButton::clicked, this, [this] { ExportSolidCommand(st, surface_, prompter_); });
 }
 
 // A choice from the opened list with the mouse, or Enter, runs `act`;

@@ -64,6 +64,8 @@ public:
     DrawingSurface& Drawing() { return surface_; }
     Prompter& Prompts() { return prompter_; }
     PictureHost& Host() { return host_; }
+    // The "Ploskev" page's choices (those remembered until it is built).
+    FaceLook Faces() const;
 
     // A picture named on the command line, read before the window shows:
     // "" or the error text (the empty picture stays).
@@ -306,6 +308,8 @@ private:
     // ("25 Hz", "30") or as remembered.
     int rateAtStart_ = 0;
     int stepAtStart_ = 1;
+    // The "Ploskev" page's choices until the page is built.
+    FaceLook facesAtStart_;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -76,6 +77,15 @@ private:
 };
 
 }  // namespace
+
+FaceLook MainWindow::Faces() const
+{
+    if (!SurfaceButton) return facesAtStart_;
+    const int colour = SurfaceColourBox->ItemIndex();
+    return FaceLook{SurfaceButton->Down(),
+                    colour >= 0 && colour < FaceColourCount ? static_cast<FaceColour>(colour) : FaceColour::Prozorna,
+                    SurfaceUpperButton->isChecked()};
+}
 
 void MainWindow::RevolveAtPickedAxis()
 {

@@ -44,6 +44,7 @@ bool WindowSurface::OrientCentred() const { return w_.OrientCentredAction->isChe
 bool WindowSurface::ShowPoints() const { return w_.ShowPointsButton->Down(); }
 bool WindowSurface::CrossHair() const { return w_.CrossHairButton->Down(); }
 bool WindowSurface::ProjectionsShown() const { return w_.ProjectionsAction->isChecked(); }
+FaceLook WindowSurface::Faces() const { return w_.Faces(); }
 
 // ---- the prompter ----
 

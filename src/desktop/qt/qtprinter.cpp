@@ -78,6 +78,19 @@ void QtPrinter::LineTo(int x, int y)
     y_ = y;
 }
 
+void QtPrinter::FillPolygon(const std::vector<std::pair<int, int>>& corners, uint32_t rgb)
+{
+    if (!painter_.isActive()) return;
+    QPolygon polygon;
+    for (auto [x, y] : corners) polygon << QPoint(x, y);
+    const QPen pen = painter_.pen();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(QColor(QRgb(0xFF000000u | rgb)));
+    painter_.drawPolygon(polygon);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(pen);
+}
+
 bool QtPrinter::EndDoc(std::string& error)
 {
     if (!painter_.isActive()) {

@@ -22,6 +22,7 @@ public:
     bool BeginDoc(std::string& error) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void FillPolygon(const std::vector<std::pair<int, int>>& corners, uint32_t rgb) override;
     bool EndDoc(std::string& error) override;
 
 private:
