@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold for any text given to the OBJ and DXF readers: the reader
 // answers the same in both size modes, a refusal has a message, and an
-// imported picture stays inside the record with distinct points, lines
-// between two different points each once, and a fitted drawing within
+// imported picture stays inside the record with distinct points (but for
+// the closing point of a closed polyline, on one line only, which repeats
+// its first point's place), lines between two different points each once, and a fitted drawing within
 // 200 units of the origin. Shared by the fuzzers and their replay test.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/model/record.h"
 #include "formats/import.h"
@@ -24,9 +26,13 @@ inline std::string CheckPicture(const TSlika& pic, bool fit)
     if (!IsUsablePicture(pic)) return "picture outside the record";
     if (pic.PointCount < 1) return "an imported picture without points";
     std::set<std::tuple<int, int, int>> places;
+    std::vector<int> ends(static_cast<std::size_t>(pic.PointCount) + 1);
+    for (int i = 1; i <= pic.LineCount; ++i)
+        for (const int e : {pic.Lines[static_cast<std::size_t>(i)].A, pic.Lines[static_cast<std::size_t>(i)].B})
+            if (e >= 0 && e <= pic.PointCount) ++ends[static_cast<std::size_t>(e)];
     for (int i = 1; i <= pic.PointCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (!places.insert({pic.X[k], pic.Y[k], pic.Z[k]}).second) return "two points in one place";
+        if (!places.insert({pic.X[k], pic.Y[k], pic.Z[k]}).second && ends[k] != 1) return "two points in one place";
         if (fit)
             for (const int c : {pic.X[k], pic.Y[k], pic.Z[k]})
                 if (c < -200 || c > 200) return "fitted point outside -200..200";

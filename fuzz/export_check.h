@@ -16,9 +16,11 @@
 #include <tuple>
 #include <utility>
 
+#include "core/faces/faces.h"
 #include "core/model/record.h"
 #include "formats/export.h"
 #include "formats/import.h"
+#include "formats/solid_export.h"
 
 namespace export_check {
 
@@ -131,6 +133,30 @@ inline std::string Check(const uint8_t* data, std::size_t size)
     const double zoom = Zooms[size % 5];
     if (ViewFits(pic, view, zoom)) (void)SvgText(pic, view, zoom);
     (void)PdfBytes(pic, view);
+
+    // The faces of any picture: each a loop of three or more corners cut
+    // into corners - 2 triangles; a closed solid has no open edge; the
+    // solid formats and the filled views are built.
+    const FaceSet faces = FindFaces(pic);
+    std::size_t triangles = 0;
+    for (int f = 0; f < faces.Count(); ++f) {
+        if (faces.CornerCount(f) < 3) return "a face of fewer than three corners";
+        triangles += static_cast<std::size_t>(faces.CornerCount(f) - 2);
+    }
+    if (faces.triangles.size() != triangles) return "a face cut into the wrong number of triangles";
+    if (faces.Closed() && faces.openEdges != 0) return "a closed solid with an open edge";
+    std::string error;
+    const std::vector<uint8_t> stl = StlBytes(pic, faces, error);
+    if (!faces.triangles.empty() && stl.size() != 84 + 50 * faces.triangles.size()) return "an STL of the wrong size";
+    (void)GlbBytes(pic, faces, FaceColour::Zelena, error);
+    const FaceLook look{true, FaceColour::Rumena, (size & 1) != 0};
+    ExportOptions o;
+    o.view = view;
+    o.zoom = zoom;
+    o.faces = look;
+    (void)ExportBytes(pic, ExportFormat::Svg, o, error);
+    (void)PdfBytes(pic, view, look);
+    (void)RenderView(pic, view, zoom, look);
     return {};
 }
 

@@ -47,16 +47,16 @@ to the extent permitted by law.</translation>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): </source>
-        <translation>Unknown file type for export (obj, dxf, svg, pdf, png): </translation>
-    </message>
-    <message>
         <source>&amp;Uvozi</source>
         <translation>&amp;Import</translation>
     </message>
     <message>
         <source>Datoteka </source>
         <translation>File </translation>
+    </message>
+    <message>
+        <source>Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png, stl, glb): </source>
+        <translation>Unknown file type for export (obj, dxf, svg, pdf, png, stl, glb): </translation>
     </message>
 </context>
 <context>
@@ -138,6 +138,10 @@ to the extent permitted by law.</translation>
 Jo zelite zamenjati?</source>
         <translation>The file %1 already exists.
 Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>S ploskvami (OBJ, DXF, pogledi)</source>
+        <translation>With faces (OBJ, DXF, views)</translation>
     </message>
 </context>
 <context>
@@ -351,6 +355,34 @@ Do you want to replace it?</translation>
         <source>Datoteka </source>
         <translation>The file </translation>
     </message>
+    <message>
+        <source>Tiskalnik %1 ne obstaja vec.</source>
+        <translation>The printer %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>Tiskalni streznik za tiskalnik %1 ni dosegljiv: %2</source>
+        <translation>The print server of the printer %1 cannot be reached: %2</translation>
+    </message>
+    <message>
+        <source>Tiskalnik %1 ne sprejema poslov.</source>
+        <translation>The printer %1 does not accept jobs.</translation>
+    </message>
+    <message>
+        <source>Tiskalnik %1 ni prejel posla.</source>
+        <translation>The printer %1 did not receive the job.</translation>
+    </message>
+    <message>
+        <source>Slika nima nobene ploskve: STL zapise samo ploskve. Izvozi jo kot glTF (.glb) ali OBJ.</source>
+        <translation>The picture has no face: STL holds faces only. Export it as glTF (.glb) or OBJ.</translation>
+    </message>
+    <message>
+        <source>Slika nima ne crt ne ploskev.</source>
+        <translation>The picture has neither lines nor faces.</translation>
+    </message>
+    <message>
+        <source>Telo ni zaprto: %1 odprtih robov</source>
+        <translation>The solid is not closed: %1 open edges</translation>
+    </message>
 </context>
 <context>
     <name>FrontWindow</name>
@@ -368,6 +400,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Datoteke s pomocjo ni mogoce najti: %1</source>
         <translation>The help file cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>Najdi v pomoci</source>
+        <translation>Find in the help</translation>
     </message>
 </context>
 <context>
@@ -1044,6 +1080,30 @@ It has been removed from the recent pictures.</translation>
         <translation>points chosen: %1</translation>
     </message>
     <message>
+        <source>Pokazi ploskve</source>
+        <translation>Show faces</translation>
+    </message>
+    <message>
+        <source>Barva ploskev</source>
+        <translation>Colour of the faces</translation>
+    </message>
+    <message>
+        <source>Skrite crte</source>
+        <translation>Hidden lines</translation>
+    </message>
+    <message>
+        <source>Crte za ploskvami crtkane namesto skrite</source>
+        <translation>Lines behind faces dashed instead of hidden</translation>
+    </message>
+    <message>
+        <source>Izvozi telo...</source>
+        <translation>Export solid...</translation>
+    </message>
+    <message>
+        <source>Izvozi ploskve kot telo (STL, glTF)</source>
+        <translation>Export the faces as a solid (STL, glTF)</translation>
+    </message>
+    <message>
         <source>I&amp;zrezi</source>
         <translation>Cu&amp;t</translation>
     </message>
@@ -1094,6 +1154,78 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>Faktor (na primer 0.5 ali 2):</source>
         <translation>Factor (for example 0.5 or 2):</translation>
+    </message>
+    <message>
+        <source>Obrni xy navzdol</source>
+        <translation>Turn xy down</translation>
+    </message>
+    <message>
+        <source>Obrni xy navzgor</source>
+        <translation>Turn xy up</translation>
+    </message>
+    <message>
+        <source>Obrni xz levo</source>
+        <translation>Turn xz left</translation>
+    </message>
+    <message>
+        <source>Obrni xz desno</source>
+        <translation>Turn xz right</translation>
+    </message>
+    <message>
+        <source>Obrni zy gor</source>
+        <translation>Turn zy up</translation>
+    </message>
+    <message>
+        <source>Obrni zy dol</source>
+        <translation>Turn zy down</translation>
+    </message>
+    <message>
+        <source>izbira tock</source>
+        <translation>selecting points</translation>
+    </message>
+    <message>
+        <source>crta</source>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>kvadrat</source>
+        <translation>square</translation>
+    </message>
+    <message>
+        <source>mnogokotnik</source>
+        <translation>polygon</translation>
+    </message>
+    <message>
+        <source>izbira s pravokotnikom</source>
+        <translation>selecting by rectangle</translation>
+    </message>
+    <message>
+        <source>nova tocka</source>
+        <translation>new point</translation>
+    </message>
+    <message>
+        <source>izbira osi vrtenja</source>
+        <translation>picking the axis of revolution</translation>
+    </message>
+    <message>
+        <source>Tock: %1, crt: %2, izbranih tock: %3; orodje: %4</source>
+        <translation>Points: %1, lines: %2, selected points: %3; tool: %4</translation>
+    </message>
+    <message>
+        <source>Z levo tipko izberi visino osi vrtenja (Esc prekine).</source>
+        <translation>Pick the height of the axis of revolution with the left button (Esc cancels).</translation>
+    </message>
+    <message>
+        <source>Okno</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Pomik okna vodoravno</source>
+        <translation>Scroll the window sideways</translation>
+    </message>
+    <message>
+        <source>Pomik okna</source>
+        <translation>Scroll the window</translation>
     </message>
 </context>
 <context>
@@ -1220,6 +1352,14 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>Klikni na sliko.</source>
         <translation>Click the picture.</translation>
+    </message>
+    <message>
+        <source>Naslovna slika programa Ploskvar</source>
+        <translation>Title picture of Ploskvar</translation>
+    </message>
+    <message>
+        <source>Klik ali tipka jo zapre.</source>
+        <translation>A click or a key closes it.</translation>
     </message>
 </context>
 <context>

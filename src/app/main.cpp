@@ -31,6 +31,7 @@ int RunWindow(int argc, char** argv, const CliRequest& request)
         std::fprintf(stderr, "%s\n", NoDisplayText);
         return 1;
     }
+    UseSlovenianFormatsInTheCLocale();
     FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ploskvar");

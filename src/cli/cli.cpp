@@ -102,6 +102,7 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
     std::optional<double> zoom;
     bool exportDir = false, info = false, exportOne = false;
     std::optional<std::string> formatName;
+    bool faces = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -141,7 +142,7 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
             info = true;
         } else if (arg == "--format") {
             formatName = value();
-            if (!formatName) return Usage("--format needs one of obj, dxf, svg, pdf, png, bmp");
+            if (!formatName) return Usage("--format needs one of obj, dxf, svg, pdf, png, bmp, stl, glb");
         } else if (arg == "--view") {
             const auto v = value();
             view = v ? ViewOfName(*v) : std::nullopt;
@@ -150,6 +151,12 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
             const auto v = value();
             zoom = v ? ZoomOfText(*v) : std::nullopt;
             if (!zoom) return Usage("--zoom needs a number from 0.125 to 8");
+        } else if (arg == "--faces") {
+            const auto v = value();
+            const auto colour = v ? FaceColourByName(*v) : std::nullopt;
+            if (!colour) return Usage("--faces needs one of prozorna, bela, rumena, zelena, modra, rdeca");
+            r.options.faces = FaceLook{true, *colour, false};
+            faces = true;
         } else if (arg == "--json") {
             r.json = true;
         } else if (arg == "--fit") {
@@ -176,6 +183,7 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
 
     const bool exporting = exportOne || exportDir;
     if ((view || zoom) && !exporting) return Usage("--view and --zoom go with --export or --export-dir");
+    if (faces && !exporting) return Usage("--faces goes with --export or --export-dir");
     if (formatName && !exportDir) return Usage("--format goes with --export-dir");
     if (r.jobs && !exportDir) return Usage("--jobs goes with --export-dir");
     if (r.json && !info) return Usage("--json goes with --info");
@@ -185,14 +193,15 @@ CliRequest ParseCommandLine(const std::vector<std::string>& args)
     if (exportOne) {
         r.format = FormatOfPath(r.output);
         if (!r.format)
-            return Usage("cannot tell the format of " + ShownName(r.output) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
+            return Usage("cannot tell the format of " + ShownName(r.output) +
+                         " (3dg, obj, dxf, svg, pdf, png, bmp, stl, glb)");
         if (r.inputs.size() != 1) return Usage("--export OUT takes one input picture");
         r.mode = CliMode::Export;
     } else if (exportDir) {
         if (!formatName) return Usage("--export-dir needs --format");
         r.format = FormatOfExtension(*formatName);
         if (!r.format)
-            return Usage("unknown format " + ShownName(*formatName) + " (3dg, obj, dxf, svg, pdf, png, bmp)");
+            return Usage("unknown format " + ShownName(*formatName) + " (3dg, obj, dxf, svg, pdf, png, bmp, stl, glb)");
         if (r.inputs.empty()) return Usage("--export-dir needs input pictures");
         r.mode = CliMode::ExportDir;
     } else if (info) {
@@ -217,8 +226,9 @@ std::string VersionText()
 std::string HelpText()
 {
     return "Usage: ploskvar [FILE.3dg | DRAWING.obj | DRAWING.dxf] [--fit]\n"
-           "       ploskvar --export OUT [--view VIEW] [--zoom Z] [--fit] IN\n"
-           "       ploskvar --export-dir DIR --format FORMAT [--view VIEW] [--zoom Z] [--jobs N] IN.3dg...\n"
+           "       ploskvar --export OUT [--view VIEW] [--zoom Z] [--faces COLOUR] [--fit] IN\n"
+           "       ploskvar --export-dir DIR --format FORMAT [--view VIEW] [--zoom Z] [--faces COLOUR]\n"
+           "                [--jobs N] IN.3dg...\n"
            "       ploskvar --info [--json] IN.3dg...\n"
            "\n"
            "Without options the window opens, with FILE.3dg opened in it, or the\n"
@@ -231,14 +241,20 @@ std::string HelpText()
            "  --export OUT       write IN as OUT, in the format of its extension:\n"
            "                     3dg (a picture file), obj, dxf (3D points and lines),\n"
            "                     svg, pdf (vector lines of a view), png, bmp (pixels\n"
-           "                     of a view, cut to the figure)\n"
+           "                     of a view, cut to the figure), stl (the faces as a\n"
+           "                     solid), glb (glTF 2.0: the faces and the lines)\n"
            "  --export-dir DIR   write each IN as DIR/NAME.FORMAT (cube.3dg -> DIR/cube.svg)\n"
-           "  --format FORMAT    the format of --export-dir: 3dg, obj, dxf, svg, pdf, png, bmp\n"
+           "  --format FORMAT    the format of --export-dir: 3dg, obj, dxf, svg, pdf, png, bmp,\n"
+           "                     stl, glb\n"
            "  --jobs N           with --export-dir: convert N files at once (default: one\n"
            "                     per core); output and messages stay in input order\n"
            "  --view VIEW        main (oblique, as the window shows it; the default),\n"
            "                     naris (front), stranski (side) or tloris (top)\n"
            "  --zoom Z           scale of svg, png and bmp, 0.125 to 8 (default 1)\n"
+           "  --faces COLOUR     the faces found from the lines, as the window's \"Ploskev\"\n"
+           "                     page shows them: prozorna (transparent), bela, rumena,\n"
+           "                     zelena, modra or rdeca; views fill them (but for\n"
+           "                     prozorna), obj and dxf hold them; glb takes the colour\n"
            "  --info             per picture: point and line counts, the counts saved\n"
            "                     before the last 3D effect, the bounding box of points\n"
            "                     1..N in picture units and whether the orientation point\n"

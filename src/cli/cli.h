@@ -56,8 +56,16 @@ std::string ReadFailure(const std::string& path, const std::string& error);
 std::string WriteFailure(const std::string& path, const std::string& error);
 
 // Reads `in` and writes its export to `out`: "" or the line for stderr.
+// `notice`, when given, gets the line about a solid that does not close
+// (or stays empty).
 std::string ConvertFile(const std::string& in, const std::string& out, ExportFormat format,
-                        const ExportOptions& options);
+                        const ExportOptions& options, std::string* notice = nullptr);
+
+// "ploskvar: OUT: The solid is not closed: N open edges" (in Slovenian for
+// a Slovenian locale) when the export holds faces that do not close a
+// solid; "" otherwise.
+std::string OpenSolidNotice(const TSlika& pic, ExportFormat format, const ExportOptions& options,
+                            const std::string& out);
 
 // --export-dir: every input converted on `request.jobs` threads and saved
 // in groups (batchsave); failure lines on `err` in input order. Returns the

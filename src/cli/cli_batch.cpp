@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <sys/stat.h>
 
@@ -20,7 +21,9 @@
 #include <set>
 #include <thread>
 
+#include "core/faces/faces.h"
 #include "formats/picfile.h"
+#include "formats/solid_export.h"
 #include "storage/fileops.h"
 
 namespace {
@@ -74,7 +77,9 @@ std::unique_ptr<QCoreApplication> MakeApplication()
 int RunExport(const CliRequest& r)
 {
     Progress progress(1);
-    const std::string line = ConvertFile(r.inputs.front(), r.output, *r.format, r.options);
+    std::string notice;
+    const std::string line = ConvertFile(r.inputs.front(), r.output, *r.format, r.options, &notice);
+    if (!notice.empty()) Fail(progress, notice);
     if (line.empty()) return ExitOk;
     Fail(progress, line);
     return ExitFailed;
@@ -127,8 +132,25 @@ std::string WriteFailure(const std::string& path, const std::string& error)
     return "ploskvar: " + ShownName(path) + ": cannot write (" + error + ")";
 }
 
+std::string OpenSolidNotice(const TSlika& pic, ExportFormat format, const ExportOptions& options,
+                            const std::string& out)
+{
+    const bool solid = format == ExportFormat::Stl || format == ExportFormat::Glb ||
+                       ((format == ExportFormat::Obj || format == ExportFormat::Dxf) && options.faces.shown);
+    if (!solid) return {};
+    const FaceSet& faces = FacesOf(pic);
+    if (faces.Count() == 0 || faces.Closed()) return {};
+    // The command line speaks English, Slovenian to a Slovenian user.
+    const QStringList languages = QLocale::system().uiLanguages();
+    const bool slovenian = !languages.isEmpty() && languages.front().startsWith(QLatin1String("sl"));
+    const std::string text =
+        slovenian ? OpenSolidMessage(faces)
+                  : "The solid is not closed: " + std::to_string(faces.openEdges + faces.sharedEdges) + " open edges";
+    return "ploskvar: " + ShownName(out) + ": " + text;
+}
+
 std::string ConvertFile(const std::string& in, const std::string& out, ExportFormat format,
-                        const ExportOptions& options)
+                        const ExportOptions& options, std::string* notice)
 {
     TSlika pic;
     if (const std::string error = ReaderFor(in)(in, pic); !error.empty()) return ReadFailure(in, error);
@@ -136,6 +158,7 @@ std::string ConvertFile(const std::string& in, const std::string& out, ExportFor
     if (std::filesystem::equivalent(in, out, ec)) return WriteFailure(out, "it is the input picture");
     if (const std::string error = ExportPicture(pic, format, options, out); !error.empty())
         return WriteFailure(out, error);
+    if (notice) *notice = OpenSolidNotice(pic, format, options, out);
     return {};
 }
 
@@ -153,7 +176,8 @@ namespace {
 // One input of a batch: its output, and what became of it.
 struct BatchItem {
     std::string out;
-    std::string line;  // the failure line, or ""
+    std::string line;    // the failure line, or ""
+    std::string notice;  // a solid that does not close, or ""
     bool repeated = false;
     batchsave::Staged staged;
 };
@@ -188,6 +212,7 @@ void Prepare(const std::string& in, BatchItem& item, const CliRequest& r)
     // A picture file keeps an existing file's tail, as every picture save does.
     const auto tail = *r.format == ExportFormat::Picture ? fileops::Tail::Keep : fileops::Tail::Drop;
     item.staged = batchsave::Stage(item.out, std::move(bytes), tail);
+    item.notice = OpenSolidNotice(pic, *r.format, r.options, item.out);
 }
 
 }  // namespace
@@ -287,6 +312,7 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
         for (std::size_t k = 0; k < count; ++k) {
             BatchItem& item = items[first + k];
             progress.Step(first + k + 1, r.inputs[first + k]);
+            if (item.line.empty() && !item.notice.empty()) Fail(progress, item.notice);
             if (item.line.empty()) continue;
             Fail(progress, item.line);
             status = ExitFailed;

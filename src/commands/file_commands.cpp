@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/faces/faces.h"
 #include "core/model/record.h"
 #include "core/ports/dialogs.h"
 #include "core/ports/texts.h"
@@ -18,6 +19,7 @@
 #include "formats/export.h"
 #include "formats/picfile.h"
 #include "formats/print.h"
+#include "formats/solid_export.h"
 
 namespace {
 
@@ -223,11 +225,11 @@ bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host)
     return PassGuard(st, prompter, host, Tr("Commands", "&Izhod"));
 }
 
-void PrintCommand(EditorState& st, Prompter& prompter)
+void PrintCommand(EditorState& st, Prompter& prompter, const FaceLook& faces)
 {
     const std::unique_ptr<Printer> printer = prompter.Dlg().Print();
     if (!printer) return;
-    if (const std::string error = PrintPicture(st, *printer); !error.empty()) prompter.Dlg().Error(error);
+    if (const std::string error = PrintPicture(st, *printer, faces); !error.empty()) prompter.Dlg().Error(error);
 }
 
 bool PassUnsavedGuard(EditorState& st, Prompter& prompter, PictureHost& host, const std::string& goOnCaption)
@@ -237,7 +239,8 @@ bool PassUnsavedGuard(EditorState& st, Prompter& prompter, PictureHost& host, co
 
 namespace {
 
-constexpr const char* ExportFilter = "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png";
+constexpr const char* ExportFilter = "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png|STL|*.stl|glTF|*.glb";
+constexpr const char* SolidFilter = "STL|*.stl|glTF|*.glb|Wavefront OBJ|*.obj|DXF|*.dxf";
 
 // The extension of the file name goes; dots in folder names stay.
 std::string WithoutExtension(const std::string& path)
@@ -249,10 +252,14 @@ std::string WithoutExtension(const std::string& path)
 
 }  // namespace
 
-void ExportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter)
+namespace {
+
+void ExportWithDialog(EditorState& st, DrawingSurface& surface, Prompter& prompter, const char* filter,
+                      const char* defaultExt, bool facesPreset)
 {
-    const FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), ExportFilter, "obj",
-                                 WithoutExtension(SavePreset(st)), DialogFolder(st)};
+    FileDialogSpec request{QT_TRANSLATE_NOOP("FileDialogs", "Izvozi sliko"), filter, defaultExt,
+                           WithoutExtension(SavePreset(st)), DialogFolder(st)};
+    request.faces = facesPreset;
     const auto choice = prompter.Dlg().ExportFile(request);
     if (!choice) return;
     const std::string& path = choice->file.path;
@@ -266,17 +273,42 @@ void ExportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter)
     // Each view as its window shows it: the main view at its zoom, with
     // the window's pixels for a PNG; the projections at their scale.
     options.zoom = options.view == ViewKind::Main ? st.Zoom : st.OrthoScale;
-    const QImage screen = MainViewAtScaleOne(st, surface);
-    options.screen = &screen;
+    const FaceLook shown = surface.Faces();
+    options.faces = shown;
+    options.faces.shown = choice->faces;
+    // The window's pixels hold its faces; another choice is drawn anew.
+    QImage screen;
+    if (options.faces.Fills() == shown.Fills()) {
+        screen = MainViewAtScaleOne(st, surface);
+        options.screen = &screen;
+    }
     options.crop = choice->crop;
-    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty())
+    if (const std::string error = ExportPicture(st.Pic, *format, options, path); !error.empty()) {
         prompter.Dlg().Error(error);
+        return;
+    }
+    const bool solid = *format == ExportFormat::Stl || *format == ExportFormat::Glb ||
+                       ((*format == ExportFormat::Obj || *format == ExportFormat::Dxf) && options.faces.shown);
+    const FaceSet& faces = FacesOf(st.Pic);
+    if (solid && faces.Count() > 0 && !faces.Closed()) prompter.SetStatus(OpenSolidMessage(faces));
 }
 
-void PrintPreviewCommand(EditorState& st, Prompter& prompter)
+}  // namespace
+
+void ExportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter)
+{
+    ExportWithDialog(st, surface, prompter, ExportFilter, "obj", surface.Faces().shown);
+}
+
+void ExportSolidCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter)
+{
+    ExportWithDialog(st, surface, prompter, SolidFilter, "stl", true);
+}
+
+void PrintPreviewCommand(EditorState& st, Prompter& prompter, const FaceLook& faces)
 {
     // The preview draws the page through the very routine printing uses.
     std::string error;
-    prompter.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer); });
+    prompter.Dlg().PrintPreview([&](Printer& printer) { error = PrintPicture(st, printer, faces); });
     if (!error.empty()) prompter.Dlg().Error(error);
 }

@@ -27,8 +27,8 @@ void SaveCommand(EditorState& st, Prompter& prompter, PictureHost& host);
 void QuickSaveCommand(EditorState& st, Prompter& prompter, PictureHost& host);
 // "Nova slika", "&Nova slika"
 void NewPictureCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter, PictureHost& host);
-bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host);  // may the window close
-void PrintCommand(EditorState& st, Prompter& prompter);                   // "Izpis", "&Izpis"
+bool CloseQuery(EditorState& st, Prompter& prompter, PictureHost& host);             // may the window close
+void PrintCommand(EditorState& st, Prompter& prompter, const FaceLook& faces = {});  // "Izpis", "&Izpis"
 
 // Reads a picture file into a record: "" or the text for the error box.
 using PictureReader = std::string (*)(const std::string& path, TSlika& into);
@@ -54,13 +54,17 @@ struct SaveResult {
 [[nodiscard]] SaveResult SavePath(EditorState& st, PictureHost& host, const std::string& path,
                                   const BitmapExtent* bitmapExtent = nullptr);
 
-// "Iz&vozi...": asks the file, format and view, then writes the export.
+// "Iz&vozi...": asks the file, format, view and faces, then writes the
+// export.
 void ExportCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter);
+// The "Ploskev" page's export: the same dialog offering the solid formats
+// (STL first), with the faces.
+void ExportSolidCommand(EditorState& st, DrawingSurface& surface, Prompter& prompter);
 // "Pre&dogled tiskanja...": the page printing would draw, in a preview.
-void PrintPreviewCommand(EditorState& st, Prompter& prompter);
+void PrintPreviewCommand(EditorState& st, Prompter& prompter, const FaceLook& faces = {});
 
 inline constexpr const char* UnknownExportText =
-    QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png): ");
+    QT_TRANSLATE_NOOP("Commands", "Neznana vrsta datoteke za izvoz (obj, dxf, svg, pdf, png, stl, glb): ");
 
 // The error box of a failed open or save: "Datoteka NAME: " and the error,
 // as the command line names the file it failed on; an error that already

@@ -11,12 +11,15 @@
 #include <limits>
 #include <string_view>
 
+#include "core/faces/faces.h"
 #include "core/model/record.h"
 #include "core/ports/texts.h"
 #include "core/raster/canvas.h"
+#include "core/view/solid_view.h"
 #include "formats/bitmap.h"
 #include "formats/import_readers.h"
 #include "formats/picfile.h"
+#include "formats/solid_export.h"
 #include "storage/writefile.h"
 
 namespace {
@@ -92,8 +95,9 @@ const char* ViewTitle(ViewKind v)
 std::optional<ExportFormat> FormatOfExtension(const std::string& ext)
 {
     const std::string e = Lower(ext);
-    for (ExportFormat f : {ExportFormat::Obj, ExportFormat::Dxf, ExportFormat::Svg, ExportFormat::Pdf,
-                           ExportFormat::Png, ExportFormat::Bmp, ExportFormat::Picture})
+    for (ExportFormat f :
+         {ExportFormat::Obj, ExportFormat::Dxf, ExportFormat::Svg, ExportFormat::Pdf, ExportFormat::Png,
+          ExportFormat::Bmp, ExportFormat::Picture, ExportFormat::Stl, ExportFormat::Glb})
         if (e == ExtensionOf(f)) return f;
     return std::nullopt;
 }
@@ -117,6 +121,8 @@ const char* ExtensionOf(ExportFormat f)
         case ExportFormat::Png: return "png";
         case ExportFormat::Bmp: return "bmp";
         case ExportFormat::Picture: return "3dg";
+        case ExportFormat::Stl: return "stl";
+        case ExportFormat::Glb: return "glb";
     }
     return "";
 }
@@ -140,7 +146,7 @@ CountedLines LinesWithinPoints(const TSlika& pic)
 namespace {
 
 template <class Text>
-Text ObjOf(const TSlika& pic)
+Text ObjOf(const TSlika& pic, bool withFaces)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
@@ -157,11 +163,20 @@ Text ObjOf(const TSlika& pic)
     // Vertex k + 1 is point k: OBJ counts from 1 and point 0 comes first.
     for (const TCrta& l : lines.kept) Append(out, "l ", l.A + 1, " ", l.B + 1, "\n");
     if (lines.leftOut > 0) Append(out, "# ", lines.leftOut, " lines left out: they end above the point count\n");
+    if (withFaces) {
+        const FaceSet& faces = FacesOf(pic);
+        Append(out, "# ", faces.Count(), " faces, wound outward\n");
+        for (int f = 0; f < faces.Count(); ++f) {
+            Append(out, "f");
+            for (int i = 0; i < faces.CornerCount(f); ++i) Append(out, " ", faces.Corners(f)[i] + 1);
+            Append(out, "\n");
+        }
+    }
     return out;
 }
 
 template <class Text>
-Text DxfOf(const TSlika& pic)
+Text DxfOf(const TSlika& pic, bool withFaces)
 {
     const int n = PointCountOf(pic);
     const CountedLines lines = LinesWithinPoints(pic);
@@ -199,15 +214,23 @@ Text DxfOf(const TSlika& pic)
         Append(out, "0\nLINE\n8\n", layer, "\n10\n", a.x, "\n20\n", a.y, "\n30\n", a.z, "\n11\n", b.x, "\n21\n", b.y,
                "\n31\n", b.z, "\n");
     }
+    if (withFaces)
+        // A 3DFACE has four corners; a triangle repeats its last.
+        for (const auto& t : FacesOf(pic).triangles) {
+            const Point3 a = ExportedPoint(pic, t[0]), b = ExportedPoint(pic, t[1]), c = ExportedPoint(pic, t[2]);
+            Append(out, "0\n3DFACE\n8\n0\n10\n", a.x, "\n20\n", a.y, "\n30\n", a.z, "\n11\n", b.x, "\n21\n", b.y,
+                   "\n31\n", b.z, "\n12\n", c.x, "\n22\n", c.y, "\n32\n", c.z, "\n13\n", c.x, "\n23\n", c.y, "\n33\n",
+                   c.z, "\n");
+        }
     Append(out, "0\nENDSEC\n0\nEOF\n");
     return out;
 }
 
 }  // namespace
 
-std::string ObjText(const TSlika& pic) { return ObjOf<std::string>(pic); }
+std::string ObjText(const TSlika& pic, bool faces) { return ObjOf<std::string>(pic, faces); }
 
-std::string DxfText(const TSlika& pic) { return DxfOf<std::string>(pic); }
+std::string DxfText(const TSlika& pic, bool faces) { return DxfOf<std::string>(pic, faces); }
 
 namespace {
 
@@ -284,8 +307,40 @@ bool ViewFits(const TSlika& pic, ViewKind view, double zoom)
 
 namespace {
 
+// #rrggbb
+std::string HexColour(uint32_t c)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string s = "#000000";
+    for (int i = 0; i < 6; ++i) s[1 + i] = digits[(c >> (20 - 4 * i)) & 0xF];
+    return s;
+}
+
+// The faces filled farthest first, and the parts of the lines they leave.
 template <class Text>
-Text SvgOf(const TSlika& pic, ViewKind view, double zoom)
+void AppendSolidSvg(Text& out, const TSlika& pic, const ProjectedPicture& at, ViewKind view, double zoom,
+                    const FaceLook& look)
+{
+    const SolidVectors v = SolidViewVectors(pic, view, zoom, look);
+    Append(out, "<g stroke=\"none\">\n");
+    for (const SolidVectors::Face& f : v.faces) {
+        Append(out, "<polygon fill=\"", HexColour(f.color), "\" points=\"");
+        for (std::size_t i = 0; i < f.corners.size(); ++i)
+            Append(out, i ? " " : "", at.x[f.corners[i]], ",", at.y[f.corners[i]]);
+        Append(out, "\"/>\n");
+    }
+    Append(out, "</g>\n<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n");
+    for (const SolidVectors::Part& p : v.parts) {
+        const TCrta& l = pic.Lines[p.line];
+        const double x0 = at.x[l.A], y0 = at.y[l.A], dx = at.x[l.B] - x0, dy = at.y[l.B] - y0;
+        Append(out, "<line x1=\"", Fixed(x0 + dx * p.t0, 2), "\" y1=\"", Fixed(y0 + dy * p.t0, 2), "\" x2=\"",
+               Fixed(x0 + dx * p.t1, 2), "\" y2=\"", Fixed(y0 + dy * p.t1, 2), "\"/>\n");
+    }
+    Append(out, "</g>\n</svg>\n");
+}
+
+template <class Text>
+Text SvgOf(const TSlika& pic, ViewKind view, double zoom, const FaceLook& look = {})
 {
     const ProjectedPicture at = ProjectPicture(pic, ExportPlacement(view, zoom));
     const std::vector<Segment> segments = SegmentsOf(pic, at);
@@ -298,6 +353,10 @@ Text SvgOf(const TSlika& pic, ViewKind view, double zoom)
     Append(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", f.width, "\" height=\"", f.height,
            "\" viewBox=\"", Fixed(f.left - 0.5, 1), " ", Fixed(f.top - 0.5, 1), " ", f.width, " ", f.height, "\">\n");
     Append(out, "<title>Ploskvar: ", ViewTitle(view), "</title>\n");
+    if (look.Fills()) {
+        AppendSolidSvg(out, pic, at, view, zoom, look);
+        return out;
+    }
     Append(out, "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1\">\n");
     for (const Segment& s : segments)
         Append(out, "<line x1=\"", s.x0, "\" y1=\"", s.y0, "\" x2=\"", s.x1, "\" y2=\"", s.y1, "\"/>\n");
@@ -309,7 +368,7 @@ Text SvgOf(const TSlika& pic, ViewKind view, double zoom)
 
 std::string SvgText(const TSlika& pic, ViewKind view, double zoom) { return SvgOf<std::string>(pic, view, zoom); }
 
-QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
+QImage RenderView(const TSlika& pic, ViewKind view, double zoom, const FaceLook& look)
 {
     if (!ViewFits(pic, view, zoom)) return {};
     const ProjectedPicture at = ProjectPicture(pic, ExportPlacement(view, zoom));
@@ -320,6 +379,10 @@ QImage RenderView(const TSlika& pic, ViewKind view, double zoom)
     if (f.width > MaxBitmapSide || f.height > MaxBitmapSide) return {};
     Canvas canvas(f.width, f.height);
     canvas.pen = Pen{};
+    if (look.Fills()) {
+        DrawSolid(canvas, pic, FacesOf(pic), shifted.x.data(), shifted.y.data(), view, zoom, look);
+        return canvas.Image();
+    }
     CanvasLineSink sink(canvas);
     EmitLines(pic, shifted, sink);
     return canvas.Image();
@@ -338,7 +401,7 @@ void AppendNumber(std::string& out, double v)
 
 }  // namespace
 
-std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
+std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view, const FaceLook& look)
 {
     // Unrounded plane coordinates: the page is vector and fits the figure.
     struct LineF {
@@ -390,6 +453,41 @@ std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view)
     std::string content;
     content.reserve(64 + 48 * segs.size());
     content += "0 0 0 RG 0.71 w 1 J 1 j\n";
+    if (look.Fills()) {
+        // The visible parts found on a view of about 2000 pixels.
+        const double rasterZoom = std::clamp(2000 / std::max(w, h), 0.01, 8.0);
+        const SolidVectors v = SolidViewVectors(pic, view, rasterZoom, look);
+        auto at = [&](int p, double& x, double& y) {
+            x = offX + PlaneH(view, pic.X[p], pic.Y[p], pic.Z[p]) * scale;
+            y = offY - PlaneV(view, pic.X[p], pic.Y[p], pic.Z[p]) * scale;
+        };
+        for (const SolidVectors::Face& f : v.faces) {
+            for (int k : {16, 8, 0}) content += Fixed(((f.color >> k) & 0xFF) / 255.0, 4) + " ";
+            content += "rg\n";
+            for (std::size_t i = 0; i < f.corners.size(); ++i) {
+                double x, y;
+                at(f.corners[i], x, y);
+                AppendNumber(content, x);
+                AppendNumber(content, y);
+                content += i ? "l " : "m ";
+            }
+            content += "h f\n";
+        }
+        for (const SolidVectors::Part& p : v.parts) {
+            const TCrta& l = pic.Lines[p.line];
+            double ax, ay, bx, by;
+            at(l.A, ax, ay);
+            at(l.B, bx, by);
+            AppendNumber(content, ax + (bx - ax) * p.t0);
+            AppendNumber(content, ay + (by - ay) * p.t0);
+            content += "m ";
+            AppendNumber(content, ax + (bx - ax) * p.t1);
+            AppendNumber(content, ay + (by - ay) * p.t1);
+            content += "l\n";
+        }
+        if (!v.parts.empty()) content += "S\n";
+        segs.clear();
+    }
     for (const LineF& s : segs) {
         AppendNumber(content, offX + s.x0 * scale);
         AppendNumber(content, offY - s.y0 * scale);
@@ -498,10 +596,12 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
         return {};
     }
     switch (f) {
-        case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic);
-        case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic);
-        case ExportFormat::Svg: return SvgOf<std::vector<uint8_t>>(pic, o.view, o.zoom);
-        case ExportFormat::Pdf: return PdfBytes(pic, o.view);
+        case ExportFormat::Obj: return ObjOf<std::vector<uint8_t>>(pic, o.faces.shown);
+        case ExportFormat::Dxf: return DxfOf<std::vector<uint8_t>>(pic, o.faces.shown);
+        case ExportFormat::Stl: return StlBytes(pic, FacesOf(pic), error);
+        case ExportFormat::Glb: return GlbBytes(pic, FacesOf(pic), o.faces.colour, error);
+        case ExportFormat::Svg: return SvgOf<std::vector<uint8_t>>(pic, o.view, o.zoom, o.faces);
+        case ExportFormat::Pdf: return PdfBytes(pic, o.view, o.faces);
         case ExportFormat::Picture: {
             const RecordBytes record = EncodeRecord(pic);
             return {record.begin(), record.end()};
@@ -513,7 +613,7 @@ std::vector<uint8_t> ExportBytes(const TSlika& pic, ExportFormat f, const Export
     if (o.screen && o.view == ViewKind::Main)
         image = o.crop ? CropToFigure(*o.screen, pic) : *o.screen;
     else
-        image = RenderView(pic, o.view, o.zoom);
+        image = RenderView(pic, o.view, o.zoom, o.faces);
     if (image.isNull() && !(o.screen && o.view == ViewKind::Main)) {
         error = Tr("Files", BitmapTooLargeText);
         return {};

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture in formats other programs read: OBJ and DXF (the 3D points
-// and lines), SVG and PDF (a view's lines as vectors), PNG and BMP (a
-// view's pixels). Every function takes the picture as it is and changes
+// and lines, and with the faces chosen its faces), SVG and PDF (a view's
+// lines as vectors), PNG and BMP (a view's pixels), STL and glTF binary
+// (the faces as a solid; glTF with the lines). Every function takes the picture as it is and changes
 // nothing; every file goes through the atomic write.
 #pragma once
 
@@ -12,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "core/faces/look.h"
 #include "core/model/slika.h"
 #include "core/view/projection.h"
 #include "formats/bitmap.h"
 
-enum class ExportFormat { Obj, Dxf, Svg, Pdf, Png, Bmp, Picture };
+enum class ExportFormat { Obj, Dxf, Svg, Pdf, Png, Bmp, Picture, Stl, Glb };
 
 // From a file name's extension, ignoring case; nullopt for any other.
 std::optional<ExportFormat> FormatOfPath(const std::string& path);
@@ -38,8 +40,10 @@ struct CountedLines {
 };
 CountedLines LinesWithinPoints(const TSlika& pic);
 
-std::string ObjText(const TSlika& pic);
-std::string DxfText(const TSlika& pic);
+// With `faces`, OBJ gets an f record per face after the l records and DXF
+// a 3DFACE per triangle after the lines; without, both are as they were.
+std::string ObjText(const TSlika& pic, bool faces = false);
+std::string DxfText(const TSlika& pic, bool faces = false);
 
 // Pixels between the figure and the edge of an SVG, a cropped PNG or BMP.
 inline constexpr int ExportMargin = 10;
@@ -68,10 +72,14 @@ std::string SvgText(const TSlika& pic, ViewKind view, double zoom);
 // The same view's lines rasterised as the screen does, on a white image
 // that covers the SVG's viewBox pixel for pixel; null when a side would
 // exceed MaxBitmapSide or the view does not fit (ViewFits).
-QImage RenderView(const TSlika& pic, ViewKind view, double zoom);
+// With faces filling (look.Fills()) they are filled and hide what lies
+// behind them, as in the window.
+QImage RenderView(const TSlika& pic, ViewKind view, double zoom, const FaceLook& look = {});
 // One A4 page with the view's lines fitted inside the margins and the
 // scale written below, in the standard Helvetica (nothing embedded).
-std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view);
+// With faces filling, the SVG and the PDF hold them as filled polygons,
+// farthest first, and the lines only where the faces leave them.
+std::vector<uint8_t> PdfBytes(const TSlika& pic, ViewKind view, const FaceLook& look = {});
 
 // The image cut to the screen figure (the picture's stored ScreenX and
 // ScreenY) with ExportMargin, kept within the image.
@@ -84,6 +92,10 @@ struct ExportOptions {
     // view is rendered from the picture, cropped), whole or cropped.
     const QImage* screen = nullptr;
     bool crop = false;
+    // The faces as the window shows them (--faces COLOUR): shown, OBJ and
+    // DXF hold them too; filling, the views fill them. STL and glTF always
+    // hold the faces, in this colour for glTF.
+    FaceLook faces;
 };
 
 // The file's bytes, built in memory; empty with `error` set on failure.

@@ -195,8 +195,32 @@ public:
         return {};
     }
 
+    // A closed polyline ends as the tools draw one: on a point of its own at
+    // its first point's place, so an extrusion joins its copies all round.
+    // The repeated points come after all others, in both ways of reading.
+    std::string Loop(std::size_t last, std::size_t first) override
+    {
+        const int16_t pa = pointOf_[last], pb = pointOf_[first];
+        if (pa == 0 || pb == 0) return Segment(last, first);
+        if (pa == pb) return {};
+        if (std::find(loops_.begin(), loops_.end(), std::pair{pa, pb}) != loops_.end()) return {};
+        if (points_ + static_cast<int>(loops_.size()) >= MaxPoints) return Tr("Import", DrawingTooLargeText);
+        loops_.emplace_back(pa, pb);
+        return {};
+    }
+
     std::string Finish()
     {
+        for (const auto& [pa, pb] : loops_) {
+            if (++points_ > MaxPoints) return Tr("Import", DrawingTooLargeText);
+            const auto to = static_cast<std::size_t>(points_), from = static_cast<std::size_t>(pb);
+            pic_.X[to] = pic_.X[from];
+            pic_.Y[to] = pic_.Y[from];
+            pic_.Z[to] = pic_.Z[from];
+            if (++lines_ > MaxLines) return Tr("Import", DrawingTooLargeText);
+            pic_.Lines[static_cast<std::size_t>(lines_)] = TCrta{pa, static_cast<int16_t>(points_)};
+        }
+        loops_.clear();
         if (!any_) return Tr("Import", DrawingEmptyText);
         pic_.PointCount = static_cast<int16_t>(points_);
         pic_.LineCount = static_cast<int16_t>(lines_);
@@ -217,6 +241,7 @@ private:
     // One bit for each pair of point slots, whether the line is in already.
     static constexpr std::size_t Ends = MaxPoints + 1;
     std::vector<uint64_t> seen_;
+    std::vector<std::pair<int16_t, int16_t>> loops_;  // last and first point of each closed polyline
     int points_ = 0, lines_ = 0;
     bool any_ = false;
 };
@@ -267,6 +292,16 @@ public:
         return {};
     }
 
+    std::string Loop(std::size_t last, std::size_t first) override
+    {
+        if (overflowed_) return {};
+        const uint16_t ia = idOf_[last], ib = idOf_[first];
+        if (ia == OrientationId || ib == OrientationId) return Segment(last, first);
+        if (loops_.size() == MostPairs) return Overflow();
+        loops_.emplace_back(ia, ib);
+        return {};
+    }
+
     bool Overflowed() const { return overflowed_; }
     const ExtentSink& Extent() const { return extent_; }
 
@@ -291,6 +326,8 @@ public:
         auto vertex = [&](uint16_t id) { return id == OrientationId ? orientationVertex_ : vertexOf[id]; };
         for (const auto& [a, b] : pairs_)
             if (std::string e = sink.Segment(vertex(a), vertex(b)); !e.empty()) return Failed(e);
+        for (const auto& [a, b] : loops_)
+            if (std::string e = sink.Loop(vertex(a), vertex(b)); !e.empty()) return Failed(e);
         if (std::string e = sink.Finish(); !e.empty()) return Failed(e);
         return r;
     }
@@ -305,6 +342,7 @@ private:
         idOf_ = {};
         pairSeen_ = {};
         pairs_ = {};
+        loops_ = {};
         return {};
     }
 
@@ -337,6 +375,7 @@ private:
     std::vector<uint16_t> idOf_;  // each vertex's place, or OrientationId
     std::unordered_set<uint32_t> pairSeen_;
     std::vector<std::pair<uint16_t, uint16_t>> pairs_;
+    std::vector<std::pair<uint16_t, uint16_t>> loops_;
     std::optional<DrawingVertex> orientation_;
     std::size_t orientationAfter_ = 0;
     mutable std::size_t orientationVertex_ = 0;

@@ -313,6 +313,11 @@ private:
         if (std::string error = sink_.Segment(a, b); !error.empty()) throw Damaged{std::move(error)};
     }
 
+    void Loop(std::size_t last, std::size_t first)
+    {
+        if (std::string error = sink_.Loop(last, first); !error.empty()) throw Damaged{std::move(error)};
+    }
+
     // The first POINT on the orientation layer is the picture's point 0.
     void Point(const Entity& e)
     {
@@ -365,7 +370,7 @@ private:
         }
         pairs_.Seek(after);
         if (waitingY) Fail(next, Tr("Import", "tocka brez koordinate y (koda 20)."));
-        if (closed && count > 2) Segment(first + count - 1, first);
+        if (closed && count > 2) Loop(first + count - 1, first);
     }
 
     static PolyVertex VertexOf(const Entity& v, const Pair& head)
@@ -426,7 +431,7 @@ private:
         }
         if (!model) return;
         if (!mesh) {
-            if ((flags & 1) != 0 && count > 2) Segment(first + count - 1, first);
+            if ((flags & 1) != 0 && count > 2) Loop(first + count - 1, first);
             return;
         }
         const Pairs::Mark after = pairs_.Here();

@@ -234,12 +234,29 @@ private:
                 while (count < least && r.Next(t)) ++count;
                 return Error(r.FirstLine(), count < least ? tooFew : damage);
             }
+            // A polyline back at its first vertex closes there as a loop;
+            // the segment waits to see whether more follow.
+            if (count > 2 && pending_) {
+                if (std::string e = Emit(pendingFrom_, pendingTo_); !e.empty()) return e;
+            }
+            pending_ = false;
             if (count > 1) {
-                if (std::string e = Emit(previous, end); !e.empty()) return e;
+                if (!closed && count > 3 && end == first) {
+                    pending_ = true;
+                    pendingFrom_ = previous;
+                    pendingTo_ = end;
+                } else if (std::string e = Emit(previous, end); !e.empty()) {
+                    return e;
+                }
             } else {
                 first = end;
             }
             previous = end;
+        }
+        if (pending_) {
+            pending_ = false;
+            if (count < least) return Error(r.FirstLine(), tooFew);
+            return EmitLoop(pendingFrom_, pendingTo_);
         }
         if (count < least) return Error(r.FirstLine(), tooFew);
         if (closed) return Emit(previous, first);
@@ -252,6 +269,11 @@ private:
         if (!secondPass_ && forwardSeen_) return {};
         return sink_.Segment(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - 1));
     }
+    std::string EmitLoop(long long last, long long first)
+    {
+        if (!secondPass_ && forwardSeen_) return {};
+        return sink_.Loop(static_cast<std::size_t>(last - 1), static_cast<std::size_t>(first - 1));
+    }
 
     std::string_view text_;
     DrawingSink& sink_;
@@ -260,6 +282,8 @@ private:
     bool markerUsed_ = false;
     bool forwardSeen_ = false;
     bool secondPass_ = false;
+    bool pending_ = false;  // the last segment read may close a polyline
+    long long pendingFrom_ = 0, pendingTo_ = 0;
     std::size_t forwardFrom_ = std::string_view::npos, forwardDefined_ = 0, total_ = 0;
     int forwardLine_ = 0;
 };

@@ -32,6 +32,9 @@ public:
     virtual ~DrawingSink() = default;
     virtual std::string Vertex(const DrawingVertex& v, bool orientation) = 0;
     virtual std::string Segment(std::size_t a, std::size_t b) = 0;
+    // The segment that closes a polyline from its last vertex back to its
+    // first; a plain segment unless the sink draws loops otherwise.
+    virtual std::string Loop(std::size_t last, std::size_t first) { return Segment(last, first); }
 };
 
 // Both return "" or the one message for the error box. A reader may be run

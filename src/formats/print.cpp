@@ -9,6 +9,7 @@
 #include "core/model/numeric.h"
 #include "core/ports/texts.h"
 #include "core/view/projection.h"
+#include "core/view/solid_view.h"
 
 PrintProjection ProjectForPrint(const TSlika& pic)
 {
@@ -36,7 +37,7 @@ private:
 
 }  // namespace
 
-std::string PrintPicture(const EditorState& st, Printer& printer)
+std::string PrintPicture(const EditorState& st, Printer& printer, const FaceLook& look)
 {
     std::string error;
     if (!printer.BeginDoc(error)) return error.empty() ? Tr("Files", PrinterInvalidText) : error;
@@ -48,8 +49,26 @@ std::string PrintPicture(const EditorState& st, Printer& printer)
         xs[i] = st.OriginX + static_cast<int>(RoundEven(st.Zoom * p.x[i]));
         ys[i] = st.OriginY + static_cast<int>(RoundEven(st.Zoom * p.y[i]));
     }
-    PrinterSink sink(printer);
-    EmitLines(st.Pic, xs, ys, sink);
+    if (look.Fills()) {
+        const SolidVectors v = SolidViewVectors(st.Pic, ViewKind::Main, st.Zoom, look);
+        std::vector<std::pair<int, int>> corners;
+        for (const SolidVectors::Face& f : v.faces) {
+            corners.clear();
+            for (int16_t c : f.corners) corners.emplace_back(xs[c], ys[c]);
+            printer.FillPolygon(corners, f.color);
+        }
+        for (const SolidVectors::Part& part : v.parts) {
+            const TCrta& l = st.Pic.Lines[part.line];
+            const double dx = xs[l.B] - xs[l.A], dy = ys[l.B] - ys[l.A];
+            printer.MoveTo(xs[l.A] + static_cast<int>(RoundEven(dx * part.t0)),
+                           ys[l.A] + static_cast<int>(RoundEven(dy * part.t0)));
+            printer.LineTo(xs[l.A] + static_cast<int>(RoundEven(dx * part.t1)),
+                           ys[l.A] + static_cast<int>(RoundEven(dy * part.t1)));
+        }
+    } else {
+        PrinterSink sink(printer);
+        EmitLines(st.Pic, xs, ys, sink);
+    }
     if (!printer.EndDoc(error)) return error.empty() ? Tr("Files", PrinterInvalidText) : error;
     return {};
 }

@@ -2,6 +2,8 @@
 // The main view's lines on a printer page, at the screen's zoom and offset.
 #pragma once
 
+#include "core/faces/look.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -23,4 +25,6 @@ PrintProjection ProjectForPrint(const TSlika& pic);
 inline constexpr const char* PrinterInvalidText = QT_TRANSLATE_NOOP("Files", "Printer selected is not valid");
 
 // One document with the lines of st.Pic. Returns "" or the printer's error.
-[[nodiscard]] std::string PrintPicture(const EditorState& st, Printer& printer);
+// With faces filling, the faces are printed filled, farthest first, and
+// the lines where the faces leave them, as the window shows them.
+[[nodiscard]] std::string PrintPicture(const EditorState& st, Printer& printer, const FaceLook& look = {});

@@ -13,7 +13,7 @@ start_x_server() {
   xauth -q -f "$work/server-auth" add ":0" MIT-MAGIC-COOKIE-1 "$cookie"
   # -noreset: the server is not regenerated when a killed window was its last
   # client, which would refuse the next window in that moment.
-  Xvfb -displayfd 3 -auth "$work/server-auth" -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+  Xvfb -displayfd 3 -auth "$work/server-auth" -screen 0 "${screen_size:-1024x768}x24" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do

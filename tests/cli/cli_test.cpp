@@ -22,6 +22,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/model/record.h"
@@ -1069,6 +1070,113 @@ TEST_F(Cli, AFileSizeLimitFailsTheExportWithItsName)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "ploskvar: big.3dg: cannot write (Datoteka bi presegla dovoljeno velikost: big.3dg)\n");
     EXPECT_FALSE(Exists("big.3dg"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two sides of a box: faces that close nothing; a chain with none.
+TSlika OpenCorner()
+{
+    TSlika pic;
+    for (auto [x, y, z] : {std::tuple{0, 0, 0}, {80, 0, 0}, {80, 30, 0}, {0, 0, 40}, {80, 0, 40}, {80, 30, 40}}) {
+        const int p = ++pic.PointCount;
+        pic.X[p] = static_cast<int16_t>(x);
+        pic.Y[p] = static_cast<int16_t>(y);
+        pic.Z[p] = static_cast<int16_t>(z);
+    }
+    for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {4, 5}, {5, 6}, {1, 4}, {2, 5}, {3, 6}})
+        pic.Lines[++pic.LineCount] = TCrta{static_cast<int16_t>(a), static_cast<int16_t>(b)};
+    return pic;
+}
+
+class CliFaces : public Cli {
+protected:
+    void SetUp() override
+    {
+        Cli::SetUp();
+        Store("open.3dg", OpenCorner());
+        TSlika chain = OpenCorner();
+        chain.LineCount = 2;
+        chain.PointCount = 3;
+        Store("chain.3dg", chain);
+    }
+    ToolRun RunIn(const char* language, const QStringList& args) const
+    {
+        QProcessEnvironment env = NoDisplay();
+        env.insert("LANGUAGE", language);
+        env.insert("LC_ALL", "C.UTF-8");
+        return RunTool(PLOSKVAR_EXE, args, env, dir_.path());
+    }
+};
+
+// The solid formats by extension; an open solid is written and said so
+// once, in the user's language; no face refuses STL but not glTF.
+TEST_F(CliFaces, SolidFormatsAndTheOpenSolid)
+{
+    const ToolRun box = Run({"--export", "cube.stl", "cube.3dg"});
+    EXPECT_EQ(box.exitCode, 0);
+    EXPECT_EQ(box.err, "");
+    EXPECT_EQ(Read("cube.stl").size(), 84u + 12 * 50);
+    EXPECT_EQ(Read("cube.stl").substr(0, 19), "Ploskvar binary STL");
+
+    for (const char* out : {"open.stl", "open.glb"}) {
+        const ToolRun en = RunIn("en", {"--export", out, "open.3dg"});
+        EXPECT_EQ(en.exitCode, 0) << out;
+        EXPECT_EQ(en.err, "ploskvar: " + std::string(out) + ": The solid is not closed: 6 open edges\n");
+        EXPECT_TRUE(Exists(out));
+    }
+    const ToolRun sl = RunIn("sl", {"--export", "open.stl", "open.3dg"});
+    EXPECT_EQ(sl.exitCode, 0);
+    EXPECT_EQ(sl.err, "ploskvar: open.stl: Telo ni zaprto: 6 odprtih robov\n");
+    const ToolRun dir = RunIn("en", {"--export-dir", "d", "--format", "glb", "open.3dg", "cube.3dg"});
+    EXPECT_EQ(dir.exitCode, 0);
+    EXPECT_EQ(dir.err, "ploskvar: d/open.glb: The solid is not closed: 6 open edges\n");
+
+    const ToolRun none = Run({"--export", "chain.stl", "chain.3dg"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("STL"), std::string::npos) << none.err;
+    EXPECT_FALSE(Exists("chain.stl"));
+    const ToolRun lines = Run({"--export", "chain.glb", "chain.3dg"});
+    EXPECT_EQ(lines.exitCode, 0);
+    EXPECT_EQ(lines.err, "");
+    EXPECT_EQ(Read("chain.glb").substr(0, 4), "glTF");
+}
+
+// Without --faces every export is as before; transparent faces change no
+// view; a colour fills the views and OBJ and DXF gain their faces.
+TEST_F(CliFaces, FacesOnlyWhereAsked)
+{
+    for (const char* ext : {"svg", "pdf", "png", "bmp", "obj", "dxf"}) {
+        SCOPED_TRACE(ext);
+        const QString plain = QString("plain.") + ext, clear = QString("clear.") + ext,
+                      yellow = QString("yellow.") + ext;
+        ASSERT_EQ(Run({"--export", plain, "cube.3dg"}).exitCode, 0);
+        ASSERT_EQ(Run({"--export", clear, "--faces", "prozorna", "cube.3dg"}).exitCode, 0);
+        ASSERT_EQ(Run({"--export", yellow, "--faces=rumena", "cube.3dg"}).exitCode, 0);
+        // The library's bytes are what the program wrote before faces (the
+        // bitmaps' resolution tag comes from the application).
+        if (std::string(ext) != "png" && std::string(ext) != "bmp") {
+            std::string error;
+            const auto before = ExportBytes(exportpics::Cube(), *FormatOfExtension(ext), ExportOptions{}, error);
+            EXPECT_TRUE(Read(plain.toStdString()) == std::string(before.begin(), before.end()));
+        }
+        const bool records = std::string(ext) == "obj" || std::string(ext) == "dxf";
+        if (records) {
+            EXPECT_FALSE(Read(clear.toStdString()) == Read(plain.toStdString()));
+            EXPECT_TRUE(Read(clear.toStdString()) == Read(yellow.toStdString())) << "the colour is no record";
+        } else {
+            EXPECT_TRUE(Read(clear.toStdString()) == Read(plain.toStdString()));
+            EXPECT_FALSE(Read(yellow.toStdString()) == Read(plain.toStdString()));
+        }
+    }
+    for (const QStringList& args : {QStringList{"--faces", "rumena", "cube.3dg"},
+                                    QStringList{"--export", "x.svg", "--faces", "vijolicna", "cube.3dg"},
+                                    QStringList{"--export", "x.svg", "--faces"}}) {
+        SCOPED_TRACE(args.join(" ").toStdString());
+        EXPECT_EQ(Run(args).exitCode, 2);
+    }
 }
 
 }  // namespace

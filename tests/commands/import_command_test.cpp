@@ -4,8 +4,14 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+#include <sstream>
+
 #include "commands/import_command.h"
 #include "commands/undo.h"
+#include "core/edit/shapes.h"
+#include "core/effects/extrude.h"
 #include "core/model/record.h"
 #include "formats/import.h"
 #include "import_fixture.h"
@@ -210,3 +216,90 @@ TEST_F(ImportCommandTest, ImportIsOneUndoableStepAndForgetsThePictureFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A square drawn with the tool: its first corner repeated at its end.
+TSlika DrawnSquare()
+{
+    EditorState st;
+    FakeWindow w;
+    SquarePress(st, w.prompter, -40, -30);
+    SquareRelease(st, w.surface, w.prompter, 60, 20);
+    return st.Pic;
+}
+
+TSlika Extruded(const TSlika& pic)
+{
+    EditorState st;
+    FakeWindow w;
+    st.Pic = pic;
+    CommitPicture(st);
+    Extrude(st, w.surface, w.prompter, 50);
+    return st.Pic;
+}
+
+// The lines between copies (points past `n`) as unordered pairs of places.
+std::set<std::pair<std::array<int16_t, 3>, std::array<int16_t, 3>>> BackEdges(const TSlika& p, int n)
+{
+    std::set<std::pair<std::array<int16_t, 3>, std::array<int16_t, 3>>> edges;
+    for (int l = 1; l <= p.LineCount; ++l) {
+        const TCrta c = p.Lines[static_cast<std::size_t>(l)];
+        if (c.A <= n || c.B <= n) continue;
+        std::array<int16_t, 3> a{p.X[c.A], p.Y[c.A], p.Z[c.A]}, b{p.X[c.B], p.Y[c.B], p.Z[c.B]};
+        if (b < a) std::swap(a, b);
+        if (a != b) edges.emplace(a, b);
+    }
+    return edges;
+}
+
+class ClosedLoopImport : public TempFolder {};
+
+}  // namespace
+
+// A closed polyline comes in as the tools draw a closed figure, so "Dodaj
+// globino" gives the same solid, its back face closed.
+TEST_F(ClosedLoopImport, ExtrudesAsTheDrawnSquare)
+{
+    const TSlika drawn = DrawnSquare();
+    ASSERT_EQ(drawn.PointCount, 5);
+    // The file's y and z point the other way (up and towards the viewer).
+    std::ostringstream o, dxf;
+    dxf << R"({"lwpolylines": [{"points": [)";
+    for (int i = 1; i <= 4; ++i) {
+        o << "v " << drawn.X[i] << ' ' << -drawn.Y[i] << " 0\n";
+        dxf << (i > 1 ? "," : "") << '[' << drawn.X[i] << ',' << -drawn.Y[i] << ']';
+    }
+    dxf << R"(], "closed": true}]})";
+    const std::string obj = o.str();
+    WriteDxf(Path("loop.dxf"), dxf.str());
+    const struct {
+        const char* what;
+        ImportResult read;
+    } cases[] = {
+        {"obj l back to its first", ImportDrawingText(obj + "l 1 2 3 4 1\n", DrawingFormat::Obj, false)},
+        {"obj negative numbers", ImportDrawingText(obj + "l -4 -3 -2 -1 -4\n", DrawingFormat::Obj, false)},
+        {"dxf closed lwpolyline", ImportDrawing(Path("loop.dxf"), false)},
+    };
+    const TSlika solid = Extruded(drawn);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.read.error, "");
+        EXPECT_EQ(c.read.picture.PointCount, 5);
+        EXPECT_EQ(c.read.picture.LineCount, 4);
+        const TSlika got = Extruded(c.read.picture);
+        EXPECT_EQ(EncodeRecord(got), EncodeRecord(solid)) << "byte for byte the drawn square's solid";
+        EXPECT_EQ(BackEdges(got, 5).size(), 4u);
+    }
+    // Fitted to the view, the back face is closed as well.
+    const ImportResult fitted = ImportDrawingText(obj + "l 1 2 3 4 1\n", DrawingFormat::Obj, true);
+    ASSERT_EQ(fitted.error, "");
+    EXPECT_EQ(fitted.picture.PointCount, 5);
+    EXPECT_EQ(BackEdges(Extruded(fitted.picture), 5).size(), 4u);
+
+    // An open polyline and one that only passes its start stay as they were.
+    EXPECT_EQ(ImportDrawingText(obj + "l 1 2 3 4\n", DrawingFormat::Obj, false).picture.PointCount, 4);
+    const ImportResult passing = ImportDrawingText(obj + "l 1 2 3 1 4\n", DrawingFormat::Obj, false);
+    EXPECT_EQ(passing.picture.PointCount, 4);
+    EXPECT_EQ(passing.picture.LineCount, 4);
+}

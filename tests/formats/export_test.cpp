@@ -264,7 +264,7 @@ TEST_P(Export, PdfLinesEndWhereThePicturesLinesMap)
     for (const ViewKind view : {ViewKind::Main, ViewKind::Naris, ViewKind::Tloris}) {
         SCOPED_TRACE(static_cast<int>(view));
         const std::string path = Path("page.pdf");
-        ASSERT_EQ(ExportPicture(pic(), ExportFormat::Pdf, ExportOptions{view, 1.0, nullptr, false}, path), "");
+        ASSERT_EQ(ExportPicture(pic(), ExportFormat::Pdf, ExportOptions{view, 1.0, nullptr, false, {}}, path), "");
         const ToolRun r = RunTool("pdftocairo", {"-svg", Q(path), Q(Path("page.svg"))});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Bytes svg = ReadAll(Path("page.svg"));
@@ -414,7 +414,7 @@ TEST_F(ExportScreen, AViewWhoseCoordinatesLeaveSixteenBitsIsRefused)
             for (const ExportFormat f : {ExportFormat::Svg, ExportFormat::Png, ExportFormat::Bmp}) {
                 SCOPED_TRACE(testing::Message() << "zoom " << zoom << " view " << int(view) << " " << ExtensionOf(f));
                 const std::string path = Path(std::string("wrapped.") + ExtensionOf(f));
-                const ExportOptions o{view, zoom, nullptr, false};
+                const ExportOptions o{view, zoom, nullptr, false, {}};
                 EXPECT_FALSE(ViewFits(pic, view, zoom));
                 EXPECT_EQ(ExportPicture(pic, f, o, path), ExportOutOfRangeText);
                 EXPECT_FALSE(QFile::exists(Q(path)));
@@ -439,13 +439,13 @@ TEST_F(ExportScreen, AViewWhoseCoordinatesLeaveSixteenBitsIsRefused)
         EXPECT_FALSE(ViewFits(end, ViewKind::Naris, zoom));
     }
     for (const ExportFormat f : {ExportFormat::Obj, ExportFormat::Dxf, ExportFormat::Pdf})
-        EXPECT_EQ(ExportPicture(pic, f, ExportOptions{ViewKind::Main, 8.0, nullptr, false},
+        EXPECT_EQ(ExportPicture(pic, f, ExportOptions{ViewKind::Main, 8.0, nullptr, false, {}},
                                 Path(std::string("whole.") + ExtensionOf(f))),
                   "")
             << ExtensionOf(f);
     // At zoom 1 the SVG is whole, 65535 pixels across.
     ASSERT_EQ(
-        ExportPicture(pic, ExportFormat::Svg, ExportOptions{ViewKind::Naris, 1.0, nullptr, false}, Path("one.svg")),
+        ExportPicture(pic, ExportFormat::Svg, ExportOptions{ViewKind::Naris, 1.0, nullptr, false, {}}, Path("one.svg")),
         "");
     const Bytes svg = ReadAll(Path("one.svg"));
     EXPECT_NE(std::string(svg.begin(), svg.end()).find("<line x1=\"-32768\" y1=\"-32768\" x2=\"32767\" y2=\"32767\"/>"),

@@ -192,7 +192,7 @@ TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
          "0\nEOF\n"},
         {"svg naris",
          ExportFormat::Svg,
-         {ViewKind::Naris, 1.0, nullptr, false},
+         {ViewKind::Naris, 1.0, nullptr, false, {}},
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"65556\" height=\"65556\" "
          "viewBox=\"-32778.5 -32778.5 65556 65556\">\n"
@@ -207,7 +207,7 @@ TEST(ExportText, SmallPictureAtTheRangesEndsIsWrittenExactly)
          "</svg>\n"},
         {"svg main",
          ExportFormat::Svg,
-         {ViewKind::Main, 1.0, nullptr, false},
+         {ViewKind::Main, 1.0, nullptr, false, {}},
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"65556\" height=\"65556\" "
          "viewBox=\"-32778.5 -32778.5 65556 65556\">\n"
@@ -316,7 +316,7 @@ TEST(ExportText, FullPictureNumbersAreThoseOfPrintf)
             lines +=
                 Printf("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"/>\n", at.x[l.A], at.y[l.A], at.x[l.B], at.y[l.B]);
         }
-        const std::string svg = Text(ExportBytes(pic, ExportFormat::Svg, {view, zoom, nullptr, false}, error));
+        const std::string svg = Text(ExportBytes(pic, ExportFormat::Svg, {view, zoom, nullptr, false, {}}, error));
         EXPECT_EQ(error, "");
         EXPECT_EQ(Between(svg, "stroke-width=\"1\">\n", "</g>\n</svg>\n"), lines);
     }

@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
         DxfCase{"LwPolylineClosed",
                 R"({"lwpolylines": [{"points": [[0,0],[10,0],[10,10]], "closed": true}]})",
                 {{{0, 0, 0}, {10, 0, 0}}, {{10, -10, 0}, {10, 0, 0}}, {{0, 0, 0}, {10, -10, 0}}},
-                3},
+                4},  // closed as the tools close a figure: the first point again at the end
         // Seen from below: the object's x axis runs the other way.
         DxfCase{"LwPolylineUpsideDown",
                 R"({"lwpolylines": [{"points": [[1,2],[3,2]], "elevation": 4, "extrusion": [0,0,-1]}]})",
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         DxfCase{"Polyline3DClosed",
                 R"({"polylines3d": [{"points": [[0,0,0],[5,0,1],[5,5,2]], "closed": true}]})",
                 {{{0, 0, 0}, {5, 0, -1}}, {{5, -5, -2}, {5, 0, -1}}, {{0, 0, 0}, {5, -5, -2}}},
-                3},
+                4},
         DxfCase{"Polyline2DWithElevation",
                 R"({"polylines2d": [{"points": [[0,0],[7,0]], "elevation": 3}]})",
                 {{{0, 0, -3}, {7, 0, -3}}},

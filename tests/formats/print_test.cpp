@@ -4,9 +4,12 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "commands/file_commands.h"
+#include "core/view/mainview.h"
 #include "desktop/qt/qtprinter.h"
 #include "formats/print.h"
 #include "io_fixture.h"
@@ -168,6 +171,71 @@ TEST_F(Printing, APreviewThatCannotDrawSaysWhy)
         [=] { return std::make_unique<RecordingPrinter>(calls, "Printer selected is not valid"); });
     env.dialogs.ExpectError("Printer selected is not valid");
     PrintPreviewCommand(st, env.prompter);
+}
+
+}  // namespace
+
+namespace {
+
+// With faces the printed page (the real printer's PDF, drawn by poppler)
+// is filled as the window is, and the box's hidden edges are gone: the
+// page's pixels match the window's inside the faces.
+TEST_F(Printing, FacesPrintAsTheWindowShowsThem)
+{
+    TSlika& p = st.Pic;
+    for (auto [x, y, z] : {std::tuple{0, 0, 0},
+                           {120, 0, 0},
+                           {120, 80, 0},
+                           {0, 80, 0},
+                           {0, 0, 60},
+                           {120, 0, 60},
+                           {120, 80, 60},
+                           {0, 80, 60}}) {
+        const int i = ++p.PointCount;
+        p.X[i] = static_cast<int16_t>(x), p.Y[i] = static_cast<int16_t>(y), p.Z[i] = static_cast<int16_t>(z);
+    }
+    for (auto [a, b] :
+         {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}})
+        p.Lines[++p.LineCount] = TCrta{static_cast<int16_t>(a), static_cast<int16_t>(b)};
+    CommitPicture(st);
+    const FaceLook look{true, FaceColour::Modra, false};
+    env.surface.faces = look;
+    RedrawAll(st, env.surface);
+    const QImage window = env.surface.main.Image().convertToFormat(QImage::Format_RGB32);
+
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    ASSERT_FALSE(pdftoppm.isEmpty());
+    auto page = [&](const FaceLook& faces, const char* name) {
+        const std::string pdf = Path(std::string(name) + ".pdf");
+        env.dialogs.ExpectPrint([&] { return MakePdfPrinter(pdf); });
+        PrintCommand(st, env.prompter, faces);
+        const QString prefix = QString::fromStdString(Path(name));
+        EXPECT_EQ(QProcess::execute(pdftoppm, {"-png", "-r", "96", "-singlefile", QString::fromStdString(pdf), prefix}),
+                  0);
+        return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage solid = page(look, "solid"), wire = page({}, "wire");
+    ASSERT_FALSE(solid.isNull());
+    // The page's colours are the window's face colours.
+    std::map<QRgb, int> windowColours, pageColours;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) ++windowColours[window.pixel(x, y) & 0xFFFFFF];
+    for (int y = 0; y < solid.height(); ++y)
+        for (int x = 0; x < solid.width(); ++x) ++pageColours[solid.pixel(x, y) & 0xFFFFFF];
+    int faceColours = 0;
+    for (const auto& [c, n] : windowColours) {
+        if (c == 0xFFFFFF || c == 0) continue;
+        ++faceColours;
+        EXPECT_NEAR(pageColours[c], n, n / 5 + 20) << std::hex << c;
+    }
+    EXPECT_EQ(faceColours, 2) << "the front, and the top and the side (alike to the oblique view)";
+    auto dark = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == 0;
+        return n;
+    };
+    EXPECT_LT(dark(solid), dark(wire)) << "the hidden edges are not printed";
 }
 
 }  // namespace

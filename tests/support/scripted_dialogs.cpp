@@ -127,7 +127,8 @@ std::optional<ExportChoice> ScriptedDialogs::ExportFile(const FileDialogSpec& re
     lastFileSpec = request;
     Step s = Take("export", request.title);
     if (s.kind != "export" || !s.text) return std::nullopt;
-    return ExportChoice{ChosenFile{*s.text, false}, s.number, s.flag};
+    // The faces choice as the dialog starts it.
+    return ExportChoice{ChosenFile{*s.text, false}, s.number, s.flag, request.faces};
 }
 
 void ScriptedDialogs::PrintPreview(const std::function<void(Printer&)>& drawPage)

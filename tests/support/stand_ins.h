@@ -30,6 +30,7 @@ public:
     bool ShowPoints() const override { return showPoints; }
     bool CrossHair() const override { return crossHair; }
     bool ProjectionsShown() const override { return projectionsShown; }
+    FaceLook Faces() const override { return faces; }
 
     Canvas main, naris, stranski, tloris;
     DrawingLayout layout;
@@ -37,6 +38,7 @@ public:
     bool showPoints = false;
     bool crossHair = false;
     bool projectionsShown = false;
+    FaceLook faces;
 };
 
 class FakePrompter : public Prompter {

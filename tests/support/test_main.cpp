@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "desktop/qt/languages.h"
 #include "scripted_dialogs.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
         QDir().mkpath(folders.filePath(folder));
         qputenv(folder, folders.filePath(folder).toUtf8());
     }
+    // The runs of the window in each language start as the program does.
+    if (qEnvironmentVariableIsSet("PLOSKVAR_EXPECT")) UseSlovenianFormatsInTheCLocale();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ScriptedDialogs::SetFailureReport([](const std::string& what) { ADD_FAILURE() << what; });

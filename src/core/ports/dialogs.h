@@ -17,6 +17,7 @@ struct FileDialogSpec {
     std::string defaultExt;  // without the dot
     std::string fileName;    // preset name, a full path in `folder` (or empty)
     std::string folder;      // where the dialog starts
+    bool faces = false;      // the export dialog's faces choice, as it starts
 };
 
 struct ChosenFile {
@@ -25,12 +26,13 @@ struct ChosenFile {
 };
 
 // The export dialog's answer: the file (its extension names the format),
-// the view (0 main, 1 front, 2 side, 3 top) and whether a PNG of the main
+// the view (0 main, 1 front, 2 side, 3 top), the faces and whether a PNG of the main
 // view is cut to the figure.
 struct ExportChoice {
     ChosenFile file;
     int view = 0;
     bool crop = false;
+    bool faces = false;  // the faces in the export (OBJ, DXF, the views)
 };
 
 class Dialogs {

@@ -4,6 +4,8 @@
 // toggles they read.
 #pragma once
 
+#include "core/faces/look.h"
+
 class Canvas;
 
 enum class ProjWindow { Naris = 0, Stranski = 1, Tloris = 2 };
@@ -33,4 +35,6 @@ public:
     virtual bool ShowPoints() const = 0;        // "Pokazi tocke" down
     virtual bool CrossHair() const = 0;         // cross-hair button down
     virtual bool ProjectionsShown() const = 0;  // "P&rv. proj." checked
+    // The "Ploskev" page: faces shown, their colour, the hidden lines.
+    virtual FaceLook Faces() const { return {}; }
 };

@@ -2,7 +2,10 @@
 // A print job as the print command sees it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Printer {
 public:
@@ -11,5 +14,11 @@ public:
     virtual bool BeginDoc(std::string& error) = 0;
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
+    // A face: the polygon filled in 0xRRGGBB, no outline. A printer that
+    // draws lines only leaves it out.
+    virtual void FillPolygon(const std::vector<std::pair<int, int>>& corners, uint32_t rgb)
+    {
+        (void)corners, (void)rgb;
+    }
     virtual bool EndDoc(std::string& error) = 0;
 };

@@ -144,6 +144,7 @@ void Canvas::SetScale(double scale)
     scaleUnits_ = std::llround(scale * ScaleDenominator);
     wholeScale_ = scaleUnits_ % ScaleDenominator == 0 ? static_cast<int>(scaleUnits_ / ScaleDenominator) : 0;
     image_ = QImage();
+    depthBox_ = Box{0, 0, 0, 0};
     const long long dw = Device(lw_), dh = Device(lh_);
     w_ = dw > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dw);
     h_ = dh > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dh);
@@ -179,6 +180,7 @@ void Canvas::SetSize(int width, int height)
     const long long dw = Device(width), dh = Device(height);
     width = dw > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dw);
     height = dh > std::numeric_limits<int>::max() ? 0 : static_cast<int>(dh);
+    depthBox_ = Box{0, 0, 0, 0};
     if (image_.isNull()) {  // nothing drawn yet: all of it is still white
         w_ = width;
         h_ = height;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 using Color = uint32_t;  // 0xRRGGBB
 constexpr Color clBlack = 0x000000;
@@ -39,6 +40,21 @@ struct Segment {
 struct Box {
     int x1, y1, x2, y2;
 };
+
+// A filled triangle with a depth at each corner (larger is farther).
+struct ShadedTriangle {
+    int x[3], y[3];
+    float d[3];
+    Color color;
+};
+
+// A line with the depth of its two ends.
+struct DepthSegment {
+    int x0, y0, x1, y1;
+    float d0, d1;
+};
+
+enum class HiddenLines { Hide, Dash };
 
 class Canvas {
 public:
@@ -74,6 +90,21 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2);
     // Fills the whole surface white.
     void Clear();
+
+    // Fills the triangles, the nearest at each pixel winning (the first
+    // drawn where two are as near), and keeps their depth for
+    // DepthSegments; the depth of an earlier call is forgotten. A pixel is
+    // filled when its centre lies inside, or on a left or top edge, so
+    // triangles sharing an edge fill each pixel once.
+    void Triangles(std::span<const ShadedTriangle> triangles);
+    // Lines in the pen's colour (copied, one pixel wide), the same pixels as
+    // Segments, but pixels behind the last triangles are left out or, with
+    // HiddenLines::Dash, drawn dashed. A line on a triangle's surface
+    // (its edges) stays in front of it.
+    void DepthSegments(std::span<const DepthSegment> segments, HiddenLines hidden);
+    // The pixels of a line DepthSegments would draw in full, as runs
+    // [first, end) of its pixel indices 0..n-1 (n its major length).
+    void VisibleRuns(const DepthSegment& s, std::vector<std::pair<long long, long long>>& runs) const;
 
     // At a scale above 1, the device pixel at the logical pixel's middle.
     Color Pixel(int x, int y) const;
@@ -126,8 +157,19 @@ private:
     bool RectangleInside(Op op, GetBits bits, int x1, int y1, int x2, int y2);
     // Rectangle() for any box with x1 <= x2, y1 <= y2: clipped, any pen.
     void RectangleClipped(int x1, int y1, int x2, int y2);
+    // Whether pixel i of n of the line at (px, py) lies in front of the
+    // last triangles (or on them).
+    bool DepthShows(const DepthSegment& s, long long i, long long n, long long px, long long py) const;
     template <class Op>
     void SolidRectangleInside(Op op, uint32_t* bits, int x1, int y1, int x2, int y2, int outer, int inner);
+
+    // Depth of the last Triangles call inside depthBox_ (elsewhere nothing
+    // hides); which triangle is there, and how much nearer than its surface
+    // a line must be to count as on it.
+    std::vector<float> depth_;
+    std::vector<uint16_t> depthOwner_;
+    std::vector<float> depthSlack_;
+    Box depthBox_{0, 0, 0, 0};
 
     mutable QImage image_;  // null until Materialize
     // Size and row stride in pixels, kept beside the image so the per-line

@@ -62,6 +62,16 @@ void RotatePicture(EditorState& st, DrawingSurface& surface, bool refreshProject
     const bool cross = surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1);
     if (cross) ToggleCrossHair(surface, st.CrossX, st.CrossY);
 
+    // Filled faces cannot be erased by drawing the last frame in white:
+    // each frame starts from a white window.
+    if (surface.Faces().Fills()) {
+        SetProjectionPens(surface, clBlack, PenMode::Copy);
+        RedrawFrame(st, surface, refreshProjections);
+        if (cross) ToggleCrossHair(surface, st.CrossX, st.CrossY);
+        CommitShown(st);
+        return;
+    }
+
     // Erase the last frame by drawing it in white, between two draws of the
     // new one so that pixels they share end up black. A copying pen writes
     // the same pixels the same way in the first and the third draw, so the

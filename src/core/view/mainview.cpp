@@ -10,6 +10,7 @@
 #include "core/raster/canvas.h"
 #include "core/view/projection.h"
 #include "core/view/projections.h"
+#include "core/view/solid_view.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ Box Marker(const TSlika& pic, int p, int n)
     const int sx = pic.ScreenX[p], sy = pic.ScreenY[p];
     return Box{sx - n, sy - n, sx + n, sy + n};
 }
+
+// The point markers (with ShowPoints), in white on an erase pass.
+void DrawMarkers(const EditorState& st, DrawingSurface& surface, const TSlika& pic, Canvas& c, bool erasing);
 
 }  // namespace
 
@@ -57,6 +61,13 @@ void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic)
     // A white pen is an erase pass: the markers go in white too, so a
     // rotation with markers shown leaves none of the old frame behind.
     const bool erasing = c.pen.color == clWhite;
+    const FaceLook look = surface.Faces();
+    if (look.Fills() && !st.PartialDraw && !erasing && c.pen.mode == PenMode::Copy) {
+        DrawSolid(c, pic, FacesToShow(st, pic), pic.ScreenX.data(), pic.ScreenY.data(), ViewKind::Main, view.scale,
+                  look);
+        DrawMarkers(st, surface, pic, c, erasing);
+        return;
+    }
     CanvasLineSink lines(c);
     lines.Begin();
     if (st.PartialDraw) {
@@ -67,8 +78,17 @@ void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic)
     }
     lines.End();
 
-    if (!surface.ShowPoints() || st.PartialDraw) return;
+    if (st.PartialDraw) return;
+    DrawMarkers(st, surface, pic, c, erasing);
+}
 
+namespace {
+
+void DrawMarkers(const EditorState& st, DrawingSurface& surface, const TSlika& pic, Canvas& c, bool erasing)
+{
+    if (!surface.ShowPoints()) return;
+    const int pointCount = PointCountOf(pic);
+    const int selCount = SelCountOf(st);
     auto colour = [&](Color col) { c.pen.color = erasing ? clWhite : col; };
 
     colour(clBlue);
@@ -92,9 +112,44 @@ void DrawMainView(EditorState& st, DrawingSurface& surface, TSlika& pic)
     }
 }
 
+}  // namespace
+
 void CenterView(EditorState& st) { st.AutoCenter = true; }
 
+void KeepPointUnder(EditorState& st, const DrawingLayout& lay, int x, int y, double newZoom)
+{
+    if (newZoom == st.Zoom || st.Zoom == 0) return;
+    const int mx = (lay.clientWidth - lay.sidePanelWidth) / 2;
+    const int my = (lay.clientHeight - lay.statusHeight + lay.buttonPanelHeight) / 2;
+    const double k = newZoom / st.Zoom;
+    // The origin is the middle less the offset; keeping the point under
+    // (x, y) scales its distance from the pointer by k.
+    long dx, dy;
+    if (st.AutoCenter) {
+        if (x == mx && y == my) return;
+        const double zoom = st.Zoom;
+        st.Zoom = newZoom;
+        const ViewPlacement centred = PlaceMainView(st, lay);
+        st.Zoom = zoom;
+        dx = mx - centred.originX + RoundEven((x - mx) * (k - 1));
+        dy = my - centred.originY + RoundEven((y - my) * (k - 1));
+    } else {
+        dx = RoundEven(st.PanX * k + (x - mx) * (k - 1));
+        dy = RoundEven(st.PanY * k + (y - my) * (k - 1));
+    }
+    st.PanX = To16(dx);
+    st.PanY = To16(dy);
+    st.AutoCenter = false;
+}
+
 void RedrawAll(EditorState& st, DrawingSurface& surface)
+{
+    RedrawFrame(st, surface, false);
+    if (surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(surface, st.CrossX, st.CrossY);
+    if (surface.ProjectionsShown()) RedrawProjections(st, surface);
+}
+
+void RedrawFrame(EditorState& st, DrawingSurface& surface, bool projections)
 {
     Canvas& main = surface.MainCanvas();
     // A not-xor or dashed pen left by a drag must not leave old pixels.
@@ -106,10 +161,11 @@ void RedrawAll(EditorState& st, DrawingSurface& surface)
     main.pen.style = style;
     main.pen.color = clBlack;
     DrawMainView(st, surface, st.Pic);
+    if (projections) RedrawProjections(st, surface);
+}
 
-    if (surface.CrossHair() && (st.CrossX != -1 || st.CrossY != -1)) ToggleCrossHair(surface, st.CrossX, st.CrossY);
-
-    if (!surface.ProjectionsShown()) return;
+void RedrawProjections(EditorState& st, DrawingSurface& surface)
+{
     for (ProjWindow w : {ProjWindow::Tloris, ProjWindow::Naris, ProjWindow::Stranski}) {
         Canvas& c = surface.ProjCanvas(w);
         c.pen.mode = PenMode::Copy;

@@ -11,6 +11,7 @@
 #include "core/model/numeric.h"
 #include "core/raster/canvas.h"
 #include "core/view/projection.h"
+#include "core/view/solid_view.h"
 
 namespace {
 
@@ -19,12 +20,13 @@ enum class Axis { X, Y, Z };
 struct Mapping {
     ProjWindow window;
     Axis h, v;
+    ViewKind kind;
 };
 
 constexpr Mapping Windows[] = {
-    {ProjWindow::Naris, Axis::X, Axis::Y},
-    {ProjWindow::Stranski, Axis::Z, Axis::Y},
-    {ProjWindow::Tloris, Axis::X, Axis::Z},
+    {ProjWindow::Naris, Axis::X, Axis::Y, ViewKind::Naris},
+    {ProjWindow::Stranski, Axis::Z, Axis::Y, ViewKind::Stranski},
+    {ProjWindow::Tloris, Axis::X, Axis::Z, ViewKind::Tloris},
 };
 
 const std::array<int16_t, MaxPoints + 1>& Coords(const TSlika& pic, Axis a)
@@ -137,6 +139,8 @@ void DrawProjections(const EditorState& st, DrawingSurface& surface, const TSlik
     // the order shows where they overlap.
     Box boxes[MaxPoints + 1];
     Segment segments[MaxLines];
+    const FaceLook look = surface.Faces();
+    const bool solid = look.Fills() && !st.PartialDraw;
     for (int w = 0; w < 3; ++w) {
         const int16_t* hs = cs.cols[cs.h[w]].at;
         const int16_t* vs = cs.cols[cs.v[w]].at;
@@ -152,8 +156,15 @@ void DrawProjections(const EditorState& st, DrawingSurface& surface, const TSlik
         Segment* segEnd = segments;
         for (const TCrta* const* e = lines; e != linesEnd; ++e)
             *segEnd++ = Segment{hs[(*e)->A], vs[(*e)->A], hs[(*e)->B], vs[(*e)->B]};
-        canvas[w]->Rectangles({boxes, boxEnd});
-        canvas[w]->Segments({segments, segEnd});
+        Canvas& c = *canvas[w];
+        if (solid && c.pen.color != clWhite && c.pen.mode == PenMode::Copy) {
+            // The faces, then the lines they leave, then the markers on top.
+            DrawSolid(c, pic, FacesToShow(st, pic), hs, vs, Windows[w].kind, s, look);
+            c.Rectangles({boxes, boxEnd});
+            continue;
+        }
+        c.Rectangles({boxes, boxEnd});
+        c.Segments({segments, segEnd});
     }
 }
 

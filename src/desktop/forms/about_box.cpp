@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/forms/title_box.h"
+#include "desktop/widgets/closekey.h"
 
 AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -28,6 +29,7 @@ AboutBox::AboutBox(QWidget* parent)
 {
     setObjectName("AboutBox");
     setWindowTitle(tr("O programu"));
+    AddCloseKey(this);
 
     programIcon_->setObjectName("ProgramIcon");
     programIcon_->setPixmap(WireCubeIcon(64));

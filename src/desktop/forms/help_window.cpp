@@ -5,14 +5,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 #include "desktop/qt/languages.h"
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this))
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)), find_(new QLineEdit(this))
 {
     setObjectName("Help");
     setWindowTitle(tr("Ploskvar - Pomoc"));
@@ -23,8 +30,51 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
+    layout->addWidget(find_);
     resize(640, 560);
     AddCloseKeys();
+    AddFindKeys();
+}
+
+void HelpWindow::AddFindKeys()
+{
+    find_->setObjectName("Find");
+    find_->setPlaceholderText(tr("Najdi v pomoci"));
+    find_->setAccessibleName(tr("Najdi v pomoci"));
+    find_->setClearButtonEnabled(true);
+    find_->hide();
+    connect(find_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
+    auto key = [this](const QKeySequence& k, std::function<void()> act) {
+        auto* a = new QAction(this);
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, std::move(act));
+    };
+    key(QKeySequence::Find, [this] {
+        find_->show();
+        find_->setFocus(Qt::ShortcutFocusReason);
+        find_->selectAll();
+    });
+    key(QKeySequence(Qt::Key_F3), [this] { FindNext(); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindNext(true); });
+}
+
+bool HelpWindow::FindNext(bool backward)
+{
+    const QString text = find_->text();
+    if (text.isEmpty()) {
+        find_->show();
+        find_->setFocus(Qt::ShortcutFocusReason);
+        return false;
+    }
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    if (browser_->find(text, flags)) return true;
+    // Round again from the other end.
+    QTextCursor c = browser_->textCursor();
+    c.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+    browser_->setTextCursor(c);
+    return browser_->find(text, flags);
 }
 
 void HelpWindow::AddCloseKeys()

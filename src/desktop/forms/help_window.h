@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
 class QTextBrowser;
 
 class HelpWindow : public QWidget {
@@ -30,9 +31,15 @@ public:
     bool ShowContents(const QString& path);
 
     QTextBrowser* Browser() const { return browser_; }
+    // Ctrl+F shows it; Enter and F3 find the next place, Shift+F3 the one
+    // before, from the end again after the last.
+    QLineEdit* FindField() const { return find_; }
+    bool FindNext(bool backward = false);
 
 private:
     // Esc and Ctrl+W close the window.
     void AddCloseKeys();
+    void AddFindKeys();
     QTextBrowser* browser_;
+    QLineEdit* find_;
 };

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,8 +39,10 @@
 #include "desktop/forms/unsaved_question.h"
 #include "desktop/qt/qtdialogs.h"
 #include "desktop/qt/settings.h"
+#include "desktop/widgets/accessibles.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
+#include "desktop/widgets/elidedlabel.h"
 #include "desktop/widgets/glyphs.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
@@ -47,6 +50,11 @@
 #include "storage/recovery.h"
 
 namespace {
+
+// The tool bar's last button ends at 497; the side panel's pages scroll
+// within it, so a few rows of drawing area are enough below the tool bar.
+constexpr int SmallestToolBarWidth = 500;
+constexpr int SmallestDrawingHeight = 120;
 
 constexpr int PageTabsHeight = 20;
 
@@ -106,25 +114,54 @@ QStringList Items(std::initializer_list<const char*> items)
     return l;
 }
 
+// The designed white panels keep their dark text whatever the colour
+// scheme: a dark scheme's light text on them could not be read.
+void KeepDesignedColours(QWidget* panel)
+{
+    QPalette pal = panel->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Window, Qt::white);
+        pal.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, Qt::gray);
+    panel->setPalette(pal);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>(this))
 {
+    // Before any control exists: a screen reader's view of each is made once.
+    InstallAccessibles();
     setObjectName("Main");
     setWindowTitle("Ploskvar[*]");
     move(200, 97);
     resize(684, 407);
 
     DrawArea = new CanvasWidget(this);
-    setCentralWidget(DrawArea);
+    // On a screen too small for the tool bar beside the side panel the
+    // window scrolls rather than letting one run under the other.
+    auto* holder = new QScrollArea(this);
+    holder->setObjectName("WindowScroll");
+    holder->setFrameShape(QFrame::NoFrame);
+    holder->setWidgetResizable(true);
+    holder->setFocusPolicy(Qt::NoFocus);
+    holder->setWidget(DrawArea);
+    holder->setAccessibleName(tr("Okno"));
+    holder->horizontalScrollBar()->setAccessibleName(tr("Pomik okna vodoravno"));
+    holder->verticalScrollBar()->setAccessibleName(tr("Pomik okna"));
+    DrawArea->setMinimumSize(SmallestToolBarWidth + SidePanelWidth, SmallestDrawingHeight);
+    setCentralWidget(holder);
     BuildToolBar();
     BuildSidePanel();
     StatusPanel = new QFrame(DrawArea);
     StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     StatusPanel->setAutoFillBackground(true);
     StatusPanel->setAttribute(Qt::WA_NoMousePropagation);
-    StatusLabel = new QLabel(StatusPanel);
+    KeepDesignedColours(StatusPanel);
+    StatusLabel = new ElidedLabel(StatusPanel);
     StatusLabel->move(4, 1);
     BuildMenus();
     BuildDesktopMenus();
@@ -184,9 +221,9 @@ void MainWindow::CreateForms()
     // Each projection window places itself from the main window as it is
     // now; PlaceProjectionWindows corrects that once the frame is known.
     const QRect frame = frameGeometry();
-    FrontForm = new FrontWindow(frame);
-    SideForm = new SideWindow(frame);
-    TopForm = new TopWindow(frame);
+    FrontForm = new FrontWindow(frame, this);
+    SideForm = new SideWindow(frame, this);
+    TopForm = new TopWindow(frame, this);
     // A projection window drawn at another resolution is drawn anew.
     for (ProjectionWindow* w : {static_cast<ProjectionWindow*>(FrontForm), static_cast<ProjectionWindow*>(SideForm),
                                 static_cast<ProjectionWindow*>(TopForm)})
@@ -235,6 +272,7 @@ void MainWindow::BuildToolBar()
     ButtonPanel = new QFrame(DrawArea);
     ButtonPanel->setAutoFillBackground(true);
     ButtonPanel->setAttribute(Qt::WA_NoMousePropagation);
+    KeepDesignedColours(ButtonPanel);
     ButtonPanel->setGeometry(0, 0, 684 - SidePanelWidth, ButtonPanelHeight);
     QWidget* p = ButtonPanel;
     NewPictureButton = Button(p, 4, 4, QT_TR_NOOP("Nova slika"), GlyphKind::NewPicture);
@@ -271,7 +309,8 @@ void MainWindow::BuildSidePanel()
     PageTabs->setShape(QTabBar::RoundedSouth);
     PageTabs->setExpanding(false);
     PageTabs->setUsesScrollButtons(false);
-    PageTabs->setStyleSheet("QTabBar::tab { font-size: 11px; padding: 2px 6px; }");
+    // Every tab whole, in either language.
+    PageTabs->setElideMode(Qt::ElideNone);
     PageScroll = new QScrollArea(SidePanel);
     PageScroll->setFrameShape(QFrame::NoFrame);
     PageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -286,6 +325,12 @@ void MainWindow::BuildSidePanel()
         PageStack->addWidget(page);
         PageTabs->addTab(Text(name));
     }
+    // The designed padding while the names fit beside each other, less when not.
+    for (int pad = 6; pad >= 1; --pad) {
+        PageTabs->setStyleSheet(QString("QTabBar::tab { font-size: 11px; padding: 2px %1px; }").arg(pad));
+        PageTabs->ensurePolished();
+        if (PageTabs->sizeHint().width() <= SidePanelWidth) break;
+    }
     BuildEffectsPage(PageStack->widget(0));
     PageScroll->setWidget(PageStack);
 }
@@ -299,9 +344,13 @@ void MainWindow::BuildOtherPages()
     BuildSurfacePage(PageStack->widget(2));
     ConnectRotationPage();
     SetUpPageAccess();
-    // The timer and the step took these choices at start.
+    // The timer and the step took these choices at start, the views the
+    // faces'.
     RateBox->SetItemIndex(rateAtStart_);
     AngleStepBox->SetItemIndex(stepAtStart_);
+    SurfaceButton->SetDown(facesAtStart_.shown);
+    SurfaceColourBox->SetItemIndex(static_cast<int>(facesAtStart_.colour));
+    SurfaceUpperButton->setChecked(facesAtStart_.dashHidden);
 }
 
 void MainWindow::BuildEffectsPage(QWidget* page)
@@ -374,16 +423,24 @@ void MainWindow::BuildRotationPage(QWidget* page)
 
 void MainWindow::BuildSurfacePage(QWidget* page)
 {
-    // Present as designed; none of these has an effect.
-    SurfaceButton = Button(page, 6, 4, "", GlyphKind::Surface);
+    // The designed places and sizes; the buttons' captions and jobs, and
+    // the hints, are added around the design.
+    SurfaceButton = Button(page, 6, 4, "", GlyphKind::Surface, 2, true);
+    SurfaceButton->setToolTip(tr("Pokazi ploskve"));
     SurfaceColourBox = new ComboBox(page, 8, 43, 145, 24,
                                     Items({QT_TR_NOOP("Prozorna"), QT_TR_NOOP("Bela"), QT_TR_NOOP("Rumena"),
                                            QT_TR_NOOP("Zelena"), QT_TR_NOOP("Modra"), QT_TR_NOOP("Rdeca")}),
                                     tr("Prozorna"));
-    SurfaceUpperButton = new QPushButton("Button1", page);
+    SurfaceColourBox->setToolTip(tr("Barva ploskev"));
+    SurfaceUpperButton = new QPushButton(tr("Skrite crte"), page);
+    SurfaceUpperButton->setObjectName("Button1");
     SurfaceUpperButton->setGeometry(56, 5, 89, 33);
-    SurfaceLowerButton = new QPushButton("Button2", page);
+    SurfaceUpperButton->setCheckable(true);
+    SurfaceUpperButton->setToolTip(tr("Crte za ploskvami crtkane namesto skrite"));
+    SurfaceLowerButton = new QPushButton(tr("Izvozi telo..."), page);
+    SurfaceLowerButton->setObjectName("Button2");
     SurfaceLowerButton->setGeometry(28, 152, 89, 33);
+    SurfaceLowerButton->setToolTip(tr("Izvozi ploskve kot telo (STL, glTF)"));
 }
 
 void MainWindow::BuildMenus()
@@ -456,16 +513,16 @@ void MainWindow::Connect()
     on(NewPictureButton, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
     on(OpenButton, [this] { OpenCommand(st, surface_, prompter_, host_); });
     on(SaveButton, [this] { SaveCommand(st, prompter_, host_); });
-    on(PrintButton, [this] { PrintCommand(st, prompter_); });
+    on(PrintButton, [this] { PrintCommand(st, prompter_, surface_.Faces()); });
     on(ExitButton, &MainWindow::ExitProgram);
     menu(NewPictureAction, [this] { NewPictureCommand(st, surface_, prompter_, host_); });
     menu(OpenAction, [this] { OpenCommand(st, surface_, prompter_, host_); });
     menu(SaveAction, [this] { SaveCommand(st, prompter_, host_); });
     menu(ImportAction,
          [this] { ImportCommand(st, surface_, prompter_, host_, [this] { return AskImportOptions(); }); });
-    menu(PrintAction, [this] { PrintCommand(st, prompter_); });
+    menu(PrintAction, [this] { PrintCommand(st, prompter_, surface_.Faces()); });
     menu(ExportAction, [this] { ExportCommand(st, surface_, prompter_); });
-    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, prompter_); });
+    menu(PrintPreviewAction, [this] { PrintPreviewCommand(st, prompter_, surface_.Faces()); });
     menu(ExitAction, &MainWindow::ExitProgram);
     menu(UndoAction, [this] { UndoCommand(st, surface_, host_); });
     menu(RedoAction, [this] { RedoCommand(st, surface_, host_); });
@@ -563,6 +620,10 @@ void MainWindow::ConnectRotationPage()
     connect(AngleStepBox, &ComboBox::Change, this, [this] {
         if (auto a = StepAngle(AngleStepBox->ItemIndex())) st.AngleStep = *a;
     });
+    on(SurfaceButton, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceColourBox, &ComboBox::Change, this, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceUpperButton, &QPushButton::toggled, this, [this] { RedrawAll(st, surface_); });
+    connect(SurfaceLowerButton, &QPushButton::clicked, this, [this] { ExportSolidCommand(st, surface_, prompter_); });
 }
 
 // A choice from the opened list with the mouse, or Enter, runs `act`;
@@ -591,6 +652,8 @@ void MainWindow::LayOutPanels()
     SidePanel->setGeometry(w - SidePanelWidth, 0, SidePanelWidth, h);
     PageTabs->setGeometry(0, h - PageTabsHeight, SidePanelWidth, PageTabsHeight);
     PageScroll->setGeometry(0, 0, SidePanelWidth, h - PageTabsHeight);
+    DrawArea->SetFocusFrame(
+        QRect(1, ButtonPanelHeight + 1, w - SidePanelWidth - 2, h - ButtonPanelHeight - StatusHeight - 2));
     DrawArea->SetPointerArea(QRect(0, ButtonPanelHeight, w - SidePanelWidth, h - StatusHeight - ButtonPanelHeight));
     if (st.AutoCenter) CenterView(st);
     RedrawAll(st, surface_);

@@ -64,6 +64,8 @@ public:
     DrawingSurface& Drawing() { return surface_; }
     Prompter& Prompts() { return prompter_; }
     PictureHost& Host() { return host_; }
+    // The "Ploskev" page's choices (those remembered until it is built).
+    FaceLook Faces() const;
 
     // A picture named on the command line, read before the window shows:
     // "" or the error text (the empty picture stays).
@@ -248,6 +250,7 @@ private:
     void PointerAt(int x, int y);
     void ScheduleFieldUpdate();
     void UpdatePointerField();
+    void DescribeDrawing();
     void PlacePointerField();
 
     void ShapeToolRaised();
@@ -255,6 +258,8 @@ private:
     void ToggleSquareTool();
     void TogglePolygonTool();
     void ToggleRevolveTool();
+    void PickAxis();
+    std::unique_ptr<QObject> ShowTitleInside(TitleBox* title);
     void ToggleBoxSelectTool();
     void ToggleNewPointTool();
     void ResetCrossHair();
@@ -278,6 +283,7 @@ private:
     void RevolveAtPickedAxis();
 
     friend class WindowPictureHost;  // the recent pictures
+    friend class WindowPrompter;     // the status field makes room for the hint
     std::unique_ptr<WindowDialogs> dialogs_;
     WindowSurface surface_{*this};
     WindowPrompter prompter_{*this, *dialogs_};
@@ -302,6 +308,8 @@ private:
     // ("25 Hz", "30") or as remembered.
     int rateAtStart_ = 0;
     int stepAtStart_ = 1;
+    // The "Ploskev" page's choices until the page is built.
+    FaceLook facesAtStart_;
     bool shownOnce_ = false;
     std::unique_ptr<Settings> settings_;
     RecentPictures recent_;
@@ -310,4 +318,5 @@ private:
     bool projectionsAtStart_ = false;
     std::optional<QPoint> pointer_;  // in the drawing area, in its pixels
     bool fieldPending_ = false;
+    std::optional<QString> hintBeforeAxis_;  // while the revolution waits for its axis
 };

@@ -30,9 +30,11 @@
 
 #include "core/edit/mouse.h"
 #include "core/view/mainview.h"
+#include "core/view/zoom.h"
 #include "desktop/forms/title_box.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
+#include "desktop/widgets/elidedlabel.h"
 #include "desktop/widgets/screenfit.h"
 #include "desktop/widgets/speedbutton.h"
 
@@ -59,21 +61,8 @@ std::vector<QWidget*> ReadingOrder(std::vector<QWidget*> widgets, QWidget* frame
     return ordered;
 }
 
-// A label that ends its text in "..." when the room left by the hint is short,
-// so the beginning (the coordinates) stays readable.
-class FieldLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-        style()->drawItemText(&p, r, static_cast<int>(alignment()), palette(), isEnabled(), shown, foregroundRole());
-    }
-};
+// The frame size a window was last fitted with.
+constexpr const char* FrameProperty = "fittedFrame";
 
 bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; }
 
@@ -81,13 +70,15 @@ bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0;
 
 void MainWindow::SetUpAccess()
 {
-    PointerField = new FieldLabel(StatusPanel);
+    PointerField = new QLabel(StatusPanel);
     PointerField->setObjectName("PointerField");
     PointerField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PointerField->setAccessibleName(tr("Polozaj kazalca"));
 
     CenterButton->setToolTip(tr("Na sredino"));
     DrawArea->setFocusPolicy(Qt::StrongFocus);
+    // The page holder is no stop of its own: Tab goes to the page's controls.
+    PageScroll->setFocusPolicy(Qt::NoFocus);
     DrawArea->setAccessibleName(tr("glavni pogled"));
     DrawArea->onWheel = [this](int notches, int x, int y) { WheelZoom(notches, x, y); };
     auto designedMove = DrawArea->onMouseMove;
@@ -108,6 +99,7 @@ void MainWindow::SetUpAccess()
     OrderTabs();
     DrawArea->setFocus();
     PlacePointerField();
+    DescribeDrawing();
 }
 
 // The pages built after the first frame get what the rest got at start.
@@ -191,6 +183,12 @@ void MainWindow::NameControls()
         {StepsBox, tr("St. korakov")},
         {SurfaceColourBox, tr("Barva ploskve")},
         {PageTabs, tr("Strani")},
+        {XYDownButton, tr("Obrni xy navzdol")},
+        {XYUpButton, tr("Obrni xy navzgor")},
+        {XZLeftButton, tr("Obrni xz levo")},
+        {XZRightButton, tr("Obrni xz desno")},
+        {YZUpButton, tr("Obrni zy gor")},
+        {YZDownButton, tr("Obrni zy dol")},
         {PageScroll, tr("Stran")},
         {PageScroll->verticalScrollBar(), tr("Pomik strani")},
         {PageScroll->horizontalScrollBar(), tr("Pomik strani vodoravno")},
@@ -215,11 +213,35 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
                 const Qt::WindowType type = w->windowType();
                 if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) break;
-                if (w == titleForm_ && OnWayland()) PlaceOver(titleForm_, this);
                 FitOnScreen(w);
-                // Some window systems tell the frame only once the window is mapped.
+                // Some window systems tell the frame only once the window is
+                // mapped, and X sends no event when they do: looked at again
+                // for a moment, fitted again when it changed.
                 QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
+                w->setProperty(FrameProperty, QVariant());
+                for (const int ms : {150, 500, 1200, 2500})
+                    QTimer::singleShot(ms, w, [w] {
+                        const QSize frame = w->frameGeometry().size() - w->size();
+                        if (!w->isVisible() || w->property(FrameProperty).toSize() == frame) return;
+                        w->setProperty(FrameProperty, frame);
+                        FitOnScreen(w);
+                    });
             }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The window manager's frame became known (or changed): the
+            // window is fitted again with it, title bar included.
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && w->isWindow() && w->isVisible() &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool)) {
+                const QSize frame = w->frameGeometry().size() - w->size();
+                if (w->property(FrameProperty).toSize() != frame) {
+                    w->setProperty(FrameProperty, frame);
+                    if (frame != QSize(0, 0)) QTimer::singleShot(0, w, [w] { FitOnScreen(w); });
+                }
+            }
+            if (watched == StatusPanel || watched == StatusLabel) PlacePointerField();
             break;
         case QEvent::Enter:
             if (watched == ButtonPanel || watched == SidePanel || watched == StatusPanel) {
@@ -232,9 +254,6 @@ bool MainWindow::AccessEvent(QObject* watched, QEvent* event)
                 pointer_.reset();
                 UpdatePointerField();
             }
-            break;
-        case QEvent::Resize:
-            if (watched == StatusPanel || watched == StatusLabel) PlacePointerField();
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -252,12 +271,18 @@ bool MainWindow::InDrawingArea(int x, int y) const
            y < l.clientHeight - l.statusHeight;
 }
 
-// A notch away from the user is "&Povecaj", towards the user "P&omanjsaj".
+// A notch away from the user is "&Povecaj", towards the user "P&omanjsaj",
+// about the pointer.
 void MainWindow::WheelZoom(int notches, int x, int y)
 {
     if (!InDrawingArea(x, y)) return;
     QAction* step = notches > 0 ? ZoomInAction : ZoomOutAction;
-    for (int i = 0; i < std::abs(notches); ++i) step->trigger();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const int index = ZoomList->ItemIndex();
+        const int next = notches > 0 ? PovecajIndex(index) : PomanjsajIndex(index);
+        KeepPointUnder(st, surface_.Layout(), x, y, ZoomFromIndex(next, st.Zoom));
+        step->trigger();
+    }
     PointerAt(x, y);
 }
 
@@ -291,18 +316,46 @@ void MainWindow::UpdatePointerField()
     }
     if (st.SelCount > 0) parts << tr("izbranih tock: %1").arg(st.SelCount);
     const QString text = parts.join("    ");
+    DescribeDrawing();
     if (text == PointerField->text()) return;
     PointerField->setText(text);
+    // Read after the field's name.
+    PointerField->setAccessibleDescription(text);
     PlacePointerField();
 }
 
-// At the right end, never over the hint as far as the hint's text reaches.
+// At the right end, as wide as its text; the hint yields the room (cut
+// short, whole in its tool tip).
 void MainWindow::PlacePointerField()
 {
     if (!PointerField) return;
     const int right = StatusPanel->width() - 6;
-    const int hintEnd = StatusLabel->text().isEmpty() ? 0 : StatusLabel->geometry().right() + 12;
-    const int width = PointerField->sizeHint().width();
-    const int left = std::max(hintEnd, right - width);
-    PointerField->setGeometry(left, 1, std::max(right - left, 0), StatusPanel->height() - 2);
+    const int width = std::min(PointerField->sizeHint().width(), std::max(right - StatusLabel->x(), 0));
+    const int left = right - width;
+    PointerField->setGeometry(left, 1, width, StatusPanel->height() - 2);
+    const int room = (PointerField->text().isEmpty() ? right : left - 12) - StatusLabel->x();
+    const int hint = std::min(StatusLabel->sizeHint().width(), std::max(room, 0));
+    if (hint != StatusLabel->width()) StatusLabel->resize(hint, StatusLabel->height());
+}
+
+// What a screen reader says of the drawing area: what is there and the tool.
+void MainWindow::DescribeDrawing()
+{
+    QString tool;
+    switch (st.Tool) {
+        case Tool::Select: tool = tr("izbira tock"); break;
+        case Tool::Line: tool = tr("crta"); break;
+        case Tool::Square: tool = tr("kvadrat"); break;
+        case Tool::Polygon: tool = tr("mnogokotnik"); break;
+        case Tool::BoxSelect: tool = tr("izbira s pravokotnikom"); break;
+        case Tool::NewPoint: tool = tr("nova tocka"); break;
+        case Tool::Axis: tool = tr("izbira osi vrtenja"); break;
+    }
+    const QString text = tr("Tock: %1, crt: %2, izbranih tock: %3; orodje: %4")
+                             .arg(std::max<int>(st.Pic.PointCount, 0))
+                             .arg(std::max<int>(st.Pic.LineCount, 0))
+                             .arg(std::max<int>(st.SelCount, 0))
+                             .arg(tool);
+    if (text == DrawArea->accessibleDescription()) return;
+    DrawArea->setAccessibleDescription(text);
 }

@@ -47,6 +47,9 @@ constexpr const char* KeyShowPoints = setting_keys::ShowPoints;
 constexpr const char* KeyCrossHair = setting_keys::CrossHair;
 constexpr const char* KeyRate = setting_keys::Rate;
 constexpr const char* KeyStep = setting_keys::Step;
+constexpr const char* KeyFaces = setting_keys::Faces;
+constexpr const char* KeyFaceColour = setting_keys::FaceColour;
+constexpr const char* KeyHiddenDashed = setting_keys::HiddenDashed;
 constexpr const char* KeyPosition = setting_keys::Position;
 constexpr const char* KeyRecent = setting_keys::Recent;
 
@@ -263,6 +266,10 @@ void MainWindow::RestoreSettings()
             stepAtStart_ = *i;
             st.AngleStep = *a;
         }
+    if (const auto b = settings_->Bool(KeyFaces)) facesAtStart_.shown = *b;
+    if (const auto i = settings_->Int(KeyFaceColour, 0, FaceColourCount - 1))
+        facesAtStart_.colour = static_cast<FaceColour>(*i);
+    if (const auto b = settings_->Bool(KeyHiddenDashed)) facesAtStart_.dashHidden = *b;
     recent_ = RecentPictures(settings_->Paths(KeyRecent));
     FillRecentMenu();
     // What the window starts with is not a change of its own: another
@@ -291,6 +298,10 @@ void MainWindow::PutSettings(bool projectionsShown)
     s.SetBool(KeyCrossHair, CrossHairButton->Down());
     setIndex(KeyRate, RateBox ? RateBox->ItemIndex() : rateAtStart_);
     setIndex(KeyStep, AngleStepBox ? AngleStepBox->ItemIndex() : stepAtStart_);
+    const FaceLook faces = Faces();
+    s.SetBool(KeyFaces, faces.shown);
+    s.SetInt(KeyFaceColour, static_cast<int>(faces.colour));
+    s.SetBool(KeyHiddenDashed, faces.dashHidden);
     s.SetPoint(KeyPosition, pos());
     s.SetPaths(KeyRecent, recent_.Paths());
 }

@@ -5,17 +5,20 @@
 #include "desktop/forms/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "commands/file_commands.h"
 #include "commands/point_commands.h"
@@ -42,6 +45,7 @@
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
+#include "desktop/widgets/screenfit.h"
 #include "desktop/widgets/speedbutton.h"
 #include "storage/durable.h"
 #include "storage/recovery.h"
@@ -73,6 +77,15 @@ private:
 };
 
 }  // namespace
+
+FaceLook MainWindow::Faces() const
+{
+    if (!SurfaceButton) return facesAtStart_;
+    const int colour = SurfaceColourBox->ItemIndex();
+    return FaceLook{SurfaceButton->Down(),
+                    colour >= 0 && colour < FaceColourCount ? static_cast<FaceColour>(colour) : FaceColour::Prozorna,
+                    SurfaceUpperButton->isChecked()};
+}
 
 void MainWindow::RevolveAtPickedAxis()
 {
@@ -124,9 +137,66 @@ void MainWindow::showEvent(QShowEvent* event)
     });
 }
 
+namespace {
+
+// While the title picture is a child of the main window, the rest of the
+// window takes no input, as it takes none while the picture is a modal window.
+class TitleOnlyInput : public QObject {
+public:
+    explicit TitleOnlyInput(QWidget* title) : title_(title) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The picture has no shortcut: every one would act behind it.
+        if (event->type() == QEvent::Shortcut) return true;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                auto* w = qobject_cast<QWidget*>(watched);
+                if (!w || w == title_ || title_->isAncestorOf(w)) return false;
+                // Keys go to the picture, which any key closes.
+                if (event->type() == QEvent::KeyPress) QCoreApplication::sendEvent(title_, event);
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+private:
+    QWidget* title_;
+};
+
+}  // namespace
+
+// Inside the main window, centred over the drawing area, where the
+// compositor cannot put it elsewhere.
+std::unique_ptr<QObject> MainWindow::ShowTitleInside(TitleBox* title)
+{
+    title->setParent(this, Qt::Widget);
+    const DrawingLayout l = surface_.Layout();
+    const QRect drawing(DrawArea->mapTo(this, QPoint(0, l.buttonPanelHeight)),
+                        QSize(l.clientWidth - l.sidePanelWidth, l.clientHeight - l.buttonPanelHeight - l.statusHeight));
+    title->move(CentredOver(drawing, title->size()));
+    title->raise();
+    title->setFocus();
+    return std::make_unique<TitleOnlyInput>(title);
+}
+
 void MainWindow::ShowTitlePicture()
 {
-    dialogs_->ShowModal(*TitleForm());
+    TitleBox* title = TitleForm();
+    std::unique_ptr<QObject> guard;
+    if (TitleInsideMainWindow()) guard = ShowTitleInside(title);
+    dialogs_->ShowModal(*title);
+    guard.reset();
+    // Gone once closed, so a screen reader's tree has no hidden picture.
+    titleForm_->deleteLater();
+    titleForm_ = nullptr;
     if (recoverAfterTitle_) {
         recoverAfterTitle_ = false;
         OfferRecovery();
@@ -295,9 +365,20 @@ void MainWindow::AskDepthAndExtrude()
 
 void MainWindow::ToggleRevolveTool()
 {
-    if (RevolveButton->Down()) return StartAxisPicking(st, surface_);
+    if (RevolveButton->Down()) return PickAxis();
     StopAxisPicking(st, surface_);
     DrawArea->unsetCursor();
+    if (hintBeforeAxis_) prompter_.SetStatus(hintBeforeAxis_->toStdString());
+    hintBeforeAxis_.reset();
+}
+
+// The status line says what the revolution waits for, then shows again
+// what it showed before.
+void MainWindow::PickAxis()
+{
+    if (!hintBeforeAxis_) hintBeforeAxis_ = StatusLabel->text();
+    prompter_.SetStatus(tr("Z levo tipko izberi visino osi vrtenja (Esc prekine).").toStdString());
+    StartAxisPicking(st, surface_);
 }
 
 void MainWindow::AskStepsAndPickAxis()
@@ -305,7 +386,7 @@ void MainWindow::AskStepsAndPickAxis()
     const std::string preset = StepsBox->Text().toStdString();
     StepsBox->SetText(QString::fromStdString(
         dialogs_->InputBox(tr("Vrtenje").toStdString(), tr("St.korakov:").toStdString(), preset)));
-    StartAxisPicking(st, surface_);
+    PickAxis();
 }
 
 // ---- Zoom ----
@@ -313,6 +394,8 @@ void MainWindow::AskStepsAndPickAxis()
 void MainWindow::ApplyZoomList()
 {
     st.Zoom = ZoomFromIndex(ZoomList->ItemIndex(), st.Zoom);
+    // The label shows the zoom in force, whatever changed it.
+    ShowZoomLabel();
     RedrawAll(st, surface_);
 }
 

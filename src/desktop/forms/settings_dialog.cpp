@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/forms/settings_dialog.h"
+#include "desktop/widgets/closekey.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,6 +17,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
 {
     setObjectName("nastavitve");
     setWindowTitle(tr("Nastavitve"));
+    AddCloseKey(this);
     setFixedSize(441, 185);
 
     zoomChoice_->setObjectName("RadioGroup1");

@@ -117,6 +117,8 @@ TitleBox::TitleBox(QWidget* parent)
     picture_->setGeometry(0, 0, ClientWidth, ClientHeight);
     picture_->setPixmap(QPixmap::fromImage(TitlePicture()));
     picture_->setCursor(Qt::PointingHandCursor);
+    picture_->setAccessibleName(tr("Naslovna slika programa Ploskvar"));
+    picture_->setAccessibleDescription(tr("Klik ali tipka jo zapre."));
     connect(picture_, &ClickableImage::Click, this, &TitleBox::Dismiss);
 }
 

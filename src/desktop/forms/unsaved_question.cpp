@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/forms/unsaved_question.h"
 
+#include "desktop/widgets/accessibles.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,6 +17,8 @@ UnsavedQuestion::UnsavedQuestion(QWidget* parent)
 {
     setObjectName("lost");
     setWindowTitle(tr("Opozorilo !"));
+    // Read whole, as an alert, not as two labels.
+    setProperty(AlertProperty, firstLineLabel_->text() + " " + secondLineLabel_->text());
     setFixedSize(329, 114);
     move(327, 229);
 

@@ -44,6 +44,7 @@ bool WindowSurface::OrientCentred() const { return w_.OrientCentredAction->isChe
 bool WindowSurface::ShowPoints() const { return w_.ShowPointsButton->Down(); }
 bool WindowSurface::CrossHair() const { return w_.CrossHairButton->Down(); }
 bool WindowSurface::ProjectionsShown() const { return w_.ProjectionsAction->isChecked(); }
+FaceLook WindowSurface::Faces() const { return w_.Faces(); }
 
 // ---- the prompter ----
 
@@ -51,6 +52,7 @@ void WindowPrompter::SetStatus(const std::string& text)
 {
     w_.StatusLabel->setText(QString::fromStdString(text));
     w_.StatusLabel->adjustSize();
+    w_.PlacePointerField();
 }
 
 Dialogs& WindowPrompter::Dlg() { return dialogs_; }

@@ -21,6 +21,7 @@ public:
     bool ShowPoints() const override;
     bool CrossHair() const override;
     bool ProjectionsShown() const override;
+    FaceLook Faces() const override;
 
 private:
     MainWindow& w_;

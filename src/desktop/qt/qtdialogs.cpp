@@ -256,11 +256,15 @@ std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
     view->setObjectName("ExportView");
     auto* crop = new QCheckBox(QCoreApplication::translate("Dialogs", "Samo lik z robom (PNG)"), &dialog);
     crop->setObjectName("ExportCrop");
+    auto* faces = new QCheckBox(QCoreApplication::translate("Dialogs", "S ploskvami (OBJ, DXF, pogledi)"), &dialog);
+    faces->setObjectName("ExportFaces");
+    faces->setChecked(request.faces);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         const int row = grid->rowCount();
         grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Pogled:"), &dialog), row, 0);
         grid->addWidget(view, row, 1);
         grid->addWidget(crop, row + 1, 1);
+        grid->addWidget(faces, row + 2, 1);
     }
     while (true) {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -274,7 +278,7 @@ std::optional<ExportChoice> QtDialogs::ExportFile(const FileDialogSpec& request)
         const ChosenFile file = WithDefaultExt(files.front().toStdString(), ext);
         if (QFileInfo::exists(Q(file.path)) && !AskReplace(file.path, request.title)) continue;
         if (folders_) folders_->RememberFolder(request.title, QFileInfo(Q(file.path)).absolutePath().toStdString());
-        return ExportChoice{file, view->currentIndex(), crop->isChecked()};
+        return ExportChoice{file, view->currentIndex(), crop->isChecked(), faces->isChecked()};
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/qt/qtprinter.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPen>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "core/ports/texts.h"
+#include "desktop/qt/cupsqueue.h"
 
 namespace {
 
@@ -39,6 +41,16 @@ bool QtPrinter::BeginDoc(std::string& error)
         error = Tr("Files", "Printer selected is not valid");
         return false;
     }
+    // A print server's queue is asked first: Qt's hand-over to it reports
+    // nothing of a queue that is gone, refuses jobs or a server that stopped.
+    queue_ = printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName() : QString();
+    if (!queue_.isEmpty()) {
+        if (const QString why = cupsqueue::WhyNotTaking(queue_); !why.isEmpty()) {
+            error = why.toStdString();
+            return false;
+        }
+        newestBefore_ = cupsqueue::NewestJob(queue_);
+    }
     printer_->setResolution(ScreenDpi());
     if (!painter_.begin(printer_.get())) {
         error = Tr("Files", "Printer selected is not valid");
@@ -66,6 +78,19 @@ void QtPrinter::LineTo(int x, int y)
     y_ = y;
 }
 
+void QtPrinter::FillPolygon(const std::vector<std::pair<int, int>>& corners, uint32_t rgb)
+{
+    if (!painter_.isActive()) return;
+    QPolygon polygon;
+    for (auto [x, y] : corners) polygon << QPoint(x, y);
+    const QPen pen = painter_.pen();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(QColor(QRgb(0xFF000000u | rgb)));
+    painter_.drawPolygon(polygon);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(pen);
+}
+
 bool QtPrinter::EndDoc(std::string& error)
 {
     if (!painter_.isActive()) {
@@ -74,6 +99,14 @@ bool QtPrinter::EndDoc(std::string& error)
     }
     if (!painter_.end()) {
         error = Tr("Files", "Printer selected is not valid");
+        return false;
+    }
+    // Handed over: the queue holds a new job, or the user is told why not.
+    if (!queue_.isEmpty() && cupsqueue::NewestJob(queue_) <= newestBefore_) {
+        const QString why = cupsqueue::WhyNotTaking(queue_);
+        error =
+            (why.isEmpty() ? QCoreApplication::translate("Files", "Tiskalnik %1 ni prejel posla.").arg(queue_) : why)
+                .toStdString();
         return false;
     }
     return true;

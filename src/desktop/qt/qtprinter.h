@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -21,12 +22,15 @@ public:
     bool BeginDoc(std::string& error) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void FillPolygon(const std::vector<std::pair<int, int>>& corners, uint32_t rgb) override;
     bool EndDoc(std::string& error) override;
 
 private:
     std::shared_ptr<QPrinter> printer_;
     QPainter painter_;
     int x_ = 0, y_ = 0;
+    QString queue_;         // the print server's queue of this job, if any
+    int newestBefore_ = 0;  // its newest job before this one
 };
 
 // A printer that writes its pages into a PDF file.

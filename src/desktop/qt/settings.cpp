@@ -36,12 +36,19 @@ struct Key {
 };
 
 constexpr Key Keys[] = {
-    {keys::ZoomChoice, Kind::Int, 0, 1},  {keys::ProjectionChoice, Kind::Int, 0, 1},
-    {keys::ProjectionsShown, Kind::Bool}, {keys::ProjectionScale, Kind::Int, 0, 2},
-    {keys::ShowPoints, Kind::Bool},       {keys::CrossHair, Kind::Bool},
+    {keys::ZoomChoice, Kind::Int, 0, 1},
+    {keys::ProjectionChoice, Kind::Int, 0, 1},
+    {keys::ProjectionsShown, Kind::Bool},
+    {keys::ProjectionScale, Kind::Int, 0, 2},
+    {keys::ShowPoints, Kind::Bool},
+    {keys::CrossHair, Kind::Bool},
     {keys::Rate, Kind::Int, 0, 5},  // the six rates of the list
     {keys::Step, Kind::Int, 0, 4},  // its five angles
-    {keys::Position, Kind::Point},        {keys::Recent, Kind::Paths},
+    {keys::Position, Kind::Point},
+    {keys::Recent, Kind::Paths},
+    {keys::Faces, Kind::Bool},
+    {keys::FaceColour, Kind::Int, 0, 5},  // the six colours of the list
+    {keys::HiddenDashed, Kind::Bool},
 };
 constexpr Key FolderKind{FolderPrefix, Kind::Folder};
 

@@ -32,6 +32,9 @@ inline constexpr const char* ShowPoints = "orodja/tocke";
 inline constexpr const char* CrossHair = "orodja/kriz";
 inline constexpr const char* Rate = "rotacija/hitrost";
 inline constexpr const char* Step = "rotacija/korak";
+inline constexpr const char* Faces = "ploskev/prikaz";
+inline constexpr const char* FaceColour = "ploskev/barva";
+inline constexpr const char* HiddenDashed = "ploskev/crtkano";
 inline constexpr const char* Position = "okno/polozaj";
 inline constexpr const char* Recent = "slike/zadnje";
 }  // namespace setting_keys

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QWheelEvent>
@@ -113,6 +114,21 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             p.fillRect(x - rim, y + 2 - rim, 1 + 2 * rim, CrossArm - 1 + 2 * rim, colour);
         }
     }
+    // A dotted frame in the scheme's highlight, whatever the style shows for
+    // a focus gained by the mouse.
+    if (hasFocus() && !focusFrame_.isEmpty()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focusFrame_.adjusted(0, 0, -1, -1));
+    }
+}
+
+void CanvasWidget::SetFocusFrame(const QRect& frame)
+{
+    if (frame == focusFrame_) return;
+    update(focusFrame_);
+    focusFrame_ = frame;
+    update(focusFrame_);
 }
 
 void CanvasWidget::SetPointerArea(const QRect& area)
@@ -178,6 +194,7 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event)
 void CanvasWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    update(focusFrame_);
     // Reached by Tab: show where the keys will act.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) ShowCross(true);
 }
@@ -185,6 +202,7 @@ void CanvasWidget::focusInEvent(QFocusEvent* event)
 void CanvasWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    update(focusFrame_);
     keys_.LetGo();
     ShowCross(false);
 }

@@ -32,6 +32,9 @@ public:
     // touchpads): positive away from the user. Unset, the wheel is ignored.
     std::function<void(int notches, int x, int y)> onWheel;
 
+    // Where the focus mark goes while the widget has the focus: drawn over
+    // the picture on the screen, never into the canvas.
+    void SetFocusFrame(const QRect& frame);
     // Where the keyboard pointer may go (the drawing area within the client).
     void SetPointerArea(const QRect& area);
     // The keyboard pointer: where it is, and whether its cross is shown.
@@ -65,6 +68,7 @@ private:
 
     Canvas canvas_;
     int wheelRest_ = 0;  // units short of a notch
+    QRect focusFrame_;
     KeyPointer keys_;
     bool crossShown_ = false;
     QPoint crossAt_;  // where the shown cross was drawn

@@ -217,11 +217,17 @@ void Draw(QPainter& p, GlyphKind kind)
             p.drawLine(QPointF(10, 4), QPointF(10, 16));
             break;
         case GlyphKind::Surface: {
-            QLinearGradient shade(QPointF(2, 16), QPointF(18, 4));
-            shade.setColorAt(0, QColor(40, 40, 160));
-            shade.setColorAt(1, QColor(200, 200, 255));
-            p.setBrush(shade);
-            p.drawPolygon(QPolygonF() << QPointF(2, 16) << QPointF(7, 4) << QPointF(18, 4) << QPointF(13, 16));
+            // A cube with its faces filled: front, top and side in three shades.
+            p.setPen(P(Black, 1));
+            p.setBrush(QColor(90, 110, 220));
+            p.drawPolygon(QPolygonF() << QPointF(2.5, 7.5) << QPointF(12.5, 7.5) << QPointF(12.5, 17.5)
+                                      << QPointF(2.5, 17.5));
+            p.setBrush(QColor(170, 185, 250));
+            p.drawPolygon(QPolygonF() << QPointF(2.5, 7.5) << QPointF(7.5, 2.5) << QPointF(17.5, 2.5)
+                                      << QPointF(12.5, 7.5));
+            p.setBrush(QColor(50, 60, 150));
+            p.drawPolygon(QPolygonF() << QPointF(12.5, 7.5) << QPointF(17.5, 2.5) << QPointF(17.5, 12.5)
+                                      << QPointF(12.5, 17.5));
             break;
         }
     }

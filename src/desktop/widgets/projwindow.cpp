@@ -6,7 +6,10 @@
 #include "desktop/widgets/canvaswidget.h"
 
 ProjectionWindow::ProjectionWindow(const QString& caption, QSize clientSize, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), view_(new CanvasWidget(this))
+    // A tool window of the main window: the window manager keeps it above
+    // the main window, and a dialog opened later comes above both. Staying
+    // on top of everything would hide the dialogs behind it.
+    : QWidget(parent, Qt::Tool), view_(new CanvasWidget(this))
 {
     setWindowTitle(caption);
     // Screen readers name the drawing after its view: "naris", "tloris"...

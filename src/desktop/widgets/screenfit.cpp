@@ -70,3 +70,11 @@ void PlaceOver(QWidget* window, QWidget* parent)
 }
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+namespace {
+std::optional<bool> titleInside;
+}
+
+bool TitleInsideMainWindow() { return titleInside.value_or(OnWayland()); }
+
+void SetTitleInsideMainWindow(std::optional<bool> inside) { titleInside = inside; }

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QWidget;
 
 // `frame` moved (and, when `resizable`, first shrunk) so it lies inside
@@ -27,3 +29,9 @@ QPoint CentredOver(const QRect& over, QSize size);
 void PlaceOver(QWidget* window, QWidget* parent);
 
 bool OnWayland();
+
+// Whether the title picture is shown inside the main window, over its
+// drawing area: under Wayland, whose compositors put a transient window
+// where they like. A test may choose either way (nullopt: as the session).
+bool TitleInsideMainWindow();
+void SetTitleInsideMainWindow(std::optional<bool> inside);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "desktop/forms/import_form.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/side_window.h"
+#include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
 #include "desktop/forms/unsaved_question.h"
 #include "desktop/widgets/combobox.h"
@@ -101,6 +105,75 @@ TEST_F(AccessTest, WheelNotchesStepAsTheMenuItemsUpToTheirLimitsInBothZoomModes)
     }
 }
 
+// Every way to zoom leaves the label on the zoom in force.
+TEST_F(AccessTest, ZoomLabelShowsTheZoomInForceWhateverChangedIt)
+{
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        double zoom;
+        const char* label;
+        bool red;
+    } steps[] = {
+        {"wheel towards", [&] { WheelAt(Middle(), -120); }, 0.5, "2x", true},
+        {"key -", [&] { QTest::keyClick(main->DrawArea, Qt::Key_Minus); }, 0.25, "4x", true},
+        {"key +", [&] { QTest::keyClick(main->DrawArea, Qt::Key_Plus); }, 0.5, "2x", true},
+        {"wheel away", [&] { WheelAt(Middle() + QPoint(40, 30), 240); }, 2, "2x", false},
+        {"menu 1:1", [&] { main->ZoomNormalAction->trigger(); }, 1, "1x", false},
+        {"button", [&] { Click(main->ZoomInButton); }, 2, "2x", false},
+        {"menu Povecaj", [&] { main->ZoomInAction->trigger(); }, 2, "2x", false},  // from the list's "1:1"
+    };
+    main->DrawArea->setFocus();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_DOUBLE_EQ(main->st.Zoom, s.zoom);
+        EXPECT_EQ(main->ZoomFactorLabel->text(), s.label);
+        EXPECT_EQ(main->ZoomFactorLabel->palette().color(QPalette::WindowText), QColor(s.red ? Qt::red : Qt::black));
+    }
+}
+
+// The wheel keeps the picture point under the pointer; at the view's
+// middle it gives exactly the menu item's picture.
+TEST_F(AccessTest, WheelZoomsAboutThePointer)
+{
+    ThreePoints();
+    const QPoint points[] = {Middle() + QPoint(130, -70), Middle() + QPoint(-90, 55), Middle() + QPoint(3, 1)};
+    const int notches[] = {1, 1, -1, -1, -1, 1, 2, -3};
+    for (QPoint at : points) {
+        Click(main->CenterButton);
+        main->ZoomNormalAction->trigger();
+        for (int n : notches) {
+            SCOPED_TRACE(QString("at %1,%2 notch %3").arg(at.x()).arg(at.y()).arg(n).toStdString());
+            int16_t bx = 0, by = 0, ax = 0, ay = 0;
+            ScreenToModel(main->st, at.x(), at.y(), bx, by);
+            const double zoom = main->st.Zoom;
+            WheelAt(at, 120 * n);
+            ASSERT_NE(main->st.Zoom, zoom);
+            ScreenToModel(main->st, at.x(), at.y(), ax, ay);
+            // A picture unit is under a pixel to within the rounding of both zooms.
+            const double slack = 1 / std::min(zoom, main->st.Zoom) + 1;
+            EXPECT_LE(std::abs(ax - bx), slack);
+            EXPECT_LE(std::abs(ay - by), slack);
+        }
+    }
+    // At the middle, a notch and the menu item give the same picture.
+    for (int n : {1, -1}) {
+        SCOPED_TRACE(n);
+        Click(main->CenterButton);
+        main->ZoomNormalAction->trigger();
+        WheelAt(Middle(), 120 * n);
+        const QImage byWheel = main->DrawArea->canvas().Image().copy();
+        const auto originX = main->st.OriginX, originY = main->st.OriginY;
+        Click(main->CenterButton);
+        main->ZoomNormalAction->trigger();
+        (n > 0 ? main->ZoomInAction : main->ZoomOutAction)->trigger();
+        EXPECT_EQ(main->st.OriginX, originX);
+        EXPECT_EQ(main->st.OriginY, originY);
+        EXPECT_EQ(main->DrawArea->canvas().Image(), byWheel);
+    }
+}
+
 TEST_F(AccessTest, FineWheelsStepOncePerWholeNotch)
 {
     for (int i = 0; i < 3; ++i) WheelAt(Middle(), 40);
@@ -148,7 +221,7 @@ TEST_F(AccessTest, StatusFieldShowsWhereANewPointWouldGoAndClearsOnLeaving)
     EXPECT_LE(main->PointerField->geometry().right(), main->StatusPanel->width());
 
     WheelAt(at, 120);
-    EXPECT_EQ(Field(), "x 60  y -20") << "the pointer stays, the picture grew";
+    EXPECT_EQ(Field(), "x 120  y -40") << "the picture grew about the pointer";
 
     // The new-point tool puts its point where the field said.
     QTest::keyClick(main->DrawArea, Qt::Key_T);
@@ -165,6 +238,43 @@ TEST_F(AccessTest, StatusFieldShowsWhereANewPointWouldGoAndClearsOnLeaving)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(main->DrawArea, &leave);
     EXPECT_EQ(Field(), "") << "out of the window";
+}
+
+// At the designed size with the start hint the field is whole and the hint
+// gives way, whole in its tool tip; a screen reader reads the field's text.
+TEST_F(AccessTest, StatusFieldIsWholeAndTheHintYields)
+{
+    const QString hint = main->StatusLabel->text();
+    ASSERT_TRUE(hint.startsWith("Z levo tipko izberi tocko."));
+    ThreePoints();
+    main->st.SelCount = 3;
+    for (int i = 1; i <= 3; ++i) main->st.Sel[i] = static_cast<int16_t>(i);
+    const QPoint corners[] = {{2, 40}, {main->DrawArea->width() - 180, main->DrawArea->height() - 24}, Middle()};
+    for (QPoint at : corners) {
+        SCOPED_TRACE(QString("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        QTest::mouseMove(main->DrawArea, at);
+        int16_t mx = 0, my = 0;
+        ScreenToModel(main->st, at.x(), at.y(), mx, my);
+        const QString text = QString("x %1  y %2    izbranih tock: 3").arg(mx).arg(my);
+        ASSERT_EQ(Field(), text);
+        QLabel* f = main->PointerField;
+        EXPECT_GE(f->contentsRect().width(), f->fontMetrics().horizontalAdvance(text)) << "shown whole";
+        EXPECT_LE(f->geometry().right(), main->StatusPanel->width());
+        EXPECT_LT(main->StatusLabel->geometry().right(), f->x()) << "the hint ends before the field";
+        EXPECT_EQ(main->StatusLabel->text(), hint);
+        EXPECT_EQ(Tip(main->StatusLabel), hint) << "the cut hint whole in its tool tip";
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), "Polozaj kazalca");
+        EXPECT_EQ(a->text(QAccessible::Description), text);
+        EXPECT_EQ(Name(main->StatusLabel), hint) << "a screen reader reads the hint whole";
+    }
+    // With nothing in the field the hint has the room again.
+    QEvent leave(QEvent::Leave);
+    main->st.SelCount = 0;
+    QApplication::sendEvent(main->DrawArea, &leave);
+    EXPECT_EQ(Field(), "");
+    EXPECT_EQ(main->StatusLabel->width(), main->StatusLabel->sizeHint().width());
 }
 
 TEST_F(AccessTest, StatusFieldCountsTheSelectionWithMarkersOff)
@@ -482,6 +592,197 @@ TEST_F(AccessTest, EscAndCtrlWCloseTheHelpWindow)
         QTest::keySequence(help.Browser(), key);
         EXPECT_FALSE(help.isVisible());
     }
+}
+
+// Ctrl+W closes the settings dialog and the About box as it closes help.
+TEST_F(AccessTest, CtrlWClosesTheSettingsAndTheAboutBox)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{main->SettingsForm(), main->AboutForm()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QWidget* focus = w->focusWidget() ? w->focusWidget() : w;
+        QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_W));
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+// Ctrl+F opens the find field; Enter and F3 find the next place, round
+// again after the last, Shift+F3 the one before.
+TEST_F(AccessTest, TheHelpWindowFindsText)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("ploskvar.html");
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><p>prva tocka</p><p>nic</p><p>druga tocka</p></body></html>");
+    f.close();
+    HelpWindow help;
+    ASSERT_TRUE(help.ShowContents(page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    help.Browser()->setFocus();
+    EXPECT_FALSE(help.FindField()->isVisible());
+    QTest::keySequence(help.Browser(), QKeySequence::Find);
+    ASSERT_TRUE(help.FindField()->isVisible());
+    EXPECT_TRUE(help.FindField()->hasFocus());
+    QTest::keyClicks(help.FindField(), "tocka");
+    QTest::keyClick(help.FindField(), Qt::Key_Return);
+    auto at = [&] { return help.Browser()->textCursor(); };
+    EXPECT_EQ(at().selectedText(), "tocka");
+    const int first = at().selectionStart();
+    QTest::keyClick(help.Browser(), Qt::Key_F3);
+    EXPECT_EQ(at().selectedText(), "tocka");
+    const int second = at().selectionStart();
+    EXPECT_GT(second, first);
+    QTest::keyClick(help.Browser(), Qt::Key_F3);
+    EXPECT_EQ(at().selectionStart(), first) << "round again from the top";
+    QTest::keyClick(help.Browser(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(at().selectionStart(), second) << "backwards, round from the end";
+    help.close();
+}
+
+// While the revolution waits for its axis the status line says so; then it
+// shows again what it showed.
+TEST_F(AccessTest, StatusLineSaysTheRevolutionWaitsForItsAxis)
+{
+    ThreePoints();
+    const QString before = main->StatusLabel->text();
+    for (bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "button up");
+        Click(main->RevolveButton);
+        ASSERT_EQ(main->st.Tool, Tool::Axis);
+        EXPECT_EQ(main->StatusLabel->text(), "Z levo tipko izberi visino osi vrtenja (Esc prekine).");
+        if (byEsc)
+            QTest::keyClick(main->DrawArea, Qt::Key_Escape);
+        else
+            Click(main->RevolveButton);
+        EXPECT_EQ(main->st.Tool, Tool::Select);
+        EXPECT_EQ(main->StatusLabel->text(), before);
+    }
+}
+
+// Under a dark colour scheme the designed white panels keep dark text: the
+// hint, the status field and the zoom label are drawn dark on white.
+TEST_F(AccessTest, DarkSchemeLeavesTheWhitePanelsReadable)
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    for (auto [role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+             {QPalette::Window, QColor(0x20, 0x20, 0x20)},
+             {QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0)},
+             {QPalette::Base, QColor(0x18, 0x18, 0x18)},
+             {QPalette::Text, QColor(0xf0, 0xf0, 0xf0)},
+             {QPalette::Button, QColor(0x30, 0x30, 0x30)},
+             {QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0)}})
+        dark.setColor(role, colour);
+    QApplication::setPalette(dark);
+    Open();
+    QTest::mouseMove(main->DrawArea, Middle() + QPoint(30, 20));
+    QCoreApplication::processEvents();
+    // Darkest and lightest pixel of a widget as it is drawn.
+    auto range = [](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        int lo = 255, hi = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int v = qGray(img.pixel(x, y));
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        return std::pair{lo, hi};
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{main->StatusLabel, main->PointerField, main->ZoomFactorLabel}) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + static_cast<QLabel*>(w)->text().toStdString());
+        ASSERT_FALSE(static_cast<QLabel*>(w)->text().isEmpty());
+        const auto [lo, hi] = range(w);
+        EXPECT_GE(hi, 240) << "on the white panel";
+        EXPECT_LE(lo, 80) << "dark text";
+    }
+    main.reset();
+    QApplication::setPalette(light);
+}
+
+// What a screen reader meets: the drawing area a canvas that says what is
+// in it, lists by their label or hint, the step buttons by their direction,
+// the unsaved question an alert read whole, no empty stop, a named title
+// picture that leaves the tree when it closes.
+TEST_F(AccessTest, TheAccessibilityTreeSaysWhatIsThere)
+{
+    MainWindow& m = *main;
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(m.DrawArea);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->role(), QAccessible::Canvas);
+    EXPECT_EQ(area->text(QAccessible::Name), "glavni pogled");
+    EXPECT_EQ(area->text(QAccessible::Description), "Tock: 0, crt: 0, izbranih tock: 0; orodje: izbira tock");
+    ThreePoints();
+    QTest::keyClick(m.DrawArea, Qt::Key_L);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->text(QAccessible::Description), "Tock: 3, crt: 2, izbranih tock: 0; orodje: crta");
+
+    QTest::mouseClick(m.PageTabs, Qt::LeftButton, {}, m.PageTabs->tabRect(1).center());  // builds "Rotacija"
+    QCoreApplication::processEvents();
+    const std::pair<QWidget*, const char*> lists[] = {
+        {m.ZoomList, "Merilo"},
+        {m.DepthBox, "Globina"},
+        {m.StepsBox, "St. korakov"},
+        {m.RateBox, "Stevilo slik na sek.(Hz)"},
+        {m.AngleStepBox, "Kot obracanja(stopinje)"},
+    };
+    for (const auto& [w, name] : lists) {
+        ASSERT_NE(w, nullptr) << name;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        EXPECT_EQ(a->role(), QAccessible::ComboBox) << name;
+        EXPECT_EQ(a->text(QAccessible::Name), name);
+        EXPECT_EQ(a->text(QAccessible::Value), static_cast<QComboBox*>(w)->currentText()) << name;
+    }
+    QStringList steps;
+    for (QWidget* b : {m.XYDownButton, m.XYUpButton, m.XZLeftButton, m.XZRightButton, m.YZUpButton, m.YZDownButton})
+        steps << Name(b);
+    EXPECT_EQ(steps.join("|"),
+              "Obrni xy navzdol|Obrni xy navzgor|Obrni xz levo|Obrni xz desno|Obrni zy gor|Obrni zy dol");
+
+    // Tab from the drawing area goes round without the empty page holder.
+    EXPECT_FALSE(m.PageScroll->focusPolicy() & Qt::TabFocus);
+
+    QAccessibleInterface* question = QAccessible::queryAccessibleInterface(m.UnsavedForm());
+    EXPECT_EQ(question->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(question->text(QAccessible::Name), "Opozorilo !");
+    EXPECT_EQ(question->text(QAccessible::Description),
+              "Slika ni spravljena. Nadaljevanje bo povzrocilo izgubo slike.");
+}
+
+TEST_F(AccessTest, TheTitlePictureIsNamedAndLeavesTheTreeWhenClosed)
+{
+    // Open() answered it; once closed it is gone from the application's windows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "aboutprog");
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; i < app->childCount(); ++i) EXPECT_NE(app->child(i)->text(QAccessible::Name), "about");
+    TitleBox* title = main->TitleForm();
+    EXPECT_EQ(Name(title->Picture()), "Naslovna slika programa Ploskvar");
+}
+
+// The drawing area shows a focus mark while it has the focus, on the screen
+// only: the picture's canvas stays as drawn.
+TEST_F(AccessTest, TheDrawingAreaShowsAFocusMark)
+{
+    ThreePoints();
+    main->DrawArea->setFocus();
+    QCoreApplication::processEvents();
+    const QImage canvas = main->DrawArea->canvas().Image().copy();
+    const QImage focused = main->DrawArea->grab().toImage().convertToFormat(canvas.format());
+    main->ZoomList->show();
+    main->StatusPanel->setFocus();
+    main->DrawArea->clearFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(main->DrawArea->hasFocus());
+    const QImage unfocused = main->DrawArea->grab().toImage().convertToFormat(canvas.format());
+    EXPECT_TRUE(main->DrawArea->canvas().Image() == canvas) << "nothing drawn into the picture";
+    // Along the drawing area's left edge, below the tool bar.
+    int differ = 0;
+    for (int y = 40; y < main->DrawArea->height() - 30; ++y)
+        if (focused.pixel(1, y) != unfocused.pixel(1, y)) ++differ;
+    EXPECT_GT(differ, 20);
 }
 
 TEST_F(AccessTest, EveryControlHasANameForScreenReaders)

@@ -123,7 +123,7 @@ TEST_F(ImportWindowTest, ImportedDrawingIsShownAsANewUnsavedPicture)
     EXPECT_EQ(dialogs->lastFileSpec.filter, "Vse risbe|*.obj *.dxf|Wavefront OBJ|*.obj|DXF|*.dxf");
 
     const TSlika& pic = main->st.Pic;
-    EXPECT_EQ(pic.PointCount, 4);
+    EXPECT_EQ(pic.PointCount, 5);  // closed as the tools close a figure: the first corner again
     EXPECT_EQ(pic.LineCount, 4);
     EXPECT_EQ(pic.X[2], 200);  // fitted: 100 units wide become 400
     EXPECT_EQ(pic.Y[2], 200);
@@ -187,7 +187,7 @@ TEST_F(ImportWindowTest, AddedDrawingJoinsThePictureWithoutAWarning)
     ExpectImportDialog(0, true);
     main->ImportAction->trigger();
     EXPECT_TRUE(dialogs->Done());
-    EXPECT_EQ(st.Pic.PointCount, 6);
+    EXPECT_EQ(st.Pic.PointCount, 7);
     EXPECT_EQ(st.Pic.LineCount, 5);
     EXPECT_EQ(st.Pic.X[4], 50);
     EXPECT_EQ(st.Pic.Y[4], 50);  // the file's y up is the picture's y down

@@ -4,11 +4,14 @@
 // through PLOSKVAR_EXPECT which interface to find, "sl" or "en".
 #include <QAction>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -71,6 +74,19 @@ TEST_F(LanguageTest, MenusSpeakTheEnvironmentsLanguage)
     }
 }
 
+// Every page's tab whole beside the others in the side panel's width.
+TEST_F(LanguageTest, PageTabsAreWhole)
+{
+    QTabBar* tabs = main->PageTabs;
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), English() ? "Surface" : "Ploskev");
+    EXPECT_EQ(tabs->elideMode(), Qt::ElideNone);
+    EXPECT_LE(tabs->tabRect(2).right(), tabs->width() - 1);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
+            << tabs->tabText(i).toStdString();
+}
+
 TEST_F(LanguageTest, DialogsSpeakTheEnvironmentsLanguage)
 {
     SettingsDialog* s = main->SettingsForm();
@@ -130,6 +146,53 @@ TEST_F(LanguageTest, QtsOwnTextsFollowTheInterface)
     for (const Case& c : cases)
         EXPECT_EQ(qt(c.context, c.source), English() ? QString(c.source) : QString::fromUtf8(c.slovenian))
             << c.context << " " << c.source;
+}
+
+// In a Slovenian interface Qt's dialogs read in its orthography and show
+// Slovenia's formats, the C locale included; in English the environment's.
+TEST_F(LanguageTest, QtsDialogsReadAsOneWithOurs)
+{
+    const auto qt = [](const char* context, const char* text) { return QCoreApplication::translate(context, text); };
+    const struct {
+        const char* context;
+        const char* source;
+        const char* slovenian;
+    } cases[] = {
+        {"QFileDialog", "Look in:", "Isci v:"},
+        {"QPageSetupWidget", "Width:", "Sirina:"},
+        {"QPrintPreviewDialog", "Landscape", "Lezece"},
+        {"QDialogButtonBox", "&Cancel", "&Preklici"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qt(c.context, c.source), English() ? QString(c.source) : QString(c.slovenian))
+            << c.context << " " << c.source;
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile png(dir.filePath("a.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(QByteArray::fromHex("89504e470d0a1a0a"));
+    png.close();
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(dir.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(root) == 1; }, 5000));
+    const QModelIndex file = model.index(0, 0, root);
+    const QString type = model.data(file.siblingAtColumn(2)).toString();
+    const QString date = model.data(file.siblingAtColumn(3)).toString();
+    if (English()) {
+        EXPECT_EQ(type, "PNG image");
+        EXPECT_EQ(QLocale().monthName(1), "January");
+    } else {
+        EXPECT_EQ(type, "Slikovna datoteka PNG");
+        EXPECT_EQ(QLocale().monthName(1), "januar");
+    }
+    // The C locale, the design's, dates as Slovenia does.
+    const QByteArray locale = !qgetenv("LC_ALL").isEmpty() ? qgetenv("LC_ALL") : qgetenv("LANG");
+    if (!English() && (locale == "C" || locale == "POSIX" || locale.isEmpty())) {
+        const QLocale sl(QLocale::Slovenian, QLocale::Slovenia);
+        EXPECT_EQ(date, sl.toString(QFileInfo(png).lastModified(), QLocale::ShortFormat));
+        EXPECT_EQ(QLocale::system().monthName(1), "januar");
+    }
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, ZoomButtonsAndMenuFollowTheirOwnRules)
     EXPECT_EQ(main->ZoomFactorLabel->text(), "4x");
     main->ZoomInAction->trigger();  // steps from the list's "1:1"
     EXPECT_EQ(main->st.Zoom, 2.0);
-    EXPECT_EQ(main->ZoomFactorLabel->text(), "4x");
+    EXPECT_EQ(main->ZoomFactorLabel->text(), "2x") << "the label shows the zoom in force";
 }
 
 TEST_F(MainWindowTest, SavedPictureOpensAgainWithCaption)

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,6 +77,28 @@ TEST_F(ScaledScreen, EveryWindowTheProgramPlacesIsInsideTheScreen)
     main->TitleForm()->hide();
 }
 
+// Narrower than the design, the window scrolls: the tool bar never runs
+// under the side panel, and every button is reached by scrolling.
+TEST_F(ScaledScreen, EveryControlStaysVisibleAndReachable)
+{
+    ASSERT_LT(main->width(), 684);
+    auto* scroll = main->findChild<QScrollArea*>("WindowScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+    EXPECT_LE(main->ButtonPanel->geometry().right(), main->SidePanel->x() - 1);
+    for (SpeedButton* b : main->ButtonPanel->findChildren<SpeedButton*>()) {
+        if (!b->isVisibleTo(main.get())) continue;
+        SCOPED_TRACE(b->toolTip().toStdString());
+        EXPECT_LE(b->geometry().right(), main->ButtonPanel->width() - 1) << "whole on the tool bar";
+        scroll->ensureWidgetVisible(b, 0, 0);
+        const QRect shown(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "reached by scrolling";
+    }
+    scroll->ensureWidgetVisible(main->SidePanel, 0, 0);
+    const QRect side(main->SidePanel->mapTo(scroll->viewport(), QPoint(0, 0)), QSize(175, 100));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(side)) << "the side panel too";
+}
+
 // A triangle with an edge of gentle slope, 1 -> 2, and the view drawn.
 void Triangle(MainWindow& m)
 {
@@ -96,6 +120,8 @@ bool Dark(QRgb c) { return qGray(c) < 128; }
 TEST_F(ScaledScreen, DrawingAreaIsDrawnAtTheDevicePixels)
 {
     Triangle(*main);
+    main->DrawArea->clearFocus();  // its focus mark is no picture pixel
+    QCoreApplication::processEvents();
     Canvas& c = main->DrawArea->canvas();
     ASSERT_DOUBLE_EQ(c.Scale(), 2.0);
     const QImage device = c.Image().convertToFormat(QImage::Format_RGB32);

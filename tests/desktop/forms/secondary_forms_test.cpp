@@ -123,7 +123,8 @@ TEST(ProjectionWindows, FloatOnTopWithTheirCaptionsAndStartHidden)
         auto window = w.make(kDesignFrame);
         EXPECT_EQ(window->windowTitle(), QString(w.caption));
         EXPECT_TRUE(window->isWindow());
-        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Above the main window as its tool window, not above its dialogs.
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(window->windowType(), Qt::Tool);
         EXPECT_TRUE(window->isHidden());
         EXPECT_FALSE(window->isVisible());

@@ -155,6 +155,7 @@ std::unique_ptr<FakeSurface> FreshSurface(MainWindow& m)
     fresh->showPoints = shown.ShowPoints();
     fresh->crossHair = shown.CrossHair();
     fresh->projectionsShown = shown.ProjectionsShown();
+    fresh->faces = shown.Faces();
     return fresh;
 }
 

@@ -24,6 +24,7 @@
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/combobox.h"
 #include "desktop/widgets/radiogroup.h"
+#include "desktop/widgets/screenfit.h"
 #include "main_fixture.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(StartUpTest, FormsNotShownAtStartAreBuiltOnFirstUse)
 TEST_F(StartUpTest, FirstFrameIsTheOneOfTheWindowBuiltWhole)
 {
     const QImage first = Frame(*main);
-    EXPECT_EQ(Sha1(first).toStdString(), "335770cb7560ea567c85d42b8525601c95ffcb46")
+    EXPECT_EQ(Sha1(first).toStdString(), "66ca308b5915b79c96218d45f3405f00d808b6ee")
         << "first frame " << first.width() << "x" << first.height();
 
     main->SettingsForm();
@@ -168,6 +169,52 @@ TEST_F(StartUpTest, OtherPagesAreBuiltAfterTheFirstFrameWithTheRememberedLists)
     EXPECT_EQ(main->RateBox->ItemIndex(), 2);
     EXPECT_EQ(main->AngleStepBox->ItemIndex(), 4);
     EXPECT_EQ(main->RotationTimer->interval(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Under Wayland the compositor puts a transient window where it likes: the
+// title picture is then a child of the main window, centred over its
+// drawing area, and the window takes no other input until it is closed.
+TEST(TitleInside, TheTitlePictureIsCentredOverTheDrawingAreaAndAloneTakesInput)
+{
+    QFile::remove(Settings::DefaultFile());
+    SetTitleInsideMainWindow(true);
+    auto d = std::make_unique<ScriptedWindowDialogs>();
+    ScriptedWindowDialogs* dialogs = d.get();
+    auto main = std::make_unique<MainWindow>(std::move(d));
+    bool child = false, inside = false, toolPressed = true, keyTaken = true;
+    QPoint offCentre;
+    dialogs->ExpectModal("aboutprog", [&](QWidget& title) {
+        child = !title.isWindow() && title.parentWidget() == main.get();
+        const DrawingLayout l = main->Drawing().Layout();
+        const QRect drawing(
+            main->DrawArea->mapTo(main.get(), QPoint(0, l.buttonPanelHeight)),
+            QSize(l.clientWidth - l.sidePanelWidth, l.clientHeight - l.buttonPanelHeight - l.statusHeight));
+        inside = drawing.contains(title.geometry());
+        offCentre = title.geometry().center() - drawing.center();
+        QTest::mouseClick(main->LineToolButton, Qt::LeftButton);
+        toolPressed = main->LineToolButton->Down();
+        QTest::keyClick(main->DrawArea, Qt::Key_R);
+        keyTaken = main->SquareToolButton->Down();
+        return 1;
+    });
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QCoreApplication::processEvents();
+    SetTitleInsideMainWindow(std::nullopt);
+    EXPECT_TRUE(dialogs->Done());
+    EXPECT_TRUE(child) << "a child of the main window";
+    EXPECT_TRUE(inside) << "over the drawing area";
+    EXPECT_LE(std::abs(offCentre.x()), 1);
+    EXPECT_LE(std::abs(offCentre.y()), 1);
+    EXPECT_FALSE(toolPressed) << "the tool bar took no click meanwhile";
+    EXPECT_FALSE(keyTaken) << "nor a tool key";
+    // Afterwards the window takes input again.
+    QTest::mouseClick(main->LineToolButton, Qt::LeftButton);
+    EXPECT_TRUE(main->LineToolButton->Down());
 }
 
 }  // namespace

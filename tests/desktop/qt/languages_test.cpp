@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(InterfaceLanguage, TheFirstLanguageSpokenWinsAndSlovenianIsTheDefault)
+TEST(InterfaceLanguage, TheFirstLanguageSpokenWinsAndEnglishIsForTheRest)
 {
     const struct {
         QStringList languages;
@@ -15,13 +15,22 @@ TEST(InterfaceLanguage, TheFirstLanguageSpokenWinsAndSlovenianIsTheDefault)
         {{"sl-SI", "sl"}, Language::Slovenian},
         {{"de-DE", "en-US"}, Language::English},  // German is not spoken, English next
         {{"sl", "en"}, Language::Slovenian},
-        {{"de-DE", "fr"}, Language::Slovenian},  // none spoken: the designed interface
-        {{"C"}, Language::Slovenian},
+        {{"de-DE", "fr"}, Language::English},  // none spoken: English, not the design's Slovenian
+        {{"de-DE"}, Language::English},
+        {{"de-DE", "sl"}, Language::Slovenian},
+        {{"C"}, Language::Slovenian},  // the C locale is the design
+        {{"POSIX"}, Language::Slovenian},
         {{}, Language::Slovenian},
-        {{"eng"}, Language::Slovenian},  // another language's code
+        {{"eng"}, Language::English},  // another language's code
     };
     for (const auto& c : cases)
         EXPECT_EQ(InterfaceLanguage(c.languages), c.expected) << c.languages.join(",").toStdString();
+}
+
+TEST(FoldDiacritics, GivesTheInterfacesOrthography)
+{
+    EXPECT_EQ(FoldDiacritics(QString::fromUtf8("Išči v: Prekliči, Širina, Ležeče, ČŠŽ ćđ")),
+              "Isci v: Preklici, Sirina, Lezece, CSZ cd");
 }
 
 // A region, an encoding or a variant after the language, with either

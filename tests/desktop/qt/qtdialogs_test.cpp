@@ -320,9 +320,8 @@ TEST(QtDialogsSlovenian, QtsOwnTextsComeInSlovenian)
         {"QPlatformTheme", "Cancel", "Preklici"},
         {"QPlatformTheme", "&Yes", "&Da"},
         {"QPlatformTheme", "&No", "&Ne"},
-        // Qt's own catalogue.
-        {"QFileDialog", "%1 already exists.\nDo you want to replace it?",
-         "%1 \u017ee obstaja.\nAli jo \u017eelite nadomestiti?"},
+        // Qt's own catalogue, in our orthography (no diacritics).
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "%1 ze obstaja.\nAli jo zelite nadomestiti?"},
         {"QFileSystemModel", "Date Modified", "Datum spremembe"},
         {"QPageSetupWidget", "Orientation", "Usmeritev"},
         {"QPrintWidget", "Location:", "Lokacija:"},
@@ -406,7 +405,7 @@ TEST(QtDialogsPreview, ThePreviewPrintsItsPageThroughThePrinterInterface)
     EXPECT_EQ(failure, "");
     // It speaks Slovenian like the other dialogs.
     EXPECT_EQ(title, "Ogled tiskanja");
-    for (const char* text : {"Naslednja stran", "Pove\u010daj", "Natisni", "Nastavitve strani"})
+    for (const char* text : {"Naslednja stran", "Povecaj", "Natisni", "Nastavitve strani"})
         EXPECT_TRUE(actions.contains(QString::fromUtf8(text))) << text << " among " << actions.join(", ").toStdString();
 }
 

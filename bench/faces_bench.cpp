@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Finding the faces of full pictures (800 points, 1600 lines): the mesh and
+// the chords of the drawing benchmarks, and a closed revolution of 800
+// points. Goal: at most 2 ms each.
+#include <benchmark/benchmark.h>
+
+#include "bench_pictures.h"
+#include "core/faces/faces.h"
+
+namespace {
+
+using namespace bench;
+
+// A profile of 20 points from the axis out and back, turned in 40 steps:
+// 800 points, 760 meridian segments and 800 parallel segments.
+TSlika FullRevolution()
+{
+    TSlika pic;
+    constexpr int Profile = 20, Steps = 40;
+    for (int j = 0; j < Steps; ++j) {
+        const double t = 2 * std::numbers::pi * j / Steps;
+        for (int i = 0; i < Profile; ++i) {
+            const double r = 150 * std::sin(std::numbers::pi * i / (Profile - 1));
+            AddPoint(pic, i * 15.0, r * std::cos(t), r * std::sin(t));
+        }
+    }
+    for (int j = 0; j < Steps; ++j)
+        for (int i = 1; i < Profile; ++i) AddLine(pic, j * Profile + i, j * Profile + i + 1);
+    for (int j = 0; j < Steps; ++j)
+        for (int i = 1; i <= Profile; ++i) AddLine(pic, j * Profile + i, (j + 1) % Steps * Profile + i);
+    return pic;
+}
+
+void Run(benchmark::State& state, const TSlika& pic)
+{
+    int faces = 0;
+    for (auto _ : state) {
+        FaceSet fs = FindFaces(pic);
+        faces = fs.Count();
+        benchmark::DoNotOptimize(fs);
+    }
+    state.counters["faces"] = faces;
+    state.counters["points"] = pic.PointCount;
+    state.counters["lines"] = pic.LineCount;
+}
+
+void BM_FacesOfMesh(benchmark::State& state) { Run(state, MakeFigure(Mesh, 1920, 1080)); }
+void BM_FacesOfChords(benchmark::State& state) { Run(state, MakeFigure(LongLines, 1920, 1080)); }
+void BM_FacesOfRevolution(benchmark::State& state) { Run(state, FullRevolution()); }
+
+BENCHMARK(BM_FacesOfMesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacesOfChords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacesOfRevolution)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

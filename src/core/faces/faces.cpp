@@ -1,0 +1,613 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each face is traced once from a corner: at every point the loop turns as
+// far left (about the corner's plane) as a line of that plane allows, so it
+// runs around the smallest region on that side and never takes a chord.
+#include "core/faces/faces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/model/indices.h"
+
+namespace {
+
+struct V3 {
+    double x = 0, y = 0, z = 0;
+};
+V3 operator-(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator+(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 Cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Len(const V3& a) { return std::sqrt(Dot(a, a)); }
+
+// A monotone stand-in for the angle of (c, s) in (-2, 2], no atan2: only
+// the order of the turns matters.
+double PseudoAngle(double c, double s)
+{
+    const double d = std::abs(c) + std::abs(s);
+    if (d == 0) return -3;
+    double p = s >= 0 ? (c >= 0 ? s / d : 2 - s / d) : (c < 0 ? 2 - s / d : 4 + s / d);
+    return p > 2 ? p - 4 : p;
+}
+
+// The picture as a graph of distinct places and distinct edges.
+struct Graph {
+    std::vector<int16_t> slot;  // vertex -> lowest point slot at its place
+    std::vector<V3> pos;
+    std::vector<int> adjStart, adj;
+    std::vector<V3> adjPos;      // the place of each neighbour, beside adj
+    std::vector<int> wedgeBase;  // vertex -> its deg * deg wedge marks
+    std::vector<uint8_t> wedgeUsed;
+
+    // Every edge once (a < b), sorted by the lower x of its ends.
+    struct Edge {
+        int a, b;
+        int slot;  // its place in a's list of neighbours
+        double lo[3], hi[3];
+    };
+    std::vector<Edge> byX;
+
+    int Deg(int v) const { return adjStart[v + 1] - adjStart[v]; }
+    int Local(int v, int w) const
+    {
+        for (int i = adjStart[v]; i < adjStart[v + 1]; ++i)
+            if (adj[i] == w) return i - adjStart[v];
+        return -1;
+    }
+    uint8_t& Wedge(int v, int i, int j) { return wedgeUsed[wedgeBase[v] + i * Deg(v) + j]; }
+};
+
+Graph BuildGraph(const TSlika& pic)
+{
+    Graph g;
+    const int n = PointCountOf(pic);
+    // Points at one place are one vertex, named by their lowest slot.
+    std::vector<uint64_t> keys(n + 1);
+    for (int p = 0; p <= n; ++p) {
+        const uint64_t place = (uint64_t{static_cast<uint16_t>(pic.X[p])} << 32) |
+                               (uint64_t{static_cast<uint16_t>(pic.Y[p])} << 16) | static_cast<uint16_t>(pic.Z[p]);
+        keys[p] = (place << 12) | static_cast<uint64_t>(p);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<int> vertexOf(n + 1, -1);
+    uint64_t lastPlace = ~uint64_t{0};
+    for (uint64_t k : keys) {
+        const int p = static_cast<int>(k & 0xFFF);
+        if ((k >> 12) != lastPlace) {
+            lastPlace = k >> 12;
+            g.slot.push_back(static_cast<int16_t>(p));
+            g.pos.push_back(V3{double(pic.X[p]), double(pic.Y[p]), double(pic.Z[p])});
+        }
+        vertexOf[p] = static_cast<int>(g.slot.size()) - 1;
+    }
+
+    std::vector<uint32_t> edges;
+    const int lines = LineCountOf(pic);
+    edges.reserve(lines);
+    for (int i = 1; i <= lines; ++i) {
+        const TCrta& l = pic.Lines[i];
+        if (!LineEndsWithin(l, n)) continue;
+        const int a = vertexOf[l.A], b = vertexOf[l.B];
+        if (a == b) continue;  // a line of no length
+        edges.push_back((static_cast<uint32_t>(std::min(a, b)) << 16) | static_cast<uint32_t>(std::max(a, b)));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    const int vs = static_cast<int>(g.slot.size());
+    g.adjStart.assign(vs + 2, 0);
+    for (uint32_t e : edges) {
+        ++g.adjStart[(e >> 16) + 2];
+        ++g.adjStart[(e & 0xFFFF) + 2];
+    }
+    for (int v = 0; v < vs; ++v) g.adjStart[v + 2] += g.adjStart[v + 1];
+    g.adj.resize(edges.size() * 2);
+    for (uint32_t e : edges) {
+        const int a = static_cast<int>(e >> 16), b = static_cast<int>(e & 0xFFFF);
+        g.adj[g.adjStart[a + 1]++] = b;
+        g.adj[g.adjStart[b + 1]++] = a;
+    }
+    g.adjStart.pop_back();
+    g.adjPos.resize(g.adj.size());
+    for (std::size_t i = 0; i < g.adj.size(); ++i) g.adjPos[i] = g.pos[g.adj[i]];
+    for (uint32_t e : edges) {
+        const int a = static_cast<int>(e >> 16), b = static_cast<int>(e & 0xFFFF);
+        const V3 &pa = g.pos[a], &pb = g.pos[b];
+        g.byX.push_back({a,
+                         b,
+                         g.adjStart[a] + g.Local(a, b),
+                         {std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::min(pa.z, pb.z)},
+                         {std::max(pa.x, pb.x), std::max(pa.y, pb.y), std::max(pa.z, pb.z)}});
+    }
+    std::sort(g.byX.begin(), g.byX.end(), [](const Graph::Edge& l, const Graph::Edge& r) { return l.lo[0] < r.lo[0]; });
+    g.wedgeBase.resize(vs);
+    int total = 0;
+    for (int v = 0; v < vs; ++v) {
+        g.wedgeBase[v] = total;
+        total += g.Deg(v) * g.Deg(v);
+    }
+    g.wedgeUsed.assign(total, 0);
+    return g;
+}
+
+class Tracer {
+public:
+    explicit Tracer(Graph& g) : g_(g), visited_(g.slot.size(), 0) {}
+
+    // The loop from corner a -> v -> b, or empty.
+    const std::vector<int>& Trace(int a, int v, int b)
+    {
+        loop_.clear();
+        const V3 n = Cross(g_.pos[v] - g_.pos[a], g_.pos[b] - g_.pos[v]);
+        const double len = Len(n);
+        if (len < 1e-9) return loop_;  // a straight corner spans no plane
+        normal_ = {n.x / len, n.y / len, n.z / len};
+        offset_ = Dot(normal_, g_.pos[v]);
+        if (Next(a, v) != b) return loop_;  // another line of the plane runs inside this corner
+        ++stamp_;
+        loop_.push_back(v);
+        visited_[v] = stamp_;
+        int prev = v, cur = b;
+        const int limit = static_cast<int>(g_.slot.size());
+        while (cur != v) {
+            if (visited_[cur] == stamp_ || static_cast<int>(loop_.size()) > limit) return Fail();
+            visited_[cur] = stamp_;
+            loop_.push_back(cur);
+            const int next = Next(prev, cur);
+            if (next < 0) return Fail();  // the chain does not close in this plane
+            prev = cur;
+            cur = next;
+        }
+        if (prev != a) return Fail();
+        return loop_;
+    }
+
+    const V3& Normal() const { return normal_; }
+
+private:
+    const std::vector<int>& Fail()
+    {
+        loop_.clear();
+        return loop_;
+    }
+
+    // From prev to cur: the neighbour of cur in the plane with the largest
+    // left turn, never straight back.
+    int Next(int prev, int cur) const
+    {
+        const V3 in = g_.pos[cur] - g_.pos[prev];
+        int best = -1;
+        double bestTurn = -10;
+        const V3 at = g_.pos[cur];
+        for (int i = g_.adjStart[cur]; i < g_.adjStart[cur + 1]; ++i) {
+            const int w = g_.adj[i];
+            const V3& pw = g_.adjPos[i];
+            if (w == prev || std::abs(Dot(normal_, pw) - offset_) > FacePlaneTolerance) continue;
+            const V3 out = pw - at;
+            const double turn = PseudoAngle(Dot(in, out), Dot(normal_, Cross(in, out)));
+            if (turn > bestTurn) {
+                bestTurn = turn;
+                best = w;
+            }
+        }
+        return best;
+    }
+
+    Graph& g_;
+    std::vector<int> loop_;
+    std::vector<unsigned> visited_;
+    unsigned stamp_ = 0;
+    V3 normal_;
+    double offset_ = 0;  // the plane: Dot(normal_, p) == offset_
+};
+
+V3 Newell(const Graph& g, const std::vector<int>& loop)
+{
+    V3 n;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const V3& a = g.pos[loop[i]];
+        const V3& b = g.pos[loop[(i + 1) % loop.size()]];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n;
+}
+
+// A loop is a face when it bounds its region on the left, is flat and
+// holds an area, and no point of it has lines leaving on both sides of its
+// plane into the region (the loop then runs across a solid, as two
+// opposite meridians of a revolution do, not around one of its faces).
+bool IsFace(const Graph& g, const std::vector<int>& loop, const V3& traced)
+{
+    const V3 nn = Newell(g, loop);
+    const double area2 = Len(nn);
+    if (area2 < 1.0 || Dot(nn, traced) <= 0) return false;
+    const V3 n{nn.x / area2, nn.y / area2, nn.z / area2};
+    V3 c;
+    for (int v : loop) c = c + g.pos[v];
+    const double k = 1.0 / static_cast<double>(loop.size());
+    c = {c.x * k, c.y * k, c.z * k};
+    for (int v : loop)
+        if (std::abs(Dot(n, g.pos[v] - c)) > FacePlaneTolerance) return false;
+
+    const std::size_t m = loop.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const int v = loop[i], prev = loop[(i + m - 1) % m], next = loop[(i + 1) % m];
+        if (g.Deg(v) <= 2) continue;
+        const V3 p = g.pos[v];
+        const V3 u1 = g.pos[next] - p, u2 = g.pos[prev] - p;
+        const bool convex = Dot(n, Cross(u1, u2)) > 0;
+        bool above = false, below = false;
+        for (int j = g.adjStart[v]; j < g.adjStart[v + 1]; ++j) {
+            const int w = g.adj[j];
+            if (w == prev || w == next) continue;
+            const V3 d = g.pos[w] - p;
+            const double side = Dot(n, d);
+            if (std::abs(side) <= FacePlaneTolerance) continue;
+            // Inside the corner, anticlockwise from u1 to u2, with a margin.
+            const double l1 = Dot(n, Cross(u1, d)), l2 = Dot(n, Cross(d, u2));
+            const double margin = 1e-3 * Len(d) * (Len(u1) + Len(u2));
+            const bool inside = convex ? (l1 > margin && l2 > margin) : (l1 > margin || l2 > margin);
+            if (!inside) continue;
+            (side > 0 ? above : below) = true;
+        }
+        if (above && below) return false;
+    }
+    return true;
+}
+
+struct Candidates {
+    std::vector<int> corners, start;  // vertices of the graph
+    std::vector<double> area;
+};
+
+// A surface has no edge with more than two faces. A loop whose every edge
+// already has two smaller faces runs across a solid (a ring of a revolution
+// between its quads), not around a face of it: the smallest loops are taken
+// first, and a loop is kept while each of its edges has room.
+// Drops the loops that a line of their plane crosses: it runs across a
+// side into the loop. Only pairs with an edge of some loop are looked at,
+// in one sweep along x over the edges' boxes.
+void DropCrossed(const Graph& g, Candidates& found)
+{
+    const int count = static_cast<int>(found.start.size());
+    if (count == 0) return;
+    auto slot = [&](int a, int b) {
+        return std::min(a, b) == a ? g.adjStart[a] + g.Local(a, b) : g.adjStart[b] + g.Local(b, a);
+    };
+    auto size = [&](int f) {
+        return (f + 1 < count ? found.start[f + 1] : static_cast<int>(found.corners.size())) - found.start[f];
+    };
+    std::vector<uint8_t> onLoop(g.adj.size(), 0);
+    for (int f = 0; f < count; ++f) {
+        const int m = size(f);
+        const int* c = found.corners.data() + found.start[f];
+        for (int i = 0; i < m; ++i) onLoop[slot(c[i], c[(i + 1) % m])] = 1;
+    }
+    // Crossings: (edge slot, the other edge's ends).
+    std::vector<std::pair<int, std::pair<int, int>>> crossings;
+    std::vector<std::size_t> active;
+    for (std::size_t k = 0; k < g.byX.size(); ++k) {
+        const Graph::Edge& e = g.byX[k];
+        std::size_t kept = 0;
+        for (std::size_t j : active) {
+            const Graph::Edge& o = g.byX[j];
+            if (o.hi[0] < e.lo[0] - 0.5) continue;  // behind the sweep for good
+            active[kept++] = j;
+            if (o.hi[1] < e.lo[1] - 0.5 || o.lo[1] > e.hi[1] + 0.5 || o.hi[2] < e.lo[2] - 0.5 ||
+                o.lo[2] > e.hi[2] + 0.5)
+                continue;
+            const int se = e.slot, so = o.slot;
+            if (!onLoop[se] && !onLoop[so]) continue;
+            if (o.a == e.a || o.a == e.b || o.b == e.a || o.b == e.b) continue;
+            // The nearest points of the two segments, inside both and close.
+            const V3 u = g.pos[e.b] - g.pos[e.a], v = g.pos[o.b] - g.pos[o.a], w = g.pos[e.a] - g.pos[o.a];
+            const double aa = Dot(u, u), bb = Dot(u, v), cc = Dot(v, v), dd = Dot(u, w), ee = Dot(v, w);
+            const double den = aa * cc - bb * bb;
+            if (den <= 1e-9 * aa * cc) continue;  // parallel
+            const double s = (bb * ee - cc * dd) / den, t = (aa * ee - bb * dd) / den;
+            if (s <= 1e-6 || s >= 1 - 1e-6 || t <= 1e-6 || t >= 1 - 1e-6) continue;
+            const V3 gap = w + V3{u.x * s, u.y * s, u.z * s} - V3{v.x * t, v.y * t, v.z * t};
+            if (Dot(gap, gap) > 0.25) continue;
+            crossings.push_back({se, {o.a, o.b}});
+            crossings.push_back({so, {e.a, e.b}});
+        }
+        active.resize(kept);
+        active.push_back(k);
+    }
+    if (crossings.empty()) return;
+    std::sort(crossings.begin(), crossings.end());
+    Candidates kept;
+    for (int f = 0; f < count; ++f) {
+        const int m = size(f);
+        const int* c = found.corners.data() + found.start[f];
+        std::vector<int> loop(c, c + m);
+        const V3 nn = Newell(g, loop);
+        const double l = Len(nn);
+        const V3 n{nn.x / l, nn.y / l, nn.z / l};
+        const V3 at = g.pos[c[0]];
+        bool crossed = false;
+        for (int i = 0; i < m && !crossed; ++i) {
+            const int sl = slot(c[i], c[(i + 1) % m]);
+            auto it =
+                std::lower_bound(crossings.begin(), crossings.end(), std::pair<int, std::pair<int, int>>{sl, {-1, -1}});
+            for (; it != crossings.end() && it->first == sl && !crossed; ++it)
+                crossed = std::abs(Dot(n, g.pos[it->second.first] - at)) <= FacePlaneTolerance &&
+                          std::abs(Dot(n, g.pos[it->second.second] - at)) <= FacePlaneTolerance;
+        }
+        if (crossed) continue;
+        kept.start.push_back(static_cast<int>(kept.corners.size()));
+        kept.corners.insert(kept.corners.end(), c, c + m);
+        kept.area.push_back(found.area[f]);
+    }
+    found = std::move(kept);
+}
+
+void KeepSurface(const Graph& g, const Candidates& found, FaceSet& fs)
+{
+    const int count = static_cast<int>(found.start.size());
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i) order[i] = i;
+    auto size = [&](int f) {
+        return (f + 1 < count ? found.start[f + 1] : static_cast<int>(found.corners.size())) - found.start[f];
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        if (size(a) != size(b)) return size(a) < size(b);
+        if (found.area[a] != found.area[b]) return found.area[a] < found.area[b];
+        return a < b;
+    });
+    // Uses of each edge, by the edge's place in the first vertex's list.
+    std::vector<uint8_t> uses(g.adj.size(), 0);
+    auto edge = [&](int a, int b) {
+        return std::min(a, b) == a ? g.adjStart[a] + g.Local(a, b) : g.adjStart[b] + g.Local(b, a);
+    };
+    std::vector<int> kept;
+    for (int f : order) {
+        const int m = size(f);
+        const int* c = found.corners.data() + found.start[f];
+        bool room = true;
+        for (int i = 0; i < m && room; ++i) room = uses[edge(c[i], c[(i + 1) % m])] < 2;
+        if (!room) continue;
+        for (int i = 0; i < m; ++i) ++uses[edge(c[i], c[(i + 1) % m])];
+        kept.push_back(f);
+    }
+    // In the order they were found, which follows the points.
+    std::sort(kept.begin(), kept.end());
+    for (int f : kept) {
+        const int m = size(f);
+        for (int i = 0; i < m; ++i) fs.corners.push_back(g.slot[found.corners[found.start[f] + i]]);
+        fs.start.push_back(static_cast<int>(fs.corners.size()));
+    }
+}
+
+// Ear clipping in the plane of the face's largest extent; the triangles
+// keep the loop's order, so they wind as the face does.
+void Triangulate(const TSlika& pic, const FaceSet& fs, int f, std::vector<std::array<int16_t, 3>>& out,
+                 std::vector<int>& outFace)
+{
+    const int m = fs.CornerCount(f);
+    const int16_t* c = fs.Corners(f);
+    V3 n;
+    for (int i = 0; i < m; ++i) {
+        const int a = c[i], b = c[(i + 1) % m];
+        n.x += double(pic.Y[a] - pic.Y[b]) * (pic.Z[a] + pic.Z[b]);
+        n.y += double(pic.Z[a] - pic.Z[b]) * (pic.X[a] + pic.X[b]);
+        n.z += double(pic.X[a] - pic.X[b]) * (pic.Y[a] + pic.Y[b]);
+    }
+    const double ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
+    // 2-D coordinates with the face anticlockwise.
+    std::vector<double> u(m), v(m);
+    for (int i = 0; i < m; ++i) {
+        const int p = c[i];
+        if (az >= ax && az >= ay) {
+            u[i] = pic.X[p];
+            v[i] = n.z >= 0 ? pic.Y[p] : -pic.Y[p];
+        } else if (ax >= ay) {
+            u[i] = pic.Y[p];
+            v[i] = n.x >= 0 ? pic.Z[p] : -pic.Z[p];
+        } else {
+            u[i] = pic.Z[p];
+            v[i] = n.y >= 0 ? pic.X[p] : -pic.X[p];
+        }
+    }
+    auto cross = [&](int a, int b, int d) { return (u[b] - u[a]) * (v[d] - v[a]) - (v[b] - v[a]) * (u[d] - u[a]); };
+    std::vector<int> idx(m);
+    for (int i = 0; i < m; ++i) idx[i] = i;
+    auto put = [&](int a, int b, int d) {
+        out.push_back({c[a], c[b], c[d]});
+        outFace.push_back(f);
+    };
+    int guard = 0;
+    while (idx.size() > 3 && guard < 4 * m * m) {
+        bool clipped = false;
+        const int k = static_cast<int>(idx.size());
+        for (int i = 0; i < k && !clipped; ++i) {
+            const int a = idx[(i + k - 1) % k], b = idx[i], d = idx[(i + 1) % k];
+            if (cross(a, b, d) <= 0) continue;  // not a convex corner
+            bool empty = true;
+            for (int j : idx) {
+                if (j == a || j == b || j == d) continue;
+                if (cross(a, b, j) >= 0 && cross(b, d, j) >= 0 && cross(d, a, j) >= 0) {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty) continue;
+            put(a, b, d);
+            idx.erase(idx.begin() + i);
+            clipped = true;
+        }
+        if (!clipped) {
+            // Rounding left no clean ear: cut the rest as a fan.
+            for (std::size_t i = 1; i + 1 < idx.size(); ++i) put(idx[0], idx[i], idx[i + 1]);
+            return;
+        }
+        ++guard;
+    }
+    if (idx.size() == 3) put(idx[0], idx[1], idx[2]);
+}
+
+struct EdgeUse {
+    uint32_t key;  // lower slot << 16 | higher slot
+    int face;
+    bool forward;  // the face runs lower -> higher
+    bool operator<(const EdgeUse& o) const { return key < o.key; }
+};
+
+// Neighbouring faces run their shared edge in opposite directions; each
+// connected piece is then turned so that its volume comes out positive.
+void Orient(const TSlika& pic, FaceSet& fs)
+{
+    const int faces = fs.Count();
+    std::vector<EdgeUse> uses;
+    uses.reserve(fs.corners.size());
+    for (int f = 0; f < faces; ++f) {
+        const int m = fs.CornerCount(f);
+        const int16_t* c = fs.Corners(f);
+        for (int i = 0; i < m; ++i) {
+            const int a = c[i], b = c[(i + 1) % m];
+            uses.push_back(
+                {(static_cast<uint32_t>(std::min(a, b)) << 16) | static_cast<uint32_t>(std::max(a, b)), f, a < b});
+        }
+    }
+    std::sort(uses.begin(), uses.end());
+    // Neighbours through edges that exactly two faces share.
+    std::vector<std::vector<std::pair<int, bool>>> next(faces);
+    for (std::size_t i = 0; i < uses.size();) {
+        std::size_t j = i;
+        while (j < uses.size() && uses[j].key == uses[i].key) ++j;
+        if (j - i == 1) ++fs.openEdges;
+        if (j - i > 2) ++fs.sharedEdges;
+        if (j - i == 2) {
+            const bool same = uses[i].forward == uses[i + 1].forward;
+            next[uses[i].face].push_back({uses[i + 1].face, same});
+            next[uses[i + 1].face].push_back({uses[i].face, same});
+        }
+        i = j;
+    }
+    std::vector<int> flip(faces, -1);
+    std::vector<int> piece;
+    for (int f0 = 0; f0 < faces; ++f0) {
+        if (flip[f0] >= 0) continue;
+        piece.clear();
+        flip[f0] = 0;
+        piece.push_back(f0);
+        for (std::size_t k = 0; k < piece.size(); ++k) {
+            const int f = piece[k];
+            for (auto [g, same] : next[f]) {
+                if (flip[g] >= 0) continue;
+                flip[g] = flip[f] ^ static_cast<int>(same);
+                piece.push_back(g);
+            }
+        }
+        double vol = 0;
+        for (int f : piece) {
+            const int m = fs.CornerCount(f);
+            const int16_t* c = fs.Corners(f);
+            double fv = 0;
+            const V3 p0{double(pic.X[c[0]]), double(pic.Y[c[0]]), double(pic.Z[c[0]])};
+            for (int i = 1; i + 1 < m; ++i) {
+                const V3 p1{double(pic.X[c[i]]), double(pic.Y[c[i]]), double(pic.Z[c[i]])};
+                const V3 p2{double(pic.X[c[i + 1]]), double(pic.Y[c[i + 1]]), double(pic.Z[c[i + 1]])};
+                fv += Dot(p0, Cross(p1, p2));
+            }
+            vol += flip[f] ? -fv : fv;
+        }
+        if (vol < 0)
+            for (int f : piece) flip[f] ^= 1;
+    }
+    for (int f = 0; f < faces; ++f)
+        if (flip[f]) std::reverse(fs.corners.begin() + fs.start[f], fs.corners.begin() + fs.start[f + 1]);
+}
+
+}  // namespace
+
+FaceSet FindFaces(const TSlika& pic)
+{
+    FaceSet fs;
+    Candidates found;
+    Graph g = BuildGraph(pic);
+    Tracer tracer(g);
+    const int vs = static_cast<int>(g.slot.size());
+    for (int v = 0; v < vs; ++v) {
+        const int deg = g.Deg(v);
+        for (int i = 0; i < deg; ++i)
+            for (int j = 0; j < deg; ++j) {
+                if (i == j || g.Wedge(v, i, j)) continue;
+                const int a = g.adj[g.adjStart[v] + i], b = g.adj[g.adjStart[v] + j];
+                const std::vector<int>& loop = tracer.Trace(a, v, b);
+                if (loop.size() < 3) {
+                    g.Wedge(v, i, j) = 1;
+                    continue;
+                }
+                const bool face = IsFace(g, loop, tracer.Normal());
+                // Every corner of the loop, either way round, traces this
+                // same loop: none is tried again.
+                const std::size_t m = loop.size();
+                for (std::size_t k = 0; k < m; ++k) {
+                    const int p = loop[(k + m - 1) % m], c = loop[k], q = loop[(k + 1) % m];
+                    const int lp = g.Local(c, p), lq = g.Local(c, q);
+                    g.Wedge(c, lp, lq) = 1;
+                    if (face) g.Wedge(c, lq, lp) = 1;
+                }
+                if (!face) continue;
+                found.start.push_back(static_cast<int>(found.corners.size()));
+                for (int c : loop) found.corners.push_back(c);
+                found.area.push_back(Len(Newell(g, loop)));
+            }
+    }
+    DropCrossed(g, found);
+    KeepSurface(g, found, fs);
+    Orient(pic, fs);
+    for (int f = 0; f < fs.Count(); ++f) Triangulate(pic, fs, f, fs.triangles, fs.triangleFace);
+    return fs;
+}
+
+double SixfoldVolume(const TSlika& pic, const FaceSet& faces)
+{
+    double vol = 0;
+    for (const auto& t : faces.triangles) {
+        const V3 a{double(pic.X[t[0]]), double(pic.Y[t[0]]), double(pic.Z[t[0]])};
+        const V3 b{double(pic.X[t[1]]), double(pic.Y[t[1]]), double(pic.Z[t[1]])};
+        const V3 c{double(pic.X[t[2]]), double(pic.Y[t[2]]), double(pic.Z[t[2]])};
+        vol += Dot(a, Cross(b, c));
+    }
+    return vol;
+}
+
+namespace {
+
+// What the faces depend on: the places of the points and the lines.
+bool SameShape(const TSlika& a, const TSlika& b)
+{
+    if (a.PointCount != b.PointCount || a.LineCount != b.LineCount) return false;
+    const std::size_t n = static_cast<std::size_t>(PointCountOf(a)) + 1;
+    const std::size_t l = static_cast<std::size_t>(LineCountOf(a)) + 1;
+    return std::memcmp(a.X.data(), b.X.data(), n * 2) == 0 && std::memcmp(a.Y.data(), b.Y.data(), n * 2) == 0 &&
+           std::memcmp(a.Z.data(), b.Z.data(), n * 2) == 0 &&
+           std::memcmp(a.Lines.data(), b.Lines.data(), l * sizeof(TCrta)) == 0;
+}
+
+struct CachedFaces {
+    bool valid = false;
+    TSlika key;
+    FaceSet faces;
+};
+
+}  // namespace
+
+const FaceSet& FacesOf(const TSlika& pic)
+{
+    thread_local CachedFaces cache[2];
+    thread_local int nextSlot = 0;
+    for (CachedFaces& c : cache)
+        if (c.valid && SameShape(c.key, pic)) return c.faces;
+    CachedFaces& c = cache[nextSlot];
+    nextSlot ^= 1;
+    c.key = pic;
+    c.faces = FindFaces(pic);
+    c.valid = true;
+    return c.faces;
+}

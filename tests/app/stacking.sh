@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real window under openbox: a modal dialog opened while the projection
+# windows are shown comes above them, and once it is closed the projection
+# windows are still above the main window. Read from the window manager's
+# own stacking list (_NET_CLIENT_LIST_STACKING, bottom first).
+#   tests/app/stacking.sh PROGRAM
+set -euo pipefail
+program="$1"
+for tool in Xvfb xauth mcookie xdpyinfo xdotool xprop openbox; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+. "$(dirname "$0")/xsession.sh"
+start_x_server
+unset QT_QPA_PLATFORM
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
+export XDG_CACHE_HOME="$work/cache"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
+
+"$program" >"$work/app.log" 2>&1 &
+app=$!
+window="$(find_window '^Ploskvar$')"
+close_title_picture
+sleep 0.5
+
+# Position of a window in the stacking list (0 is the bottom).
+level() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr ',' '\n' |
+    awk -v id="$(printf '0x%x' "$1")" 'tolower($0) == tolower(id) { print NR - 1; found = 1 } END { if (!found) print -1 }'
+}
+above() {  # above LOWER UPPER WHAT
+  local lo hi
+  lo="$(level "$1")" hi="$(level "$2")"
+  [ "$lo" -ge 0 ] && [ "$hi" -gt "$lo" ] || { echo "$3 (stacking $lo below $hi expected)"; xprop -root _NET_CLIENT_LIST_STACKING; exit 1; }
+}
+
+# "P&rv. proj." shows the three projection windows.
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key alt+p r
+front="$(find_window '^Naris$')"
+top="$(find_window '^Tloris$')"
+sleep 0.5
+above "$window" "$front" "Naris above the main window"
+above "$window" "$top" "Tloris above the main window"
+
+# Two modal dialogs in turn: "&O programu" and "&Nastavitve".
+for dialog in "alt+m o|^O programu$" "alt+n n|^Nastavitve$"; do
+  keys="${dialog%%|*}" name="${dialog#*|}"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key $keys
+  shown="$(find_window "$name")"
+  sleep 0.5
+  above "$front" "$shown" "$name above Naris"
+  above "$top" "$shown" "$name above Tloris"
+  xdotool windowactivate --sync "$shown" 2>/dev/null || true
+  xdotool key Escape
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  sleep 0.3
+  above "$window" "$front" "Naris still above the main window after $name"
+  above "$window" "$top" "Tloris still above the main window after $name"
+done
+echo "dialogs above the projection windows, these above the main window"

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/faces/faces.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "solid_pictures.h"
+
+namespace {
+
+using namespace solids;
+
+// A profile from the axis at y = 0 out and back to it: n segments.
+std::vector<std::pair<int, int>> Vase() { return {{0, 0}, {20, 30}, {60, 45}, {110, 25}, {140, 0}}; }
+
+struct Case {
+    std::string name;
+    std::function<TSlika()> picture;
+    int faces;
+    bool closed;
+    int openEdges;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class FacesTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FacesTable, CountAndClosure)
+{
+    const Case& c = GetParam();
+    const TSlika pic = c.picture();
+    const FaceSet fs = FindFaces(pic);
+    EXPECT_EQ(fs.Count(), c.faces);
+    EXPECT_EQ(fs.Closed(), c.closed);
+    EXPECT_EQ(fs.openEdges, c.openEdges);
+    // Every face is cut into corners - 2 triangles of its own.
+    std::size_t triangles = 0;
+    for (int f = 0; f < fs.Count(); ++f) triangles += static_cast<std::size_t>(fs.CornerCount(f) - 2);
+    EXPECT_EQ(fs.triangles.size(), triangles);
+    if (c.closed) {
+        EXPECT_GT(SixfoldVolume(pic, fs), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, FacesTable,
+    ::testing::Values(Case{"FlatRectangle", [] { return Rectangle(0, 0, 100, 60); }, 1, false, 4},
+                      Case{"RectangleClosedOnItsFirstPoint", [] { return Rectangle(0, 0, 100, 60, false); }, 1, false,
+                           4},
+                      Case{"Box", [] { return Extruded(Rectangle(0, 0, 100, 60), 50); }, 6, true, 0},
+                      Case{"BoxMovedAndDeeper", [] { return Extruded(Rectangle(-30, -20, 70, 40), 80); }, 6, true, 0},
+                      // The depth effect chains the copies without closing them: a loop
+                      // closed on its first point loses the back's last edge.
+                      Case{"BoxOfALoopClosedOnItsFirstPoint",
+                           [] { return Extruded(Rectangle(0, 0, 100, 60, false), 50); }, 4, false, 6},
+                      Case{"Prism20", [] { return Extruded(Loop(RegularPolygon(20, 100)), 60); }, 22, true, 0},
+                      Case{"LShapedPrism",
+                           [] {
+                               return Extruded(Loop({{0, 0}, {80, 0}, {80, 30}, {30, 30}, {30, 90}, {0, 90}}), 40);
+                           },
+                           8, true, 0},
+                      Case{"VaseClosed8Steps", [] { return Revolved(Vase(), 0, 8, true); }, 8 * 4, true, 0},
+                      Case{"VaseClosed20Steps", [] { return Revolved(Vase(), 0, 20, true); }, 20 * 4, true, 0},
+                      Case{"VaseClosed9Steps", [] { return Revolved(Vase(), 0, 9, true); }, 9 * 4, true, 0},
+                      // The end rings of a profile off the axis are flat loops: its caps.
+                      Case{"TubeOffTheAxis",
+                           [] {
+                               return Revolved({{0, 40}, {50, 60}, {100, 40}}, 0, 12, true);
+                           },
+                           12 * 2 + 2, true, 0},
+                      Case{"ConeOneEndOnTheAxis",
+                           [] {
+                               return Revolved({{0, 0}, {60, 50}, {120, 50}}, 0, 10, true);
+                           },
+                           10 * 2 + 1, true, 0},
+                      Case{"ExtrudedOpenChain",
+                           [] {
+                               TSlika p;
+                               Add(p, 0, 0);
+                               Add(p, 80, 0);
+                               Add(p, 80, 30);
+                               Join(p, 1, 2);
+                               Join(p, 2, 3);
+                               return Extruded(p, 40);
+                           },
+                           2, false, 6},
+                      Case{"RevolutionWithoutParallels", [] { return Revolved(Vase(), 0, 8, false); }, 0, false, 0},
+                      Case{"RevolutionWithoutParallelsOdd", [] { return Revolved(Vase(), 0, 7, false); }, 0, false, 0},
+                      Case{"OpenChain",
+                           [] {
+                               TSlika p;
+                               Add(p, 0, 0);
+                               Add(p, 100, 0);
+                               Add(p, 100, 100);
+                               Add(p, 0, 100);
+                               Join(p, 1, 2);
+                               Join(p, 2, 3);
+                               Join(p, 3, 4);
+                               return p;
+                           },
+                           0, false, 0},
+                      Case{"RectangleWithDiagonal",
+                           [] {
+                               TSlika p = Rectangle(0, 0, 100, 60);
+                               Join(p, 1, 3);
+                               return p;
+                           },
+                           2, false, 4},
+                      // A line of the plane across the rectangle, its ends outside.
+                      Case{"RectangleCrossedByALine",
+                           [] {
+                               TSlika p = Rectangle(0, 0, 100, 60);
+                               const int a = Add(p, -20, 30), b = Add(p, 120, 30);
+                               Join(p, a, b);
+                               return p;
+                           },
+                           0, false, 0},
+                      // A line crossing the box's side out of the side's plane is no
+                      // crossing of that face.
+                      Case{"BoxPiercedByALine",
+                           [] {
+                               TSlika p = Extruded(Rectangle(0, 0, 100, 60), 50);
+                               const int a = Add(p, 50, 30, -40), b = Add(p, 50, 30, 90);
+                               Join(p, a, b);
+                               return p;
+                           },
+                           6, true, 0},
+                      Case{"LoopOnOneLine",
+                           [] {
+                               return Loop({{0, 0}, {50, 0}, {100, 0}});
+                           },
+                           0, false, 0},
+                      Case{"LoopAtOnePoint",
+                           [] {
+                               return Loop({{5, 5}, {5, 5}, {5, 5}});
+                           },
+                           0, false, 0},
+                      Case{"SkewQuadrilateral",
+                           [] {
+                               TSlika p;
+                               Add(p, 0, 0, 0);
+                               Add(p, 100, 0, 0);
+                               Add(p, 100, 100, 0);
+                               Add(p, 0, 100, 40);
+                               for (int i = 1; i <= 4; ++i) Join(p, i, i % 4 + 1);
+                               return p;
+                           },
+                           0, false, 0},
+                      Case{"TwoBoxesThroughOneAnother",
+                           [] {
+                               const TSlika a = Extruded(Rectangle(0, 0, 100, 100), 100);
+                               return Joined(a, Moved(a, 50, 30, 40));
+                           },
+                           12, true, 0}),
+    [](const ::testing::TestParamInfo<Case>& c) { return c.param.name; });
+
+// Outward winding: each face's normal points away from the box's middle.
+TEST(Faces, BoxFacesWindOutward)
+{
+    const TSlika pic = Extruded(Rectangle(0, 0, 100, 60), 50);
+    const FaceSet fs = FindFaces(pic);
+    ASSERT_EQ(fs.Count(), 6);
+    EXPECT_EQ(SixfoldVolume(pic, fs), 6.0 * 100 * 60 * 50);
+    for (int f = 0; f < fs.Count(); ++f) {
+        const int16_t* c = fs.Corners(f);
+        const double ux = pic.X[c[1]] - pic.X[c[0]], uy = pic.Y[c[1]] - pic.Y[c[0]], uz = pic.Z[c[1]] - pic.Z[c[0]];
+        const double vx = pic.X[c[2]] - pic.X[c[1]], vy = pic.Y[c[2]] - pic.Y[c[1]], vz = pic.Z[c[2]] - pic.Z[c[1]];
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double mx = pic.X[c[0]] - 50, my = pic.Y[c[0]] - 30, mz = pic.Z[c[0]] - 25;
+        EXPECT_GT(nx * mx + ny * my + nz * mz, 0) << "face " << f;
+    }
+}
+
+// A closed revolution's volume is the turned profile's, within the
+// rounding of its points.
+TEST(Faces, ClosedRevolutionEnclosesItsVolume)
+{
+    const TSlika pic = Revolved({{0, 0}, {0, 50}, {100, 50}, {100, 0}}, 0, 40, true);
+    const FaceSet fs = FindFaces(pic);
+    ASSERT_TRUE(fs.Closed());
+    // A cylinder of radius 50 and length 100 inscribed in 40 steps.
+    const double polygon = 0.5 * 40 * 50.0 * 50.0 * std::sin(2 * std::numbers::pi / 40);
+    EXPECT_NEAR(SixfoldVolume(pic, fs) / 6, polygon * 100, polygon * 100 * 0.01);
+}
+
+// Faces follow the picture: a moved point that bends a face off its plane
+// takes the face away; moving it back returns it.
+TEST(Faces, FollowThePoints)
+{
+    TSlika pic = Extruded(Rectangle(0, 0, 100, 60), 50);
+    EXPECT_EQ(FacesOf(pic).Count(), 6);
+    const TSlika before = pic;
+    pic.X[3] += 10;  // one corner pulled off its three faces
+    pic.Y[3] += 10;
+    pic.Z[3] += 20;
+    EXPECT_EQ(FacesOf(pic).Count(), 3);
+    pic = before;
+    EXPECT_EQ(FacesOf(pic).Count(), 6);
+}
+
+// The record is what the faces are found from, and stays as it was.
+TEST(Faces, LeaveThePictureAsItIs)
+{
+    const TSlika pic = Revolved(Vase(), 0, 8, true);
+    const TSlika before = pic;
+    (void)FindFaces(pic);
+    EXPECT_EQ(pic, before);
+}
+
+// Lines that name points beyond the count or the table are passed over.
+TEST(Faces, StaleLinesAreSkipped)
+{
+    TSlika pic = Rectangle(0, 0, 100, 60);
+    Join(pic, 1, 700);
+    Join(pic, 2, -5);
+    EXPECT_EQ(FindFaces(pic).Count(), 1);
+}
+
+}  // namespace
