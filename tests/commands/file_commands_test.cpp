@@ -346,7 +346,7 @@ TEST_F(Commands, FailedSaveLeavesTheOldFileTheStateAndNoTemporaryFile)
         {"old.3dg", {Fault{Op::Open, 2, EACCES, false}}, "File access denied"},  // read-only folder
         {"old.3dg", {Fault{Op::Write, 1, ENOSPC, false}}, "Disk full"},
         {"old.3dg", {Fault{Op::Flush, 1, ENOSPC, false}}, "Disk full"},
-        {"old.3dg", {Fault{Op::Commit, 1, EIO, false}}, "I/O error 5"},
+        {"old.3dg", {Fault{Op::Name, 1, EIO, false}}, "I/O error 5"},
         {"new.3dg", {Fault{Op::Write, 1, EDQUOT, false}}, "Disk full"},
     };
     for (const auto& c : cases) {
@@ -776,7 +776,8 @@ TEST_F(Commands, ExportAsksItsOwnDialogAndWritesTheChosenFormat)
     env.dialogs.ExpectExport(std::nullopt);
     ExportCommand(st, env.surface, env.prompter);
     EXPECT_EQ(env.dialogs.lastFileSpec.title, "Izvozi sliko");
-    EXPECT_EQ(env.dialogs.lastFileSpec.filter, "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png|STL|*.stl|glTF|*.glb");
+    EXPECT_EQ(env.dialogs.lastFileSpec.filter,
+              "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png|STL|*.stl|glTF|*.glb");
     EXPECT_EQ(Listing(), std::vector<std::string>{});
 
     env.dialogs.ExpectExport(Path("a.png"));

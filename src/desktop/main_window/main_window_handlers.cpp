@@ -2,7 +2,7 @@
 // The main window's handlers: each reads the controls, calls the editing,
 // view, effect, rotation or file code and redraws; and the window's side of
 // the environment the core talks through.
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,8 +47,8 @@
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/screenfit.h"
 #include "desktop/widgets/speedbutton.h"
-#include "storage/recovery.h"
-#include "storage/save_journal.h"
+#include "storage/durable.h"
+#include "storage/journals/recovery.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ void MainWindow::ImportAtStart(const std::string& path, bool fit)
     ImportPath(st, surface_, prompter_, host_, path, {fit, false});
 }
 
-void MainWindow::OfferRecovery() { ::OfferRecovery(st, surface_, prompter_, host_, savejournal::Folder()); }
+void MainWindow::OfferRecovery() { ::OfferRecovery(st, surface_, prompter_, host_, durable::StateFolder()); }
 
 void MainWindow::EndBySignal(int signal)
 {
