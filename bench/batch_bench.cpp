@@ -215,7 +215,7 @@ bench::Steps GroupedAgainstOneByOne(benchmark::State& state)
     const CliRequest single = Request(in, "single", 1);
     std::filesystem::create_directories(single.output);
     batchsave::Options save;
-    save.sync = state.range(1) ? batchsave::Sync::FileSystem : batchsave::Sync::Files;
+    save.durability = state.range(1) ? batchsave::Durability::FileSystem : batchsave::Durability::Files;
     auto ok = std::make_shared<bool>(true);
     return {[=] { *ok = ConvertMany(grouped, Nowhere(), save) == ExitOk && *ok; },
             [=] { *ok = OneByOne(single) && *ok; }, [ok] { return *ok; }};

@@ -5,6 +5,8 @@
 // redraw, and with a bare write of the record over the old file. And the
 // cost of the rollback journal: a picture saved in place (a hard-linked
 // file) with it, in turn with the same save where no journal can be written.
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "core/model/record.h"
 #include "formats/picfile.h"
 #include "pairs.h"
+#include "storage/durable.h"
 #include "storage/fileops.h"
 #include "storage/save_journal.h"
 #include "tight_floor.h"
@@ -150,8 +153,69 @@ Steps SaveInPlaceAgainstNoJournal(benchmark::State& state)
         fileops::Method how = fileops::Method::Replaced;
         if (fileops::Save(path, *record, fileops::Tail::Keep, &how) != 0 || how != want) *failed = true;
     };
-    return {[save, journals] { save(journals, fileops::Method::InPlaceCopy); },
+    return {[save, journals] { save(journals, fileops::Method::InPlaceJournalled); },
             [save, none] { save(none, fileops::Method::InPlaceSingle); }, [failed, files] { return !*failed; }};
+}
+
+// The window's start (RollBackInterruptedSaves, before the first picture
+// is read) over a state folder that holds `kind`, against the same start
+// over an empty one: 0, 10 000 stale save journals (their file replaced
+// by another since, so each stays as it is), 1, one sparse 64 GiB file
+// under a journal's name.
+Steps StartAgainstEmptyStateFolder(benchmark::State& state)
+{
+    auto files = std::make_shared<Files>();
+    const std::string full = files->dir.filePath("full").toStdString();
+    const std::string empty = files->dir.filePath("empty").toStdString();
+    ::setenv("XDG_STATE_HOME", full.c_str(), 1);
+    SetSaveReport([](const std::string&) {});
+    const std::string folder = durable::StateFolder();
+    if (durable::MakeFolders(folder) != 0 || durable::MakeFolders(empty + "/ploskvar") != 0) {
+        state.SkipWithError("setup failed");
+        return {};
+    }
+    if (state.range(0) == 0) {
+        // One real journal of a file, the file then replaced by another.
+        const std::string pic = files->dir.filePath("pic.3dg").toStdString();
+        const RecordBytes record = EncodeRecord(FullPicture());
+        if (fileops::Save(pic, record, fileops::Tail::Keep) != 0) return {};
+        const int fd = ::open(pic.c_str(), O_RDWR);
+        savejournal::Guard guard;
+        if (fd < 0 || guard.Begin(fd, pic, record, RecordSize, record, RecordSize) != 0) {
+            state.SkipWithError("no journal");
+            return {};
+        }
+        guard.Keep();
+        ::close(fd);
+        const std::string other = pic + ".other";
+        if (fileops::Save(other, record, fileops::Tail::Keep) != 0 || ::rename(other.c_str(), pic.c_str()) != 0)
+            return {};
+        const QStringList made = QDir(QString::fromStdString(folder)).entryList({"save-*.journal"});
+        if (made.size() != 1) return {};
+        QFile one(QString::fromStdString(folder) + "/" + made[0]);
+        if (!one.open(QIODevice::ReadOnly)) return {};
+        const QByteArray bytes = one.readAll();
+        const QString prefix = made[0].left(made[0].size() - 25);  // without the hex part and ".journal"
+        for (int i = 0; i < 10000; ++i) {
+            QFile copy(QString::fromStdString(folder) + "/" + prefix +
+                       QString("%1.journal").arg(i, 16, 16, QChar('0')));
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) return {};
+        }
+    } else {
+        const std::string big = folder + "/save-1-1-0123456789abcdef.journal";
+        const int fd = ::open(big.c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::ftruncate(fd, off_t{64} << 30) != 0 || ::pwrite(fd, "x", 1, (off_t{64} << 30) - 1) != 1) {
+            state.SkipWithError("no sparse file");
+            return {};
+        }
+        ::close(fd);
+    }
+    auto start = [](const std::string& at) {
+        ::setenv("XDG_STATE_HOME", at.c_str(), 1);
+        benchmark::DoNotOptimize(RollBackInterruptedSaves([](const std::string&) {}));
+    };
+    return {[start, full] { start(full); }, [start, empty] { start(empty); },
+            [files, folder] { return QDir(QString::fromStdString(folder)).entryList({"save-*.journal"}).size() >= 1; }};
 }
 
 void Register()
@@ -159,6 +223,7 @@ void Register()
     Pair("OpenAndRedraw", "BareReadAndTightRedraw", OpenAgainstBareRead);
     Pair("SaveOverOldFile", "BareWriteOverOldFile", SaveAgainstBareWrite);
     Pair("SaveInPlaceWithJournal", "SaveInPlaceWithoutJournal", SaveInPlaceAgainstNoJournal);
+    Pair("StartWithStaleJournals", "StartWithNone", StartAgainstEmptyStateFolder)->Arg(0)->Arg(1);
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ void BM_JournalStepOnUiThread(benchmark::State& state, Setup setup)
     st.history.SetLog(&last);
     setup(st, env);
     QTemporaryDir dir;
-    recovery::Journal journal(dir.path().toStdString(), recovery::Journal::Sync::Batched);
+    recovery::Journal journal(dir.path().toStdString(), recovery::Journal::Pace::Batched);
     journal.Started(st.history.Committed(), "");
     journal.Flush();
     std::vector<double> samples;
@@ -285,7 +285,7 @@ void BM_AnimationWithJournal(benchmark::State& state)
         EditorState st;
         std::vector<double> late;
     } sides[2];
-    recovery::Journal journal(dir.path().toStdString(), recovery::Journal::Sync::Batched);
+    recovery::Journal journal(dir.path().toStdString(), recovery::Journal::Pace::Batched);
     for (Side& s : sides) Revolution(s.st, s.env);
     sides[0].st.history.SetLog(&journal);
     MarkSaved(sides[0].st);

@@ -27,6 +27,8 @@ edit_fuzz     2  corpus-edit    edit.dict     regressions-edit    1024
 export_fuzz   1  corpus-export  export.dict   regressions-export  16384
 cli_fuzz      1  corpus-cli     cli.dict      regressions-cli     4096
 settings_fuzz 1  corpus-settings settings.dict regressions-settings 4096
+recovery_fuzz 1  corpus-recovery journal.dict regressions-recovery 65536
+save_journal_fuzz 1 corpus-save-journal journal.dict regressions-save-journal 65536
 "
 row() { awk -v t="$1" '$1 == t' <<<"$table"; }
 

@@ -24,6 +24,8 @@ programs=(storage_tests formats_tests commands_tests)
 for program in "${programs[@]}" ploskvar_crash; do
   cp "$build/tests/$program" "$scratch/user/"
 done
+# The journals of the format before the frames, for the tests that read them.
+cp -r "$root/tests/storage/fixtures" "$scratch/user/fixtures"
 chown -R 65534:65534 "$scratch/user"
 chmod 700 "$scratch/user/run"
 
@@ -37,7 +39,7 @@ for program in "${programs[@]}"; do
   echo "== $program as nobody"
   setpriv --reuid=65534 --regid=65534 --clear-groups \
     env -i PATH=/usr/bin:/bin HOME="$scratch/user" TMPDIR="$scratch/user" XDG_RUNTIME_DIR="$scratch/user/run" \
-    QT_QPA_PLATFORM=offscreen "$scratch/user/$program" --gtest_brief=1 --gtest_filter="$not_files" \
+    PLOSKVAR_STORAGE_FIXTURES="$scratch/user/fixtures" QT_QPA_PLATFORM=offscreen "$scratch/user/$program" --gtest_brief=1 --gtest_filter="$not_files" \
     --gtest_output="json:$scratch/user/user-$program.json" || status=1
 done
 echo "== kill -9 during saves as nobody"

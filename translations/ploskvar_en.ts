@@ -320,6 +320,26 @@ Do you want to replace it?</translation>
         <translation> was interrupted; its previous content is back.</translation>
     </message>
     <message>
+        <source> je bila spremenjena po prekinjenem shranjevanju; pustili smo jo, kot je. Dnevnik je shranjen kot </source>
+        <translation> was changed after an interrupted save; it was left as it is. The journal is kept as </translation>
+    </message>
+    <message>
+        <source> je bilo prekinjeno, datoteke pod tem imenom pa ni vec; njenega dnevnika ob zagonu ne beremo vec.</source>
+        <translation> was interrupted, and no file has that name any more; its journal is no longer read at start.</translation>
+    </message>
+    <message>
+        <source>Dnevnika za povrnitev datoteke </source>
+        <translation>The rollback journal of the file </translation>
+    </message>
+    <message>
+        <source> ni mogoce uporabiti; datoteka je morda poskodovana. Dnevnik je shranjen kot </source>
+        <translation> cannot be used; the file may be damaged. The journal is kept as </translation>
+    </message>
+    <message>
+        <source>Datoteko shranjuje ali povraca drug program; poskusite znova pozneje: </source>
+        <translation>Another program is saving or restoring the file; try again later: </translation>
+    </message>
+    <message>
         <source>Dnevnika za povrnitev ni bilo mogoce zapisati; datoteka </source>
         <translation>The journal for a rollback could not be written; the file </translation>
     </message>
@@ -330,6 +350,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Slika je pri tej povecavi prevelika za izvoz: koordinate pogleda morajo biti med -32768 in 32767.</source>
         <translation>The picture is too large to export at this zoom: the view coordinates must lie between -32768 and 32767.</translation>
+    </message>
+    <message>
+        <source>Datoteka </source>
+        <translation>The file </translation>
     </message>
     <message>
         <source>Tiskalnik %1 ne obstaja vec.</source>
@@ -1267,6 +1291,10 @@ It has been removed from the recent pictures.</translation>
     <message>
         <source>Zapisa za obnovitev slike ni mogoce prebrati. Shranjen je kot %1.</source>
         <translation>The recovery record of a picture cannot be read. It is kept as %1.</translation>
+    </message>
+    <message>
+        <source>Obnovitev po nepricakovanem koncu ni mogoca: %1</source>
+        <translation>Recovery after an unexpected end is not possible: %1</translation>
     </message>
 </context>
 <context>

@@ -297,7 +297,7 @@ int ConvertMany(const CliRequest& r, std::FILE* err, const batchsave::Options& s
         }
         batchsave::Options options = save;
         options.threads = static_cast<unsigned>(jobs);
-        const std::vector<int> saved = batchsave::Commit(staged, options);
+        const std::vector<int> saved = batchsave::Publish(staged, options);
         for (std::size_t j = 0; j < of.size(); ++j)
             if (saved[j]) {
                 const std::string& out = items[of[j]].out;

@@ -25,13 +25,13 @@ namespace batchsave {
 
 namespace {
 
-using fileops::detail::LastError;
-using fileops::detail::WriteAt;
+using durable::LastError;
+using durable::WriteAt;
 
 // Gives the unnamed file `fd` the name `target` (an absolute or relative path).
 int LinkUnnamed(int fd, const std::string& target) { return fileops::detail::LinkUnnamed(fd, AT_FDCWD, target); }
 
-using fileops::detail::SyncFolder;
+using durable::SyncFolder;
 
 // Threads kept for the life of the process: a group's syncs and names run
 // on them, as starting 32 threads for every group cost more than the syncs
@@ -232,14 +232,27 @@ Staged Stage(const std::string& path, std::vector<uint8_t> bytes, fileops::Tail 
     return s;
 }
 
-std::vector<int> Commit(std::span<Staged> group, const Options& options)
+std::vector<int> Publish(std::span<Staged> group, const Options& options)
 {
     std::vector<int> result(group.size(), 0);
     std::vector<std::size_t> grouped, single;
     for (std::size_t i = 0; i < group.size(); ++i) (group[i].Grouped() ? grouped : single).push_back(i);
 
+    // 0. What killed batches left for these outputs, as the single save
+    // removes it: one reading of each folder. The group's own hidden files
+    // are locked, so they stay.
+    std::map<std::string, std::vector<std::string>> leaves;
+    for (const Staged& s : group)
+        if (s.Grouped()) leaves[s.folder_].push_back(s.leaf_);
+    for (const auto& [folder, names] : leaves) {
+        const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) continue;
+        fileops::detail::RemoveOurLeftovers(dir, names);
+        ::close(dir);
+    }
+
     // 1. The data of every grouped output, before any of them is named.
-    if (options.sync == Sync::FileSystem) {
+    if (options.durability == Durability::FileSystem) {
         std::map<dev_t, int> byDevice;
         for (std::size_t i : grouped) {
             struct stat info {};

@@ -17,13 +17,13 @@
 namespace batchsave {
 
 // How the data of a group reaches the disk before the files are named.
-enum class Sync {
+enum class Durability {
     Files,      // each file's data, all started at once, then waited for
     FileSystem  // syncfs of each file system the group writes to
 };
 
 struct Options {
-    Sync sync = Sync::Files;
+    Durability durability = Durability::Files;
     // Threads that name the files of a group.
     unsigned threads = 1;
     // For the tests: a planned failure (an error number, or 0) of the data
@@ -46,12 +46,12 @@ public:
     Staged& operator=(const Staged&) = delete;
 
     const std::string& Path() const { return path_; }
-    // False when the output goes through fileops::Save at the commit.
+    // False when the output goes through fileops::Save when it is published.
     bool Grouped() const { return fd_ >= 0; }
 
 private:
     friend Staged Stage(const std::string& path, std::vector<uint8_t> bytes, fileops::Tail tail);
-    friend std::vector<int> Commit(std::span<Staged> group, const Options& options);
+    friend std::vector<int> Publish(std::span<Staged> group, const Options& options);
     friend int Name(Staged& s);
     void Release();
 
@@ -73,7 +73,7 @@ private:
 // output in order, 0 or the error number its failure is reported with: a
 // failed data sync fails every output it covers, none of which is named; a
 // failed folder sync fails the outputs named in that folder.
-std::vector<int> Commit(std::span<Staged> group, const Options& options = {});
+std::vector<int> Publish(std::span<Staged> group, const Options& options = {});
 
 // How many outputs one group holds at most: 256, fewer when the limit of
 // open files is low.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 
 #include "core/ports/texts.h"
 #include "storage/fileops_internal.h"
@@ -40,7 +41,7 @@ FaultState& State()
 
 }  // namespace
 
-int Planned(Op op)
+int InjectedFault(Op op)
 {
     FaultState& s = State();
     const int n = ++s.calls[static_cast<int>(op)];
@@ -49,50 +50,6 @@ int Planned(Op op)
         if (n == f.nth || (f.persistent && n > f.nth)) return f.error;
     }
     return 0;
-}
-
-int LastError() { return errno != 0 ? errno : EIO; }
-
-int WriteAt(int fd, const uint8_t* data, std::size_t size, off_t at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (n == 0) return EIO;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return 0;
-}
-
-int ReadAt(int fd, uint8_t* into, std::size_t size, off_t at, std::size_t& got)
-{
-    got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, into + got, size - got, at + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-int SyncFolder(const std::string& folder)
-{
-    // A folder we may not read cannot be synced; its entries did not change then.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    // Some file systems cannot sync a folder at all.
-    const int e = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : LastError();
-    ::close(fd);
-    return e;
 }
 
 }  // namespace detail
@@ -160,6 +117,8 @@ int CopyKeepingHoles(int from, int to, off_t begin, off_t end)
 
 bool NoRightToCreate(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
+bool EndsWith(const std::string& s, const char* tail) { return durable::EndsWith(s, tail); }
+
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -169,16 +128,48 @@ std::string FolderOf(const std::string& path)
 
 // A link planted by someone else in a folder everyone may write (as /tmp)
 // is not followed, as the kernel's protected_symlinks would refuse it: the
-// link's owner must be the folder's owner or the one saving.
+// link's owner must be the folder's owner or the one saving. The path is
+// walked one component at a time, so every link met on the way is judged,
+// not only the last one.
 int CheckLinks(const std::string& path)
 {
-    std::string at = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    std::deque<std::string> rest;
+    auto push = [&rest](const std::string& p) {
+        std::vector<std::string> parts;
+        std::size_t at = 0;
+        while (at <= p.size()) {
+            const std::size_t slash = std::min(p.find('/', at), p.size());
+            parts.push_back(p.substr(at, slash - at));
+            at = slash + 1;
+        }
+        rest.insert(rest.begin(), parts.begin(), parts.end());
+    };
+    // The walked part, resolved: "" is the root.
+    std::string done = !path.empty() && path[0] == '/' ? "" : ".";
+    push(path);
+    int hops = 0;
+    while (!rest.empty()) {
+        const std::string c = rest.front();
+        rest.pop_front();
+        if (c.empty() || c == ".") continue;
+        if (c == "..") {
+            if (done == "." || EndsWith(done, "/..") || done == "..")
+                done += "/..";
+            else if (!done.empty())
+                done = FolderOf(done) == "/" ? "" : FolderOf(done);
+            continue;
+        }
+        const std::string at = done + "/" + c;
         struct stat link {};
-        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return 0;
-        const std::string folder = FolderOf(at);
+        if (::lstat(at.c_str(), &link) != 0) return 0;  // the open will say why
+        if (!S_ISLNK(link.st_mode)) {
+            done = at;
+            continue;
+        }
+        if (++hops > 40) return ELOOP;
+        const std::string folder = done.empty() ? "/" : done;
         struct stat dir {};
-        if (::stat(folder.c_str(), &dir) != 0) return 0;  // realpath will say why
+        if (::stat(folder.c_str(), &dir) != 0) return 0;
         if ((dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) && link.st_uid != dir.st_uid &&
             link.st_uid != ::geteuid())
             return ForeignLink;
@@ -186,9 +177,10 @@ int CheckLinks(const std::string& path)
         const ssize_t n = ::readlink(at.c_str(), target.data(), target.size() - 1);
         if (n < 0) return 0;
         const std::string to(target.data(), static_cast<std::size_t>(n));
-        at = !to.empty() && to[0] == '/' ? to : folder + "/" + to;
+        if (!to.empty() && to[0] == '/') done = "";
+        push(to);
     }
-    return ELOOP;
+    return 0;
 }
 
 int Locate(const std::string& path, Place& place)
@@ -284,17 +276,17 @@ int SaveReplacing(Job& job, bool exists, Method& how)
     if (exists) mode = 0600;
     // A planned failure is reported as it is; only a real refusal to create
     // a file in the folder turns to the write in place.
-    if (const int e = Planned(Op::Open)) return e;
+    if (const int e = InjectedFault(Op::Open)) return e;
     int e = out.Create(mode);
     if (e) {
         if (!exists || !NoRightToCreate(e)) return e;
         return SaveInPlace(job, how);
     }
     if (exists && CopyIdentity(job.old.Get(), job.info, out.Get()) != 0) {
-        how = Method::InPlaceCopy;
+        how = Method::InPlaceJournalled;
         return NeedsCopy;
     }
-    if ((e = Planned(Op::Write)) != 0) return e;
+    if ((e = InjectedFault(Op::Write)) != 0) return e;
     off_t written = static_cast<off_t>(job.bytes.size());
     if (job.produce) {
         FdSink sink(out.Get());
@@ -304,21 +296,21 @@ int SaveReplacing(Job& job, bool exists, Method& how)
         return e;
     }
     if (exists && job.tail == Tail::Keep) {
-        if ((e = Planned(Op::Read)) != 0) return e;
+        if ((e = InjectedFault(Op::Read)) != 0) return e;
         const auto from = written;
         if (job.info.st_size > from) {
-            if ((e = Planned(Op::Write)) != 0) return e;
+            if ((e = InjectedFault(Op::Write)) != 0) return e;
             if ((e = CopyKeepingHoles(job.old.Get(), out.Get(), from, job.info.st_size)) != 0) return e;
         }
     }
     if (exists) {
-        e = Planned(Op::Close);
+        e = InjectedFault(Op::Close);
         const int closed = job.old.Close();
         if (e || (e = closed) != 0) return e;
     }
-    if ((e = Planned(Op::Flush)) != 0) return e;
+    if ((e = InjectedFault(Op::Flush)) != 0) return e;
     if (::fsync(out.Get()) != 0) return LastError();
-    if ((e = Planned(Op::Commit)) != 0) return e;
+    if ((e = InjectedFault(Op::Name)) != 0) return e;
     if ((e = out.Name(job.place.leaf, exists)) != 0) return e;
     // The new file is in place; a failed sync of the folder is still said,
     // since the rename may not outlive a crash.
@@ -350,6 +342,8 @@ std::string ErrorText(int error, const std::string& name)
         case EDQUOT: return Tr("Files", "Disk full");
         case EFBIG: return Tr("Files", "Datoteka bi presegla dovoljeno velikost: ") + name;
         case ELOOP: return Tr("Files", "Prevec simbolnih povezav: ") + name;
+        case JournalBusy:
+            return Tr("Files", "Datoteko shranjuje ali povraca drug program; poskusite znova pozneje: ") + name;
         case ForeignLink:
             return Tr("Files", "Shranjevanje skozi simbolno povezavo drugega uporabnika v skupni mapi je zavrnjeno: ") +
                    name;
@@ -383,13 +377,13 @@ Reader::~Reader()
 
 int Reader::Open(const std::string& path)
 {
-    if (const int e = Planned(Op::Open)) return e;
+    if (const int e = InjectedFault(Op::Open)) return e;
     if (fd_ >= 0) return EINVAL;
     // Judged before opening: opening a device or a pipe can already do something.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return LastError();
     if (const int e = KindOf(info)) return e;
-    savejournal::RollBackFile(path, info);
+    if (!savejournal::RollBackFile(path, info)) return JournalBusy;
     // Non-blocking, so a pipe put in its place meanwhile cannot hang us.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return LastError();
@@ -405,7 +399,7 @@ int Reader::Open(const std::string& path)
 int Reader::Read(uint8_t* into, std::size_t size, std::size_t& got)
 {
     got = 0;
-    if (const int e = Planned(Op::Read)) return e;
+    if (const int e = InjectedFault(Op::Read)) return e;
     if (fd_ < 0) return EBADF;
     while (got < size) {
         const ssize_t n = ::read(fd_, into + got, size - got);
@@ -431,7 +425,7 @@ int Reader::Size(uint64_t& size) const
 
 int Reader::Close()
 {
-    const int planned = Planned(Op::Close);
+    const int planned = InjectedFault(Op::Close);
     if (fd_ < 0) return planned;
     const int fd = fd_;
     fd_ = -1;
@@ -463,7 +457,7 @@ int SaveJob(const std::string& path, Job& job, Method* how)
     job.dirfd = dir.Get();
 
     if (exists) {
-        if (const int e = Planned(Op::Open)) return e;
+        if (const int e = InjectedFault(Op::Open)) return e;
         const std::string real = job.place.folder + "/" + job.place.leaf;
         job.old.Reset(::open(real.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
         if (!job.old.Valid()) return LastError();
@@ -471,7 +465,7 @@ int SaveJob(const std::string& path, Job& job, Method* how)
         if (::fstat(job.old.Get(), &job.info) != 0) return LastError();
         if (const int e = KindOf(job.info)) return e;
         // A save of it that died half way is undone before anything is read.
-        savejournal::RollBackFile(real, job.info);
+        if (!savejournal::RollBackFile(real, job.info)) return JournalBusy;
         if (::fstat(job.old.Get(), &job.info) != 0) return LastError();
     }
 

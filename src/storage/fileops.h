@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The file operations of the picture file code, behind one thin seam so that
-// tests can make the N-th open, read, write, flush, commit or close fail.
+// The save of every file but our journals (the picture, exports, bitmaps,
+// the settings; a batch's grouped outputs in storage/batch_save.h), and
+// the reads of pictures and imports, behind one thin fault seam so that tests can make the N-th open, read, write,
+// flush, name or close fail.
 #pragma once
 
 #include <cerrno>
@@ -16,16 +18,19 @@ namespace fileops {
 // Every operation returns 0 on success or the operating system's error
 // number; ShortRead marks a file that ended before the bytes asked for,
 // NotRegular a pipe, device or socket where a file was expected,
-// ForeignLink a symlink another user planted in a folder everyone may write.
+// ForeignLink a symlink another user planted in a folder everyone may write,
+// JournalBusy a file whose save or rollback another process still runs.
 constexpr int ShortRead = -1;
 constexpr int NotRegular = -2;
 constexpr int ForeignLink = -3;
+constexpr int JournalBusy = -4;
 
 // The text the error box shows for a failed file step; `name` is the file
 // as the user chose it, for the failures that name it.
 std::string ErrorText(int error, const std::string& name = {});
 
-enum class Op { Open, Read, Write, Flush, Commit, Close };
+// Name: the step that gives the finished new file its name (rename or link).
+enum class Op { Open, Read, Write, Flush, Name, Close };
 
 // A planned failure: the `nth` call of kind `op` counted from installation
 // (1 = the first) fails with `error`; a persistent one also fails every
@@ -76,9 +81,9 @@ enum class Tail { Keep, Drop };
 
 // How a save reached the disk (for the tests and the notes).
 enum class Method {
-    Replaced,      // a complete new file renamed over the name (or linked as a new name)
-    InPlaceCopy,   // written in place while the bytes it changed lay in the synced rollback journal
-    InPlaceSingle  // written in place with one write: no journal could be written
+    Replaced,           // a complete new file renamed over the name (or linked as a new name)
+    InPlaceJournalled,  // written in place while the bytes it changed lay in the synced rollback journal
+    InPlaceSingle       // written in place with one write: no journal could be written
 };
 
 // Writes `bytes` as the start of the regular file at `path` (a symlink is
@@ -87,9 +92,9 @@ enum class Method {
 // The file keeps its owner, group, mode, ACLs, extended attributes and hard
 // links. A failure leaves the old file and the folder as they were; a
 // crash leaves the old or the new content once the next open or save has
-// rolled back (io/save_journal.h). No file this save did not make is
+// rolled back (storage/save_journal.h). No file this save did not make is
 // removed, replaced or cut. Counts: Open (old file, then the new file),
-// Read and Write (each step), Flush (each sync of data), Commit (the step
+// Read and Write (each step), Flush (each sync of data), Name (the step
 // that names the new file), Close (the old file).
 int Save(const std::string& path, std::span<const uint8_t> bytes, Tail tail, Method* how = nullptr);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the pieces of the save share (io/fileops*.cpp, the two journals
-// and the batch save); not for use elsewhere.
+// What the pieces of the save share (storage/fileops.cpp, save_in_place.cpp,
+// file_identity.cpp, hidden_names.cpp and the batch save); not for use elsewhere.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,45 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "storage/durable.h"
 #include "storage/fileops.h"
 
 namespace fileops::detail {
 
-// Counts the call and answers the planned failure for it, if any.
-int Planned(Op op);
-// Never call a failure a success, even when errno was not set.
-int LastError();
+// The fault seam: counts the call and answers the planned failure for it, if any.
+int InjectedFault(Op op);
 
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    void Reset(int fd = -1)
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    // Closes and reports the close's own failure.
-    int Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd >= 0 && ::close(fd) != 0 ? LastError() : 0;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-int WriteAt(int fd, const uint8_t* data, std::size_t size, off_t at);
-int ReadAt(int fd, uint8_t* into, std::size_t size, off_t at, std::size_t& got);
-// Makes a folder's entries durable; 0 where that cannot be done or is not needed.
-int SyncFolder(const std::string& folder);
+using durable::Fd;
+using durable::LastError;
+using durable::ReadAt;
+using durable::SyncFolder;
+using durable::WriteAt;
 
 // Where the file really lives: a symlink is followed, so it stays a link.
 struct Place {
@@ -92,6 +66,9 @@ int LinkUnnamed(int fd, int dirfd, const std::string& name);
 // this file, hold a regular file of ours and whose save is not running
 // (its lock is free) are removed.
 void RemoveOurLeftovers(const Job& job);
+// The same for the files `leaves` of the folder `dirfd`, with one reading
+// of the folder (the batch's outputs).
+void RemoveOurLeftovers(int dirfd, const std::vector<std::string>& leaves);
 
 // Hard links, an identity a new file cannot take, or a folder where no new
 // file can be made: the file itself is written, with the bytes it loses in

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "storage/fileops_internal.h"
-#include "storage/save_journal.h"
 
 namespace fileops {
 
@@ -25,7 +24,7 @@ constexpr std::size_t MarkDigits = 32;  // 16 of the save's own, 16 of the key's
 
 std::string Mark(const std::string& leaf, const std::string& own)
 {
-    const std::array<uint8_t, 32> key = savejournal::Key();
+    const std::array<uint8_t, 32> key = durable::UserKey();
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
                                    QByteArray(reinterpret_cast<const char*>(key.data()), key.size()));
     mac.addData(own.data(), static_cast<qsizetype>(own.size()));
@@ -47,7 +46,7 @@ std::string LeafPart(const std::string& leaf)
 
 std::string TemporaryName(const std::string& leaf)
 {
-    const std::string own = savejournal::UniqueHex();
+    const std::string own = durable::RandomHex();
     // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
     std::string name = ".";
     name += LeafPart(leaf);
@@ -105,12 +104,11 @@ int LinkUnnamed(int fd, int dirfd, const std::string& name)
     return viaProc;
 }
 
-void RemoveOurLeftovers(const Job& job)
+void RemoveOurLeftovers(const Job& job) { RemoveOurLeftovers(job.dirfd, {job.place.leaf}); }
+
+void RemoveOurLeftovers(int dirfd, const std::vector<std::string>& leaves)
 {
-    std::string prefix = ".";  // appended: GCC 12 warns falsely (-Wrestrict) on "." + string
-    prefix += LeafPart(job.place.leaf);
-    prefix += ".";
-    const int copy = ::openat(job.dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int copy = ::openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (copy < 0) return;
     DIR* d = ::fdopendir(copy);
     if (!d) {
@@ -120,20 +118,29 @@ void RemoveOurLeftovers(const Job& job)
     std::vector<std::string> ours;
     while (const dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
-        if (n.compare(0, prefix.size(), prefix) == 0 && IsOurTemporaryName(job.place.leaf, n)) ours.push_back(n);
+        if (n.size() < 2 || n[0] != '.') continue;
+        for (const std::string& leaf : leaves) {
+            std::string prefix = ".";  // appended: GCC 12 warns falsely (-Wrestrict) on "." + string
+            prefix += LeafPart(leaf);
+            prefix += ".";
+            if (n.compare(0, prefix.size(), prefix) == 0 && IsOurTemporaryName(leaf, n)) {
+                ours.push_back(n);
+                break;
+            }
+        }
     }
     ::closedir(d);
     for (const std::string& n : ours) {
-        Fd fd(::openat(job.dirfd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        Fd fd(::openat(dirfd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat open {
         }, named{};
         if (!fd.Valid() || ::fstat(fd.Get(), &open) != 0 || !S_ISREG(open.st_mode) || open.st_uid != ::geteuid())
             continue;
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        if (::fstatat(job.dirfd, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != open.st_ino ||
+        if (::fstatat(dirfd, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != open.st_ino ||
             named.st_dev != open.st_dev)
             continue;
-        ::unlinkat(job.dirfd, n.c_str(), 0);
+        ::unlinkat(dirfd, n.c_str(), 0);
     }
 }
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Journal layout, little-endian:
-//   start: "PLSKVREC", version (4), name length (4), name, base record
-//          (14448), time (8), CRC-32 of all before it (4)
-//   entry: op (1), step kind (1), 0 (2), runs length (4), time (8), runs,
-//          CRC-32 of the entry before it (4)
+// Journal layout: the kit's frames (storage/durable.h), kind
+// RecoveryJournal; every payload starts op (1), step kind (1), 0 (2), time
+// (8), little-endian:
+//   the first entry, the start: op 0, then the name and the base record (14448)
+//   each later change: op 1-4 (step, fold, undo, redo), then its runs
 // The start is written to a new file that replaces the old one only once it
 // is synced, so a journal is never without a readable start of its own.
+// Journals of the format before the frames ("PLSKVREC") are still read.
 #include "storage/recovery.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,48 +25,33 @@
 #include <random>
 
 #include "core/ports/texts.h"
-#include "storage/fileops_internal.h"
-#include "storage/save_journal.h"
+#include "storage/durable.h"
 
 namespace recovery {
 
 namespace {
 
-constexpr char Magic[8] = {'P', 'L', 'S', 'K', 'V', 'R', 'E', 'C'};
-constexpr uint32_t Version = 1;
-constexpr std::size_t EntryHead = 16;
+// The format before the frames:
+//   start: "PLSKVREC", version 1 (4), name length (4), name, base record
+//          (14448), time (8), CRC-32 of all before it (4)
+//   entry: op (1), step kind (1), 0 (2), runs length (4), time (8), runs,
+//          CRC-32 of the entry before it (4)
+constexpr char OldMagic[8] = {'P', 'L', 'S', 'K', 'V', 'R', 'E', 'C'};
+constexpr uint32_t OldVersion = 1;
+constexpr std::size_t OldEntryHead = 16;
+constexpr std::size_t OldStartMin = sizeof OldMagic + 8 + RecordSize + 12;
+
+// A payload's head: op, kind, 0, 0, time.
+constexpr std::size_t ChangeHead = 12;
 constexpr std::size_t MaxName = 1 << 16;
-constexpr uint8_t StartOp = 0;  // in the queue only: a new start
+constexpr std::size_t MaxChange = ChangeHead + std::size_t{RecordSize} * 2;
+constexpr std::size_t NewStartMin = durable::HeaderSize + durable::EntryOverhead + ChangeHead + RecordSize;
+constexpr uint8_t StartOp = 0;
 constexpr const char* Prefix = "recovery-";
 constexpr const char* Suffix = ".journal";
 constexpr const char* NewSuffix = ".journal.new";
 
-const std::array<uint32_t, 256>& CrcTable()
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-uint32_t Crc32(const uint8_t* p, std::size_t n)
-{
-    const auto& t = CrcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void Put(std::vector<uint8_t>& out, uint64_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+using durable::EndsWith;
 
 uint64_t Get(const uint8_t* p, int bytes)
 {
@@ -75,27 +60,9 @@ uint64_t Get(const uint8_t* p, int bytes)
     return v;
 }
 
+uint32_t Crc32(const uint8_t* p, std::size_t n) { return durable::Crc32({p, n}); }
+
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
-
-bool EndsWith(const std::string& s, const char* end)
-{
-    const std::size_t n = std::strlen(end);
-    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
-}
-
-bool WriteAll(int fd, const uint8_t* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 bool ReadWhole(int fd, std::vector<uint8_t>& out)
 {
@@ -116,9 +83,49 @@ bool ReadWhole(int fd, std::vector<uint8_t>& out)
 // writing it had no change yet.
 bool IsCutStart(std::span<const uint8_t> bytes)
 {
-    if (bytes.size() >= sizeof Magic + 8 + RecordSize + 12) return false;
-    const std::size_t n = std::min(bytes.size(), sizeof Magic);
-    return std::memcmp(bytes.data(), Magic, n) == 0;
+    if (bytes.size() < NewStartMin && durable::StartsLikeHeader(bytes)) return true;
+    const std::size_t n = std::min(bytes.size(), sizeof OldMagic);
+    return bytes.size() < OldStartMin && n > 0 && std::memcmp(bytes.data(), OldMagic, n) == 0;
+}
+
+bool ValidOp(uint8_t op, uint8_t kind)
+{
+    return op >= static_cast<uint8_t>(Op::Step) && op <= static_cast<uint8_t>(Op::Redo) &&
+           kind <= static_cast<uint8_t>(LastStepKind);
+}
+
+// A journal of the format before the frames, as today's program left it.
+bool ParseOld(std::span<const uint8_t> bytes, Contents& out)
+{
+    const std::size_t fixed = sizeof OldMagic + 8;
+    if (bytes.size() < fixed || std::memcmp(bytes.data(), OldMagic, sizeof OldMagic) != 0) return false;
+    if (Get(bytes.data() + 8, 4) != OldVersion) return false;
+    const std::size_t nameLength = Get(bytes.data() + 12, 4);
+    if (nameLength > MaxName) return false;
+    const std::size_t startSize = fixed + nameLength + RecordSize + 12;
+    if (bytes.size() < startSize) return false;
+    if (Crc32(bytes.data(), startSize - 4) != Get(bytes.data() + startSize - 4, 4)) return false;
+    out.name.assign(reinterpret_cast<const char*>(bytes.data() + fixed), nameLength);
+    std::memcpy(out.base.data(), bytes.data() + fixed + nameLength, RecordSize);
+    out.started = static_cast<int64_t>(Get(bytes.data() + startSize - 12, 8));
+
+    std::size_t at = startSize;
+    while (bytes.size() - at >= OldEntryHead + 4) {
+        const uint8_t* p = bytes.data() + at;
+        const std::size_t length = Get(p + 4, 4);
+        if (length > std::size_t{RecordSize} * 2 || bytes.size() - at - OldEntryHead - 4 < length) break;
+        if (Crc32(p, OldEntryHead + length) != Get(p + OldEntryHead + length, 4)) break;
+        if (!ValidOp(p[0], p[1])) break;
+        Change c;
+        c.op = static_cast<Op>(p[0]);
+        c.kind = static_cast<StepKind>(p[1]);
+        c.time = static_cast<int64_t>(Get(p + 8, 8));
+        c.runs.assign(p + OldEntryHead, p + OldEntryHead + length);
+        out.changes.push_back(std::move(c));
+        at += OldEntryHead + length + 4;
+    }
+    out.tailDamaged = at != bytes.size();
+    return true;
 }
 
 }  // namespace
@@ -154,39 +161,40 @@ std::string UnreadableText(const std::string& keptAs)
         .toStdString();
 }
 
+std::string OffText(const std::string& reason)
+{
+    return QCoreApplication::translate("Recovery", "Obnovitev po nepricakovanem koncu ni mogoca: %1")
+        .arg(QString::fromStdString(reason))
+        .toStdString();
+}
+
 bool Parse(std::span<const uint8_t> bytes, Contents& out)
 {
     out = Contents{};
-    const std::size_t fixed = sizeof Magic + 8;
-    if (bytes.size() < fixed || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) return false;
-    if (Get(bytes.data() + 8, 4) != Version) return false;
-    const std::size_t nameLength = Get(bytes.data() + 12, 4);
-    if (nameLength > MaxName) return false;
-    const std::size_t startSize = fixed + nameLength + RecordSize + 12;
-    if (bytes.size() < startSize) return false;
-    if (Crc32(bytes.data(), startSize - 4) != Get(bytes.data() + startSize - 4, 4)) return false;
-    out.name.assign(reinterpret_cast<const char*>(bytes.data() + fixed), nameLength);
-    std::memcpy(out.base.data(), bytes.data() + fixed + nameLength, RecordSize);
-    out.started = static_cast<int64_t>(Get(bytes.data() + startSize - 12, 8));
-
-    std::size_t at = startSize;
-    while (bytes.size() - at >= EntryHead + 4) {
-        const uint8_t* p = bytes.data() + at;
-        const std::size_t length = Get(p + 4, 4);
-        if (length > std::size_t{RecordSize} * 2 || bytes.size() - at - EntryHead - 4 < length) break;
-        if (Crc32(p, EntryHead + length) != Get(p + EntryHead + length, 4)) break;
-        const uint8_t op = p[0];
-        if (op < static_cast<uint8_t>(Op::Step) || op > static_cast<uint8_t>(Op::Redo)) break;
-        if (p[1] > static_cast<uint8_t>(LastStepKind)) break;
-        Entry e;
-        e.op = static_cast<Op>(op);
-        e.kind = static_cast<StepKind>(p[1]);
-        e.time = static_cast<int64_t>(Get(p + 8, 8));
-        e.runs.assign(p + EntryHead, p + EntryHead + length);
-        out.entries.push_back(std::move(e));
-        at += EntryHead + length + 4;
+    durable::FrameReader frames(bytes);
+    if (!frames.Header(durable::Kind::RecoveryJournal)) return ParseOld(bytes, out);
+    using Next = durable::FrameReader::Next;
+    std::span<const uint8_t> p;
+    if (frames.Take(p, ChangeHead + MaxName + RecordSize) != Next::Entry) return false;
+    if (p.size() < ChangeHead + RecordSize || p[0] != StartOp) return false;
+    const std::size_t nameLength = p.size() - ChangeHead - RecordSize;
+    out.started = static_cast<int64_t>(Get(p.data() + 4, 8));
+    out.name.assign(reinterpret_cast<const char*>(p.data() + ChangeHead), nameLength);
+    std::memcpy(out.base.data(), p.data() + ChangeHead + nameLength, RecordSize);
+    Next next;
+    while ((next = frames.Take(p, MaxChange)) == Next::Entry) {
+        if (p.size() < ChangeHead || !ValidOp(p[0], p[1])) {
+            next = Next::Torn;
+            break;
+        }
+        Change c;
+        c.op = static_cast<Op>(p[0]);
+        c.kind = static_cast<StepKind>(p[1]);
+        c.time = static_cast<int64_t>(Get(p.data() + 4, 8));
+        c.runs.assign(p.begin() + ChangeHead, p.end());
+        out.changes.push_back(std::move(c));
     }
-    out.tailDamaged = at != bytes.size();
+    out.tailDamaged = next != Next::End;
     return true;
 }
 
@@ -198,7 +206,7 @@ std::size_t Replay(const Contents& journal, History& history)
     history.Reset(start);
     history.MarkSaved(journal.name);
     std::size_t applied = 0;
-    for (const Entry& e : journal.entries) {
+    for (const Change& e : journal.changes) {
         if (e.op == Op::Undo || e.op == Op::Redo) {
             const bool back = e.op == Op::Undo;
             if (back ? !history.CanUndo() : !history.CanRedo()) break;
@@ -223,14 +231,19 @@ std::size_t Replay(const Contents& journal, History& history)
 
 Journal::Journal(std::string folder)
     : Journal(std::move(folder), [] {
-          const char* v = std::getenv(SyncVariable);
-          return v && std::strcmp(v, "every") == 0 ? Sync::EveryStep : Sync::Batched;
+          const char* v = std::getenv(PaceVariable);
+          return v && std::strcmp(v, "every") == 0 ? Pace::EveryStep : Pace::Batched;
       }())
 {
 }
 
-Journal::Journal(std::string folder, Sync mode) : folder_(std::move(folder)), mode_(mode)
+Journal::Journal(std::string folder, Pace mode) : folder_(std::move(folder)), mode_(mode)
 {
+    // A folder that cannot be made is known at once, before any step.
+    if (const int e = durable::MakeFolders(folder_)) {
+        errno = e;
+        Fail("folder");
+    }
     pending_.reserve(1 << 16);
     writer_ = std::thread([this] { Run(); });
 }
@@ -298,28 +311,29 @@ void Journal::Folded(std::span<const uint8_t> runs) { Queue(static_cast<uint8_t>
 void Journal::Undone() { Queue(static_cast<uint8_t>(Op::Undo), 0, {}); }
 void Journal::Redone() { Queue(static_cast<uint8_t>(Op::Redo), 0, {}); }
 
-// The UI thread's whole share: the entry's head and bytes appended to the
-// queue, whose buffer the writer hands back, so no allocation in the end.
+// The UI thread's whole share: the entry's length, head and bytes appended
+// to the queue, whose buffer the writer hands back, so no allocation in the
+// end. The writer adds the checksum.
 void Journal::Queue(uint8_t op, uint8_t kind, std::span<const uint8_t> a, std::span<const uint8_t> b)
 {
     std::unique_lock lock(m_);
     if (stop_) return;
-    const std::size_t length = a.size() + b.size();
+    const std::size_t length = ChangeHead + a.size() + b.size();
     const std::size_t at = pending_.size();
-    pending_.resize(at + EntryHead + length);
+    pending_.resize(at + 4 + length);
     uint8_t* p = pending_.data() + at;
     const uint64_t time = static_cast<uint64_t>(Now());
-    p[0] = op;
-    p[1] = kind;
-    p[2] = p[3] = 0;
-    for (int i = 0; i < 4; ++i) p[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(length >> (8 * i));
+    p[4] = op;
+    p[5] = kind;
+    p[6] = p[7] = 0;
     for (int i = 0; i < 8; ++i) p[8 + i] = static_cast<uint8_t>(time >> (8 * i));
-    if (!a.empty()) std::memcpy(p + EntryHead, a.data(), a.size());
-    if (!b.empty()) std::memcpy(p + EntryHead + a.size(), b.data(), b.size());
+    if (!a.empty()) std::memcpy(p + 4 + ChangeHead, a.data(), a.size());
+    if (!b.empty()) std::memcpy(p + 4 + ChangeHead + a.size(), b.data(), b.size());
     const uint64_t mine = ++queued_;
     lock.unlock();
     wake_.notify_one();
-    if (mode_ == Sync::EveryStep) {
+    if (mode_ == Pace::EveryStep) {
         lock.lock();
         synced_.wait(lock, [&] { return done_ >= mine; });
     }
@@ -355,40 +369,57 @@ void Journal::Run()
 }
 
 // Checksums the queued entries and writes them, a start to a file of its
-// own, then syncs.
+// own, then syncs. What could not be written (a full disk for a moment) is
+// never followed by later entries: the file is cut back to its last whole
+// entry and the bytes are tried again with the next write.
 void Journal::Write(std::vector<uint8_t>& work, std::vector<uint8_t>& out)
 {
-    out.clear();
+    out.swap(retry_);
+    retry_.clear();
     std::size_t at = 0;
-    auto flush = [&] {
-        if (fd_ >= 0 && !out.empty() && !WriteAll(fd_, out.data(), out.size())) Fail("write");
-        out.clear();
+    auto start = [&] {
+        if (Supersede(startRetry_)) startRetry_.clear();
     };
-    while (at + EntryHead <= work.size()) {
+    if (!startRetry_.empty()) start();
+    while (at + 4 + ChangeHead <= work.size()) {
         const uint8_t* p = work.data() + at;
-        const std::size_t length = Get(p + 4, 4);
-        if (p[0] == StartOp) {
+        const std::size_t framed = 4 + Get(p, 4);
+        const std::span<const uint8_t> entry(p, framed);
+        if (p[4] == StartOp) {
             // What was queued before a new start is superseded with it.
             out.clear();
-            std::vector<uint8_t> head(Magic, Magic + sizeof Magic);
-            const std::size_t nameLength = length - RecordSize;
-            Put(head, Version, 4);
-            Put(head, nameLength, 4);
-            head.insert(head.end(), p + EntryHead, p + EntryHead + length);
-            head.insert(head.end(), p + 8, p + 16);
-            Put(head, Crc32(head.data(), head.size()), 4);
-            Supersede(head);
+            startRetry_.clear();
+            durable::PutHeader(startRetry_, durable::Kind::RecoveryJournal);
+            durable::Put(startRetry_, entry);
+            durable::Put(startRetry_, durable::Crc32(entry), 4);
+            start();
         } else {
-            out.insert(out.end(), p, p + EntryHead + length);
-            Put(out, Crc32(p, EntryHead + length), 4);
+            durable::Put(out, entry);
+            durable::Put(out, durable::Crc32(entry), 4);
         }
-        at += EntryHead + length;
+        at += framed;
     }
-    flush();
-    if (fd_ >= 0 && ::fdatasync(fd_) != 0) Fail("sync");
+    if (out.empty()) return;
+    if (fd_ < 0 || !startRetry_.empty()) {
+        // No start written yet: the entries wait for it.
+        if (!startRetry_.empty()) retry_.swap(out);
+        out.clear();
+        return;
+    }
+    if (durable::Append(fd_, out.data(), out.size()) != 0) {
+        Fail("write");
+        if (::ftruncate(fd_, static_cast<off_t>(good_)) == 0) ::lseek(fd_, static_cast<off_t>(good_), SEEK_SET);
+        retry_.swap(out);
+    } else if (::fdatasync(fd_) != 0) {
+        Fail("sync");
+        good_ += out.size();
+    } else {
+        good_ += out.size();
+    }
+    out.clear();
 }
 
-void Journal::Supersede(std::span<const uint8_t> head)
+bool Journal::Supersede(std::span<const uint8_t> head)
 {
     std::string path = path_;
     if (path.empty()) {
@@ -410,28 +441,57 @@ void Journal::Supersede(std::span<const uint8_t> head)
         }
         std::lock_guard lock(m_);
         path_.clear();
+        return false;
     };
-    if (savejournal::MakeFolders(folder_) != 0) return drop("folder");
+    if (const int e = durable::MakeFolders(folder_)) {
+        errno = e;
+        return drop("folder");
+    }
     const int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return drop("create");
     // Locked before it takes the journal's name: no moment shows it unowned.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd, head.data(), head.size()) || ::fdatasync(fd) != 0 ||
-        ::rename(fresh.c_str(), path.c_str()) != 0) {
+    if (durable::TryLock(fd) != durable::Locked::Yes || durable::Append(fd, head.data(), head.size()) != 0 ||
+        ::fdatasync(fd) != 0 || ::rename(fresh.c_str(), path.c_str()) != 0) {
+        const int e = errno;
         ::unlink(fresh.c_str());
         ::close(fd);
+        errno = e;
         return drop("start");
     }
-    fileops::detail::SyncFolder(folder_);
+    durable::SyncFolder(folder_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
+    good_ = head.size();
     std::lock_guard lock(m_);
     path_ = path;
+    return true;
 }
 
 void Journal::Fail(const std::string& what)
 {
-    std::lock_guard lock(m_);
-    error_ = what + ": " + std::strerror(errno);
+    const std::string error = what + ": " + std::strerror(errno != 0 ? errno : EIO);
+    std::function<void(const std::string&)> report;
+    {
+        std::lock_guard lock(m_);
+        error_ = error;
+        if (!reported_) report = onFailure_;
+        reported_ = true;
+    }
+    if (report) report(error);
+}
+
+void Journal::OnFailure(std::function<void(const std::string&)> report)
+{
+    std::string pending;
+    std::function<void(const std::string&)> call;
+    {
+        std::lock_guard lock(m_);
+        onFailure_ = std::move(report);
+        call = onFailure_;
+        if (reported_) pending = error_;
+    }
+    // A failure before it was set (the first start) is said now.
+    if (!pending.empty() && call) call(pending);
 }
 
 // --- journals of windows that are gone ----------------------------------
@@ -467,33 +527,15 @@ void Orphan::Remove()
     fd_ = -1;
 }
 
-std::string Orphan::KeepAside()
-{
-    for (int n = 1; n < 1000; ++n) {
-        std::string aside = path_;
-        aside += ".damaged";
-        if (n > 1) aside += '.' + std::to_string(n);
-        // A hard link never replaces a file that exists.
-        if (::link(path_.c_str(), aside.c_str()) == 0) {
-            ::unlink(path_.c_str());
-            return aside;
-        }
-        if (errno != EEXIST) return {};
-    }
-    return {};
-}
+std::string Orphan::KeepAside() { return durable::KeepAside(path_, 2); }
 
 std::vector<Orphan> FindOrphans(const std::string& folder)
 {
     std::vector<Orphan> found;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return found;
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.rfind(Prefix, 0) == 0 && (EndsWith(name, Suffix) || EndsWith(name, NewSuffix))) names.push_back(name);
-    }
-    ::closedir(dir);
+    const durable::Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid()) return found;
+    std::vector<std::string> names = durable::Names(dir.Get(), Prefix, Suffix);
+    for (std::string& n : durable::Names(dir.Get(), Prefix, NewSuffix)) names.push_back(std::move(n));
     std::sort(names.begin(), names.end());
 
     for (const std::string& name : names) {
@@ -504,7 +546,7 @@ std::vector<Orphan> FindOrphans(const std::string& folder)
         }, named{};
         // Locked: its window lives. Replaced since it was opened: a new start
         // of a live window, which holds that one.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        if (durable::TryLock(fd) != durable::Locked::Yes || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
             ::lstat(path.c_str(), &named) != 0 || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
             ::close(fd);
             continue;

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -29,13 +30,17 @@ std::string DiscardButton();
 std::string QuestionText(const std::string& pictureName, int64_t changedSeconds);
 // The message for a journal that cannot be read, kept aside as `keptAs`.
 std::string UnreadableText(const std::string& keptAs);
+// "Obnovitev po nepricakovanem koncu ni mogoca: REASON": this window's
+// journal cannot be written.
+std::string OffText(const std::string& reason);
 
 // Set to "every" for a journal that is durable when each step returns.
-inline constexpr const char* SyncVariable = "PLOSKVAR_RECOVERY_SYNC";
+inline constexpr const char* PaceVariable = "PLOSKVAR_RECOVERY_SYNC";
 
 enum class Op : uint8_t { Step = 1, Fold = 2, Undo = 3, Redo = 4 };
 
-struct Entry {
+// One change of the history, as the journal holds it.
+struct Change {
     Op op = Op::Step;
     StepKind kind{};
     int64_t time = 0;  // seconds since 1970
@@ -46,18 +51,18 @@ struct Contents {
     std::string name;  // the picture's file, "" for none
     RecordBytes base{};
     int64_t started = 0;
-    std::vector<Entry> entries;  // every complete entry
-    bool tailDamaged = false;    // bytes after the last complete entry
-    // When the picture last changed: the last entry's time, else the start.
-    int64_t Changed() const { return entries.empty() ? started : entries.back().time; }
+    std::vector<Change> changes;  // every complete entry after the start
+    bool tailDamaged = false;     // bytes after the last complete entry
+    // When the picture last changed: the last change's time, else the start.
+    int64_t Changed() const { return changes.empty() ? started : changes.back().time; }
 };
 
 // False when the journal's start cannot be read: nothing in it can be used.
 bool Parse(std::span<const uint8_t> bytes, Contents& out);
 
-// `history` := the journal's base as saved under its name, then each entry
+// `history` := the journal's base as saved under its name, then each change
 // in turn, through the history's own calls (so its log writes them again).
-// Stops before an entry that does not fit; returns how many were applied.
+// Stops before a change that does not fit; returns how many were applied.
 std::size_t Replay(const Contents& journal, History& history);
 
 // This window's journal. The file is locked for the life of the object,
@@ -66,12 +71,13 @@ std::size_t Replay(const Contents& journal, History& history);
 // and syncs it, within a second.
 class Journal final : public HistoryLog {
 public:
-    enum class Sync { Batched, EveryStep };
+    // When what is queued reaches the disk: within a second, or before each step returns.
+    enum class Pace { Batched, EveryStep };
 
     // Starts the writer; the file appears in `folder` with the first
-    // Started. The sync mode comes from PLOSKVAR_RECOVERY_SYNC.
+    // Started. The pace comes from PLOSKVAR_RECOVERY_SYNC.
     explicit Journal(std::string folder);
-    Journal(std::string folder, Sync mode);
+    Journal(std::string folder, Pace mode);
     // Writes out and syncs what is queued and stops; the file stays, as
     // after a crash, unless Remove was called.
     ~Journal() override;
@@ -89,6 +95,9 @@ public:
     std::string Path() const;
     // The writer's last error, "" when none.
     std::string Error() const;
+    // Called once, on the writer's thread (or now, when it already failed),
+    // with the reason of the first failure to write the journal.
+    void OnFailure(std::function<void(const std::string&)> report);
 
     void Started(const RecordBytes& committed, const std::string& name) override;
     void Stepped(StepKind kind, std::span<const uint8_t> runs) override;
@@ -100,18 +109,24 @@ private:
     void Queue(uint8_t op, uint8_t kind, std::span<const uint8_t> a, std::span<const uint8_t> b = {});
     void Run();
     void Write(std::vector<uint8_t>& work, std::vector<uint8_t>& out);
-    void Supersede(std::span<const uint8_t> header);
+    bool Supersede(std::span<const uint8_t> header);
     void Fail(const std::string& what);
 
     const std::string folder_;
-    const Sync mode_;
+    const Pace mode_;
     mutable std::mutex m_;
     std::condition_variable wake_, synced_;
-    std::vector<uint8_t> pending_;  // queued entries, not yet checksummed
+    std::vector<uint8_t> pending_;  // queued entries, length and payload, not yet checksummed
     uint64_t queued_ = 0, done_ = 0;
     bool stop_ = false;
     std::string path_, error_;
-    int fd_ = -1;  // the writer's alone
+    std::function<void(const std::string&)> onFailure_;
+    bool reported_ = false;
+    // The writer's alone:
+    int fd_ = -1;
+    uint64_t good_ = 0;                // the file's length up to its last whole entry
+    std::vector<uint8_t> retry_;       // entries not yet written
+    std::vector<uint8_t> startRetry_;  // a start not yet written
     std::thread writer_;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The save that writes the file itself, the bytes it changes journalled first.
+// The save journalled in place: it writes the file itself, the bytes it
+// changes in the rollback journal first.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,40 +39,40 @@ int Materialise(Job& job)
     return 0;
 }
 
-// The old file's first bytes, kept in memory so a failed write in place
-// can be undone.
-struct Undo {
+// The bytes a save in place changes or cuts, kept in memory so a failed
+// write in place can be undone.
+struct OldBytes {
     std::vector<uint8_t> head;
     off_t size = 0;
 };
 
-int RestoreInPlace(int fd, const Undo& undo)
+int RestoreInPlace(int fd, const OldBytes& oldBytes)
 {
-    if (const int e = WriteAt(fd, undo.head.data(), undo.head.size(), 0)) return e;
-    if (::ftruncate(fd, undo.size) != 0) return LastError();
+    if (const int e = WriteAt(fd, oldBytes.head.data(), oldBytes.head.size(), 0)) return e;
+    if (::ftruncate(fd, oldBytes.size) != 0) return LastError();
     return ::fsync(fd) == 0 ? 0 : LastError();
 }
 
 // The write in place itself: the new bytes, the sync, and for an export
 // the cut to their size. A failure before the cut puts the old bytes back
 // (`restored` says whether that worked); after the cut only the copy can.
-int WriteInPlace(Job& job, const Undo& undo, bool& restored)
+int WriteInPlace(Job& job, const OldBytes& oldBytes, bool& restored)
 {
     restored = true;
     const int fd = job.old.Get();
-    int e = Planned(Op::Write);
+    int e = InjectedFault(Op::Write);
     if (!e) e = WriteAt(fd, job.bytes.data(), job.bytes.size(), 0);
-    if (!e) e = Planned(Op::Flush);
+    if (!e) e = InjectedFault(Op::Flush);
     if (!e && ::fsync(fd) != 0) e = LastError();
     if (e) {
-        restored = RestoreInPlace(fd, undo) == 0;
+        restored = RestoreInPlace(fd, oldBytes) == 0;
         return e;
     }
     const auto size = static_cast<off_t>(job.bytes.size());
-    if (job.tail == Tail::Drop && undo.size > size) {
+    if (job.tail == Tail::Drop && oldBytes.size > size) {
         if (::ftruncate(fd, size) != 0) {
             e = LastError();
-            restored = RestoreInPlace(fd, undo) == 0;  // nothing was cut
+            restored = RestoreInPlace(fd, oldBytes) == 0;  // nothing was cut
             return e;
         }
         if (::fsync(fd) != 0) {
@@ -84,15 +85,15 @@ int WriteInPlace(Job& job, const Undo& undo, bool& restored)
 
 // The old bytes a save in place changes: the ones it overwrites, and for
 // an export also the ones its cut drops.
-int ReadUndo(Job& job, Undo& undo)
+int ReadOldBytes(Job& job, OldBytes& oldBytes)
 {
-    undo.size = job.info.st_size;
+    oldBytes.size = job.info.st_size;
     const off_t changed =
-        job.tail == Tail::Drop ? undo.size : std::min<off_t>(undo.size, static_cast<off_t>(job.bytes.size()));
-    undo.head.resize(static_cast<std::size_t>(changed));
+        job.tail == Tail::Drop ? oldBytes.size : std::min<off_t>(oldBytes.size, static_cast<off_t>(job.bytes.size()));
+    oldBytes.head.resize(static_cast<std::size_t>(changed));
     std::size_t got = 0;
-    if (const int e = ReadAt(job.old.Get(), undo.head.data(), undo.head.size(), 0, got)) return e;
-    if (got != undo.head.size()) return EIO;  // shrank under us
+    if (const int e = ReadAt(job.old.Get(), oldBytes.head.data(), oldBytes.head.size(), 0, got)) return e;
+    if (got != oldBytes.head.size()) return EIO;  // shrank under us
     return 0;
 }
 
@@ -101,29 +102,29 @@ int ReadUndo(Job& job, Undo& undo)
 int SaveInPlace(Job& job, Method& how)
 {
     if (const int e = Materialise(job)) return e;
-    Undo undo;
-    if (const int e = Planned(Op::Read)) return e;
-    if (const int e = ReadUndo(job, undo)) return e;
+    OldBytes oldBytes;
+    if (const int e = InjectedFault(Op::Read)) return e;
+    if (const int e = ReadOldBytes(job, oldBytes)) return e;
     const auto size = static_cast<off_t>(job.bytes.size());
-    const off_t finalSize = job.tail == Tail::Drop ? size : std::max(undo.size, size);
+    const off_t finalSize = job.tail == Tail::Drop ? size : std::max(oldBytes.size, size);
     // Past a file-size limit neither the write nor putting the old bytes
     // back would get through: refused before anything changes.
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(std::max(undo.size, size)) > limit.rlim_cur)
+        static_cast<rlim_t>(std::max(oldBytes.size, size)) > limit.rlim_cur)
         return EFBIG;
-    savejournal::Entry journal;
-    if (journal.Begin(job.old.Get(), job.place.folder + "/" + job.place.leaf, undo.head, undo.size, job.bytes,
+    savejournal::Guard journal;
+    if (journal.Begin(job.old.Get(), job.place.folder + "/" + job.place.leaf, oldBytes.head, oldBytes.size, job.bytes,
                       finalSize) == 0) {
-        how = Method::InPlaceCopy;
+        how = Method::InPlaceJournalled;
     } else {
         how = Method::InPlaceSingle;
         savejournal::Say(savejournal::NoJournalText(job.shown));
     }
-    // Planned before the write: once the new bytes are synced, the close cannot lose them.
-    if (const int e = Planned(Op::Close)) return e;
+    // Failed before the write: once the new bytes are synced, the close cannot lose them.
+    if (const int e = InjectedFault(Op::Close)) return e;
     bool restored = true;
-    if (const int e = WriteInPlace(job, undo, restored)) {
+    if (const int e = WriteInPlace(job, oldBytes, restored)) {
         // Only what was put back ends the journal; else the next open rolls back.
         if (!restored) journal.Keep();
         return e;

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rollback journal of saves written in place. Before the first byte of
-// a file changes, the bytes that will be overwritten, the old length and a
-// checksum go to $XDG_STATE_HOME/ploskvar/save-*.journal (synced with its
-// folder); the saving process holds a lock on it until the file is written
-// and synced, then removes it. A journal nobody holds belongs to a save that
-// died: the next open, save or --info of the file, or the window's start,
-// puts the old bytes back and says so once.
+// a file changes, the bytes that will be overwritten, the old length and the
+// new bytes' hash go to $XDG_STATE_HOME/ploskvar/save-*.journal, one entry
+// of the kit's frame format (storage/durable.h), synced with its folder; the
+// saving process holds a lock on it until the file is written and synced,
+// then removes it. A journal nobody holds belongs to a save that died: the
+// next open, save or --info of the file, or the window's start, puts the old
+// bytes back and says so once. Journals of the format before the frames
+// are still read.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -19,8 +21,10 @@
 
 using SaveReport = std::function<void(const std::string&)>;
 
-// Rolls back every save in the state folder whose process died in the
-// middle, and reports each once; returns how many were rolled back.
+// Rolls back saves in the state folder whose process died in the middle,
+// and reports each once; returns how many were rolled back. A start judges
+// a few journals at random (16), so its cost stays bounded; an open or a
+// save of a file always settles that file's own.
 int RollBackInterruptedSaves(const SaveReport& report);
 
 // Where the rollbacks found by an open or a save, and the saves that could
@@ -29,36 +33,34 @@ void SetSaveReport(SaveReport report);
 
 namespace savejournal {
 
-// $XDG_STATE_HOME/ploskvar, else ~/.local/state/ploskvar; "" when neither is known.
-std::string Folder();
-
-// Makes `path` and the folders above it (mode 0700); 0 or an error number.
-int MakeFolders(const std::string& path);
-
 std::string InterruptedText(const std::string& name);
+// The file was changed after its save died: it was left alone and its
+// journal kept aside as `keptAs`.
+std::string ChangedText(const std::string& name, const std::string& keptAs);
+// The file the journal names is gone from its name: said once at a start.
+std::string GoneText(const std::string& name);
+// The journal of the file is damaged or not ours: kept aside as `keptAs`.
+std::string DamagedText(const std::string& name, const std::string& keptAs);
 std::string NoJournalText(const std::string& name);
 
 // Says `text` where SetSaveReport put it.
 void Say(const std::string& text);
 
 // Before the file at `path` (described by `info`, symlinks followed) is
-// read or saved: rolls back a dead save of it and says so.
-void RollBackFile(const std::string& path, const struct stat& info);
+// read or saved: rolls back a dead save of it and says so. A journal of it
+// that another process holds (a save or a rollback running) is waited for;
+// false when one is still held after the limit: the file is not to be read.
+[[nodiscard]] bool RollBackFile(const std::string& path, const struct stat& info);
+// How long RollBackFile waits for a journal another process holds (10 s; for the tests).
+void SetWaitLimit(std::chrono::milliseconds limit);
 
-// 16 random hex digits.
-std::string UniqueHex();
-
-// A key of this user's, kept in the state folder, that marks a hidden file
-// as made by one of our saves (a process-local one when there is no folder).
-std::array<uint8_t, 32> Key();
-
-// One save in place of the open file `target`.
-class Entry {
+// The journal that guards one save in place of the open file `target`.
+class Guard {
 public:
-    Entry() = default;
-    ~Entry();  // an entry neither finished nor kept is removed
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
+    Guard() = default;
+    ~Guard();  // a journal neither finished nor kept is removed
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
 
     // Writes and syncs the journal: `old` are the target's bytes from
     // offset 0 that the save changes or cuts, `oldLength` its size now;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every file the program writes goes through here: the bytes replace the
-// file at `path` as a whole, or not at all.
+// Bytes held in memory saved as a whole file through fileops::Save (the
+// settings; a picture, an export or a bitmap call fileops::Save itself):
+// they replace the file at `path` as a whole, or not at all.
 #pragma once
 
 #include <cstdint>

@@ -28,6 +28,7 @@
 #include "core/model/record.h"
 #include "export_pictures.h"
 #include "formats/export.h"
+#include "storage/durable.h"
 #include "storage/recovery.h"
 #include "storage/save_journal.h"
 #include "tools.h"
@@ -659,7 +660,7 @@ std::string KillASaveOfTheCube(const std::function<std::string(const std::string
     const int fd = ::open(path("cube.3dg").c_str(), O_RDWR);
     EXPECT_GE(fd, 0);
     const std::string fresh(old.size(), '\x7f');
-    savejournal::Entry journal;
+    savejournal::Guard journal;
     EXPECT_EQ(
         journal.Begin(fd, path("cube.3dg"), {reinterpret_cast<const uint8_t*>(old.data()), old.size()},
                       static_cast<off_t>(old.size()), {reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()},
@@ -698,12 +699,15 @@ TEST_F(Cli, TheWindowsStartRollsBackAKilledSave)
     window.start(PLOSKVAR_EXE, {});
     ASSERT_TRUE(window.waitForStarted(10000));
     // The old bytes go back first and the journal goes after them: wait for both.
-    const auto journals = [] { return QDir(Q(savejournal::Folder())).entryList({"save-*.journal"}); };
+    const auto journals = [] { return QDir(Q(durable::StateFolder())).entryList({"save-*.journal"}); };
     for (int i = 0; i < 200 && (Read("cube.3dg") != old || !journals().isEmpty()); ++i) window.waitForFinished(50);
     EXPECT_EQ(Read("cube.3dg"), old);
     EXPECT_EQ(journals(), QStringList{});
     window.kill();
     window.waitForFinished(10000);
+    // The killed window's own recovery journal is not this test's business.
+    for (const QString& n : QDir(Q(durable::StateFolder())).entryList({"recovery-*"}, QDir::Files))
+        QFile::remove(Q(durable::StateFolder()) + "/" + n);
 }
 
 // Where the program keeps its journals: $XDG_STATE_HOME/ploskvar (the test

@@ -51,7 +51,7 @@ const char* Name(Op op)
         case Op::Read: return "read";
         case Op::Write: return "write";
         case Op::Flush: return "flush";
-        case Op::Commit: return "commit";
+        case Op::Name: return "name";
         case Op::Close: return "close";
     }
     return "?";
@@ -201,7 +201,7 @@ TEST_F(FileFaults, EveryStepFailingAtEveryCallIsReportedOnceAndTouchesNothing)
 {
     const Command commands[] = {Command::Open, Command::OpenLonger, Command::SaveNew, Command::SaveOver,
                                 Command::SaveLinked};
-    const Op ops[] = {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Commit, Op::Close};
+    const Op ops[] = {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Name, Op::Close};
     for (const Command c : commands) {
         for (const Op op : ops) {
             const int calls = CleanCalls(c, op);
@@ -244,8 +244,8 @@ TEST_F(FileFaults, EveryCommandGoesThroughTheSeam)
     } cases[] = {
         {Command::Open, Op::Open, 1},      {Command::Open, Op::Read, 1},      {Command::Open, Op::Close, 1},
         {Command::SaveNew, Op::Open, 1},   {Command::SaveNew, Op::Write, 1},  {Command::SaveNew, Op::Flush, 1},
-        {Command::SaveNew, Op::Commit, 1}, {Command::SaveOver, Op::Open, 2},  {Command::SaveOver, Op::Read, 1},
-        {Command::SaveOver, Op::Write, 2}, {Command::SaveOver, Op::Close, 1}, {Command::SaveOver, Op::Commit, 1},
+        {Command::SaveNew, Op::Name, 1}, {Command::SaveOver, Op::Open, 2},  {Command::SaveOver, Op::Read, 1},
+        {Command::SaveOver, Op::Write, 2}, {Command::SaveOver, Op::Close, 1}, {Command::SaveOver, Op::Name, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(Name(k.c)) + ", " + Name(k.op));

@@ -346,7 +346,7 @@ TEST_F(Commands, FailedSaveLeavesTheOldFileTheStateAndNoTemporaryFile)
         {"old.3dg", {Fault{Op::Open, 2, EACCES, false}}, "File access denied"},  // read-only folder
         {"old.3dg", {Fault{Op::Write, 1, ENOSPC, false}}, "Disk full"},
         {"old.3dg", {Fault{Op::Flush, 1, ENOSPC, false}}, "Disk full"},
-        {"old.3dg", {Fault{Op::Commit, 1, EIO, false}}, "I/O error 5"},
+        {"old.3dg", {Fault{Op::Name, 1, EIO, false}}, "I/O error 5"},
         {"new.3dg", {Fault{Op::Write, 1, EDQUOT, false}}, "Disk full"},
     };
     for (const auto& c : cases) {

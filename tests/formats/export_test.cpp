@@ -385,7 +385,7 @@ TEST_F(ExportScreen, AFailedWriteLeavesTheOldFileAndNoTemporary)
     const std::string path = Path("old.svg");
     WriteAll(path, Pattern(300, 3));
     {
-        fileops::FaultScope faults({fileops::Fault{fileops::Op::Commit, 1, ENOSPC}});
+        fileops::FaultScope faults({fileops::Fault{fileops::Op::Name, 1, ENOSPC}});
         EXPECT_EQ(ExportPicture(exportpics::Cube(), ExportFormat::Svg, {}, path), "Disk full");
     }
     EXPECT_EQ(ReadAll(path), Pattern(300, 3));

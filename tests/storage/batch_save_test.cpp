@@ -32,7 +32,7 @@ protected:
         for (const auto& [name, bytes] : outputs) group.push_back(batchsave::Stage(Path(name), bytes, tail));
         grouped_.clear();
         for (const auto& s : group) grouped_.push_back(s.Grouped());
-        return batchsave::Commit(group, options);
+        return batchsave::Publish(group, options);
     }
     std::vector<bool> grouped_;
 };
@@ -99,10 +99,10 @@ TEST_F(BatchSave, AFailedDataSyncFailsItsOutputsAndNamesNone)
 {
     const Bytes old = Pattern(900, 10);
     WriteAll(Path("b.svg"), old);
-    for (const batchsave::Sync mode : {batchsave::Sync::Files, batchsave::Sync::FileSystem}) {
+    for (const batchsave::Durability mode : {batchsave::Durability::Files, batchsave::Durability::FileSystem}) {
         SCOPED_TRACE(static_cast<int>(mode));
         batchsave::Options options;
-        options.sync = mode;
+        options.durability = mode;
         options.dataSyncFault = [](const std::string& path) {
             return path.ends_with("/b.svg") || path.ends_with("/c.svg") ? EIO : 0;
         };
@@ -238,6 +238,23 @@ TEST_F(BatchSave, FileStepCountsStayExactOnManyThreads)
     for (std::thread& t : pool) t.join();
     EXPECT_EQ(fileops::Calls(fileops::Op::Open), Threads * Each);
     fileops::ResetFaults();
+}
+
+// A batch killed after naming an output's new file under its hidden name
+// leaves that complete file; the next batch of the same output removes it,
+// as the single save does, and leaves hidden files not ours alone.
+TEST_F(BatchSave, AKilledBatchsCompleteHiddenFilesGoWithTheNextBatch)
+{
+    WriteAll(Path("a.svg"), Pattern(300, 1));
+    const std::string leftover = fileops::TemporaryName("a.svg");
+    WriteAll(Path(leftover), Pattern(500, 2));
+    std::string forged = fileops::TemporaryName("a.svg");
+    forged[1 + 5 + 1] = forged[1 + 5 + 1] == '0' ? '1' : '0';
+    WriteAll(Path(forged), Pattern(10, 3));
+    const std::vector<int> saved = SaveAll({{"a.svg", Pattern(400, 4)}, {"b.svg", Pattern(400, 5)}});
+    EXPECT_EQ(saved, (std::vector<int>{0, 0}));
+    EXPECT_EQ(ReadAll(Path("a.svg")), Pattern(400, 4));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{forged, "a.svg", "b.svg"}));
 }
 
 }  // namespace

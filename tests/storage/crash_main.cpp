@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/model/record.h"
+#include "storage/durable.h"
 #include "storage/fileops.h"
 #include "storage/save_journal.h"
 
@@ -290,7 +291,7 @@ Counts Run(Kind kind, int trials, std::mt19937& random)
             ++c.broken;
         }
         if (!journals().empty()) {
-            std::fprintf(stderr, "trial %d: a journal stayed after the open\n", t);
+            std::fprintf(stderr, "trial %d: a journal stayed after the open (%s)\n", t, journals().front().c_str());
             ++c.broken;
         }
         for (const auto& [name, bytes] : s.decoys) {
@@ -339,15 +340,215 @@ Counts Run(Kind kind, int trials, std::mt19937& random)
     return c;
 }
 
+// ---- the journal's edges: a save in place over a hard-linked picture is
+// killed, and with its journal left:
+//   replaced: another picture is copied over the file (the same inode), and
+//     the next open must leave that picture as it is and say so;
+//   two openers: two processes open the file at once, and neither may read
+//     a torn file;
+//   rollback killed: the rollback itself is killed at a random moment, and
+//     the next open must leave a whole file and the rollback must have been
+//     said by one of them.
+enum class Edge { Replaced, TwoOpeners, RollbackKilled };
+
+const char* NameOf(Edge e)
+{
+    switch (e) {
+        case Edge::Replaced: return "file replaced after the kill";
+        case Edge::TwoOpeners: return "two openers at once";
+        case Edge::RollbackKilled: return "rollback killed half way";
+    }
+    return "?";
+}
+
+std::size_t JournalCount(const std::string& folder)
+{
+    std::size_t n = 0;
+    for (const std::string& name : Names(folder))
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0) ++n;
+    return n;
+}
+
+// Reads the file through the program's open: 0 and the bytes, or the error.
+int ReadThroughOpen(const std::string& path, Bytes& into, int& said)
+{
+    said = 0;
+    SetSaveReport([&said](const std::string&) { ++said; });
+    fileops::Reader r;
+    if (const int e = r.Open(path)) return e;
+    uint64_t size = 0;
+    r.Size(size);
+    into.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    const int e = r.Read(into.data(), into.size(), got);
+    into.resize(got);
+    r.Close();
+    return e;
+}
+
+int RunEdge(Edge edge, int kills, std::mt19937& random)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/ploskvar-crash-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) return 1;
+    const std::string base = buf.data();
+    const std::string state = base + "/state";
+    ::mkdir(state.c_str(), 0700);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    savejournal::SetWaitLimit(std::chrono::milliseconds(10000));
+    Setup s;
+    if (!MakeSetup(Kind::HardLink, base, s)) return 1;
+    // The other user's picture, copied over the file after the kill.
+    const Bytes other = Picture(77);
+    const std::string journals = state + "/ploskvar";
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) SaveOnce(s, i % 2 != 0);
+    SaveOnce(s, true);
+    const long range = std::max<long>(
+        50,
+        4 * std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() /
+            11);
+    int withJournal = 0, broken = 0, kept = 0, said = 0, rollbackKills = 0;
+    for (int t = 0; t < kills; ++t) {
+        const Bytes before = ReadAll(s.path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 0;; ++i) SaveOnce(s, (i + (before == s.wholeA)) % 2 != 0);
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, range)(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const bool left = JournalCount(journals) > 0;
+        const Bytes atKill = ReadAll(s.path);
+        const bool torn = atKill != s.wholeA && atKill != s.wholeB;
+        withJournal += left;
+        if (edge == Edge::Replaced && left) {
+            Bytes whole = other;
+            whole.resize(s.wholeA.size(), 9);
+            WriteAll(s.path, whole);  // same inode, as cp does
+            Bytes now;
+            int told = 0;
+            if (ReadThroughOpen(s.twin, now, told) != 0 || now != whole || ReadAll(s.path) != whole ||
+                JournalCount(journals) != 0 || told != 1) {
+                std::fprintf(stderr, "trial %d: a file replaced after the kill was not left alone and said\n", t);
+                ++broken;
+            } else {
+                ++kept;
+            }
+        } else if (edge == Edge::TwoOpeners && left) {
+            int pipes[2][2];
+            pid_t readers[2];
+            for (int k = 0; k < 2; ++k) {
+                if (::pipe(pipes[k]) != 0) return 1;
+                readers[k] = ::fork();
+                if (readers[k] == 0) {
+                    Bytes now;
+                    int told = 0;
+                    const int e = ReadThroughOpen(k ? s.twin : s.path, now, told);
+                    const char verdict = e ? 'e' : (now == s.wholeA || now == s.wholeB) ? (told ? 'r' : 'w') : 't';
+                    (void)!::write(pipes[k][1], &verdict, 1);
+                    ::_exit(0);
+                }
+            }
+            int rolled = 0;
+            for (int k = 0; k < 2; ++k) {
+                char verdict = '?';
+                (void)!::read(pipes[k][0], &verdict, 1);
+                ::waitpid(readers[k], nullptr, 0);
+                ::close(pipes[k][0]);
+                ::close(pipes[k][1]);
+                if (verdict != 'r' && verdict != 'w') {
+                    std::fprintf(stderr, "trial %d: an opener read %s\n", t,
+                                 verdict == 't' ? "a torn file" : "nothing");
+                    ++broken;
+                }
+                rolled += verdict == 'r';
+            }
+            said += rolled;
+            if (rolled > 1) {
+                std::fprintf(stderr, "trial %d: both openers rolled back\n", t);
+                ++broken;
+            }
+        } else if (edge == Edge::RollbackKilled && left) {
+            int pipe[2];
+            if (::pipe(pipe) != 0) return 1;
+            const pid_t roller = ::fork();
+            if (roller == 0) {
+                (void)RollBackInterruptedSaves([&](const std::string&) { (void)!::write(pipe[1], "r", 1); });
+                ::_exit(0);
+            }
+            ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, 400)(random)));
+            ::kill(roller, SIGKILL);
+            ::waitpid(roller, nullptr, 0);
+            ++rollbackKills;
+            ::close(pipe[1]);
+            char r = 0;
+            const bool toldByKilled = ::read(pipe[0], &r, 1) == 1;
+            ::close(pipe[0]);
+            Bytes now;
+            int told = 0;
+            const int e = ReadThroughOpen(s.path, now, told);
+            const bool whole = e == 0 && (now == s.wholeA || now == s.wholeB);
+            // Torn at the kill: the rollback that mended it was said by one of them.
+            if (!whole || JournalCount(journals) != 0 || (torn && !toldByKilled && told == 0)) {
+                std::fprintf(stderr, "trial %d: after a killed rollback: %s\n", t,
+                             !whole                   ? "not a whole file"
+                             : JournalCount(journals) ? "a journal stayed"
+                                                      : "not said");
+                ++broken;
+            }
+            said += toldByKilled || told;
+        } else if (left) {
+            int told = 0;
+            Bytes now;
+            (void)ReadThroughOpen(s.path, now, told);
+        }
+        // Back to a known start for the next trial.
+        SetSaveReport([](const std::string&) {});
+        for (const std::string& n : Names(journals))
+            if (n.find(".damaged") != std::string::npos) ::unlink((journals + "/" + n).c_str());
+        if (SaveOnce(s, true) != 0) ++broken;
+        if (t % 2) SaveOnce(s, false);
+    }
+    for (const std::string& n : Names(s.folder)) ::unlink((s.folder + "/" + n).c_str());
+    ::rmdir(s.folder.c_str());
+    for (const std::string& n : Names(journals)) ::unlink((journals + "/" + n).c_str());
+    ::rmdir(journals.c_str());
+    ::rmdir(state.c_str());
+    ::rmdir(base.c_str());
+    std::printf("crash %s: %d kills of the save (within %ld us), journal left %d", NameOf(edge), kills, range,
+                withJournal);
+    if (edge == Edge::Replaced) std::printf(", replaced file left alone and said %d", kept);
+    if (edge == Edge::TwoOpeners) std::printf(", rolled back and said %d", said);
+    if (edge == Edge::RollbackKilled) std::printf(", rollbacks killed %d, said %d", rollbackKills, said);
+    std::printf(", broken %d\n", broken);
+    std::fflush(stdout);
+    return broken;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // --edges: the journal's edges, a test of its own.
+    const bool edges = argc > 1 && std::string(argv[1]) == "--edges";
+    if (edges) {
+        --argc;
+        ++argv;
+    }
     const int trials = argc > 1 ? std::atoi(argv[1]) : 300;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
     std::printf("crash seed %u%s\n", seed, Root() ? " (saving as nobody)" : "");
     std::mt19937 random(seed);
     int broken = 0;
+    if (edges) {
+        for (const Edge edge : {Edge::Replaced, Edge::TwoOpeners, Edge::RollbackKilled})
+            broken += RunEdge(edge, trials, random);
+        std::printf("crash: %s\n", broken ? "FAILED" : "passed");
+        return broken ? 1 : 0;
+    }
     for (const Kind kind : {Kind::Replace, Kind::HardLink, Kind::Identity, Kind::ReadOnlyFolder, Kind::ExportHardLink,
                             Kind::ExportReadOnlyFolder})
         broken += Run(kind, trials, random).broken;

@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SeamSave,
                                            SeamCase{Op::Close, 2, true, EIO, "I/O error 5", false, true},
                                            SeamCase{Op::Flush, 1, false, ENOSPC, "Disk full", true, false},
                                            SeamCase{Op::Flush, 1, true, ENOSPC, "Disk full", true, true},
-                                           SeamCase{Op::Commit, 1, false, EXDEV, "I/O error 18", true, false},
-                                           SeamCase{Op::Commit, 2, false, EACCES, "File access denied", false, true},
-                                           SeamCase{Op::Commit, 1, true, EIO, "I/O error 5", true, true}));
+                                           SeamCase{Op::Name, 1, false, EXDEV, "I/O error 18", true, false},
+                                           SeamCase{Op::Name, 2, false, EACCES, "File access denied", false, true},
+                                           SeamCase{Op::Name, 1, true, EIO, "I/O error 5", true, true}));
 
 class SeamRead : public TempFolder, public ::testing::WithParamInterface<SeamCase> {};
 

@@ -9,9 +9,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +26,7 @@
 #include "core/model/history.h"
 #include "core/model/record.h"
 #include "io_fixture.h"
+#include "journal_fixtures.h"
 #include "storage/recovery.h"
 
 namespace {
@@ -76,7 +84,7 @@ void Edit(TSlika& p, std::mt19937& rng)
 // Drives a history with a journal the way a window does: steps, commits
 // that are no step, undo and redo.
 struct Window {
-    explicit Window(const std::string& folder, Journal::Sync mode = Journal::Sync::Batched)
+    explicit Window(const std::string& folder, Journal::Pace mode = Journal::Pace::Batched)
         : journal(std::make_unique<Journal>(folder, mode))
     {
         history.SetLog(journal.get());
@@ -140,18 +148,24 @@ uint32_t Crc(const uint8_t* p, std::size_t n)
     return ~c;
 }
 
-// Every entry of the journal at `path` gets the time `when`.
+uint32_t Le(const Bytes& b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+}
+
+// Every change of the journal at `path` gets the time `when`. The layout:
+// a header of 20 bytes, then entries of length (4), payload, CRC-32 (4);
+// the first is the start, each payload has its time at bytes 4 to 11.
 void Restamp(const std::string& path, int64_t when)
 {
     Bytes b = ReadAll(path);
-    const std::size_t nameLength = b[12] | (b[13] << 8) | (b[14] << 16) | (std::size_t{b[15]} << 24);
-    std::size_t at = 16 + nameLength + RecordSize + 12;
-    while (at + 20 <= b.size()) {
-        const std::size_t length = b[at + 4] | (b[at + 5] << 8) | (b[at + 6] << 16);
+    std::size_t at = 20 + 8 + Le(b, 20);
+    while (at + 8 <= b.size()) {
+        const std::size_t length = Le(b, at);
         for (int i = 0; i < 8; ++i) b[at + 8 + i] = static_cast<uint8_t>(static_cast<uint64_t>(when) >> (8 * i));
-        const uint32_t c = Crc(b.data() + at, 16 + length);
-        for (int i = 0; i < 4; ++i) b[at + 16 + length + i] = static_cast<uint8_t>(c >> (8 * i));
-        at += 20 + length;
+        const uint32_t c = Crc(b.data() + at, 4 + length);
+        for (int i = 0; i < 4; ++i) b[at + 4 + length + i] = static_cast<uint8_t>(c >> (8 * i));
+        at += 8 + length;
     }
     WriteAll(path, b);
 }
@@ -178,7 +192,7 @@ TEST_F(RecoveryTest, AWindowThatIsGoneIsReplayedExactlyWithItsUndoAndRedo)
     EXPECT_FALSE(found[0].contents.tailDamaged);
     EXPECT_EQ(found[0].contents.name, w.name);
     History replayed;
-    EXPECT_EQ(recovery::Replay(found[0].contents, replayed), found[0].contents.entries.size());
+    EXPECT_EQ(recovery::Replay(found[0].contents, replayed), found[0].contents.changes.size());
     EXPECT_FALSE(replayed.AtSaved());
     ExpectSameHistory(expected, replayed);
 }
@@ -345,7 +359,7 @@ TEST_F(RecoveryTest, SaveStartsTheJournalAnewFromTheSavedRecord)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].contents.name, "/tmp/drugo.3dg");
     EXPECT_EQ(found[0].contents.base, saved);
-    ASSERT_EQ(found[0].contents.entries.size(), 1u);
+    ASSERT_EQ(found[0].contents.changes.size(), 1u);
     History h;
     recovery::Replay(found[0].contents, h);
     EXPECT_EQ(h.UndoCount(), 1u);
@@ -390,7 +404,7 @@ TEST_F(RecoveryTest, KeptJournalTakesNoMoreEntries)
 
 TEST_F(RecoveryTest, EverySyncHasTheStepInTheFileWhenItReturns)
 {
-    Window w(folder, Journal::Sync::EveryStep);
+    Window w(folder, Journal::Pace::EveryStep);
     const std::string path = w.journal->Path();
     ASSERT_FALSE(path.empty());
     for (int i = 1; i <= 5; ++i) {
@@ -398,7 +412,7 @@ TEST_F(RecoveryTest, EverySyncHasTheStepInTheFileWhenItReturns)
         w.history.EndStep(w.pic, StepKind::Drag);
         recovery::Contents c;
         ASSERT_TRUE(recovery::Parse(ReadAll(path), c));
-        EXPECT_EQ(c.entries.size(), static_cast<std::size_t>(i));
+        EXPECT_EQ(c.changes.size(), static_cast<std::size_t>(i));
     }
 }
 
@@ -424,6 +438,101 @@ TEST_F(RecoveryTest, OrphansComeNewestFirst)
     EXPECT_EQ(found[1].Path(), paths[2]);
     EXPECT_EQ(found[2].Path(), paths[0]);
     EXPECT_EQ(found[0].contents.Changed(), 1800000000 + 3 * day);
+}
+
+// A journal left by the program before the frame format (written by it,
+// tests/storage/fixtures) is still offered and replayed: a crash just
+// before an upgrade loses nothing.
+TEST_F(RecoveryTest, AJournalOfTheFormatBeforeTheFramesIsStillOfferedAndReplayed)
+{
+    const std::string fixtures = FixtureFolder();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    WriteAll(folder + "/recovery-1-00000000.journal", ReadAll(fixtures + "/recovery-v1.journal"));
+    auto found = Orphans(folder);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(found[0].readable);
+    EXPECT_FALSE(found[0].contents.tailDamaged);
+    EXPECT_EQ(found[0].contents.name, "/tmp/ploskvar-fixture/slika.3dg");
+    // Six new points, an undo and a change that was no step.
+    EXPECT_EQ(found[0].contents.changes.size(), 8u);
+    History h;
+    EXPECT_EQ(recovery::Replay(found[0].contents, h), 8u);
+    EXPECT_EQ(AsBytes(h.Committed()), ReadAll(fixtures + "/recovery-v1.expected"));
+    EXPECT_EQ(h.UndoCount(), 5u);
+    EXPECT_FALSE(h.AtSaved());
+}
+
+// No usable state folder (its place a file): the window is told once why,
+// however many steps follow.
+TEST_F(RecoveryTest, AJournalThatCannotBeWrittenSaysSoOnce)
+{
+    const std::string place = dir.path().toStdString() + "/state";
+    WriteAll(place, {1});
+    std::mutex m;
+    std::vector<std::string> said;
+    {
+        std::mt19937 rng(5);
+        Window w(place + "/ploskvar", Journal::Pace::EveryStep);
+        w.journal->OnFailure([&](const std::string& reason) {
+            std::lock_guard lock(m);
+            said.push_back(reason);
+        });
+        w.Steps(5, rng);
+        w.journal->Flush();
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "folder: Not a directory");
+    EXPECT_EQ(recovery::OffText(said[0]), "Obnovitev po nepricakovanem koncu ni mogoca: folder: Not a directory");
+}
+
+// A full disk for a moment tears no entry that later ones follow: every
+// step comes back once there is room again.
+TEST_F(RecoveryTest, AFailedWriteIsNeverFollowedByLaterEntries)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        std::mt19937 rng(6);
+        Window w(folder, Journal::Pace::EveryStep);
+        for (int i = 0; i < 10; ++i) {
+            Edit(w.pic, rng);
+            w.history.EndStep(w.pic, StepKind::Drag);
+        }
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t room = limit.rlim_cur;
+        struct stat info {};
+        ::stat(w.journal->Path().c_str(), &info);
+        // Room for part of the next entry only.
+        limit.rlim_cur = static_cast<rlim_t>(info.st_size) + 30;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 10; ++i) {
+            Edit(w.pic, rng);
+            w.history.EndStep(w.pic, StepKind::Drag);
+        }
+        limit.rlim_cur = room;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 10; ++i) {
+            Edit(w.pic, rng);
+            w.history.EndStep(w.pic, StepKind::Drag);
+        }
+        w.journal->Flush();
+        const bool same = w.journal->Error().rfind("write: ", 0) == 0;
+        WriteAll(folder + "/../committed", AsBytes(w.history.Committed()));
+        w.journal->Keep();
+        ::_exit(same ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto found = Orphans(folder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].contents.tailDamaged);
+    History h;
+    EXPECT_EQ(recovery::Replay(found[0].contents, h), 30u);
+    EXPECT_EQ(AsBytes(h.Committed()), ReadAll(folder + "/../committed"));
 }
 
 TEST(RecoveryText, QuestionNamesThePictureAndWhenItChanged)

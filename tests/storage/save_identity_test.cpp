@@ -107,7 +107,7 @@ TEST_F(SaveIdentity, HardLinksAllSeeTheNewContentAndNoCopyStays)
     const struct stat before = StatOf(Path("a.3dg"));
     Method how = Method::Replaced;
     ASSERT_EQ(SaveTwoPoints("a.3dg", &how), 0);
-    EXPECT_EQ(how, Method::InPlaceCopy);
+    EXPECT_EQ(how, Method::InPlaceJournalled);
     const struct stat after = StatOf(Path("a.3dg"));
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_nlink, 2u);
@@ -260,7 +260,7 @@ TEST_F(SaveIdentity, EveryFailingStepLeavesTheFileAsItWas)
     const Bytes shorter = Pattern(5000, 9);
     for (const bool linked : {false, true}) {
         for (const Tail tail : {Tail::Keep, Tail::Drop}) {
-            for (const Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Commit, Op::Close}) {
+            for (const Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Name, Op::Close}) {
                 auto prepare = [&] {
                     QFile::remove(QString::fromStdString(Path("b.3dg")));
                     QFile::remove(QString::fromStdString(Path("a.3dg")));

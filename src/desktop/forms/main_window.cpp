@@ -46,8 +46,8 @@
 #include "desktop/widgets/glyphs.h"
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
+#include "storage/durable.h"
 #include "storage/recovery.h"
-#include "storage/save_journal.h"
 
 namespace {
 
@@ -180,8 +180,13 @@ MainWindow::MainWindow(std::unique_ptr<WindowDialogs> dialogs)
     st.Modified = false;
     st.onModified.call = [this](bool modified) { setWindowModified(modified); };
     // Every step from here on is kept for a recovery after a crash.
-    journal_ = std::make_unique<recovery::Journal>(savejournal::Folder());
+    journal_ = std::make_unique<recovery::Journal>(durable::StateFolder());
     st.history.SetLog(journal_.get());
+    // Said once, when the journal cannot be written: work is then not kept for a crash.
+    journal_->OnFailure([this](const std::string& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { prompter_.Dlg().Information(recovery::OffText(reason)); }, Qt::QueuedConnection);
+    });
     MarkSaved(st);
     st.ComboDropped = false;
     st.SelCount = 0;

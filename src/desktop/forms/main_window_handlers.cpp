@@ -47,8 +47,8 @@
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/screenfit.h"
 #include "desktop/widgets/speedbutton.h"
+#include "storage/durable.h"
 #include "storage/recovery.h"
-#include "storage/save_journal.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ void MainWindow::ImportAtStart(const std::string& path, bool fit)
     ImportPath(st, surface_, prompter_, host_, path, {fit, false});
 }
 
-void MainWindow::OfferRecovery() { ::OfferRecovery(st, surface_, prompter_, host_, savejournal::Folder()); }
+void MainWindow::OfferRecovery() { ::OfferRecovery(st, surface_, prompter_, host_, durable::StateFolder()); }
 
 void MainWindow::EndBySignal(int signal)
 {

@@ -7,19 +7,12 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>  // renameat2
 #include <span>
-#include <thread>
 #include <utility>
 
 #include "commands/recent.h"
+#include "storage/settings_file.h"
 #include "storage/writefile.h"
 
 namespace {
@@ -270,88 +263,21 @@ QString EscapedValue(const QStringList& items)
     return escaped.join(QLatin1String(", "));
 }
 
-// ---- The file itself ----
+// ---- The file itself: storage/settings_file.h ----
 
 struct FileBytes {
     bool exists = false;
-    bool regular = false;  // a regular file of at most MaxFileSize bytes
+    bool regular = false;
     QByteArray bytes;
 };
 
-// Never blocks and never reads more than the limit: a FIFO, a device, a
-// folder or a larger file is left unread.
 FileBytes ReadSmallFile(const QString& path)
 {
-    FileBytes out;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        out.exists = errno != ENOENT && errno != ENOTDIR;
-        return out;
-    }
-    out.exists = true;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= Settings::MaxFileSize) {
-        // One byte more than the limit tells a file that grew meanwhile.
-        out.bytes.resize(static_cast<qsizetype>(Settings::MaxFileSize + 1));
-        qsizetype got = 0;
-        bool failed = false;
-        while (got < out.bytes.size()) {
-            const ssize_t n = ::read(fd, out.bytes.data() + got, static_cast<size_t>(out.bytes.size() - got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) failed = true;
-            if (n <= 0) break;
-            got += n;
-        }
-        out.bytes.truncate(got);
-        out.regular = !failed && got <= Settings::MaxFileSize;
-    }
-    ::close(fd);
-    return out;
+    const settingsfile::Contents read =
+        settingsfile::Read(QFile::encodeName(path).toStdString(), static_cast<std::size_t>(Settings::MaxFileSize));
+    return {read.exists, read.regular,
+            QByteArray(reinterpret_cast<const char*>(read.bytes.data()), static_cast<qsizetype>(read.bytes.size()))};
 }
-
-// Moves the file to the first free "<file>.damaged", "<file>.damaged.1", ...
-void KeepAside(const QString& file)
-{
-    const QByteArray from = QFile::encodeName(file);
-    for (int n = 0; n < 1000; ++n) {
-        const QString name = file + QLatin1String(".damaged") + (n ? QLatin1Char('.') + QString::number(n) : QString());
-        const QByteArray to = QFile::encodeName(name);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return;
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) return;
-        // A file system without the flag: the check and the move are two steps.
-        struct stat st {};
-        if (::lstat(to.constData(), &st) == 0) continue;
-        ::rename(from.constData(), to.constData());
-        return;
-    }
-}
-
-// flock on "<file>.lock" while it lives. A lock another program holds for
-// long is waited for a little, then the write goes ahead without it.
-class FileLock {
-public:
-    explicit FileLock(const QString& file)
-        : fd_(::open(QFile::encodeName(file + QLatin1String(".lock")).constData(),
-                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600))
-    {
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-        for (int tries = 0; tries < 300; ++tries) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~FileLock()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_;
-};
 
 std::vector<std::string> StdPaths(const QStringList& list)
 {
@@ -529,7 +455,7 @@ void Settings::MarkUnchanged() { synced_ = values_; }
 void Settings::WriteMerged()
 {
     QDir().mkpath(QFileInfo(file_).absolutePath());
-    const FileLock lock(file_);
+    const settingsfile::Lock lock(QFile::encodeName(file_).toStdString());
     // What the other windows wrote since, unless it is not ours.
     Values merged;
     const FileBytes read = ReadSmallFile(file_);
@@ -538,7 +464,7 @@ void Settings::WriteMerged()
         if (parsed.ours)
             merged = parsed.values;
         else
-            KeepAside(file_);
+            settingsfile::KeepAside(QFile::encodeName(file_).toStdString());
     }
     QStringList keys = values_.keys() + synced_.keys();
     keys.removeDuplicates();

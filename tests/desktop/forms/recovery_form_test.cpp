@@ -366,6 +366,33 @@ TEST_F(RecoveryWindowTest, UnreadableJournalIsReportedAndKeptAside)
     EXPECT_EQ(QFile(QString::fromStdString(path + ".damaged")).size(), 30000);
 }
 
+// No state folder can be made (its place is a file): the window says once
+// that its work is not kept for a crash, and works on.
+TEST_F(RecoveryWindowTest, AWindowWhoseJournalCannotBeWrittenSaysSoOnce)
+{
+    Crash();
+    const QByteArray place = state.path().toUtf8() + "/file";
+    QFile f(QString::fromUtf8(place));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("XDG_STATE_HOME", place);
+    auto d = std::make_unique<ScriptedWindowDialogs>();
+    dialogs = d.get();
+    dialogs->ExpectInformation(recovery::OffText("folder: Not a directory"));
+    dialogs->ExpectModal("aboutprog", 1);
+    main = std::make_unique<MainWindow>(std::move(d));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    for (int i = 0; i < 250 && !dialogs->Done(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(dialogs->Done());
+    Activate();
+    Square(Middle());
+    Square(Middle() + QPoint(40, 40));
+    QTest::qWait(100);
+    EXPECT_TRUE(dialogs->Done());  // nothing more said
+    EXPECT_EQ(dialogs->log.front(), "info:Obnovitev po nepricakovanem koncu ni mogoca: folder: Not a directory");
+}
+
 TEST_F(RecoveryWindowTest, ALiveWindowsJournalIsNotOfferedAndACleanCloseLeavesNone)
 {
     Square(Middle());

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target: any bytes as a save journal in the state folder.
+#include <cstdio>
+#include <cstdlib>
+
+#include "journal_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    const std::string failure = journal_check::Save(data, size);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "save journal check failed: %s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}
