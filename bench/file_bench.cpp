@@ -26,7 +26,7 @@
 #include "pairs.h"
 #include "storage/durable.h"
 #include "storage/fileops.h"
-#include "storage/save_journal.h"
+#include "storage/journals/save_journal.h"
 #include "tight_floor.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "core/model/editor_state.h"
 #include "core/rotation/rotate.h"
 #include "pairs.h"
-#include "storage/recovery.h"
+#include "storage/journals/recovery.h"
 
 namespace {
 

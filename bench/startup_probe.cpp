@@ -28,7 +28,7 @@
 #include <optional>
 
 #include "bench_pictures.h"
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 #include "desktop/qt/fontwarmup.h"
 #include "desktop/qt/languages.h"
 #include "desktop/widgets/canvaswidget.h"

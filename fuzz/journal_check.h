@@ -23,8 +23,8 @@
 #include "core/model/history.h"
 #include "storage/durable.h"
 #include "storage/fileops.h"
-#include "storage/recovery.h"
-#include "storage/save_journal.h"
+#include "storage/journals/recovery.h"
+#include "storage/journals/save_journal.h"
 
 namespace journal_check {
 
@@ -102,11 +102,12 @@ inline std::string Save(const uint8_t* data, std::size_t size)
         durable::Put(id, born ? static_cast<uint64_t>(sx.stx_btime.tv_sec) : 0, 8);
         durable::Put(id, born ? sx.stx_btime.tv_nsec : 0, 4);
         std::copy(id.begin(), id.end(), journal.begin() + 24);
-        const std::size_t length = journal[20] | (journal[21] << 8) | (journal[22] << 16) |
-                                   (std::size_t{journal[23]} << 24);
+        const std::size_t length =
+            journal[20] | (journal[21] << 8) | (journal[22] << 16) | (std::size_t{journal[23]} << 24);
         if (length <= journal.size() - 28) {
             const uint32_t crc = durable::Crc32(std::span(journal).subspan(20, 4 + length));
-            for (int i = 0; i < 4; ++i) journal[24 + length + static_cast<std::size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                journal[24 + length + static_cast<std::size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
         }
     }
     char name[96];

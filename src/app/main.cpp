@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 #include "desktop/qt/fontwarmup.h"
 #include "desktop/qt/languages.h"
 #include "desktop/qt/termination.h"
 #include "formats/import.h"
 #include "storage/fileops.h"
-#include "storage/save_journal.h"
+#include "storage/journals/save_journal.h"
 
 namespace {
 

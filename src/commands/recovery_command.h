@@ -8,7 +8,7 @@
 #include "core/ports/drawing_surface.h"
 #include "core/ports/picture_host.h"
 #include "core/ports/prompter.h"
-#include "storage/recovery.h"
+#include "storage/journals/recovery.h"
 
 // Each journal in `folder` of a window that is gone is offered, newest
 // first: "&Obnovi" takes its picture in as of its last complete step,

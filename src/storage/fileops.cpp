@@ -17,7 +17,7 @@
 
 #include "core/ports/texts.h"
 #include "storage/fileops_internal.h"
-#include "storage/save_journal.h"
+#include "storage/journals/save_journal.h"
 
 namespace fileops {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "storage/fileops_internal.h"
-#include "storage/save_journal.h"
+#include "storage/journals/save_journal.h"
 
 namespace fileops::detail {
 

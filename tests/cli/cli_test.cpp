@@ -29,8 +29,8 @@
 #include "export_pictures.h"
 #include "formats/export.h"
 #include "storage/durable.h"
-#include "storage/recovery.h"
-#include "storage/save_journal.h"
+#include "storage/journals/recovery.h"
+#include "storage/journals/save_journal.h"
 #include "tools.h"
 
 namespace {

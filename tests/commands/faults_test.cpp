@@ -244,7 +244,7 @@ TEST_F(FileFaults, EveryCommandGoesThroughTheSeam)
     } cases[] = {
         {Command::Open, Op::Open, 1},      {Command::Open, Op::Read, 1},      {Command::Open, Op::Close, 1},
         {Command::SaveNew, Op::Open, 1},   {Command::SaveNew, Op::Write, 1},  {Command::SaveNew, Op::Flush, 1},
-        {Command::SaveNew, Op::Name, 1}, {Command::SaveOver, Op::Open, 2},  {Command::SaveOver, Op::Read, 1},
+        {Command::SaveNew, Op::Name, 1},   {Command::SaveOver, Op::Open, 2},  {Command::SaveOver, Op::Read, 1},
         {Command::SaveOver, Op::Write, 2}, {Command::SaveOver, Op::Close, 1}, {Command::SaveOver, Op::Name, 1},
     };
     for (const auto& k : cases) {

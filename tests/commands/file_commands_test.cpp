@@ -776,7 +776,8 @@ TEST_F(Commands, ExportAsksItsOwnDialogAndWritesTheChosenFormat)
     env.dialogs.ExpectExport(std::nullopt);
     ExportCommand(st, env.surface, env.prompter);
     EXPECT_EQ(env.dialogs.lastFileSpec.title, "Izvozi sliko");
-    EXPECT_EQ(env.dialogs.lastFileSpec.filter, "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png|STL|*.stl|glTF|*.glb");
+    EXPECT_EQ(env.dialogs.lastFileSpec.filter,
+              "Wavefront OBJ|*.obj|DXF|*.dxf|SVG|*.svg|PDF|*.pdf|PNG|*.png|STL|*.stl|glTF|*.glb");
     EXPECT_EQ(Listing(), std::vector<std::string>{});
 
     env.dialogs.ExpectExport(Path("a.png"));

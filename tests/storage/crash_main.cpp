@@ -30,7 +30,7 @@
 #include "core/model/record.h"
 #include "storage/durable.h"
 #include "storage/fileops.h"
-#include "storage/save_journal.h"
+#include "storage/journals/save_journal.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "core/model/record.h"
 #include "io_fixture.h"
 #include "journal_fixtures.h"
-#include "storage/recovery.h"
+#include "storage/journals/recovery.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "journal_fixtures.h"
 #include "storage/durable.h"
 #include "storage/fileops.h"
-#include "storage/save_journal.h"
+#include "storage/journals/save_journal.h"
 #include "storage/writefile.h"
 
 using fileops::Method;

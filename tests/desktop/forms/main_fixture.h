@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "core/raster/canvas.h"
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/speedbutton.h"

@@ -14,7 +14,7 @@
 #include "core/model/record.h"
 #include "formats/picfile.h"
 #include "main_fixture.h"
-#include "storage/recovery.h"
+#include "storage/journals/recovery.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/help_window.h"
-#include "desktop/forms/main_window.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/title_box.h"
 #include "desktop/forms/top_window.h"
+#include "desktop/main_window/main_window.h"
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/projwindow.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "desktop/forms/front_window.h"
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 #include "desktop/qt/settings.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/projwindow.h"

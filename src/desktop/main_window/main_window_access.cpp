@@ -4,7 +4,7 @@
 // selected, the tools have keys, Tab reaches the tool bar and the side panel
 // in reading order, every control has a name for screen readers, and the
 // program's windows are kept on their screen.
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 // The main window's handlers: each reads the controls, calls the editing,
 // view, effect, rotation or file code and redraws; and the window's side of
 // the environment the core talks through.
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +48,7 @@
 #include "desktop/widgets/screenfit.h"
 #include "desktop/widgets/speedbutton.h"
 #include "storage/durable.h"
-#include "storage/recovery.h"
+#include "storage/journals/recovery.h"
 
 namespace {
 

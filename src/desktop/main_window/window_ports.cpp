@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/forms/window_ports.h"
+#include "desktop/main_window/window_ports.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -7,10 +7,10 @@
 #include <QLabel>
 
 #include "desktop/forms/front_window.h"
-#include "desktop/forms/main_window.h"
 #include "desktop/forms/side_window.h"
 #include "desktop/forms/top_window.h"
 #include "desktop/forms/unsaved_question.h"
+#include "desktop/main_window/main_window.h"
 #include "desktop/qt/window_dialogs.h"
 #include "desktop/widgets/canvaswidget.h"
 #include "desktop/widgets/speedbutton.h"

@@ -20,8 +20,8 @@
 #include "commands/edit_commands.h"
 #include "core/model/indices.h"
 #include "core/view/fit.h"
-#include "desktop/forms/main_window.h"
 #include "desktop/forms/move_form.h"
+#include "desktop/main_window/main_window.h"
 #include "desktop/widgets/combobox.h"
 
 namespace {

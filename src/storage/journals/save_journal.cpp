@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/save_journal.h"
+#include "storage/journals/save_journal.h"
 
 #include <QCryptographicHash>
 

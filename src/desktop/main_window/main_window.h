@@ -16,7 +16,7 @@
 #include "core/model/editor_state.h"
 #include "core/ports/input.h"
 #include "core/rotation/animation.h"
-#include "desktop/forms/window_ports.h"
+#include "desktop/main_window/window_ports.h"
 #include "desktop/qt/window_dialogs.h"
 
 class QAction;

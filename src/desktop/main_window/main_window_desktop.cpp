@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's desktop side, kept apart from the designed window:
 // remembered settings, recent pictures, drops, shortcuts and the unsaved mark.
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

@@ -7,7 +7,7 @@
 // The start is written to a new file that replaces the old one only once it
 // is synced, so a journal is never without a readable start of its own.
 // Journals of the format before the frames ("PLSKVREC") are still read.
-#include "storage/recovery.h"
+#include "storage/journals/recovery.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: building every control, its layout, the menus, and
 // the wiring of each control to its handler.
-#include "desktop/forms/main_window.h"
+#include "desktop/main_window/main_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,7 +47,7 @@
 #include "desktop/widgets/radiogroup.h"
 #include "desktop/widgets/speedbutton.h"
 #include "storage/durable.h"
-#include "storage/recovery.h"
+#include "storage/journals/recovery.h"
 
 namespace {
 
