@@ -17,6 +17,7 @@
 #include "core/model/slika.h"
 #include "core/view/projection.h"
 #include "formats/bitmap.h"
+#include "formats/exported_lines.h"
 
 enum class ExportFormat { Obj, Dxf, Svg, Pdf, Png, Bmp, Picture, Stl, Glb };
 
@@ -24,21 +25,6 @@ enum class ExportFormat { Obj, Dxf, Svg, Pdf, Png, Bmp, Picture, Stl, Glb };
 std::optional<ExportFormat> FormatOfPath(const std::string& path);
 std::optional<ExportFormat> FormatOfExtension(const std::string& ext);
 const char* ExtensionOf(ExportFormat f);  // "obj", ...
-
-// Exported 3D coordinates: (X, -Y, -Z), so the figure stands upright in a
-// right-handed Y-up program with z toward the viewer.
-struct Point3 {
-    int x, y, z;
-};
-inline Point3 ExportedPoint(const TSlika& pic, int p) { return {pic.X[p], -pic.Y[p], -pic.Z[p]}; }
-
-// The counted lines whose ends lie in 0..PointCount, and how many are left
-// out because an end lies above the point count.
-struct CountedLines {
-    std::vector<TCrta> kept;
-    int leftOut = 0;
-};
-CountedLines LinesWithinPoints(const TSlika& pic);
 
 // With `faces`, OBJ gets an f record per face after the l records and DXF
 // a 3DFACE per triangle after the lines; without, both are as they were.

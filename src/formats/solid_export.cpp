@@ -11,7 +11,7 @@
 
 #include "core/model/indices.h"
 #include "core/ports/texts.h"
-#include "formats/export.h"
+#include "formats/exported_lines.h"
 
 namespace {
 

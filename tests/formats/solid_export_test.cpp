@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <numbers>
 #include <regex>
@@ -278,6 +280,29 @@ TEST_F(SolidExport, ViewsShowTheFacesAsTheWindowDoes)
     // The front's shade of red is on the page.
     const uint32_t front = rendered.pixel(rendered.width() / 2 - 10, rendered.height() / 2 + 10) & 0xFFFFFF;
     EXPECT_TRUE(colours.count(front)) << std::hex << front;
+}
+
+// A large figure filled: the SVG holds its face and every line whole,
+// without a raster of the figure's full size (at 12000 pixels a side, a
+// few gigabytes); the process stays within a few hundred megabytes.
+TEST_F(SolidExport, ALargeFilledViewNeedsNoRasterOfItsSize)
+{
+    const TSlika big = Rectangle(-3000, -3000, 3000, 3000);
+    ExportOptions o;
+    o.view = ViewKind::Main;
+    o.zoom = 2;
+    o.faces = FaceLook{true, FaceColour::Rumena, false};
+    std::string error;
+    const std::vector<uint8_t> bytes = ExportBytes(big, ExportFormat::Svg, o, error);
+    EXPECT_EQ(error, "");
+    const std::string svg(bytes.begin(), bytes.end());
+    EXPECT_NE(svg.find("<polygon"), std::string::npos);
+    std::size_t lines = 0;
+    for (std::size_t at = svg.find("<line "); at != std::string::npos; at = svg.find("<line ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 4u) << svg;
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss / 1024, 700) << "peak resident size in MiB";
 }
 
 }  // namespace

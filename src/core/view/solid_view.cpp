@@ -138,6 +138,10 @@ SolidVectors SolidViewVectors(const TSlika& pic, ViewKind kind, double zoom, con
     for (const auto& t : faces.triangles)
         for (int16_t p : t) add(p);
     if (!any) return out;
+    // A figure wider than the raster allows is looked at smaller: the
+    // parts are fractions of each line, so they carry over.
+    const int side = std::max(x2 - x1, y2 - y1) + 3;
+    if (side > SolidRasterSide) return SolidViewVectors(pic, kind, zoom * (SolidRasterSide - 8) / side, look);
     const ProjectedPicture shifted = ProjectPicture(pic, ViewPlacement{kind, zoom, -x1 + 1, -y1 + 1});
     Canvas canvas(x2 - x1 + 3, y2 - y1 + 3);
     DrawSolid(canvas, pic, faces, shifted.x.data(), shifted.y.data(), kind, zoom, look);

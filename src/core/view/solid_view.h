@@ -44,4 +44,7 @@ struct SolidVectors {
     std::vector<Face> faces;
     std::vector<Part> parts;
 };
+// The longest side of the raster SolidViewVectors draws on: a larger
+// figure is rasterised at the scale that fits, as the PDF always is.
+inline constexpr int SolidRasterSide = 4096;
 SolidVectors SolidViewVectors(const TSlika& pic, ViewKind kind, double zoom, const FaceLook& look);

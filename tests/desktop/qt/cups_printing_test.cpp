@@ -48,9 +48,14 @@ protected:
         cupsd.setProcessChannelMode(QProcess::MergedChannels);
         cupsd.start("/usr/sbin/cupsd", {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
         ASSERT_TRUE(cupsd.waitForStarted(10000));
+        // Ready once its socket takes a connection (lpstat -r exits 0 even
+        // while no scheduler runs, so it cannot tell).
         bool up = false;
         for (int i = 0; i < 100 && !up; ++i) {
-            up = Run("/usr/bin/lpstat", {"-r"}) == 0;
+            http_t* http = httpConnect2(socket.toUtf8().constData(), ippPort(), nullptr, AF_UNSPEC,
+                                        HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
+            up = http != nullptr;
+            httpClose(http);
             if (!up) QThread::msleep(100);
         }
         ASSERT_TRUE(up) << cupsd.readAll().toStdString();
