@@ -27,10 +27,7 @@ export DBUS_SESSION_BUS_ADDRESS
 helpers+=("$!")
 sleep 0.5
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$program" >"$work/app.log" 2>&1 &
-app=$!
-window="$(find_window '^Ploskvar$')"
-close_title_picture
+start_window QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 sleep 0.5
 
 /usr/bin/python3 - <<'PY'

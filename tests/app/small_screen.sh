@@ -16,10 +16,7 @@ export QT_SCALE_FACTOR=2
 private_home
 start_openbox
 
-"$program" >"$work/app.log" 2>&1 &
-app=$!
-window="$(find_window '^Ploskvar$')"
-close_title_picture
+start_window
 sleep 1
 
 # The frame of a client window: its place on the root window less the

@@ -14,11 +14,8 @@ start_x_server
 unset QT_QPA_PLATFORM
 private_home
 
-"$program" >"$work/app.log" 2>&1 &
-app=$!
-window="$(find_window '^Ploskvar$')"
 # The title picture comes first and closes on a click.
-close_title_picture
+start_window
 sleep 0.5
 
 

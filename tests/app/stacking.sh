@@ -16,10 +16,7 @@ unset QT_QPA_PLATFORM
 private_home
 start_openbox
 
-"$program" >"$work/app.log" 2>&1 &
-app=$!
-window="$(find_window '^Ploskvar$')"
-close_title_picture
+start_window
 sleep 0.5
 
 # Position of a window in the stacking list (0 is the bottom).

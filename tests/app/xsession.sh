@@ -95,6 +95,16 @@ find_window() {
   return 1
 }
 
+# start_window [NAME=VALUE...]: $program started (with those in its
+# environment), its main window found as $window, the title picture closed.
+# shellcheck disable=SC2120 # most tests pass no variables
+start_window() {
+  env "$@" "$program" >"$work/app.log" 2>&1 &
+  app=$!
+  window="$(find_window '^Ploskvar$')"
+  close_title_picture
+}
+
 close_title_picture() {
   about="$(find_window '^about$')"
   # Clicked again now and then: a click before it is ready to take one is lost.
