@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,13 +24,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/model/history.h"
 #include "core/model/record.h"
 #include "storage/durable.h"
 #include "storage/fileops.h"
+#include "storage/journals/recovery.h"
 #include "storage/journals/save_journal.h"
 
 namespace {
@@ -532,6 +536,100 @@ int RunEdge(Edge edge, int kills, std::mt19937& random)
 // is killed at a random moment; the next batch into the same folder must
 // end well and leave no hidden file of ours there. The kills rotate among
 // SVG, PNG and 3dg outputs.
+// ---- a full state folder during a session: the window's recovery
+// journal on a tmpfs of 64 KiB (root mounts it; others skip) fills after a
+// few steps that move every point. The journal must say once that
+// recovery is off, hold no torn entry (what it holds replays to a record
+// the session had), and the picture must still save whole elsewhere.
+constexpr int Skipped = 77;
+
+int RunFullState()
+{
+    if (!Root()) {
+        std::printf("crash full state folder: skipped, needs root to mount a tiny tmpfs\n");
+        return Skipped;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/ploskvar-full-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) return 1;
+    const std::string base = buf.data(), state = base + "/state";
+    ::mkdir(state.c_str(), 0700);
+    if (::mount("tmpfs", state.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
+        std::printf("crash full state folder: skipped, no tmpfs could be mounted\n");
+        ::rmdir(state.c_str());
+        ::rmdir(base.c_str());
+        return Skipped;
+    }
+    const std::string folder = state + "/ploskvar";
+    int broken = 0, said = 0, steps = 0;
+    std::string reason;
+    std::vector<RecordBytes> records;
+    RecordBytes last{};
+    {
+        TSlika pic;
+        pic.PointCount = MaxPoints;
+        for (int q = 1; q <= MaxPoints; ++q) pic.X[q] = static_cast<int16_t>(q);
+        pic.LineCount = 1;
+        pic.Lines[1] = {1, 2};
+        History history(pic);
+        recovery::Journal journal(folder, recovery::Journal::Pace::EveryStep);
+        std::mutex m;
+        journal.OnFailure([&](const std::string& why) {
+            const std::lock_guard lock(m);
+            ++said;
+            reason = why;
+        });
+        history.SetLog(&journal);
+        history.MarkSaved("");
+        records.push_back(history.Committed());
+        for (; steps < 100; ++steps) {
+            for (int q = 1; q <= MaxPoints; ++q) pic.X[q] = static_cast<int16_t>(pic.X[q] + 1);
+            history.EndStep(pic, StepKind::Move);
+            records.push_back(history.Committed());
+        }
+        journal.Flush();
+        last = history.Committed();
+        const std::lock_guard lock(m);
+        if (said != 1 || journal.Error().empty()) {
+            std::fprintf(stderr, "recovery off was said %d times (error \"%s\")\n", said, journal.Error().c_str());
+            ++broken;
+        }
+    }  // the end of a window that crashed: the journal stays
+    const std::string saved = base + "/pic.3dg";
+    if (fileops::Save(saved, last, fileops::Tail::Keep) != 0 || ReadAll(saved) != Bytes(last.begin(), last.end())) {
+        std::fprintf(stderr, "the picture did not save whole beside a full state folder\n");
+        ++broken;
+    }
+    auto found = recovery::FindOrphans(folder);
+    for (recovery::Orphan& o : found) {
+        History replayed;
+        if (!o.readable || o.contents.tailDamaged) {
+            std::fprintf(stderr, "the full folder's journal is %s\n", o.readable ? "torn" : "unreadable");
+            ++broken;
+            continue;
+        }
+        recovery::Replay(o.contents, replayed);
+        if (std::find(records.begin(), records.end(), replayed.Committed()) == records.end()) {
+            std::fprintf(stderr, "the full folder's journal replays to a record the session never had\n");
+            ++broken;
+        }
+        o.Remove();
+    }
+    found.clear();
+    ::umount2(state.c_str(), MNT_DETACH);
+    ::unlink(saved.c_str());
+    ::rmdir(state.c_str());
+    ::rmdir(base.c_str());
+    std::printf(
+        "crash full state folder (64 KiB tmpfs): %d steps of every point, recovery off said %d (%s), "
+        "journals left %zu, broken %d\n",
+        steps, said, reason.c_str(), found.size(), broken);
+    std::fflush(stdout);
+    return broken;
+}
+
 #ifdef PLOSKVAR_EXE
 pid_t StartBatch(const std::string& out, const char* format, const std::vector<std::string>& inputs)
 {
@@ -636,6 +734,8 @@ int main(int argc, char** argv)
     // --edges: the journal's edges, a test of its own; --batch the batch's leftovers.
     const bool edges = argc > 1 && std::string(argv[1]) == "--edges";
     const bool batch = argc > 1 && std::string(argv[1]) == "--batch";
+    const bool full = argc > 1 && std::string(argv[1]) == "--full-state";
+    if (full) return RunFullState();
     if (edges || batch) {
         --argc;
         ++argv;
