@@ -130,14 +130,19 @@ void DrawDragged(EditorState& st, DrawingSurface& surface)
 // offset since then, so switching Ctrl mid-drag cannot accumulate errors.
 void DragMove(EditorState& st, DrawingSurface& surface, Prompter& prompter, ShiftState shift, int x, int y)
 {
-    st.PartialDraw = true;
+    // Filled faces follow their corners, and a line erased over them would
+    // leave a gap: each step then draws the windows whole.
+    const bool whole = surface.Faces().Fills();
+    st.PartialDraw = !whole;
     if (st.FirstStep) {
         st.FirstStep = false;
-        SetDragPens(surface, clWhite, PenMode::Copy);
-        DrawDragged(st, surface);
-        SetDragPens(surface, clBlack, PenMode::Copy);
+        if (!whole) {
+            SetDragPens(surface, clWhite, PenMode::Copy);
+            DrawDragged(st, surface);
+            SetDragPens(surface, clBlack, PenMode::Copy);
+        }
         prompter.SetStatus(Tr("Editing", "Za pomikanje v globino uporablja Ctrl + miska."));
-    } else {
+    } else if (!whole) {
         SetDragPens(surface, clBlack, PenMode::NotXor);
         DrawDragged(st, surface);
     }
@@ -157,7 +162,10 @@ void DragMove(EditorState& st, DrawingSurface& surface, Prompter& prompter, Shif
         }
     }
 
-    DrawDragged(st, surface);
+    if (whole)
+        RedrawAll(st, surface);
+    else
+        DrawDragged(st, surface);
     SetDragPens(surface, clBlack, PenMode::Copy);
     st.PartialDraw = false;
     // The design marks every move of a drag, even with nothing selected;

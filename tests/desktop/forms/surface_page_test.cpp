@@ -134,16 +134,7 @@ TEST_F(SurfacePageTest, NewPointAfterATurnLeavesNoStaleFill)
 {
     // Flat within the tolerance; a half turn and more in the yz plane
     // rounds its corners off the plane.
-    TSlika& p = main->st.Pic;
-    const int16_t corners[4][3] = {{1, 1, 0}, {98, -3, 0}, {98, 99, 0}, {1, 97, 1}};
-    p.PointCount = 4;
-    p.LineCount = 4;
-    for (int i = 1; i <= 4; ++i) {
-        p.X[i] = corners[i - 1][0];
-        p.Y[i] = corners[i - 1][1];
-        p.Z[i] = corners[i - 1][2];
-        p.Lines[i] = {static_cast<int16_t>(i), static_cast<int16_t>(i % 4 + 1)};
-    }
+    SetPicture({{1, 1, 0}, {98, -3, 0}, {98, 99, 0}, {1, 97, 1}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     CommitPicture(main->st);
     main->LayOutPanels();
     OpenPage();
@@ -163,6 +154,28 @@ TEST_F(SurfacePageTest, NewPointAfterATurnLeavesNoStaleFill)
     main->LayOutPanels();  // a full redraw of the same state
     EXPECT_EQ(shown, Screen());
     EXPECT_NE(shown, turned);
+}
+
+// A drag of a corner of the filled box moves its faces along: each step
+// shows what a full redraw of the same state shows, with no gap where a
+// moved line was.
+TEST_F(SurfacePageTest, DragMovesTheFilledFaces)
+{
+    Box();
+    OpenPage();
+    Click(main->SurfaceButton);
+    ChooseColour(static_cast<int>(FaceColour::Rumena));
+    const QPoint corner(main->st.Pic.ScreenX[1], main->st.Pic.ScreenY[1]);
+    const int x = main->st.Pic.X[1];
+    QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, corner);
+    for (const QPoint step : {QPoint(6, 4), QPoint(14, 9)}) {
+        MoveHolding(corner + step, {});
+        const QImage shown = Screen();
+        main->LayOutPanels();  // a full redraw of the same state
+        EXPECT_EQ(shown, Screen()) << "after a move by " << step.x() << "," << step.y();
+    }
+    QTest::mouseRelease(main->DrawArea, Qt::LeftButton, {}, corner + QPoint(14, 9));
+    EXPECT_EQ(main->st.Pic.X[1], x + 14) << "the corner moved";
 }
 
 // The choices come back at the next start, before the page is built.
