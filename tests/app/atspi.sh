@@ -5,43 +5,29 @@
 #   tests/app/atspi.sh PROGRAM
 set -euo pipefail
 program="$1"
-for tool in Xvfb xauth mcookie xdpyinfo xdotool dbus-daemon /usr/libexec/at-spi-bus-launcher; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing python3-pyatspi (scripts/deps.sh installs it)"; exit 1; }
-
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${launcher:-}" ] && kill "$launcher" 2>/dev/null || true
-  [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# shellcheck source=tests/app/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+need xdotool dbus-daemon /usr/libexec/at-spi-bus-launcher
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing python3-pyatspi (scripts/deps.sh installs it)"; exit 1; }
+begin_session
 start_x_server
 unset QT_QPA_PLATFORM
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+private_home
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" --print-address=3 3>"$work/bus.address" \
   >"$work/dbus.log" 2>&1 &
-bus=$!
+helpers+=("$!")
 for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.05; done
 DBUS_SESSION_BUS_ADDRESS="$(head -1 "$work/bus.address")"
 export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-launcher=$!
+helpers+=("$!")
 sleep 0.5
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$program" >"$work/app.log" 2>&1 &
-app=$!
-window="$(find_window '^Ploskvar$')"
-close_title_picture
+start_window QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 sleep 0.5
 
 /usr/bin/python3 - <<'PY'

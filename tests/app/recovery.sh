@@ -9,24 +9,14 @@
 set -euo pipefail
 program="$1"
 rounds="${2:-3}"
-for tool in Xvfb xauth mcookie xdpyinfo xdotool import convert python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app:-}" ] && kill -9 "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=tests/app/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+need xdotool import convert python3
+begin_session
+app_signal=KILL
 start_x_server
 unset QT_QPA_PLATFORM
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state"
+private_home
 # Every step is durable when the window has made it.
 export PLOSKVAR_RECOVERY_SYNC=every
 

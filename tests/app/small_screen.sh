@@ -6,37 +6,17 @@
 #   tests/app/small_screen.sh PROGRAM
 set -euo pipefail
 program="$1"
-for tool in Xvfb xauth mcookie xdpyinfo xdotool xprop xwininfo openbox; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# shellcheck source=tests/app/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+need xdotool xprop xwininfo
+begin_session
 screen_size=1280x900 start_x_server
 unset QT_QPA_PLATFORM
 export QT_SCALE_FACTOR=2
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
-export XDG_CACHE_HOME="$work/cache"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME"
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
+private_home
+start_openbox
 
-"$program" >"$work/app.log" 2>&1 &
-app=$!
-window="$(find_window '^Ploskvar$')"
-close_title_picture
+start_window
 sleep 1
 
 # The frame of a client window: its place on the root window less the

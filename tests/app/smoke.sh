@@ -6,31 +6,16 @@
 # place on the tool bar, the white drawing area, and the rectangle's sides.
 set -euo pipefail
 program="$1"
-for tool in Xvfb xauth mcookie xdpyinfo xdotool import convert python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=tests/app/xsession.sh
 . "$(dirname "$0")/xsession.sh"
+need xdotool import convert python3
+begin_session
 start_x_server
 unset QT_QPA_PLATFORM
-# Nothing remembered from the user's runs, nothing left behind.
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state"
+private_home
 
-"$program" >"$work/app.log" 2>&1 &
-app=$!
-window="$(find_window '^Ploskvar$')"
 # The title picture comes first and closes on a click.
-close_title_picture
+start_window
 sleep 0.5
 
 

@@ -1,10 +1,46 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the tests of the real window: an X server of its own, the
-# window looked up by its caption, the title picture closed, and pixel
-# checks of a screenshot. Sourced; expects $work (a scratch folder) and
+# Shared by the tests of the real window: their tools, a scratch folder
+# and a home of their own, an X server of its own with openbox if asked,
+# the window looked up by its caption, the title picture closed, and pixel
+# checks of a screenshot. Sourced; begin_session sets $work, start_x_server
 # sets DISPLAY and XAUTHORITY; find_window watches $app.
 
+need() {  # need TOOL...: each is installed, or the test ends naming it
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
+  done
+}
+
+# begin_session: the scratch folder $work. On exit end_session ends what the
+# test started, newest first: $app (with SIGTERM, or $app_signal), the
+# processes in the array helpers, the window manager and the X server.
+begin_session() {
+  work="$(mktemp -d)"
+  helpers=()
+  trap end_session EXIT
+}
+end_session() {
+  [ -n "${app:-}" ] && kill "-${app_signal:-TERM}" "$app" 2>/dev/null || true
+  local i
+  for ((i = ${#helpers[@]} - 1; i >= 0; i--)); do
+    kill "${helpers[i]}" 2>/dev/null || true
+  done
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# private_home: home, settings, state, data and cache in $work, so nothing
+# of the user's runs is read and nothing is left behind.
+private_home() {
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
+  export XDG_CACHE_HOME="$work/cache"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+}
+
 start_x_server() {
+  need Xvfb xauth mcookie xdpyinfo
   # The server picks a free display and writes its number once it is ready.
   # It admits only clients with a fresh cookie, so a client that gets in with
   # the cookie, when one without it is refused, talks to this server.
@@ -31,6 +67,21 @@ start_x_server() {
   xdpyinfo >/dev/null 2>&1 || { echo "display :$number is not the Xvfb started here"; exit 1; }
 }
 
+# start_openbox: the window manager on the server (after private_home, as
+# it reads its settings from there), ready once it names its check window.
+start_openbox() {
+  need openbox xprop
+  openbox >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start"
+  cat "$work/openbox.log"
+  exit 1
+}
+
 find_window() {
   local name="$1" w=""
   for _ in $(seq 100); do
@@ -42,6 +93,16 @@ find_window() {
   echo "no window named $name" >&2
   cat "$work/app.log" >&2
   return 1
+}
+
+# start_window [NAME=VALUE...]: $program started (with those in its
+# environment), its main window found as $window, the title picture closed.
+# shellcheck disable=SC2120 # most tests pass no variables
+start_window() {
+  env "$@" "$program" >"$work/app.log" 2>&1 &
+  app=$!
+  window="$(find_window '^Ploskvar$')"
+  close_title_picture
 }
 
 close_title_picture() {

@@ -459,33 +459,35 @@ TEST_F(Cli, AFailureTextThatNamesTheFileQuotesItToo)
     EXPECT_EQ(r.err, "ploskvar: 'fo/f'$'\\n''.svg': cannot write (Datoteka ni navadna datoteka: 'fo/f'$'\\n''.svg')\n");
 }
 
-TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack)
+// Each of `names` a copy of the cube in `dir`, all named to --info --json:
+// Python decodes the output as strict UTF-8, parses the JSON and turns each
+// name back to bytes the way it turns file names to bytes; all come back.
+void ExpectInfoJsonGivesBack(const QString& dir, std::span<const std::string> names)
 {
-    // Python decodes the bytes as strict UTF-8, parses the JSON and turns
-    // each name back to bytes the way it turns file names to bytes.
     const std::string reader =
         "import json, os, sys\n"
         "doc = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
         "sys.stdout.buffer.write(b'\\0'.join(os.fsencode(o['file']) for o in doc))\n";
     std::string script = "\"$EXE\" --info --json";
     std::string want;
-    int i = 0;
-    for (const std::string& name : ControlNames) {
-        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0);
-        script += ' ';
-        script += BashBytes(name);
-        if (i++) want += '\0';
+    bool first = true;
+    for (const std::string& name : names) {
+        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir).exitCode, 0) << BashBytes(name);
+        script += ' ' + BashBytes(name);
+        if (!first) want += '\0';
+        first = false;
         want += name;
     }
     QProcessEnvironment env = NoDisplay();
     env.insert("PYTHONUTF8", "1");
     env.insert("EXE", PLOSKVAR_EXE);
     env.insert("PY", Q(reader));
-    const ToolRun parsed =
-        RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
+    const ToolRun parsed = RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir);
     ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
     EXPECT_EQ(parsed.out, want);
 }
+
+TEST_F(Cli, InfoJsonIsValidUtf8AndGivesEveryNameBack) { ExpectInfoJsonGivesBack(dir_.path(), ControlNames); }
 
 // The characters JSON itself gives a meaning (quote, backslash, every C0
 // control, DEL) and the line separators, alone, doubled and at the ends of
@@ -499,26 +501,7 @@ TEST_F(Cli, InfoJsonGivesNamesWithJsonsOwnCharactersBack)
         "\\\"mixed\"\\.3dg",        controls, "\\u0041.3dg", "del\x7f.3dg",    "sep\xe2\x80\xa8par\xe2\x80\xa9.3dg",
         "{\"file\": 1}, [\\n].3dg",
     };
-    const std::string reader =
-        "import json, os, sys\n"
-        "doc = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
-        "sys.stdout.buffer.write(b'\\0'.join(os.fsencode(o['file']) for o in doc))\n";
-    std::string script = "\"$EXE\" --info --json";
-    std::string want;
-    for (const std::string& name : names) {
-        ASSERT_EQ(Bash(name, "cp cube.3dg \"$n\"", dir_.path()).exitCode, 0) << BashBytes(name);
-        script += ' ' + BashBytes(name);
-        if (!want.empty()) want += '\0';
-        want += name;
-    }
-    QProcessEnvironment env = NoDisplay();
-    env.insert("PYTHONUTF8", "1");
-    env.insert("EXE", PLOSKVAR_EXE);
-    env.insert("PY", Q(reader));
-    const ToolRun parsed =
-        RunTool("bash", {"-c", Q("set -o pipefail; " + script + " | python3 -c \"$PY\"")}, env, dir_.path());
-    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
-    EXPECT_EQ(parsed.out, want);
+    ExpectInfoJsonGivesBack(dir_.path(), names);
 }
 
 TEST_F(Cli, JobsKeepOutputAndMessagesInInputOrder)

@@ -40,28 +40,9 @@ TSlika Box() { return Extruded(Rectangle(0, 0, 100, 60), 50); }
 // A cylinder of radius 50 and length 100, both ends closed on the axis.
 TSlika Cylinder() { return Revolved({{0, 0}, {0, 50}, {100, 50}, {100, 0}}, 0, 40, true); }
 // A vase closed at both ends on the axis.
-TSlika Vase() { return Revolved({{0, 0}, {20, 30}, {60, 45}, {110, 25}, {140, 0}}, 0, 24, true); }
+TSlika Vase() { return Revolved(VaseProfile(), 0, 24, true); }
 // Two sides of a box: faces that close nothing.
-TSlika OpenCorner()
-{
-    TSlika p;
-    Add(p, 0, 0);
-    Add(p, 80, 0);
-    Add(p, 80, 30);
-    Join(p, 1, 2);
-    Join(p, 2, 3);
-    return Extruded(p, 40);
-}
-TSlika Chain()
-{
-    TSlika p;
-    Add(p, 0, 0);
-    Add(p, 80, 0);
-    Add(p, 80, 30);
-    Join(p, 1, 2);
-    Join(p, 2, 3);
-    return p;
-}
+TSlika OpenCorner() { return Extruded(Bend(), 40); }
 
 // The profile's frusta turned with the inscribed 24-gon of each radius.
 double VaseVolume()
@@ -174,12 +155,12 @@ TEST_F(SolidExport, OpenFacesAndNoFaces)
     EXPECT_EQ(OpenSolidMessage(FindFaces(open)), "Telo ni zaprto: 6 odprtih robov");
 
     std::string error;
-    EXPECT_TRUE(ExportBytes(Chain(), ExportFormat::Stl, {}, error).empty());
+    EXPECT_TRUE(ExportBytes(Bend(), ExportFormat::Stl, {}, error).empty());
     EXPECT_EQ(error, NoFacesText);
-    EXPECT_NE(ExportPicture(Chain(), ExportFormat::Stl, {}, Path("none.stl")), "");
+    EXPECT_NE(ExportPicture(Bend(), ExportFormat::Stl, {}, Path("none.stl")), "");
     EXPECT_FALSE(QFile::exists(Q(Path("none.stl"))));
 
-    const std::string glb = Write(Chain(), ExportFormat::Glb, "chain");
+    const std::string glb = Write(Bend(), ExportFormat::Glb, "chain");
     const ToolRun info = RunTool("assimp", {"info", Q(glb)});
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("[3 / 0 / 2 | line]"), std::string::npos) << info.out;

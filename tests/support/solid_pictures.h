@@ -64,6 +64,21 @@ inline std::vector<std::pair<int, int>> RegularPolygon(int n, int r, int cx = 0,
     return out;
 }
 
+// A vase's profile from the axis at y = 0 out and back to it.
+inline std::vector<std::pair<int, int>> VaseProfile() { return {{0, 0}, {20, 30}, {60, 45}, {110, 25}, {140, 0}}; }
+
+// An open chain of two segments, bent at a right angle: no face.
+inline TSlika Bend()
+{
+    TSlika p;
+    Add(p, 0, 0);
+    Add(p, 80, 0);
+    Add(p, 80, 30);
+    Join(p, 1, 2);
+    Join(p, 2, 3);
+    return p;
+}
+
 // The picture with the depth effect applied, as "Dodaj globino" does it.
 inline TSlika Extruded(TSlika pic, int depth)
 {

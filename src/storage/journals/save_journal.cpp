@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -275,6 +276,31 @@ bool OldChecksumHolds(int fd, uint64_t size)
 // What the file is now, held against the journal.
 enum class State { Finished, AsTheSaveLeftIt, ChangedSince, Unreadable };
 
+// The file's length, when it lies between the old and the final one (no
+// save leaves it elsewhere); else the state that settles: changed since the
+// save, or unreadable.
+std::optional<State> LengthBetween(int target, const Contents& r, uint64_t& length)
+{
+    struct stat info {};
+    if (::fstat(target, &info) != 0) return State::Unreadable;
+    length = static_cast<uint64_t>(info.st_size);
+    const uint64_t lo = std::min(r.oldLength, r.finalLength), hi = std::max(r.oldLength, r.finalLength);
+    if (length < lo || length > hi) return State::ChangedSince;
+    return std::nullopt;
+}
+
+// The file's bytes [at, at + want) into `now`, and the old bytes the journal
+// holds from `at` into `old` (none past them).
+bool ReadChunk(int journal, int target, const Contents& r, uint64_t at, std::size_t want, std::vector<uint8_t>& now,
+               std::vector<uint8_t>& old)
+{
+    now.resize(want);
+    std::size_t got = 0;
+    if (durable::ReadAt(target, now.data(), want, static_cast<off_t>(at), got) != 0 || got != want) return false;
+    old.clear();
+    return at >= r.oldSize || ReadPiece(journal, r, false, at, old);
+}
+
 // Finished: the file holds the new bytes at the final length. As the save
 // left it: its length between the old and the final one, and each byte the
 // old or the new byte at its place (where the journal knows them: the old
@@ -282,25 +308,16 @@ enum class State { Finished, AsTheSaveLeftIt, ChangedSince, Unreadable };
 // be anything). Anything else was changed after the save died.
 State JudgeOld(int journal, int target, const Contents& r)
 {
-    struct stat info {};
-    if (::fstat(target, &info) != 0) return State::Unreadable;
-    const auto length = static_cast<uint64_t>(info.st_size);
-    const uint64_t lo = std::min(r.oldLength, r.finalLength), hi = std::max(r.oldLength, r.finalLength);
-    const bool finalLength = length == r.finalLength;
-    if (length < lo || length > hi) return State::ChangedSince;
-    bool fresh = finalLength, leftBySave = true;
+    uint64_t length = 0;
+    if (const auto settled = LengthBetween(target, r, length)) return *settled;
+    bool fresh = length == r.finalLength, leftBySave = true;
     Sha256 hash;
     std::vector<uint8_t> old, neu, now;
     const uint64_t span = std::min(length, std::max(r.oldSize, r.framed ? r.freshSize : r.freshLength));
     for (uint64_t at = 0; at < span && (fresh || leftBySave); at += Chunk) {
         const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(Chunk, span - at));
-        now.resize(want);
-        std::size_t got = 0;
-        if (durable::ReadAt(target, now.data(), want, static_cast<off_t>(at), got) != 0 || got != want)
-            return State::Unreadable;
-        old.clear();
+        if (!ReadChunk(journal, target, r, at, want, now, old)) return State::Unreadable;
         neu.clear();
-        if (at < r.oldSize && !ReadPiece(journal, r, false, at, old)) return State::Unreadable;
         if (r.framed && at < r.freshSize && !ReadPiece(journal, r, true, at, neu)) return State::Unreadable;
         if (!r.framed && at < r.freshLength)
             hash.Add(std::span<const uint8_t>(now).first(
@@ -342,11 +359,8 @@ bool HashRange(int fd, uint64_t from, uint64_t to, Digest& out)
 State Judge(int journal, int target, const Contents& r)
 {
     if (!r.framed) return JudgeOld(journal, target, r);
-    struct stat info {};
-    if (::fstat(target, &info) != 0) return State::Unreadable;
-    const auto length = static_cast<uint64_t>(info.st_size);
-    const uint64_t lo = std::min(r.oldLength, r.finalLength), hi = std::max(r.oldLength, r.finalLength);
-    if (length < lo || length > hi) return State::ChangedSince;
+    uint64_t length = 0;
+    if (const auto settled = LengthBetween(target, r, length)) return *settled;
     bool fresh = length == r.finalLength && length >= r.freshLength, leftBySave = true;
     if (r.oldSize < r.oldLength) {
         // The tail no save writes must be as it was.
@@ -368,13 +382,8 @@ State Judge(int journal, int target, const Contents& r)
     };
     for (uint64_t at = 0; at < span && (fresh || leftBySave); at += Chunk) {
         const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(Chunk, span - at));
-        now.resize(want);
-        std::size_t got = 0;
-        if (durable::ReadAt(target, now.data(), want, static_cast<off_t>(at), got) != 0 || got != want)
-            return State::Unreadable;
-        old.clear();
+        if (!ReadChunk(journal, target, r, at, want, now, old)) return State::Unreadable;
         hashes.clear();
-        if (at < r.oldSize && !ReadPiece(journal, r, false, at, old)) return State::Unreadable;
         if (at < r.freshLength && !ReadPiece(journal, r, true, at / Page * 32, hashes)) return State::Unreadable;
         const uint64_t end = at + want;
         for (uint64_t o = at; o < end; o += Page) {

@@ -13,9 +13,6 @@ namespace {
 
 using namespace solids;
 
-// A profile from the axis at y = 0 out and back to it: n segments.
-std::vector<std::pair<int, int>> Vase() { return {{0, 0}, {20, 30}, {60, 45}, {110, 25}, {140, 0}}; }
-
 struct Case {
     std::string name;
     std::function<TSlika()> picture;
@@ -47,114 +44,104 @@ TEST_P(FacesTable, CountAndClosure)
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, FacesTable,
-    ::testing::Values(Case{"FlatRectangle", [] { return Rectangle(0, 0, 100, 60); }, 1, false, 4},
-                      Case{"RectangleClosedOnItsFirstPoint", [] { return Rectangle(0, 0, 100, 60, false); }, 1, false,
-                           4},
-                      Case{"Box", [] { return Extruded(Rectangle(0, 0, 100, 60), 50); }, 6, true, 0},
-                      Case{"BoxMovedAndDeeper", [] { return Extruded(Rectangle(-30, -20, 70, 40), 80); }, 6, true, 0},
-                      // The depth effect chains the copies without closing them: a loop
-                      // closed on its first point loses the back's last edge.
-                      Case{"BoxOfALoopClosedOnItsFirstPoint",
-                           [] { return Extruded(Rectangle(0, 0, 100, 60, false), 50); }, 4, false, 6},
-                      Case{"Prism20", [] { return Extruded(Loop(RegularPolygon(20, 100)), 60); }, 22, true, 0},
-                      Case{"LShapedPrism",
-                           [] {
-                               return Extruded(Loop({{0, 0}, {80, 0}, {80, 30}, {30, 30}, {30, 90}, {0, 90}}), 40);
-                           },
-                           8, true, 0},
-                      Case{"VaseClosed8Steps", [] { return Revolved(Vase(), 0, 8, true); }, 8 * 4, true, 0},
-                      Case{"VaseClosed20Steps", [] { return Revolved(Vase(), 0, 20, true); }, 20 * 4, true, 0},
-                      Case{"VaseClosed9Steps", [] { return Revolved(Vase(), 0, 9, true); }, 9 * 4, true, 0},
-                      // The end rings of a profile off the axis are flat loops: its caps.
-                      Case{"TubeOffTheAxis",
-                           [] {
-                               return Revolved({{0, 40}, {50, 60}, {100, 40}}, 0, 12, true);
-                           },
-                           12 * 2 + 2, true, 0},
-                      Case{"ConeOneEndOnTheAxis",
-                           [] {
-                               return Revolved({{0, 0}, {60, 50}, {120, 50}}, 0, 10, true);
-                           },
-                           10 * 2 + 1, true, 0},
-                      Case{"ExtrudedOpenChain",
-                           [] {
-                               TSlika p;
-                               Add(p, 0, 0);
-                               Add(p, 80, 0);
-                               Add(p, 80, 30);
-                               Join(p, 1, 2);
-                               Join(p, 2, 3);
-                               return Extruded(p, 40);
-                           },
-                           2, false, 6},
-                      Case{"RevolutionWithoutParallels", [] { return Revolved(Vase(), 0, 8, false); }, 0, false, 0},
-                      Case{"RevolutionWithoutParallelsOdd", [] { return Revolved(Vase(), 0, 7, false); }, 0, false, 0},
-                      Case{"OpenChain",
-                           [] {
-                               TSlika p;
-                               Add(p, 0, 0);
-                               Add(p, 100, 0);
-                               Add(p, 100, 100);
-                               Add(p, 0, 100);
-                               Join(p, 1, 2);
-                               Join(p, 2, 3);
-                               Join(p, 3, 4);
-                               return p;
-                           },
-                           0, false, 0},
-                      Case{"RectangleWithDiagonal",
-                           [] {
-                               TSlika p = Rectangle(0, 0, 100, 60);
-                               Join(p, 1, 3);
-                               return p;
-                           },
-                           2, false, 4},
-                      // A line of the plane across the rectangle, its ends outside.
-                      Case{"RectangleCrossedByALine",
-                           [] {
-                               TSlika p = Rectangle(0, 0, 100, 60);
-                               const int a = Add(p, -20, 30), b = Add(p, 120, 30);
-                               Join(p, a, b);
-                               return p;
-                           },
-                           0, false, 0},
-                      // A line crossing the box's side out of the side's plane is no
-                      // crossing of that face.
-                      Case{"BoxPiercedByALine",
-                           [] {
-                               TSlika p = Extruded(Rectangle(0, 0, 100, 60), 50);
-                               const int a = Add(p, 50, 30, -40), b = Add(p, 50, 30, 90);
-                               Join(p, a, b);
-                               return p;
-                           },
-                           6, true, 0},
-                      Case{"LoopOnOneLine",
-                           [] {
-                               return Loop({{0, 0}, {50, 0}, {100, 0}});
-                           },
-                           0, false, 0},
-                      Case{"LoopAtOnePoint",
-                           [] {
-                               return Loop({{5, 5}, {5, 5}, {5, 5}});
-                           },
-                           0, false, 0},
-                      Case{"SkewQuadrilateral",
-                           [] {
-                               TSlika p;
-                               Add(p, 0, 0, 0);
-                               Add(p, 100, 0, 0);
-                               Add(p, 100, 100, 0);
-                               Add(p, 0, 100, 40);
-                               for (int i = 1; i <= 4; ++i) Join(p, i, i % 4 + 1);
-                               return p;
-                           },
-                           0, false, 0},
-                      Case{"TwoBoxesThroughOneAnother",
-                           [] {
-                               const TSlika a = Extruded(Rectangle(0, 0, 100, 100), 100);
-                               return Joined(a, Moved(a, 50, 30, 40));
-                           },
-                           12, true, 0}),
+    ::testing::Values(
+        Case{"FlatRectangle", [] { return Rectangle(0, 0, 100, 60); }, 1, false, 4},
+        Case{"RectangleClosedOnItsFirstPoint", [] { return Rectangle(0, 0, 100, 60, false); }, 1, false, 4},
+        Case{"Box", [] { return Extruded(Rectangle(0, 0, 100, 60), 50); }, 6, true, 0},
+        Case{"BoxMovedAndDeeper", [] { return Extruded(Rectangle(-30, -20, 70, 40), 80); }, 6, true, 0},
+        // The depth effect chains the copies without closing them: a loop
+        // closed on its first point loses the back's last edge.
+        Case{"BoxOfALoopClosedOnItsFirstPoint", [] { return Extruded(Rectangle(0, 0, 100, 60, false), 50); }, 4, false,
+             6},
+        Case{"Prism20", [] { return Extruded(Loop(RegularPolygon(20, 100)), 60); }, 22, true, 0},
+        Case{"LShapedPrism",
+             [] {
+                 return Extruded(Loop({{0, 0}, {80, 0}, {80, 30}, {30, 30}, {30, 90}, {0, 90}}), 40);
+             },
+             8, true, 0},
+        Case{"VaseClosed8Steps", [] { return Revolved(VaseProfile(), 0, 8, true); }, 8 * 4, true, 0},
+        Case{"VaseClosed20Steps", [] { return Revolved(VaseProfile(), 0, 20, true); }, 20 * 4, true, 0},
+        Case{"VaseClosed9Steps", [] { return Revolved(VaseProfile(), 0, 9, true); }, 9 * 4, true, 0},
+        // The end rings of a profile off the axis are flat loops: its caps.
+        Case{"TubeOffTheAxis",
+             [] {
+                 return Revolved({{0, 40}, {50, 60}, {100, 40}}, 0, 12, true);
+             },
+             12 * 2 + 2, true, 0},
+        Case{"ConeOneEndOnTheAxis",
+             [] {
+                 return Revolved({{0, 0}, {60, 50}, {120, 50}}, 0, 10, true);
+             },
+             10 * 2 + 1, true, 0},
+        Case{"ExtrudedOpenChain", [] { return Extruded(Bend(), 40); }, 2, false, 6},
+        Case{"RevolutionWithoutParallels", [] { return Revolved(VaseProfile(), 0, 8, false); }, 0, false, 0},
+        Case{"RevolutionWithoutParallelsOdd", [] { return Revolved(VaseProfile(), 0, 7, false); }, 0, false, 0},
+        Case{"OpenChain",
+             [] {
+                 TSlika p;
+                 Add(p, 0, 0);
+                 Add(p, 100, 0);
+                 Add(p, 100, 100);
+                 Add(p, 0, 100);
+                 Join(p, 1, 2);
+                 Join(p, 2, 3);
+                 Join(p, 3, 4);
+                 return p;
+             },
+             0, false, 0},
+        Case{"RectangleWithDiagonal",
+             [] {
+                 TSlika p = Rectangle(0, 0, 100, 60);
+                 Join(p, 1, 3);
+                 return p;
+             },
+             2, false, 4},
+        // A line of the plane across the rectangle, its ends outside.
+        Case{"RectangleCrossedByALine",
+             [] {
+                 TSlika p = Rectangle(0, 0, 100, 60);
+                 const int a = Add(p, -20, 30), b = Add(p, 120, 30);
+                 Join(p, a, b);
+                 return p;
+             },
+             0, false, 0},
+        // A line crossing the box's side out of the side's plane is no
+        // crossing of that face.
+        Case{"BoxPiercedByALine",
+             [] {
+                 TSlika p = Extruded(Rectangle(0, 0, 100, 60), 50);
+                 const int a = Add(p, 50, 30, -40), b = Add(p, 50, 30, 90);
+                 Join(p, a, b);
+                 return p;
+             },
+             6, true, 0},
+        Case{"LoopOnOneLine",
+             [] {
+                 return Loop({{0, 0}, {50, 0}, {100, 0}});
+             },
+             0, false, 0},
+        Case{"LoopAtOnePoint",
+             [] {
+                 return Loop({{5, 5}, {5, 5}, {5, 5}});
+             },
+             0, false, 0},
+        Case{"SkewQuadrilateral",
+             [] {
+                 TSlika p;
+                 Add(p, 0, 0, 0);
+                 Add(p, 100, 0, 0);
+                 Add(p, 100, 100, 0);
+                 Add(p, 0, 100, 40);
+                 for (int i = 1; i <= 4; ++i) Join(p, i, i % 4 + 1);
+                 return p;
+             },
+             0, false, 0},
+        Case{"TwoBoxesThroughOneAnother",
+             [] {
+                 const TSlika a = Extruded(Rectangle(0, 0, 100, 100), 100);
+                 return Joined(a, Moved(a, 50, 30, 40));
+             },
+             12, true, 0}),
     [](const ::testing::TestParamInfo<Case>& c) { return c.param.name; });
 
 // Outward winding: each face's normal points away from the box's middle.
@@ -204,7 +191,7 @@ TEST(Faces, FollowThePoints)
 // The record is what the faces are found from, and stays as it was.
 TEST(Faces, LeaveThePictureAsItIs)
 {
-    const TSlika pic = Revolved(Vase(), 0, 8, true);
+    const TSlika pic = Revolved(VaseProfile(), 0, 8, true);
     const TSlika before = pic;
     (void)FindFaces(pic);
     EXPECT_EQ(pic, before);

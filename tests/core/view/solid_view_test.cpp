@@ -79,11 +79,8 @@ FaceLook Look(bool shown, FaceColour c, bool dash = false) { return FaceLook{sho
 // with markers, a selection, the cross-hair and the projections.
 TEST(SolidView, TransparentOrUpDrawsAsWithout)
 {
-    const std::function<TSlika()> pictures[] = {
-        [] { return Box(); },
-        [] {
-            return Revolved({{0, 0}, {20, 30}, {60, 45}, {110, 25}, {140, 0}}, 0, 12, true);
-        }};
+    const std::function<TSlika()> pictures[] = {[] { return Box(); },
+                                                [] { return Revolved(VaseProfile(), 0, 12, true); }};
     const FaceLook same[] = {Look(true, FaceColour::Prozorna), Look(false, FaceColour::Rdeca),
                              Look(false, FaceColour::Bela, true), Look(true, FaceColour::Prozorna, true)};
     // A redraw and two rotation steps, from a fresh window.
@@ -279,7 +276,7 @@ TEST_F(SolidViewTest, RotationFramesAreFreshDrawings)
 {
     env.projectionsShown = true;
     env.showPoints = true;
-    Show(Revolved({{0, 0}, {20, 30}, {60, 45}, {110, 25}, {140, 0}}, 0, 12, true));
+    Show(Revolved(VaseProfile(), 0, 12, true));
     env.faces = Look(true, FaceColour::Rdeca);
     RedrawAll(st, env);
     for (int step = 1; step <= 4; ++step) {

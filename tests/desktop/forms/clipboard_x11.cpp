@@ -23,8 +23,6 @@
 
 namespace {
 
-using P3 = std::array<int, 3>;
-
 // Runs the event loop until `done` holds or `ms` pass.
 bool WaitFor(const std::function<bool()>& done, int ms = 10000)
 {
@@ -66,35 +64,13 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        main->DrawArea->setFocus();
+        ASSERT_NO_FATAL_FAILURE(Activate());
     }
     void Ctrl(Qt::Key key) { QTest::keyClick(main->DrawArea, key, Qt::ControlModifier); }
-    std::vector<P3> Points() const
-    {
-        std::vector<P3> out;
-        const TSlika& p = main->st.Pic;
-        for (int i = 1; i <= p.PointCount; ++i) out.push_back({p.X[i], p.Y[i], p.Z[i]});
-        return out;
-    }
-    std::vector<TCrta> Lines() const
-    {
-        const TSlika& p = main->st.Pic;
-        return std::vector<TCrta>(p.Lines.begin() + 1, p.Lines.begin() + 1 + p.LineCount);
-    }
     // A triangle and a tail, with the extremes of 16 bits.
     void Picture()
     {
-        TSlika& p = main->st.Pic;
-        const P3 points[] = {{-32768, 0, 5}, {32767, -32768, 32767}, {0, 40, -3}, {7, 7, 7}};
-        p.PointCount = 4;
-        for (int i = 1; i <= 4; ++i)
-            p.X[i] = static_cast<int16_t>(points[i - 1][0]), p.Y[i] = static_cast<int16_t>(points[i - 1][1]),
-            p.Z[i] = static_cast<int16_t>(points[i - 1][2]);
-        p.LineCount = 4;
-        const TCrta lines[] = {{1, 2}, {2, 3}, {3, 1}, {3, 4}};
-        for (int i = 1; i <= 4; ++i) p.Lines[i] = lines[i - 1];
+        SetPicture({{-32768, 0, 5}, {32767, -32768, 32767}, {0, 40, -3}, {7, 7, 7}}, {{1, 2}, {2, 3}, {3, 1}, {3, 4}});
         CommitPicture(main->st);
         main->LayOutPanels();
     }

@@ -9,7 +9,10 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "core/raster/canvas.h"
 #include "desktop/main_window/main_window.h"
@@ -38,6 +41,42 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialogs->Done());
+    }
+
+    // Active, with the drawing area focused, as the user's keys reach it.
+    void Activate()
+    {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        main->DrawArea->setFocus();
+    }
+
+    using P3 = std::array<int, 3>;
+    // `points` and `lines` as the picture's, numbered from 1; not committed.
+    void SetPicture(std::initializer_list<P3> points, std::initializer_list<TCrta> lines)
+    {
+        TSlika& p = main->st.Pic;
+        p.PointCount = static_cast<int16_t>(points.size());
+        int i = 0;
+        for (const P3& q : points)
+            ++i, p.X[i] = static_cast<int16_t>(q[0]), p.Y[i] = static_cast<int16_t>(q[1]),
+                 p.Z[i] = static_cast<int16_t>(q[2]);
+        p.LineCount = static_cast<int16_t>(lines.size());
+        i = 0;
+        for (const TCrta& l : lines) p.Lines[++i] = l;
+    }
+    // The picture's points and lines, from the first.
+    std::vector<P3> Points() const
+    {
+        std::vector<P3> out;
+        const TSlika& p = main->st.Pic;
+        for (int i = 1; i <= p.PointCount; ++i) out.push_back({p.X[i], p.Y[i], p.Z[i]});
+        return out;
+    }
+    std::vector<TCrta> Lines() const
+    {
+        const TSlika& p = main->st.Pic;
+        return std::vector<TCrta>(p.Lines.begin() + 1, p.Lines.begin() + 1 + p.LineCount);
     }
 
     // Three points in a vertical chain at x = 10, committed, point 0 at

@@ -27,16 +27,12 @@
 
 namespace {
 
-using P3 = std::array<int, 3>;
-
 class EditingWindowTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        main->DrawArea->setFocus();
+        ASSERT_NO_FATAL_FAILURE(Activate());
         QGuiApplication::clipboard()->clear();
     }
 
@@ -47,32 +43,14 @@ protected:
     // A square with a diagonal, lifted in z, and a lone point; point 0 at (5, 5, 0).
     void Picture()
     {
+        SetPicture({{0, 0, 0}, {60, 0, 10}, {60, 40, 20}, {0, 40, 30}, {-30, -20, -7}},
+                   {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}});
         TSlika& p = main->st.Pic;
-        const P3 points[] = {{0, 0, 0}, {60, 0, 10}, {60, 40, 20}, {0, 40, 30}, {-30, -20, -7}};
-        p.PointCount = 5;
-        for (int i = 1; i <= 5; ++i)
-            p.X[i] = static_cast<int16_t>(points[i - 1][0]), p.Y[i] = static_cast<int16_t>(points[i - 1][1]),
-            p.Z[i] = static_cast<int16_t>(points[i - 1][2]);
-        p.LineCount = 5;
-        const TCrta lines[] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}};
-        for (int i = 1; i <= 5; ++i) p.Lines[i] = lines[i - 1];
         main->OrientCentredAction->setChecked(false);
         p.X[0] = 5, p.Y[0] = 5, p.Z[0] = 0;
         p.OrientCentred = 0;
         CommitPicture(main->st);
         main->LayOutPanels();
-    }
-    std::vector<P3> Points() const
-    {
-        std::vector<P3> out;
-        const TSlika& p = main->st.Pic;
-        for (int i = 1; i <= p.PointCount; ++i) out.push_back({p.X[i], p.Y[i], p.Z[i]});
-        return out;
-    }
-    std::vector<TCrta> Lines() const
-    {
-        const TSlika& p = main->st.Pic;
-        return std::vector<TCrta>(p.Lines.begin() + 1, p.Lines.begin() + 1 + p.LineCount);
     }
     RecordBytes Ref() const { return EncodeRecord(main->st.PicRef); }
     void Select(std::initializer_list<int> points)

@@ -15,9 +15,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        main->DrawArea->setFocus();
+        ASSERT_NO_FATAL_FAILURE(Activate());
     }
 
     RecordBytes Ref() const { return EncodeRecord(main->st.PicRef); }

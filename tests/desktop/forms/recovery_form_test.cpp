@@ -45,12 +45,6 @@ protected:
         }
         qputenv("XDG_STATE_HOME", keptState);
     }
-    void Activate()
-    {
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        main->DrawArea->setFocus();
-    }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::keyClick(main.get(), key, mods);
