@@ -219,7 +219,7 @@ void OneDrag(EditorState& st, BenchEnv& env)
 struct LastStep : HistoryLog {
     std::vector<uint8_t> runs;
     StepKind kind{};
-    void Started(const RecordBytes&, const std::string&) override {}
+    void Started(const RecordBytes&, const std::string&, bool) override {}
     void Stepped(StepKind k, std::span<const uint8_t> r) override
     {
         kind = k;
@@ -253,7 +253,7 @@ void BM_JournalStepOnUiThread(benchmark::State& state, Setup setup)
     setup(st, env);
     QTemporaryDir dir;
     recovery::Journal journal(dir.path().toStdString(), recovery::Journal::Pace::Batched);
-    journal.Started(st.history.Committed(), "");
+    journal.Started(st.history.Committed(), "", true);
     journal.Flush();
     std::vector<double> samples;
     for (auto _ : state) {

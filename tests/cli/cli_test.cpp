@@ -904,8 +904,6 @@ TEST_F(Cli, AJournalWhoseFileWasReplacedLeavesTheNewFileAlone)
 // again: once its file is gone it is dropped or kept aside.
 TEST_F(Cli, AJournalWhoseFileIsGoneIsDroppedOrKeptAside)
 {
-    GTEST_SKIP()
-        << "today a journal whose file is gone stays where it is; the journals' rewrite drops or keeps it aside";
     const QStringList before = QDir(Q(StateFolder())).entryList(QDir::Files | QDir::Hidden);
     WriteBytes("pic.3dg", Read("revolution.3dg"));
     ASSERT_EQ(::link(Path("pic.3dg").c_str(), Path("twin.3dg").c_str()), 0);

@@ -528,13 +528,115 @@ int RunEdge(Edge edge, int kills, std::mt19937& random)
     return broken;
 }
 
+// ---- the batch's leftovers: `--export-dir --jobs 8` of the real program
+// is killed at a random moment; the next batch into the same folder must
+// end well and leave no hidden file of ours there. The kills rotate among
+// SVG, PNG and 3dg outputs.
+#ifdef PLOSKVAR_EXE
+pid_t StartBatch(const std::string& out, const char* format, const std::vector<std::string>& inputs)
+{
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    std::vector<std::string> args = {"ploskvar", "--export-dir", out, "--format", format, "--jobs", "8"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(PLOSKVAR_EXE, argv.data());
+    ::_exit(127);
+}
+
+int Finish(pid_t child)
+{
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+std::size_t Hidden(const std::string& folder)
+{
+    std::size_t n = 0;
+    for (const std::string& name : Names(folder)) n += name[0] == '.';
+    return n;
+}
+
+int RunBatch(int kills, std::mt19937& random)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/ploskvar-batch-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) return 1;
+    const std::string base = buf.data(), state = base + "/state", in = base + "/in", out = base + "/out";
+    ::mkdir(state.c_str(), 0700);
+    ::mkdir(in.c_str(), 0700);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 60; ++i) {
+        TSlika p;
+        p.PointCount = 3;
+        p.X[1] = static_cast<int16_t>(100 + i);
+        p.Y[2] = 50;
+        p.Z[3] = 70;
+        p.LineCount = 2;
+        p.Lines[1] = {1, 2};
+        p.Lines[2] = {2, 3};
+        const RecordBytes r = EncodeRecord(p);
+        inputs.push_back(in + "/p" + std::to_string(i) + ".3dg");
+        if (!WriteAll(inputs.back(), Bytes(r.begin(), r.end()))) return 1;
+    }
+    const char* formats[] = {"svg", "png", "3dg"};
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* f : formats)
+        if (Finish(StartBatch(out, f, inputs)) != 0) {
+            std::fprintf(stderr, "the batch into %s (%s) failed without a kill\n", out.c_str(), f);
+            return 1;
+        }
+    const long range = std::max<long>(
+        1000,
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 3);
+    int broken = 0, leftAtKill[3] = {0, 0, 0};
+    for (int t = 0; t < kills; ++t) {
+        const char* format = formats[t % 3];
+        const pid_t child = StartBatch(out, format, inputs);
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, range)(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        leftAtKill[t % 3] += static_cast<int>(Hidden(out));
+        const int rc = Finish(StartBatch(out, format, inputs));
+        const std::size_t hidden = Hidden(out);
+        if (rc != 0 || hidden != 0) {
+            std::fprintf(stderr, "trial %d (%s): the next batch %s\n", t, format, rc ? "failed" : "left hidden files");
+            for (const std::string& n : Names(out))
+                if (n[0] == '.') std::fprintf(stderr, "  %s\n", n.c_str());
+            ++broken;
+            for (const std::string& n : Names(out)) ::unlink((out + "/" + n).c_str());
+        }
+    }
+    for (const std::string& folder : {out, in})
+        for (const std::string& n : Names(folder)) ::unlink((folder + "/" + n).c_str());
+    for (const std::string& folder : {out, in}) ::rmdir(folder.c_str());
+    std::system(("rm -rf '" + state + "' '" + base + "'").c_str());
+    std::printf(
+        "crash batch --jobs 8, 60 outputs: %d kills (within %ld us), hidden files at the kill svg %d, png %d, "
+        "3dg %d, after the next batch broken %d\n",
+        kills, range, leftAtKill[0], leftAtKill[1], leftAtKill[2], broken);
+    std::fflush(stdout);
+    return broken;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // --edges: the journal's edges, a test of its own.
+    // --edges: the journal's edges, a test of its own; --batch the batch's leftovers.
     const bool edges = argc > 1 && std::string(argv[1]) == "--edges";
-    if (edges) {
+    const bool batch = argc > 1 && std::string(argv[1]) == "--batch";
+    if (edges || batch) {
         --argc;
         ++argv;
     }
@@ -543,6 +645,13 @@ int main(int argc, char** argv)
     std::printf("crash seed %u%s\n", seed, Root() ? " (saving as nobody)" : "");
     std::mt19937 random(seed);
     int broken = 0;
+    if (batch) {
+#ifdef PLOSKVAR_EXE
+        broken = RunBatch(trials, random);
+#endif
+        std::printf("crash: %s\n", broken ? "FAILED" : "passed");
+        return broken ? 1 : 0;
+    }
     if (edges) {
         for (const Edge edge : {Edge::Replaced, Edge::TwoOpeners, Edge::RollbackKilled})
             broken += RunEdge(edge, trials, random);

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -365,6 +366,71 @@ TEST_F(RecoveryTest, SaveStartsTheJournalAnewFromTheSavedRecord)
     EXPECT_EQ(h.UndoCount(), 1u);
     EXPECT_EQ(EncodeRecord(h.Undo()), saved);
     EXPECT_TRUE(h.AtSaved());
+}
+
+// A long session: the journal stays within what the history keeps (it is
+// written down anew past twice that), and a crash still gives back exactly
+// the history the window held, with its undo and redo and its saved mark.
+TEST_F(RecoveryTest, ALongSessionsJournalStaysBoundedAndStillGivesTheWholeHistory)
+{
+    struct Case {
+        const char* what;
+        bool moveAll;  // each step moves every point, so old steps are dropped
+        int steps;
+    };
+    const Case cases[] = {{"every point moved, oldest steps dropped", true, 3000},
+                          {"one point moved back and forth, undo and redo", false, 20000}};
+    constexpr std::size_t ceiling = std::size_t{64} << 10;
+    // Twice what the history holds, a little more before it is written anew,
+    // and the start with one more entry of at most two records.
+    constexpr std::size_t bound = 2 * (ceiling + RecordSize) + (std::size_t{64} << 10) + 4 * RecordSize;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string here = folder + "/" + std::to_string(&c - cases);
+        Window w(here);
+        w.pic = Figure(400);
+        w.history.SetCeiling(ceiling);
+        w.history.Reset(w.pic);
+        w.history.MarkSaved(w.name);
+        std::size_t largest = 0;
+        for (int i = 0; i < c.steps; ++i) {
+            if (c.moveAll) {
+                for (int q = 1; q <= w.pic.PointCount; ++q) w.pic.X[q] = static_cast<int16_t>(w.pic.X[q] + 1);
+                ASSERT_TRUE(w.history.EndStep(w.pic, StepKind::Move));
+            } else if (i < 2) {
+                w.pic.Y[1] = static_cast<int16_t>(w.pic.Y[1] + 5);
+                ASSERT_TRUE(w.history.EndStep(w.pic, StepKind::Drag));
+            } else {
+                w.pic = i % 2 ? w.history.Undo() : w.history.Redo();
+            }
+            if (i % 100 == 0) {
+                w.journal->Flush();
+                struct stat st {};
+                ASSERT_EQ(::stat(w.journal->Path().c_str(), &st), 0);
+                largest = std::max(largest, static_cast<std::size_t>(st.st_size));
+            }
+        }
+        if (c.moveAll) {
+            EXPECT_LT(w.history.UndoCount(), static_cast<std::size_t>(c.steps)) << "the oldest steps were dropped";
+            w.pic = w.history.Undo();
+            w.pic = w.history.Undo();
+        }
+        w.journal->Flush();
+        struct stat st {};
+        ASSERT_EQ(::stat(w.journal->Path().c_str(), &st), 0);
+        largest = std::max(largest, static_cast<std::size_t>(st.st_size));
+        EXPECT_LE(largest, bound);
+        const History expected = w.history;
+        w.journal.reset();
+
+        auto found = Orphans(here);
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_TRUE(found[0].readable);
+        History replayed;
+        replayed.SetCeiling(ceiling);
+        recovery::Replay(found[0].contents, replayed);
+        ExpectSameHistory(expected, replayed);
+    }
 }
 
 TEST_F(RecoveryTest, CleanEndRemovesTheJournalAndUndoneWorkIsNotOffered)

@@ -248,6 +248,10 @@ void NewPointPress(EditorState& st, DrawingSurface& surface, Prompter& prompter,
     st.Pic.Y[n] = my;
     st.Pic.Z[n] = 0;
     EndStep(st, StepKind::NewPoint);
+    // Filled faces come from the committed picture, which the step has just
+    // replaced (with a turned frame's rounded points): they may no longer
+    // cover what the last drawing filled, so the window is drawn afresh.
+    if (surface.Faces().Fills()) return RedrawAll(st, surface);
     // The last markers drawn leave the pen red after a selection; the lines
     // are black.
     surface.MainCanvas().pen.color = clBlack;

@@ -11,6 +11,10 @@ namespace {
 
 // Runs closer than this are stored as one: a run header costs 4 bytes.
 constexpr int JoinGap = 4;
+// About what a log spends on an entry besides its runs, and the least it
+// grows by before it is written down anew.
+constexpr std::size_t LogEntryCost = 20;
+constexpr std::size_t MinRewrite = std::size_t{64} << 10;
 
 RecordBytes Xor(const RecordBytes& a, const RecordBytes& b)
 {
@@ -90,8 +94,51 @@ void History::Reset(const TSlika& committed)
 void History::MarkSaved(const std::string& name)
 {
     savedId_ = CurrentId();
-    if (log_.to) log_.to->Started(base_, name);
+    name_ = name;
+    logged_ = RecordSize + name.size() + LogEntryCost;
+    if (log_.to) log_.to->Started(base_, name, true);
     Notify();
+}
+
+void History::ResetUnsaved(const TSlika& committed, const std::string& name)
+{
+    Reset(committed);
+    savedId_ = 0;
+    name_ = name;
+    logged_ = RecordSize + name.size() + LogEntryCost;
+    if (log_.to) log_.to->Started(base_, name, false);
+    Notify();
+}
+
+// The log would grow without end while the history keeps only up to its
+// ceiling: past twice what the history holds, it is written down anew.
+void History::Logged(std::size_t bytes)
+{
+    logged_ += bytes + LogEntryCost;
+    if (log_.to && logged_ > 2 * (bytes_ + RecordSize) + MinRewrite) Rewrite();
+}
+
+// The oldest record the history can go back to, every step from it, then
+// the undos that bring it back to where it stands. Only the oldest record
+// can be marked saved: a saved record among the steps counts as unsaved,
+// which errs on the side of keeping the work.
+void History::Rewrite()
+{
+    RecordBytes front = base_;
+    for (std::size_t i = cursor_; i > 0; --i) Apply(steps_[i - 1], front);
+    HistoryLog& log = *log_.to;
+    log.BeginBatch();
+    logged_ = RecordSize + name_.size() + LogEntryCost;
+    log.Started(front, name_, savedId_ == frontId_);
+    for (const Step& step : steps_) {
+        log.Stepped(step.kind, {step.runs.get(), step.size});
+        logged_ += step.size + LogEntryCost;
+    }
+    for (std::size_t i = cursor_; i < steps_.size(); ++i) {
+        log.Undone();
+        logged_ += LogEntryCost;
+    }
+    log.EndBatch();
 }
 
 void History::Open(StepKind kind)
@@ -127,6 +174,7 @@ bool History::Take(const TSlika& committed, std::optional<StepKind> kind)
         if (log_.to) {
             const Step folded = Encode(delta, StepKind{});
             log_.to->Folded({folded.runs.get(), folded.size});
+            Logged(folded.size);
         }
         Notify();
         return false;
@@ -143,6 +191,7 @@ bool History::Take(const TSlika& committed, std::optional<StepKind> kind)
     ++cursor_;
     base_ = now;
     Trim();
+    if (log_.to) Logged(cursor_ > 0 ? steps_[cursor_ - 1].size : 0);
     Notify();
     return true;
 }
@@ -192,7 +241,10 @@ TSlika History::Undo()
 {
     --cursor_;
     Apply(steps_[cursor_], base_);
-    if (log_.to) log_.to->Undone();
+    if (log_.to) {
+        log_.to->Undone();
+        Logged(0);
+    }
     Notify();
     return DecodeRecord(base_);
 }
@@ -201,7 +253,10 @@ TSlika History::Redo()
 {
     Apply(steps_[cursor_], base_);
     ++cursor_;
-    if (log_.to) log_.to->Redone();
+    if (log_.to) {
+        log_.to->Redone();
+        Logged(0);
+    }
     Notify();
     return DecodeRecord(base_);
 }

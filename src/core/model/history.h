@@ -52,7 +52,9 @@ public:
     virtual ~HistoryLog() = default;
     // The history now starts from `committed`, the record of file `name`
     // ("" for none) as opened or saved; what came before is of no use.
-    virtual void Started(const RecordBytes& committed, const std::string& name) = 0;
+    // Not `saved`: the same history written down anew from its oldest
+    // record, which is not the file's.
+    virtual void Started(const RecordBytes& committed, const std::string& name, bool saved) = 0;
     // A new step; `runs` as History keeps them (old XOR new).
     virtual void Stepped(StepKind kind, std::span<const uint8_t> runs) = 0;
     // Commits that were no step, taken in by CatchUp or EndStep.
@@ -61,6 +63,10 @@ public:
     virtual void Redone() = 0;
     // Returns once everything told so far is kept (a journal: synced).
     virtual void Flush() {}
+    // Between these, each call need not wait to be kept: a history written
+    // down anew waits only once, at the end.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 };
 
 class History {
@@ -108,6 +114,9 @@ public:
     // that record, also after undoing or redoing back to it.
     void MarkSaved(const std::string& name);
     bool AtSaved() const { return !open_ && savedId_ == CurrentId(); }
+    // A fresh history from `committed` for the file `name`, which is not
+    // that file's record: nothing counts as saved.
+    void ResetUnsaved(const TSlika& committed, const std::string& name);
 
     // Bytes held by the steps: their runs plus their bookkeeping.
     std::size_t MemoryUsed() const { return bytes_; }
@@ -166,6 +175,8 @@ private:
     void Fold(const RecordBytes& delta);
     void Replace(std::size_t index, const RecordBytes& delta);
     void Trim();
+    void Logged(std::size_t bytes);
+    void Rewrite();
     uint64_t CurrentId() const { return cursor_ > 0 ? steps_[cursor_ - 1].id : frontId_; }
     void Notify()
     {
@@ -182,6 +193,8 @@ private:
     uint64_t nextId_ = 2;
     uint64_t frontId_ = 1;
     uint64_t savedId_ = 1;
+    std::string name_;        // the file the log names
+    std::size_t logged_ = 0;  // bytes told to the log since it started anew
     Listener changed_;
     LogLink log_;
 };

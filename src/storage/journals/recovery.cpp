@@ -2,7 +2,8 @@
 // Journal layout: the kit's frames (storage/durable.h), kind
 // RecoveryJournal; every payload starts op (1), step kind (1), 0 (2), time
 // (8), little-endian:
-//   the first entry, the start: op 0, then the name and the base record (14448)
+//   the first entry, the start: op 0, then the name and the base record
+//   (14448); its step kind is 1 when the base is not the named file's record
 //   each later change: op 1-4 (step, fold, undo, redo), then its runs
 // The start is written to a new file that replaces the old one only once it
 // is synced, so a journal is never without a readable start of its own.
@@ -179,6 +180,7 @@ bool Parse(std::span<const uint8_t> bytes, Contents& out)
     if (p.size() < ChangeHead + RecordSize || p[0] != StartOp) return false;
     const std::size_t nameLength = p.size() - ChangeHead - RecordSize;
     out.started = static_cast<int64_t>(Get(p.data() + 4, 8));
+    out.baseSaved = p[1] == 0;
     out.name.assign(reinterpret_cast<const char*>(p.data() + ChangeHead), nameLength);
     std::memcpy(out.base.data(), p.data() + ChangeHead + nameLength, RecordSize);
     Next next;
@@ -203,8 +205,12 @@ std::size_t Replay(const Contents& journal, History& history)
     RecordBytes now = journal.base;
     const TSlika start = DecodeRecord(now);
     if (!IsUsablePicture(start)) return 0;
-    history.Reset(start);
-    history.MarkSaved(journal.name);
+    if (journal.baseSaved) {
+        history.Reset(start);
+        history.MarkSaved(journal.name);
+    } else {
+        history.ResetUnsaved(start, journal.name);
+    }
     std::size_t applied = 0;
     for (const Change& e : journal.changes) {
         if (e.op == Op::Undo || e.op == Op::Redo) {
@@ -296,10 +302,16 @@ std::string Journal::Error() const
     return error_;
 }
 
-void Journal::Started(const RecordBytes& committed, const std::string& name)
+void Journal::Started(const RecordBytes& committed, const std::string& name, bool saved)
 {
     const auto* text = reinterpret_cast<const uint8_t*>(name.data());
-    Queue(StartOp, 0, {text, std::min(name.size(), MaxName)}, committed);
+    Queue(StartOp, saved ? 0 : 1, {text, std::min(name.size(), MaxName)}, committed);
+}
+
+void Journal::EndBatch()
+{
+    batch_ = false;
+    if (mode_ == Pace::EveryStep) Flush();
 }
 
 void Journal::Stepped(StepKind kind, std::span<const uint8_t> runs)
@@ -333,7 +345,7 @@ void Journal::Queue(uint8_t op, uint8_t kind, std::span<const uint8_t> a, std::s
     const uint64_t mine = ++queued_;
     lock.unlock();
     wake_.notify_one();
-    if (mode_ == Pace::EveryStep) {
+    if (mode_ == Pace::EveryStep && !batch_) {
         lock.lock();
         synced_.wait(lock, [&] { return done_ >= mine; });
     }

@@ -50,6 +50,7 @@ struct Change {
 struct Contents {
     std::string name;  // the picture's file, "" for none
     RecordBytes base{};
+    bool baseSaved = true;  // false: the base is not the file's record
     int64_t started = 0;
     std::vector<Change> changes;  // every complete entry after the start
     bool tailDamaged = false;     // bytes after the last complete entry
@@ -99,7 +100,9 @@ public:
     // with the reason of the first failure to write the journal.
     void OnFailure(std::function<void(const std::string&)> report);
 
-    void Started(const RecordBytes& committed, const std::string& name) override;
+    void Started(const RecordBytes& committed, const std::string& name, bool saved) override;
+    void BeginBatch() override { batch_ = true; }
+    void EndBatch() override;
     void Stepped(StepKind kind, std::span<const uint8_t> runs) override;
     void Folded(std::span<const uint8_t> runs) override;
     void Undone() override;
@@ -122,6 +125,7 @@ private:
     std::string path_, error_;
     std::function<void(const std::string&)> onFailure_;
     bool reported_ = false;
+    bool batch_ = false;  // the UI thread's alone
     // The writer's alone:
     int fd_ = -1;
     uint64_t good_ = 0;                // the file's length up to its last whole entry

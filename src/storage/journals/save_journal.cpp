@@ -500,22 +500,34 @@ Outcome Settle(int dir, const std::string& name, int target, const std::string& 
     Contents r;
     if (!DecodeHead(head, size, r) || (!r.framed && !OldChecksumHolds(fd.Get(), size))) return damaged();
 
+    // Its file is no longer under its name: said once, then the start no
+    // longer reads it. An open of another link of the file still finds it.
+    auto setAside = [&](bool tell) {
+        const std::string gone = name + GoneSuffix;
+        if (::renameat2(dir, name.c_str(), dir, gone.c_str(), RENAME_NOREPLACE) == 0 && tell) say(GoneText(r.path));
+        return Outcome::Gone;
+    };
     durable::Fd own;
     if (!opened) {
         own.Reset(::open(r.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         // A relative path (an older journal) says nothing about the file from here.
-        if (!own.Valid() && (errno == ENOENT || errno == ENOTDIR) && r.path[0] == '/') {
-            // Its name is gone: said once, then the start no longer reads it.
-            // An open of another link of the file still finds it.
-            const std::string gone = name + GoneSuffix;
-            if (::renameat2(dir, name.c_str(), dir, gone.c_str(), RENAME_NOREPLACE) == 0) say(GoneText(r.path));
-            return Outcome::Gone;
-        }
+        if (!own.Valid() && (errno == ENOENT || errno == ENOTDIR) && r.path[0] == '/') return setAside(true);
         if (!own.Valid()) return Outcome::None;
         target = own.Get();
     }
     Identity id;
-    if (!IdentityOf(target, id) || id != r.id) return Outcome::None;
+    if (!IdentityOf(target, id)) return Outcome::None;
+    if (id != r.id) {
+        // Another file under the journal's name, never touched: the start
+        // sets the journal aside without a word (an open of another link of
+        // its file still finds it). An open's file with the journal's inode
+        // but another birth means the journal's file was deleted and its
+        // inode taken again: gone for good, the journal goes.
+        if (!opened) return r.path[0] == '/' ? setAside(false) : Outcome::None;
+        if (id.dev != r.id.dev || id.ino != r.id.ino) return Outcome::None;
+        ::unlinkat(dir, name.c_str(), 0);
+        return Outcome::Gone;
+    }
     const std::string& file = opened ? shown : r.path;
     switch (Judge(fd.Get(), target, r)) {
         case State::Finished: ::unlinkat(dir, name.c_str(), 0); return Outcome::Finished;

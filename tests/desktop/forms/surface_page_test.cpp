@@ -127,6 +127,44 @@ TEST_F(SurfacePageTest, RotationDrawsTheFaces)
     EXPECT_GT(Count(turned, 0x000000), 0);
 }
 
+// A new point commits the turned frame, whose rounded corners may no longer
+// make a face: the fill of the face gone must go with it, as a full redraw
+// of the same state shows.
+TEST_F(SurfacePageTest, NewPointAfterATurnLeavesNoStaleFill)
+{
+    // Flat within the tolerance; a half turn and more in the yz plane
+    // rounds its corners off the plane.
+    TSlika& p = main->st.Pic;
+    const int16_t corners[4][3] = {{1, 1, 0}, {98, -3, 0}, {98, 99, 0}, {1, 97, 1}};
+    p.PointCount = 4;
+    p.LineCount = 4;
+    for (int i = 1; i <= 4; ++i) {
+        p.X[i] = corners[i - 1][0];
+        p.Y[i] = corners[i - 1][1];
+        p.Z[i] = corners[i - 1][2];
+        p.Lines[i] = {static_cast<int16_t>(i), static_cast<int16_t>(i % 4 + 1)};
+    }
+    CommitPicture(main->st);
+    main->LayOutPanels();
+    OpenPage();
+    Click(main->SurfaceButton);
+    ChooseColour(static_cast<int>(FaceColour::Rdeca));
+    QTabBar* tabs = main->PageTabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    for (int i = 0; i < 5; ++i) Click(main->YZUpButton);
+    ASSERT_EQ(FacesToShow(main->st, main->st.Pic).Count(), 1);
+    const QImage turned = Screen();
+
+    Click(main->NewPointButton);
+    QTest::mouseClick(main->DrawArea, Qt::LeftButton, {}, QPoint(40, 60));
+    ASSERT_EQ(main->st.Pic.PointCount, 5);
+    ASSERT_EQ(FacesToShow(main->st, main->st.Pic).Count(), 0);
+    const QImage shown = Screen();
+    main->LayOutPanels();  // a full redraw of the same state
+    EXPECT_EQ(shown, Screen());
+    EXPECT_NE(shown, turned);
+}
+
 // The choices come back at the next start, before the page is built.
 TEST_F(SurfacePageTest, ChoicesAreRemembered)
 {
