@@ -55,6 +55,9 @@ void SetProjectionPens(DrawingSurface& surface, Color color, PenMode mode)
 
 void RotatePicture(EditorState& st, DrawingSurface& surface, bool refreshProjections)
 {
+    // The frame to erase is Pic as last drawn: a gesture cut short by a
+    // command leaves Pic changed and drawn without it becoming PicShown.
+    CommitShown(st);
     RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
 
     // The not-xor cross-hair is taken off while the frame changes under it;

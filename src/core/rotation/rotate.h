@@ -13,7 +13,7 @@
 // of `pic` changes.
 void RotateFrom(const TSlika& ref, TSlika& pic, double angleXY, double angleXZ, double angleYZ);
 
-// Pic := PicRef turned by the current angles; the previous frame (PicShown)
-// is erased and the new one drawn in the main view and, when
+// Pic := PicRef turned by the current angles; the previous frame (Pic as
+// it was drawn) is erased and the new one drawn in the main view and, when
 // `refreshProjections` is set, in the three projection windows.
 void RotatePicture(EditorState& st, DrawingSurface& surface, bool refreshProjections);

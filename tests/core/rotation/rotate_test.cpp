@@ -376,9 +376,11 @@ TEST_F(RotatePictureTest, EmptyPictureOnlyRedrawsTheFrame)
 }
 
 // The frame as three draws of the main view (and, when refreshed, of the
-// projection windows): Pic black, PicShown white, Pic black.
+// projection windows): Pic black, the last frame drawn (Pic before the
+// turn) white, Pic black.
 void ThreePassFrame(EditorState& st, FakeWindow& env, bool refresh)
 {
+    st.PicShown = st.Pic;
     RotateFrom(st.PicRef, st.Pic, st.AngleXY, st.AngleXZ, st.AngleYZ);
     Canvas& m = env.surface.MainCanvas();
     m.pen.mode = PenMode::Copy;

@@ -13,6 +13,10 @@
 
 #include <numbers>
 
+#include "core/model/editor_state.h"
+#include "core/raster/canvas.h"
+#include "core/view/mainview.h"
+
 #include "desktop/forms/front_window.h"
 #include "desktop/forms/settings_dialog.h"
 #include "desktop/forms/unsaved_question.h"
@@ -142,6 +146,35 @@ TEST_F(CommandsTest, TimerRunsWhileAKeepBoxIsCheckedAndAddsTheScrollPositions)
     EXPECT_DOUBLE_EQ(main->st.AngleXY, 0.0);
     QTest::mouseClick(main->XZKeepCheck, Qt::LeftButton);
     EXPECT_FALSE(main->RotationTimer->isActive());
+}
+
+// A drag cut short by the revolution menu leaves its moved points drawn
+// but not committed; the next turn must still take all of them off.
+TEST_F(CommandsTest, ATurnAfterADragCutShortByTheRevolutionMenuLeavesNothingBehind)
+{
+    ThreePoints();
+    EditorState& st = main->st;
+    CommitPicture(st);
+    RedrawAll(st, main->Drawing());
+    const QPoint top(st.Pic.ScreenX[1], st.Pic.ScreenY[1]);
+    QTest::mousePress(main->DrawArea, Qt::LeftButton, {}, top);
+    MoveHolding(top + QPoint(60, -5), {});
+    dialogs->ExpectInput(std::string("5"));
+    main->RevolveAction->trigger();
+    ASSERT_EQ(st.Tool, Tool::Axis);
+    QTest::keyClick(main.get(), Qt::Key_Escape);
+    QTest::mouseRelease(main->DrawArea, Qt::LeftButton, {}, top + QPoint(60, -5));
+    ASSERT_EQ(st.Tool, Tool::Select);
+
+    main->PageTabs->setCurrentIndex(1);
+    main->XYAngleBar->setValue(10);
+    QTest::mouseClick(main->XYKeepCheck, Qt::LeftButton);
+    main->AnimateRotation();  // one tick
+    QTest::mouseClick(main->XYKeepCheck, Qt::LeftButton);
+    const QImage ticked = main->Drawing().MainCanvas().Image().copy();
+    RedrawAll(st, main->Drawing());
+    EXPECT_TRUE(ticked == main->Drawing().MainCanvas().Image());
+    EXPECT_TRUE(dialogs->Done());
 }
 
 TEST_F(CommandsTest, RateAndStepListsTakeOnlyChosenEntries)
