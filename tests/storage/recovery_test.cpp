@@ -401,7 +401,7 @@ TEST_F(RecoveryTest, ALongSessionsJournalStaysBoundedAndStillGivesTheWholeHistor
                 w.pic.Y[1] = static_cast<int16_t>(w.pic.Y[1] + 5);
                 ASSERT_TRUE(w.history.EndStep(w.pic, StepKind::Drag));
             } else {
-                w.pic = i % 2 ? w.history.Undo() : w.history.Redo();
+                w.pic = i % 2 ? w.history.Redo() : w.history.Undo();
             }
             if (i % 100 == 0) {
                 w.journal->Flush();
