@@ -5,6 +5,7 @@
 #include "core/faces/faces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,7 @@ struct Graph {
     std::vector<V3> pos;
     std::vector<int> adjStart, adj;
     std::vector<V3> adjPos;      // the place of each neighbour, beside adj
+    std::vector<int> back;       // the place of the same line the other way round
     std::vector<int> wedgeBase;  // vertex -> its deg * deg wedge marks
     std::vector<uint8_t> wedgeUsed;
 
@@ -111,6 +113,9 @@ Graph BuildGraph(const TSlika& pic)
     g.adjStart.pop_back();
     g.adjPos.resize(g.adj.size());
     for (std::size_t i = 0; i < g.adj.size(); ++i) g.adjPos[i] = g.pos[g.adj[i]];
+    g.back.resize(g.adj.size());
+    for (int v = 0; v < vs; ++v)
+        for (int i = g.adjStart[v]; i < g.adjStart[v + 1]; ++i) g.back[i] = g.adjStart[g.adj[i]] + g.Local(g.adj[i], v);
     for (uint32_t e : edges) {
         const int a = static_cast<int>(e >> 16), b = static_cast<int>(e & 0xFFFF);
         const V3 &pa = g.pos[a], &pb = g.pos[b];
@@ -133,10 +138,16 @@ Graph BuildGraph(const TSlika& pic)
 
 class Tracer {
 public:
-    explicit Tracer(Graph& g) : g_(g), visited_(g.slot.size(), 0) {}
+    explicit Tracer(Graph& g) : g_(g), visited_(g.slot.size(), 0), deadEnd_(g.adj.size(), -1)
+    {
+        int most = 0;
+        for (std::size_t v = 0; v < g.slot.size(); ++v) most = std::max(most, g.Deg(static_cast<int>(v)));
+        inPlane_.assign(most, 0);
+    }
 
-    // The loop from corner a -> v -> b, or empty.
-    const std::vector<int>& Trace(int a, int v, int b)
+    // The loop from corner a -> v -> b, or empty; av and vb are the places
+    // of v in a's neighbours and of b in v's.
+    const std::vector<int>& Trace(int a, int v, int b, int av, int vb)
     {
         loop_.clear();
         const V3 n = Cross(g_.pos[v] - g_.pos[a], g_.pos[b] - g_.pos[v]);
@@ -144,20 +155,32 @@ public:
         if (len < 1e-9) return loop_;  // a straight corner spans no plane
         normal_ = {n.x / len, n.y / len, n.z / len};
         offset_ = Dot(normal_, g_.pos[v]);
-        if (Next(a, v) != b) return loop_;  // another line of the plane runs inside this corner
+        if (OnDeadEnd(av) || OnDeadEnd(vb)) return loop_;
+        const int first = Next(a, v);
+        if (first < 0 || g_.adj[first] != b) return loop_;  // another line of the plane runs inside this corner
         ++stamp_;
         loop_.push_back(v);
         visited_[v] = stamp_;
+        walked_.clear();
+        forced_ = ways_ <= 1;
+        walked_.push_back(av);
+        walked_.push_back(vb);
         int prev = v, cur = b;
         const int limit = static_cast<int>(g_.slot.size());
         while (cur != v) {
             if (visited_[cur] == stamp_ || static_cast<int>(loop_.size()) > limit) return Fail();
             visited_[cur] = stamp_;
             loop_.push_back(cur);
-            const int next = Next(prev, cur);
-            if (next < 0) return Fail();  // the chain does not close in this plane
+            const int out = Next(prev, cur);
+            forced_ = forced_ && ways_ <= 1;
+            if (out < 0) {
+                MarkDeadEnd();
+                return Fail();  // the chain does not close in this plane
+            }
+            if (OnDeadEnd(out)) return Fail();
+            walked_.push_back(out);
             prev = cur;
-            cur = next;
+            cur = g_.adj[out];
         }
         if (prev != a) return Fail();
         return loop_;
@@ -166,29 +189,73 @@ public:
     const V3& Normal() const { return normal_; }
 
 private:
+    struct Plane {
+        V3 normal;
+        double offset;
+        bool forced;  // every step had one way on: the plane's sides do not matter
+    };
+
     const std::vector<int>& Fail()
     {
         loop_.clear();
         return loop_;
     }
 
-    // From prev to cur: the neighbour of cur in the plane with the largest
-    // left turn, never straight back.
-    int Next(int prev, int cur) const
+    // A chain that ended with no way on ran through distinct points. A later
+    // trace in the very same plane that reaches one of its steps follows it
+    // to that end: it cannot close, since closing would bring it round to
+    // the step again and the chain would meet a point twice.
+    bool OnDeadEnd(int step) const
     {
+        const int p = deadEnd_[step];
+        if (p < 0) return false;
+        const Plane& q = planes_[p];
+        if (q.offset == offset_ && q.normal.x == normal_.x && q.normal.y == normal_.y && q.normal.z == normal_.z)
+            return true;
+        // Turned over, the plane holds the same points and only the turns
+        // change sides; a chain with one way on at every step stays the same.
+        return q.forced && q.offset == -offset_ && q.normal.x == -normal_.x && q.normal.y == -normal_.y &&
+               q.normal.z == -normal_.z;
+    }
+
+    void MarkDeadEnd()
+    {
+        const int p = static_cast<int>(planes_.size());
+        planes_.push_back({normal_, offset_, forced_});
+        for (int step : walked_) deadEnd_[step] = p;
+    }
+
+    // From prev to cur: the place in cur's neighbours of the one in the
+    // plane with the largest left turn, never straight back; -1 if none.
+    // Most steps have one way on or none, and need no turns.
+    int Next(int prev, int cur)
+    {
+        const int begin = g_.adjStart[cur], end = g_.adjStart[cur + 1];
+        ways_ = 0;
+        int last = -1;
+        for (int i = begin; i < end; ++i) {
+            const V3& pw = g_.adjPos[i];
+            if (g_.adj[i] == prev || std::abs(Dot(normal_, pw) - offset_) > FacePlaneTolerance) continue;
+            inPlane_[i - begin] = 1;
+            last = i;
+            ++ways_;
+        }
+        if (ways_ <= 1) {
+            if (last >= 0) inPlane_[last - begin] = 0;
+            return last;
+        }
         const V3 in = g_.pos[cur] - g_.pos[prev];
+        const V3 at = g_.pos[cur];
         int best = -1;
         double bestTurn = -10;
-        const V3 at = g_.pos[cur];
-        for (int i = g_.adjStart[cur]; i < g_.adjStart[cur + 1]; ++i) {
-            const int w = g_.adj[i];
-            const V3& pw = g_.adjPos[i];
-            if (w == prev || std::abs(Dot(normal_, pw) - offset_) > FacePlaneTolerance) continue;
-            const V3 out = pw - at;
+        for (int i = begin; i < end; ++i) {
+            if (!inPlane_[i - begin]) continue;
+            inPlane_[i - begin] = 0;
+            const V3 out = g_.adjPos[i] - at;
             const double turn = PseudoAngle(Dot(in, out), Dot(normal_, Cross(in, out)));
             if (turn > bestTurn) {
                 bestTurn = turn;
-                best = w;
+                best = i;
             }
         }
         return best;
@@ -200,6 +267,12 @@ private:
     unsigned stamp_ = 0;
     V3 normal_;
     double offset_ = 0;  // the plane: Dot(normal_, p) == offset_
+    std::vector<int> walked_;   // the steps of this trace, as places in adj
+    std::vector<int> deadEnd_;  // step -> the plane of a chain through it that ended, or -1
+    std::vector<Plane> planes_;
+    std::vector<uint8_t> inPlane_;  // Next's marks, cleared again
+    int ways_ = 0;                  // the choices the last Next had
+    bool forced_ = false;  // this trace had one way on at every step so far
 };
 
 V3 Newell(const Graph& g, const std::vector<int>& loop)
@@ -288,35 +361,92 @@ void DropCrossed(const Graph& g, Candidates& found)
     }
     // Crossings: (edge slot, the other edge's ends).
     std::vector<std::pair<int, std::pair<int, int>>> crossings;
-    std::vector<std::size_t> active;
-    for (std::size_t k = 0; k < g.byX.size(); ++k) {
-        const Graph::Edge& e = g.byX[k];
-        std::size_t kept = 0;
-        for (std::size_t j : active) {
-            const Graph::Edge& o = g.byX[j];
-            if (o.hi[0] < e.lo[0] - 0.5) continue;  // behind the sweep for good
-            active[kept++] = j;
-            if (o.hi[1] < e.lo[1] - 0.5 || o.lo[1] > e.hi[1] + 0.5 || o.hi[2] < e.lo[2] - 0.5 ||
-                o.lo[2] > e.hi[2] + 0.5)
-                continue;
-            const int se = e.slot, so = o.slot;
-            if (!onLoop[se] && !onLoop[so]) continue;
-            if (o.a == e.a || o.a == e.b || o.b == e.a || o.b == e.b) continue;
-            // The nearest points of the two segments, inside both and close.
-            const V3 u = g.pos[e.b] - g.pos[e.a], v = g.pos[o.b] - g.pos[o.a], w = g.pos[e.a] - g.pos[o.a];
-            const double aa = Dot(u, u), bb = Dot(u, v), cc = Dot(v, v), dd = Dot(u, w), ee = Dot(v, w);
-            const double den = aa * cc - bb * bb;
-            if (den <= 1e-9 * aa * cc) continue;  // parallel
-            const double s = (bb * ee - cc * dd) / den, t = (aa * ee - bb * dd) / den;
-            if (s <= 1e-6 || s >= 1 - 1e-6 || t <= 1e-6 || t >= 1 - 1e-6) continue;
-            const V3 gap = w + V3{u.x * s, u.y * s, u.z * s} - V3{v.x * t, v.y * t, v.z * t};
-            if (Dot(gap, gap) > 0.25) continue;
-            crossings.push_back({se, {o.a, o.b}});
-            crossings.push_back({so, {e.a, e.b}});
-        }
-        active.resize(kept);
-        active.push_back(k);
+    auto look = [&](std::size_t j, std::size_t k) {
+        const Graph::Edge &e = g.byX[k], &o = g.byX[j];
+        if (o.hi[0] < e.lo[0] - 0.5 || o.hi[1] < e.lo[1] - 0.5 || o.lo[1] > e.hi[1] + 0.5 || o.hi[2] < e.lo[2] - 0.5 ||
+            o.lo[2] > e.hi[2] + 0.5)
+            return;
+        const int se = e.slot, so = o.slot;
+        if (!onLoop[se] && !onLoop[so]) return;
+        if (o.a == e.a || o.a == e.b || o.b == e.a || o.b == e.b) return;
+        // The nearest points of the two segments, inside both and close.
+        const V3 u = g.pos[e.b] - g.pos[e.a], v = g.pos[o.b] - g.pos[o.a], w = g.pos[e.a] - g.pos[o.a];
+        const double aa = Dot(u, u), bb = Dot(u, v), cc = Dot(v, v), dd = Dot(u, w), ee = Dot(v, w);
+        const double den = aa * cc - bb * bb;
+        if (den <= 1e-9 * aa * cc) return;  // parallel
+        const double s = (bb * ee - cc * dd) / den, t = (aa * ee - bb * dd) / den;
+        if (s <= 1e-6 || s >= 1 - 1e-6 || t <= 1e-6 || t >= 1 - 1e-6) return;
+        const V3 gap = w + V3{u.x * s, u.y * s, u.z * s} - V3{v.x * t, v.y * t, v.z * t};
+        if (Dot(gap, gap) > 0.25) return;
+        crossings.push_back({se, {o.a, o.b}});
+        crossings.push_back({so, {e.a, e.b}});
+    };
+    // Lines whose boxes come within half a unit: each line goes into the
+    // cells of a grid that its box, grown by a quarter, touches, and a pair
+    // is looked at only in the cell where both grown boxes begin.
+    const std::size_t lines = g.byX.size();
+    double low[3], high[3];
+    for (int c = 0; c < 3; ++c) {
+        low[c] = g.byX[0].lo[c] - 0.25;
+        high[c] = g.byX[0].hi[c] + 0.25;
     }
+    std::vector<double> extent(lines);
+    for (std::size_t k = 0; k < lines; ++k) {
+        const Graph::Edge& e = g.byX[k];
+        double most = 0;
+        for (int c = 0; c < 3; ++c) {
+            low[c] = std::min(low[c], e.lo[c] - 0.25);
+            high[c] = std::max(high[c], e.hi[c] + 0.25);
+            most = std::max(most, e.hi[c] - e.lo[c]);
+        }
+        extent[k] = most;
+    }
+    std::nth_element(extent.begin(), extent.begin() + static_cast<std::ptrdiff_t>(lines / 2), extent.end());
+    double cell = std::max(extent[lines / 2], 1.0);  // cells the size of a middling line
+    int dims[3];
+    for (;;) {
+        long cells = 1;
+        for (int c = 0; c < 3; ++c) {
+            dims[c] = static_cast<int>((high[c] - low[c]) / cell) + 1;
+            cells *= dims[c];
+        }
+        if (cells <= 1 << 15) break;
+        cell *= 2;
+    }
+    const double per = 1 / cell;
+    auto cellOf = [&](int c, double x) { return std::min(dims[c] - 1, static_cast<int>((x - low[c]) * per)); };
+    std::vector<int> first(static_cast<std::size_t>(dims[0]) * dims[1] * dims[2] + 1, 0);
+    std::vector<std::array<int, 6>> span(lines);
+    for (std::size_t k = 0; k < lines; ++k) {
+        const Graph::Edge& e = g.byX[k];
+        for (int c = 0; c < 3; ++c) {
+            span[k][c] = cellOf(c, e.lo[c] - 0.25);
+            span[k][c + 3] = cellOf(c, e.hi[c] + 0.25);
+        }
+    }
+    auto each = [&](std::size_t k, auto&& f) {
+        const auto& r = span[k];
+        for (int x = r[0]; x <= r[3]; ++x)
+            for (int y = r[1]; y <= r[4]; ++y)
+                for (int z = r[2]; z <= r[5]; ++z) f((x * dims[1] + y) * dims[2] + z);
+    };
+    for (std::size_t k = 0; k < lines; ++k) each(k, [&](int id) { ++first[id + 1]; });
+    for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    std::vector<int> fill(first.begin(), first.end() - 1), in(static_cast<std::size_t>(first.back()));
+    for (std::size_t k = 0; k < lines; ++k) each(k, [&](int id) { in[fill[id]++] = static_cast<int>(k); });
+    for (int x = 0; x < dims[0]; ++x)
+        for (int y = 0; y < dims[1]; ++y)
+            for (int z = 0; z < dims[2]; ++z) {
+                const int id = (x * dims[1] + y) * dims[2] + z;
+                for (int p = first[id]; p < first[id + 1]; ++p)
+                    for (int q = p + 1; q < first[id + 1]; ++q) {
+                        const int j = in[p], k = in[q];
+                        const auto &rj = span[j], &rk = span[k];
+                        if (std::max(rj[0], rk[0]) != x || std::max(rj[1], rk[1]) != y || std::max(rj[2], rk[2]) != z)
+                            continue;
+                        look(static_cast<std::size_t>(j), static_cast<std::size_t>(k));
+                    }
+            }
     if (crossings.empty()) return;
     std::sort(crossings.begin(), crossings.end());
     Candidates kept;
@@ -537,7 +667,7 @@ FaceSet FindFaces(const TSlika& pic)
             for (int j = 0; j < deg; ++j) {
                 if (i == j || g.Wedge(v, i, j)) continue;
                 const int a = g.adj[g.adjStart[v] + i], b = g.adj[g.adjStart[v] + j];
-                const std::vector<int>& loop = tracer.Trace(a, v, b);
+                const std::vector<int>& loop = tracer.Trace(a, v, b, g.back[g.adjStart[v] + i], g.adjStart[v] + j);
                 if (loop.size() < 3) {
                     g.Wedge(v, i, j) = 1;
                     continue;
