@@ -136,6 +136,57 @@ INSTANTIATE_TEST_SUITE_P(
                  return p;
              },
              0, false, 0},
+        // A chain that ends is walked once per plane: a triangle whose
+        // corners lead out along lines of its plane, or along a line out of
+        // it, is still found.
+        Case{"TriangleWithTwoTails",
+             [] {
+                 TSlika p;
+                 for (auto [x, y] : {std::pair{10, 0}, {10, 10}, {0, 0}, {20, 0}, {0, 20}}) Add(p, x, y);
+                 for (auto [a, b] : {std::pair{3, 5}, {2, 1}, {1, 5}, {5, 2}, {1, 4}}) Join(p, a, b);
+                 return p;
+             },
+             1, false, 3},
+        Case{"TriangleWithALineOutOfItsPlane",
+             [] {
+                 TSlika p;
+                 Add(p, 20, 20);
+                 Add(p, 20, 10);
+                 Add(p, 10, 0, 30);
+                 Add(p, 10, 0);
+                 for (auto [a, b] : {std::pair{4, 3}, {3, 4}, {4, 1}, {4, 2}, {1, 2}}) Join(p, a, b);
+                 return p;
+             },
+             1, false, 3},
+        // An open corner traced first, in the plane of a rectangle.
+        Case{"OpenCornerBesideARectangle",
+             [] {
+                 TSlika p = Rectangle(100, 100, 200, 160);
+                 const int apex = Add(p, 0, 0);
+                 Join(p, apex, Add(p, 5, 10));
+                 Join(p, apex, Add(p, 10, 0));
+                 return p;
+             },
+             1, false, 4},
+        // A line along the middle of a row of a 20 x 10 grid crosses every
+        // square of that row, far from where it starts.
+        Case{"GridCrossedAlongARow",
+             [] {
+                 TSlika p;
+                 constexpr int Cols = 20, Rows = 10, Step = 30;
+                 for (int j = 0; j <= Rows; ++j)
+                     for (int i = 0; i <= Cols; ++i) Add(p, i * Step, j * Step);
+                 auto id = [](int i, int j) { return j * (Cols + 1) + i + 1; };
+                 for (int j = 0; j <= Rows; ++j)
+                     for (int i = 0; i <= Cols; ++i) {
+                         if (i < Cols) Join(p, id(i, j), id(i + 1, j));
+                         if (j < Rows) Join(p, id(i, j), id(i, j + 1));
+                     }
+                 const int a = Add(p, -Step, 5 * Step + Step / 2), b = Add(p, (Cols + 1) * Step, 5 * Step + Step / 2);
+                 Join(p, a, b);
+                 return p;
+             },
+             180, false, 98},
         Case{"TwoBoxesThroughOneAnother",
              [] {
                  const TSlika a = Extruded(Rectangle(0, 0, 100, 100), 100);
