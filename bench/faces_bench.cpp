@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the faces of full pictures (800 points, 1600 lines): the mesh and
 // the chords of the drawing benchmarks, and a closed revolution of 800
-// points. Goal: at most 2 ms each.
+// points; each also turned off the axes and rounded to whole units, so that
+// no plane of it is one of the axis planes. Goal: at most 2 ms each.
 #include <benchmark/benchmark.h>
 
 #include "bench_pictures.h"
@@ -31,6 +32,20 @@ TSlika FullRevolution()
     return pic;
 }
 
+// Turned by 0.5 about z and 0.7 about x.
+TSlika Tilted(TSlika pic)
+{
+    const double ca = std::cos(0.5), sa = std::sin(0.5), cb = std::cos(0.7), sb = std::sin(0.7);
+    for (int p = 1; p <= pic.PointCount; ++p) {
+        const double x = pic.X[p], y = pic.Y[p], z = pic.Z[p];
+        const double x1 = ca * x - sa * y, y1 = sa * x + ca * y;
+        pic.X[p] = Round16(x1);
+        pic.Y[p] = Round16(cb * y1 - sb * z);
+        pic.Z[p] = Round16(sb * y1 + cb * z);
+    }
+    return pic;
+}
+
 void Run(benchmark::State& state, const TSlika& pic)
 {
     int faces = 0;
@@ -47,10 +62,16 @@ void Run(benchmark::State& state, const TSlika& pic)
 void BM_FacesOfMesh(benchmark::State& state) { Run(state, MakeFigure(Mesh, 1920, 1080)); }
 void BM_FacesOfChords(benchmark::State& state) { Run(state, MakeFigure(LongLines, 1920, 1080)); }
 void BM_FacesOfRevolution(benchmark::State& state) { Run(state, FullRevolution()); }
+void BM_FacesOfTiltedMesh(benchmark::State& state) { Run(state, Tilted(MakeFigure(Mesh, 1920, 1080))); }
+void BM_FacesOfTiltedChords(benchmark::State& state) { Run(state, Tilted(MakeFigure(LongLines, 1920, 1080))); }
+void BM_FacesOfTiltedRevolution(benchmark::State& state) { Run(state, Tilted(FullRevolution())); }
 
 BENCHMARK(BM_FacesOfMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacesOfChords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacesOfRevolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacesOfTiltedMesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacesOfTiltedChords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacesOfTiltedRevolution)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -125,7 +125,14 @@ Graph BuildGraph(const TSlika& pic)
                          {std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::min(pa.z, pb.z)},
                          {std::max(pa.x, pb.x), std::max(pa.y, pb.y), std::max(pa.z, pb.z)}});
     }
-    std::sort(g.byX.begin(), g.byX.end(), [](const Graph::Edge& l, const Graph::Edge& r) { return l.lo[0] < r.lo[0]; });
+    // Sorting their numbers moves less than sorting the edges, and puts
+    // them in the same order.
+    std::vector<int> order(g.byX.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::sort(order.begin(), order.end(), [&](int l, int r) { return g.byX[l].lo[0] < g.byX[r].lo[0]; });
+    std::vector<Graph::Edge> sorted(g.byX.size());
+    for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = g.byX[order[k]];
+    g.byX = std::move(sorted);
     g.wedgeBase.resize(vs);
     int total = 0;
     for (int v = 0; v < vs; ++v) {
@@ -156,15 +163,13 @@ public:
         normal_ = {n.x / len, n.y / len, n.z / len};
         offset_ = Dot(normal_, g_.pos[v]);
         if (OnDeadEnd(av) || OnDeadEnd(vb)) return loop_;
-        const int first = Next(a, v);
-        if (first < 0 || g_.adj[first] != b) return loop_;  // another line of the plane runs inside this corner
         ++stamp_;
         loop_.push_back(v);
         visited_[v] = stamp_;
         walked_.clear();
-        forced_ = ways_ <= 1;
-        walked_.push_back(av);
         walked_.push_back(vb);
+        forced_ = true;
+        bool turned = false;
         int prev = v, cur = b;
         const int limit = static_cast<int>(g_.slot.size());
         while (cur != v) {
@@ -179,11 +184,27 @@ public:
             }
             if (OnDeadEnd(out)) return Fail();
             walked_.push_back(out);
+            if (!turned && static_cast<int>(loop_.size()) > TurnAfter) {
+                turned = true;
+                if (!TurnsTo(a, v, b, av)) return Fail();
+            }
             prev = cur;
             cur = g_.adj[out];
         }
         if (prev != a) return Fail();
+        if (!turned && !TurnsTo(a, v, b, av)) return Fail();
         return loop_;
+    }
+
+    // Whether the leftmost line of the plane on from a -> v is v -> b: no
+    // other line of the plane runs inside the corner.
+    bool TurnsTo(int a, int v, int b, int av)
+    {
+        const int first = Next(a, v);
+        if (first < 0 || g_.adj[first] != b) return false;
+        forced_ = forced_ && ways_ <= 1;
+        walked_.push_back(av);
+        return true;
     }
 
     const V3& Normal() const { return normal_; }
@@ -264,6 +285,11 @@ private:
     Graph& g_;
     std::vector<int> loop_;
     std::vector<unsigned> visited_;
+    // Most chains that fail do so within a few steps, and the turn at v may
+    // weigh many lines (the tip of a revolution has one to every meridian):
+    // it is weighed once the chain has run this many points, or at the end.
+    static constexpr int TurnAfter = 5;
+
     unsigned stamp_ = 0;
     V3 normal_;
     double offset_ = 0;  // the plane: Dot(normal_, p) == offset_
@@ -312,6 +338,7 @@ bool IsFace(const Graph& g, const std::vector<int>& loop, const V3& traced)
         const V3 p = g.pos[v];
         const V3 u1 = g.pos[next] - p, u2 = g.pos[prev] - p;
         const bool convex = Dot(n, Cross(u1, u2)) > 0;
+        const double spread = Len(u1) + Len(u2);
         bool above = false, below = false;
         for (int j = g.adjStart[v]; j < g.adjStart[v + 1]; ++j) {
             const int w = g.adj[j];
@@ -319,9 +346,11 @@ bool IsFace(const Graph& g, const std::vector<int>& loop, const V3& traced)
             const V3 d = g.pos[w] - p;
             const double side = Dot(n, d);
             if (std::abs(side) <= FacePlaneTolerance) continue;
-            // Inside the corner, anticlockwise from u1 to u2, with a margin.
+            // Inside the corner, anticlockwise from u1 to u2, with a margin
+            // (never below zero, so a side at or below zero settles it).
             const double l1 = Dot(n, Cross(u1, d)), l2 = Dot(n, Cross(d, u2));
-            const double margin = 1e-3 * Len(d) * (Len(u1) + Len(u2));
+            if (convex ? (l1 <= 0 || l2 <= 0) : (l1 <= 0 && l2 <= 0)) continue;
+            const double margin = 1e-3 * Len(d) * spread;
             const bool inside = convex ? (l1 > margin && l2 > margin) : (l1 > margin || l2 > margin);
             if (!inside) continue;
             (side > 0 ? above : below) = true;
@@ -579,43 +608,57 @@ void Triangulate(const TSlika& pic, const FaceSet& fs, int f, std::vector<std::a
     if (idx.size() == 3) put(idx[0], idx[1], idx[2]);
 }
 
-struct EdgeUse {
-    uint32_t key;  // lower slot << 16 | higher slot
-    int face;
-    bool forward;  // the face runs lower -> higher
-    bool operator<(const EdgeUse& o) const { return key < o.key; }
-};
-
 // Neighbouring faces run their shared edge in opposite directions; each
 // connected piece is then turned so that its volume comes out positive.
 void Orient(const TSlika& pic, FaceSet& fs)
 {
     const int faces = fs.Count();
-    std::vector<EdgeUse> uses;
+    // Each use of an edge: lower slot, higher slot, face, whether the face
+    // runs lower -> higher; sorted, the uses of one edge lie together.
+    std::vector<uint64_t> uses;
     uses.reserve(fs.corners.size());
     for (int f = 0; f < faces; ++f) {
         const int m = fs.CornerCount(f);
         const int16_t* c = fs.Corners(f);
         for (int i = 0; i < m; ++i) {
             const int a = c[i], b = c[(i + 1) % m];
-            uses.push_back(
-                {(static_cast<uint32_t>(std::min(a, b)) << 16) | static_cast<uint32_t>(std::max(a, b)), f, a < b});
+            const uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 16) | static_cast<uint64_t>(std::max(a, b));
+            uses.push_back((key << 32) | (static_cast<uint64_t>(f) << 1) | static_cast<uint64_t>(a < b));
         }
     }
     std::sort(uses.begin(), uses.end());
-    // Neighbours through edges that exactly two faces share.
-    std::vector<std::vector<std::pair<int, bool>>> next(faces);
-    for (std::size_t i = 0; i < uses.size();) {
-        std::size_t j = i;
-        while (j < uses.size() && uses[j].key == uses[i].key) ++j;
-        if (j - i == 1) ++fs.openEdges;
-        if (j - i > 2) ++fs.sharedEdges;
-        if (j - i == 2) {
-            const bool same = uses[i].forward == uses[i + 1].forward;
-            next[uses[i].face].push_back({uses[i + 1].face, same});
-            next[uses[i + 1].face].push_back({uses[i].face, same});
+    auto faceOf = [&](std::size_t i) { return static_cast<int>((uses[i] & 0xFFFFFFFF) >> 1); };
+    auto forward = [&](std::size_t i) { return (uses[i] & 1) != 0; };
+    // Neighbours through edges that exactly two faces share, in the order
+    // of the edges.
+    std::vector<int> nextStart(faces + 1, 0);
+    std::vector<std::pair<int, bool>> next;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> at(nextStart.begin(), nextStart.end() - 1);
+        for (std::size_t i = 0; i < uses.size();) {
+            std::size_t j = i;
+            while (j < uses.size() && (uses[j] >> 32) == (uses[i] >> 32)) ++j;
+            if (pass == 0) {
+                if (j - i == 1) ++fs.openEdges;
+                if (j - i > 2) ++fs.sharedEdges;
+            }
+            if (j - i == 2) {
+                const bool same = forward(i) == forward(i + 1);
+                const int f1 = faceOf(i), f2 = faceOf(i + 1);
+                if (pass == 0) {
+                    ++nextStart[f1 + 1];
+                    ++nextStart[f2 + 1];
+                } else {
+                    next[at[f1]++] = {f2, same};
+                    next[at[f2]++] = {f1, same};
+                }
+            }
+            i = j;
         }
-        i = j;
+        if (pass == 0) {
+            for (int f = 0; f < faces; ++f) nextStart[f + 1] += nextStart[f];
+            next.resize(nextStart[faces]);
+        }
     }
     std::vector<int> flip(faces, -1);
     std::vector<int> piece;
@@ -626,7 +669,8 @@ void Orient(const TSlika& pic, FaceSet& fs)
         piece.push_back(f0);
         for (std::size_t k = 0; k < piece.size(); ++k) {
             const int f = piece[k];
-            for (auto [g, same] : next[f]) {
+            for (int k2 = nextStart[f]; k2 < nextStart[f + 1]; ++k2) {
+                const auto [g, same] = next[k2];
                 if (flip[g] >= 0) continue;
                 flip[g] = flip[f] ^ static_cast<int>(same);
                 piece.push_back(g);

@@ -158,6 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
                  return p;
              },
              1, false, 3},
+        Case{"TriangleWithThreeOpenLines",
+             [] {
+                 TSlika p;
+                 for (auto [x, y] : {std::pair{0, 30}, {30, 0}, {10, 20}, {0, 10}, {30, 30}, {20, 20}}) Add(p, x, y);
+                 for (auto [a, b] : {std::pair{4, 2}, {6, 2}, {2, 6}, {5, 2}, {6, 1}, {6, 5}, {2, 3}}) Join(p, a, b);
+                 return p;
+             },
+             1, false, 3},
+        // A line from a corner into the triangle: the loop round it would
+        // run along that line and back, so it is no face.
+        Case{"TriangleWithALineIntoIt",
+             [] {
+                 TSlika p;
+                 for (auto [x, y] : {std::pair{30, 20}, {20, 0}, {30, 40}, {40, 0}}) Add(p, x, y);
+                 for (auto [a, b] : {std::pair{2, 1}, {4, 2}, {4, 3}, {2, 3}}) Join(p, a, b);
+                 return p;
+             },
+             0, false, 0},
+        Case{"HexagonWithALineIntoIt",
+             [] {
+                 TSlika p = Loop({{0, 0}, {40, 0}, {60, 30}, {40, 60}, {0, 60}, {-20, 30}});
+                 Join(p, 1, Add(p, 20, 30));
+                 return p;
+             },
+             0, false, 0},
         // An open corner traced first, in the plane of a rectangle.
         Case{"OpenCornerBesideARectangle",
              [] {
