@@ -2,7 +2,9 @@
 // Finding the faces of full pictures (800 points, 1600 lines): the mesh and
 // the chords of the drawing benchmarks, and a closed revolution of 800
 // points; each also turned off the axes and rounded to whole units, so that
-// no plane of it is one of the axis planes. Goal: at most 2 ms each.
+// no plane of it is one of the axis planes. Goal: at most 2 ms each. And
+// the points with most lines: a star and a fan of 799 spokes round one
+// point, whose every pair of spokes is a corner.
 #include <benchmark/benchmark.h>
 
 #include "bench_pictures.h"
@@ -29,6 +31,20 @@ TSlika FullRevolution()
         for (int i = 1; i < Profile; ++i) AddLine(pic, j * Profile + i, j * Profile + i + 1);
     for (int j = 0; j < Steps; ++j)
         for (int i = 1; i <= Profile; ++i) AddLine(pic, j * Profile + i, (j + 1) % Steps * Profile + i);
+    return pic;
+}
+
+TSlika Spokes(bool rim)
+{
+    TSlika pic;
+    AddPoint(pic, 0, 0, 0);
+    constexpr int Spokes = MaxPoints - 1;
+    for (int i = 0; i < Spokes; ++i) {
+        const double t = 2 * std::numbers::pi * i / Spokes;
+        AddPoint(pic, 300 * std::cos(t), 300 * std::sin(t), 0);
+        AddLine(pic, 1, i + 2);
+        if (rim) AddLine(pic, i + 2, (i + 1) % Spokes + 2);
+    }
     return pic;
 }
 
@@ -65,6 +81,8 @@ void BM_FacesOfRevolution(benchmark::State& state) { Run(state, FullRevolution()
 void BM_FacesOfTiltedMesh(benchmark::State& state) { Run(state, Tilted(MakeFigure(Mesh, 1920, 1080))); }
 void BM_FacesOfTiltedChords(benchmark::State& state) { Run(state, Tilted(MakeFigure(LongLines, 1920, 1080))); }
 void BM_FacesOfTiltedRevolution(benchmark::State& state) { Run(state, Tilted(FullRevolution())); }
+void BM_FacesOfStar(benchmark::State& state) { Run(state, Spokes(false)); }
+void BM_FacesOfFan(benchmark::State& state) { Run(state, Spokes(true)); }
 
 BENCHMARK(BM_FacesOfMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacesOfChords)->Unit(benchmark::kMicrosecond);
@@ -72,6 +90,8 @@ BENCHMARK(BM_FacesOfRevolution)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacesOfTiltedMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacesOfTiltedChords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacesOfTiltedRevolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacesOfStar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacesOfFan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -707,10 +707,14 @@ FaceSet FindFaces(const TSlika& pic)
     const int vs = static_cast<int>(g.slot.size());
     for (int v = 0; v < vs; ++v) {
         const int deg = g.Deg(v);
-        for (int i = 0; i < deg; ++i)
+        for (int i = 0; i < deg; ++i) {
+            const int a = g.adj[g.adjStart[v] + i];
+            // A point with no other line is where every chain through it
+            // ends: no loop comes from it or runs on to it.
+            if (g.Deg(a) < 2) continue;
             for (int j = 0; j < deg; ++j) {
-                if (i == j || g.Wedge(v, i, j)) continue;
-                const int a = g.adj[g.adjStart[v] + i], b = g.adj[g.adjStart[v] + j];
+                const int b = g.adj[g.adjStart[v] + j];
+                if (i == j || g.Deg(b) < 2 || g.Wedge(v, i, j)) continue;
                 const std::vector<int>& loop = tracer.Trace(a, v, b, g.back[g.adjStart[v] + i], g.adjStart[v] + j);
                 if (loop.size() < 3) {
                     g.Wedge(v, i, j) = 1;
@@ -731,6 +735,7 @@ FaceSet FindFaces(const TSlika& pic)
                 for (int c : loop) found.corners.push_back(c);
                 found.area.push_back(Len(Newell(g, loop)));
             }
+        }
     }
     DropCrossed(g, found);
     KeepSurface(g, found, fs);
