@@ -183,6 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
                  return p;
              },
              0, false, 0},
+        Case{"TriangleWithABentLineFromACorner",
+             [] {
+                 TSlika p;
+                 for (auto [x, y] : {std::pair{30, 30}, {0, 20}, {0, 40}, {40, 0}, {40, 10}}) Add(p, x, y);
+                 for (auto [a, b] : {std::pair{5, 2}, {5, 4}, {2, 4}, {1, 3}, {2, 1}}) Join(p, a, b);
+                 return p;
+             },
+             1, false, 3},
+        Case{"TwoTrianglesWithLinesFromTheirTop",
+             [] {
+                 TSlika p;
+                 for (auto [x, y] : {std::pair{20, 20}, {20, 10}, {10, 0}, {0, 10}, {30, 10}, {0, 0}}) Add(p, x, y);
+                 for (auto [a, b] : {std::pair{5, 2}, {1, 5}, {1, 4}, {6, 1}, {1, 6}, {3, 2}, {5, 3}, {2, 1}})
+                     Join(p, a, b);
+                 return p;
+             },
+             2, false, 4},
         // An open corner traced first, in the plane of a rectangle.
         Case{"OpenCornerBesideARectangle",
              [] {
