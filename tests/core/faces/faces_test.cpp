@@ -6,6 +6,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "solid_pictures.h"
 
@@ -22,6 +24,17 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+// A flat picture of points (numbered from 1 in this order) and lines.
+TSlika Drawn(const Pairs& points, const Pairs& lines)
+{
+    TSlika p;
+    for (auto [x, y] : points) Add(p, x, y);
+    for (auto [a, b] : lines) Join(p, a, b);
+    return p;
+}
 
 class FacesTable : public ::testing::TestWithParam<Case> {};
 
@@ -141,10 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         // it, is still found.
         Case{"TriangleWithTwoTails",
              [] {
-                 TSlika p;
-                 for (auto [x, y] : {std::pair{10, 0}, {10, 10}, {0, 0}, {20, 0}, {0, 20}}) Add(p, x, y);
-                 for (auto [a, b] : {std::pair{3, 5}, {2, 1}, {1, 5}, {5, 2}, {1, 4}}) Join(p, a, b);
-                 return p;
+                 return Drawn({{10, 0}, {10, 10}, {0, 0}, {20, 0}, {0, 20}}, {{3, 5}, {2, 1}, {1, 5}, {5, 2}, {1, 4}});
              },
              1, false, 3},
         Case{"TriangleWithALineOutOfItsPlane",
@@ -160,20 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
              1, false, 3},
         Case{"TriangleWithThreeOpenLines",
              [] {
-                 TSlika p;
-                 for (auto [x, y] : {std::pair{0, 30}, {30, 0}, {10, 20}, {0, 10}, {30, 30}, {20, 20}}) Add(p, x, y);
-                 for (auto [a, b] : {std::pair{4, 2}, {6, 2}, {2, 6}, {5, 2}, {6, 1}, {6, 5}, {2, 3}}) Join(p, a, b);
-                 return p;
+                 return Drawn({{0, 30}, {30, 0}, {10, 20}, {0, 10}, {30, 30}, {20, 20}},
+                              {{4, 2}, {6, 2}, {2, 6}, {5, 2}, {6, 1}, {6, 5}, {2, 3}});
              },
              1, false, 3},
         // A line from a corner into the triangle: the loop round it would
         // run along that line and back, so it is no face.
         Case{"TriangleWithALineIntoIt",
              [] {
-                 TSlika p;
-                 for (auto [x, y] : {std::pair{30, 20}, {20, 0}, {30, 40}, {40, 0}}) Add(p, x, y);
-                 for (auto [a, b] : {std::pair{2, 1}, {4, 2}, {4, 3}, {2, 3}}) Join(p, a, b);
-                 return p;
+                 return Drawn({{30, 20}, {20, 0}, {30, 40}, {40, 0}}, {{2, 1}, {4, 2}, {4, 3}, {2, 3}});
              },
              0, false, 0},
         Case{"HexagonWithALineIntoIt",
@@ -183,21 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
                  return p;
              },
              0, false, 0},
-        Case{"TriangleWithABentLineFromACorner",
-             [] {
-                 TSlika p;
-                 for (auto [x, y] : {std::pair{30, 30}, {0, 20}, {0, 40}, {40, 0}, {40, 10}}) Add(p, x, y);
-                 for (auto [a, b] : {std::pair{5, 2}, {5, 4}, {2, 4}, {1, 3}, {2, 1}}) Join(p, a, b);
-                 return p;
-             },
-             1, false, 3},
+        Case{
+            "TriangleWithABentLineFromACorner",
+            [] {
+                return Drawn({{30, 30}, {0, 20}, {0, 40}, {40, 0}, {40, 10}}, {{5, 2}, {5, 4}, {2, 4}, {1, 3}, {2, 1}});
+            },
+            1, false, 3},
         Case{"TwoTrianglesWithLinesFromTheirTop",
              [] {
-                 TSlika p;
-                 for (auto [x, y] : {std::pair{20, 20}, {20, 10}, {10, 0}, {0, 10}, {30, 10}, {0, 0}}) Add(p, x, y);
-                 for (auto [a, b] : {std::pair{5, 2}, {1, 5}, {1, 4}, {6, 1}, {1, 6}, {3, 2}, {5, 3}, {2, 1}})
-                     Join(p, a, b);
-                 return p;
+                 return Drawn({{20, 20}, {20, 10}, {10, 0}, {0, 10}, {30, 10}, {0, 0}},
+                              {{5, 2}, {1, 5}, {1, 4}, {6, 1}, {1, 6}, {3, 2}, {5, 3}, {2, 1}});
              },
              2, false, 4},
         // An open corner traced first, in the plane of a rectangle.
