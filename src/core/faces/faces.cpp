@@ -58,6 +58,8 @@ struct Graph {
         return -1;
     }
     uint8_t& Wedge(int v, int i, int j) { return wedgeUsed[wedgeBase[v] + i * Deg(v) + j]; }
+    // The edge a-b by its place in the list of its lower end.
+    int EdgeSlot(int a, int b) const { return a < b ? adjStart[a] + Local(a, b) : adjStart[b] + Local(b, a); }
 };
 
 Graph BuildGraph(const TSlika& pic)
@@ -318,9 +320,8 @@ V3 Newell(const Graph& g, const std::vector<int>& loop)
 // holds an area, and no point of it has lines leaving on both sides of its
 // plane into the region (the loop then runs across a solid, as two
 // opposite meridians of a revolution do, not around one of its faces).
-bool IsFace(const Graph& g, const std::vector<int>& loop, const V3& traced)
+bool IsFace(const Graph& g, const std::vector<int>& loop, const V3& nn, const V3& traced)
 {
-    const V3 nn = Newell(g, loop);
     const double area2 = Len(nn);
     if (area2 < 1.0 || Dot(nn, traced) <= 0) return false;
     const V3 n{nn.x / area2, nn.y / area2, nn.z / area2};
@@ -360,33 +361,34 @@ bool IsFace(const Graph& g, const std::vector<int>& loop, const V3& traced)
     return true;
 }
 
+// The loops taken for faces so far, by vertices of the graph, with the
+// Newell vector of each.
 struct Candidates {
-    std::vector<int> corners, start;  // vertices of the graph
-    std::vector<double> area;
+    std::vector<int> corners, start{0};
+    std::vector<V3> newell;
+
+    int Count() const { return static_cast<int>(newell.size()); }
+    int Size(int f) const { return start[f + 1] - start[f]; }
+    const int* Corners(int f) const { return corners.data() + start[f]; }
+    void Add(const int* c, int m, const V3& nn)
+    {
+        corners.insert(corners.end(), c, c + m);
+        start.push_back(static_cast<int>(corners.size()));
+        newell.push_back(nn);
+    }
 };
 
-// A surface has no edge with more than two faces. A loop whose every edge
-// already has two smaller faces runs across a solid (a ring of a revolution
-// between its quads), not around a face of it: the smallest loops are taken
-// first, and a loop is kept while each of its edges has room.
 // Drops the loops that a line of their plane crosses: it runs across a
-// side into the loop. Only pairs with an edge of some loop are looked at,
-// in one sweep along x over the edges' boxes.
+// side into the loop. Only pairs with an edge of some loop are looked at.
 void DropCrossed(const Graph& g, Candidates& found)
 {
-    const int count = static_cast<int>(found.start.size());
+    const int count = found.Count();
     if (count == 0) return;
-    auto slot = [&](int a, int b) {
-        return std::min(a, b) == a ? g.adjStart[a] + g.Local(a, b) : g.adjStart[b] + g.Local(b, a);
-    };
-    auto size = [&](int f) {
-        return (f + 1 < count ? found.start[f + 1] : static_cast<int>(found.corners.size())) - found.start[f];
-    };
     std::vector<uint8_t> onLoop(g.adj.size(), 0);
     for (int f = 0; f < count; ++f) {
-        const int m = size(f);
-        const int* c = found.corners.data() + found.start[f];
-        for (int i = 0; i < m; ++i) onLoop[slot(c[i], c[(i + 1) % m])] = 1;
+        const int m = found.Size(f);
+        const int* c = found.Corners(f);
+        for (int i = 0; i < m; ++i) onLoop[g.EdgeSlot(c[i], c[(i + 1) % m])] = 1;
     }
     // Crossings: (edge slot, the other edge's ends).
     std::vector<std::pair<int, std::pair<int, int>>> crossings;
@@ -480,63 +482,60 @@ void DropCrossed(const Graph& g, Candidates& found)
     std::sort(crossings.begin(), crossings.end());
     Candidates kept;
     for (int f = 0; f < count; ++f) {
-        const int m = size(f);
-        const int* c = found.corners.data() + found.start[f];
-        std::vector<int> loop(c, c + m);
-        const V3 nn = Newell(g, loop);
+        const int m = found.Size(f);
+        const int* c = found.Corners(f);
+        const V3& nn = found.newell[f];
         const double l = Len(nn);
         const V3 n{nn.x / l, nn.y / l, nn.z / l};
         const V3 at = g.pos[c[0]];
         bool crossed = false;
         for (int i = 0; i < m && !crossed; ++i) {
-            const int sl = slot(c[i], c[(i + 1) % m]);
+            const int sl = g.EdgeSlot(c[i], c[(i + 1) % m]);
             auto it =
                 std::lower_bound(crossings.begin(), crossings.end(), std::pair<int, std::pair<int, int>>{sl, {-1, -1}});
             for (; it != crossings.end() && it->first == sl && !crossed; ++it)
                 crossed = std::abs(Dot(n, g.pos[it->second.first] - at)) <= FacePlaneTolerance &&
                           std::abs(Dot(n, g.pos[it->second.second] - at)) <= FacePlaneTolerance;
         }
-        if (crossed) continue;
-        kept.start.push_back(static_cast<int>(kept.corners.size()));
-        kept.corners.insert(kept.corners.end(), c, c + m);
-        kept.area.push_back(found.area[f]);
+        if (!crossed) kept.Add(c, m, nn);
     }
     found = std::move(kept);
 }
 
+// A surface has no edge with more than two faces. A loop whose every edge
+// already has two smaller faces runs across a solid (a ring of a revolution
+// between its quads), not around a face of it: the smallest loops are taken
+// first, and a loop is kept while each of its edges has room.
 void KeepSurface(const Graph& g, const Candidates& found, FaceSet& fs)
 {
-    const int count = static_cast<int>(found.start.size());
+    const int count = found.Count();
     std::vector<int> order(count);
-    for (int i = 0; i < count; ++i) order[i] = i;
-    auto size = [&](int f) {
-        return (f + 1 < count ? found.start[f + 1] : static_cast<int>(found.corners.size())) - found.start[f];
-    };
+    std::vector<double> area(count);
+    for (int i = 0; i < count; ++i) {
+        order[i] = i;
+        area[i] = Len(found.newell[i]);
+    }
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        if (size(a) != size(b)) return size(a) < size(b);
-        if (found.area[a] != found.area[b]) return found.area[a] < found.area[b];
+        if (found.Size(a) != found.Size(b)) return found.Size(a) < found.Size(b);
+        if (area[a] != area[b]) return area[a] < area[b];
         return a < b;
     });
-    // Uses of each edge, by the edge's place in the first vertex's list.
-    std::vector<uint8_t> uses(g.adj.size(), 0);
-    auto edge = [&](int a, int b) {
-        return std::min(a, b) == a ? g.adjStart[a] + g.Local(a, b) : g.adjStart[b] + g.Local(b, a);
-    };
+    std::vector<uint8_t> uses(g.adj.size(), 0);  // by EdgeSlot
     std::vector<int> kept;
     for (int f : order) {
-        const int m = size(f);
-        const int* c = found.corners.data() + found.start[f];
+        const int m = found.Size(f);
+        const int* c = found.Corners(f);
         bool room = true;
-        for (int i = 0; i < m && room; ++i) room = uses[edge(c[i], c[(i + 1) % m])] < 2;
+        for (int i = 0; i < m && room; ++i) room = uses[g.EdgeSlot(c[i], c[(i + 1) % m])] < 2;
         if (!room) continue;
-        for (int i = 0; i < m; ++i) ++uses[edge(c[i], c[(i + 1) % m])];
+        for (int i = 0; i < m; ++i) ++uses[g.EdgeSlot(c[i], c[(i + 1) % m])];
         kept.push_back(f);
     }
     // In the order they were found, which follows the points.
     std::sort(kept.begin(), kept.end());
     for (int f : kept) {
-        const int m = size(f);
-        for (int i = 0; i < m; ++i) fs.corners.push_back(g.slot[found.corners[found.start[f] + i]]);
+        const int m = found.Size(f);
+        for (int i = 0; i < m; ++i) fs.corners.push_back(g.slot[found.Corners(f)[i]]);
         fs.start.push_back(static_cast<int>(fs.corners.size()));
     }
 }
@@ -548,13 +547,8 @@ void Triangulate(const TSlika& pic, const FaceSet& fs, int f, std::vector<std::a
 {
     const int m = fs.CornerCount(f);
     const int16_t* c = fs.Corners(f);
-    V3 n;
-    for (int i = 0; i < m; ++i) {
-        const int a = c[i], b = c[(i + 1) % m];
-        n.x += double(pic.Y[a] - pic.Y[b]) * (pic.Z[a] + pic.Z[b]);
-        n.y += double(pic.Z[a] - pic.Z[b]) * (pic.X[a] + pic.X[b]);
-        n.z += double(pic.X[a] - pic.X[b]) * (pic.Y[a] + pic.Y[b]);
-    }
+    const auto [nx, ny, nz] = FaceNormal(pic, fs, f);
+    const V3 n{nx, ny, nz};
     const double ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
     // 2-D coordinates with the face anticlockwise.
     std::vector<double> u(m), v(m);
@@ -720,7 +714,8 @@ FaceSet FindFaces(const TSlika& pic)
                     g.Wedge(v, i, j) = 1;
                     continue;
                 }
-                const bool face = IsFace(g, loop, tracer.Normal());
+                const V3 nn = Newell(g, loop);
+                const bool face = IsFace(g, loop, nn, tracer.Normal());
                 // Every corner of the loop, either way round, traces this
                 // same loop: none is tried again.
                 const std::size_t m = loop.size();
@@ -730,10 +725,7 @@ FaceSet FindFaces(const TSlika& pic)
                     g.Wedge(c, lp, lq) = 1;
                     if (face) g.Wedge(c, lq, lp) = 1;
                 }
-                if (!face) continue;
-                found.start.push_back(static_cast<int>(found.corners.size()));
-                for (int c : loop) found.corners.push_back(c);
-                found.area.push_back(Len(Newell(g, loop)));
+                if (face) found.Add(loop.data(), static_cast<int>(m), nn);
             }
         }
     }
@@ -742,6 +734,20 @@ FaceSet FindFaces(const TSlika& pic)
     Orient(pic, fs);
     for (int f = 0; f < fs.Count(); ++f) Triangulate(pic, fs, f, fs.triangles, fs.triangleFace);
     return fs;
+}
+
+std::array<double, 3> FaceNormal(const TSlika& pic, const FaceSet& faces, int f)
+{
+    const int m = faces.CornerCount(f);
+    const int16_t* c = faces.Corners(f);
+    std::array<double, 3> n{0, 0, 0};
+    for (int i = 0; i < m; ++i) {
+        const int a = c[i], b = c[(i + 1) % m];
+        n[0] += double(pic.Y[a] - pic.Y[b]) * (pic.Z[a] + pic.Z[b]);
+        n[1] += double(pic.Z[a] - pic.Z[b]) * (pic.X[a] + pic.X[b]);
+        n[2] += double(pic.X[a] - pic.X[b]) * (pic.Y[a] + pic.Y[b]);
+    }
+    return n;
 }
 
 double SixfoldVolume(const TSlika& pic, const FaceSet& faces)

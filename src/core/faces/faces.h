@@ -41,6 +41,10 @@ FaceSet FindFaces(const TSlika& pic);
 // every frame, the faces change only with an edit.
 const FaceSet& FacesOf(const TSlika& pic);
 
+// The Newell vector of face f: along the normal its winding gives, twice
+// its area long.
+std::array<double, 3> FaceNormal(const TSlika& pic, const FaceSet& faces, int f);
+
 // Six times the signed volume the faces enclose, in picture units cubed
 // (positive for outward winding).
 double SixfoldVolume(const TSlika& pic, const FaceSet& faces);

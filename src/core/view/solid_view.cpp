@@ -40,15 +40,7 @@ Direction ViewDirection(ViewKind kind)
 uint32_t FaceShadeOf(const TSlika& pic, const FaceSet& faces, int f, ViewKind kind, const FaceLook& look)
 {
     const Direction v = ViewDirection(kind);
-    const int m = faces.CornerCount(f);
-    const int16_t* c = faces.Corners(f);
-    double nx = 0, ny = 0, nz = 0;
-    for (int i = 0; i < m; ++i) {
-        const int a = c[i], b = c[(i + 1) % m];
-        nx += double(pic.Y[a] - pic.Y[b]) * (pic.Z[a] + pic.Z[b]);
-        ny += double(pic.Z[a] - pic.Z[b]) * (pic.X[a] + pic.X[b]);
-        nz += double(pic.X[a] - pic.X[b]) * (pic.Y[a] + pic.Y[b]);
-    }
+    const auto [nx, ny, nz] = FaceNormal(pic, faces, f);
     const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
     return ShadeFace(FaceBaseColour(look.colour), l > 0 ? (nx * v.x + ny * v.y + nz * v.z) / l : 0);
 }
