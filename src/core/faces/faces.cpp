@@ -294,13 +294,13 @@ private:
 
     unsigned stamp_ = 0;
     V3 normal_;
-    double offset_ = 0;  // the plane: Dot(normal_, p) == offset_
+    double offset_ = 0;         // the plane: Dot(normal_, p) == offset_
     std::vector<int> walked_;   // the steps of this trace, as places in adj
     std::vector<int> deadEnd_;  // step -> the plane of a chain through it that ended, or -1
     std::vector<Plane> planes_;
     std::vector<uint8_t> inPlane_;  // Next's marks, cleared again
     int ways_ = 0;                  // the choices the last Next had
-    bool forced_ = false;  // this trace had one way on at every step so far
+    bool forced_ = false;           // this trace had one way on at every step so far
 };
 
 V3 Newell(const Graph& g, const std::vector<int>& loop)
