@@ -12,23 +12,10 @@
 #include "core/effects/revolve.h"
 #include "core/model/editor_state.h"
 #include "core/model/numeric.h"
+#include "picture_lines.h"
 #include "stand_ins.h"
 
 namespace solids {
-
-inline int Add(TSlika& pic, int x, int y, int z = 0)
-{
-    const int p = ++pic.PointCount;
-    pic.X[p] = static_cast<int16_t>(x);
-    pic.Y[p] = static_cast<int16_t>(y);
-    pic.Z[p] = static_cast<int16_t>(z);
-    return p;
-}
-
-inline void Join(TSlika& pic, int a, int b)
-{
-    pic.Lines[++pic.LineCount] = TCrta{static_cast<int16_t>(a), static_cast<int16_t>(b)};
-}
 
 // A closed chain through the points, as the drawing tools leave it: the
 // last segment ends on a copy of the first point (or on the first point).
@@ -36,14 +23,14 @@ inline TSlika Loop(const std::vector<std::pair<int, int>>& corners, int z = 0, b
 {
     TSlika pic;
     const int first = pic.PointCount + 1;
-    for (auto [x, y] : corners) Add(pic, x, y, z);
+    for (auto [x, y] : corners) AddPoint(pic, x, y, z);
     const int last = pic.PointCount;
-    for (int p = first; p < last; ++p) Join(pic, p, p + 1);
+    for (int p = first; p < last; ++p) AddLine(pic, p, p + 1);
     if (duplicateStart) {
-        const int copy = Add(pic, corners[0].first, corners[0].second, z);
-        Join(pic, last, copy);
+        const int copy = AddPoint(pic, corners[0].first, corners[0].second, z);
+        AddLine(pic, last, copy);
     } else {
-        Join(pic, last, first);
+        AddLine(pic, last, first);
     }
     return pic;
 }
@@ -71,11 +58,11 @@ inline std::vector<std::pair<int, int>> VaseProfile() { return {{0, 0}, {20, 30}
 inline TSlika Bend()
 {
     TSlika p;
-    Add(p, 0, 0);
-    Add(p, 80, 0);
-    Add(p, 80, 30);
-    Join(p, 1, 2);
-    Join(p, 2, 3);
+    AddPoint(p, 0, 0);
+    AddPoint(p, 80, 0);
+    AddPoint(p, 80, 30);
+    AddLine(p, 1, 2);
+    AddLine(p, 2, 3);
     return p;
 }
 
@@ -96,8 +83,8 @@ inline TSlika Revolved(const std::vector<std::pair<int, int>>& profile, int axis
 {
     EditorState st;
     FakeWindow w;
-    for (auto [x, y] : profile) Add(st.Pic, x, y, 0);
-    for (int p = 1; p < st.Pic.PointCount; ++p) Join(st.Pic, p, p + 1);
+    for (auto [x, y] : profile) AddPoint(st.Pic, x, y, 0);
+    for (int p = 1; p < st.Pic.PointCount; ++p) AddLine(st.Pic, p, p + 1);
     CommitPicture(st);
     st.AxisY = static_cast<int16_t>(axisY);
     RevolveFigure(st, w.surface, w.prompter, steps, parallels);
@@ -108,8 +95,8 @@ inline TSlika Revolved(const std::vector<std::pair<int, int>>& profile, int axis
 inline TSlika Joined(TSlika a, const TSlika& b)
 {
     const int base = a.PointCount;
-    for (int p = 1; p <= b.PointCount; ++p) Add(a, b.X[p], b.Y[p], b.Z[p]);
-    for (int i = 1; i <= b.LineCount; ++i) Join(a, b.Lines[i].A + base, b.Lines[i].B + base);
+    for (int p = 1; p <= b.PointCount; ++p) AddPoint(a, b.X[p], b.Y[p], b.Z[p]);
+    for (int i = 1; i <= b.LineCount; ++i) AddLine(a, b.Lines[i].A + base, b.Lines[i].B + base);
     return a;
 }
 

@@ -13,6 +13,7 @@
 #include "core/effects/extrude.h"
 #include "core/effects/revolve.h"
 #include "core/model/editor_state.h"
+#include "picture_lines.h"
 #include "picture_state.h"
 #include "stand_ins.h"
 
@@ -23,20 +24,6 @@ struct P3 {
     friend bool operator==(const P3&, const P3&) = default;
 };
 inline void PrintTo(const P3& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << "," << p.z << ")"; }
-
-inline int AddPoint(TSlika& pic, int x, int y, int z = 0)
-{
-    const int p = ++pic.PointCount;
-    pic.X[p] = static_cast<int16_t>(x);
-    pic.Y[p] = static_cast<int16_t>(y);
-    pic.Z[p] = static_cast<int16_t>(z);
-    return p;
-}
-
-inline void AddLine(TSlika& pic, int a, int b)
-{
-    pic.Lines[++pic.LineCount] = TCrta{static_cast<int16_t>(a), static_cast<int16_t>(b)};
-}
 
 inline P3 PointOf(const TSlika& pic, int p) { return {pic.X[p], pic.Y[p], pic.Z[p]}; }
 

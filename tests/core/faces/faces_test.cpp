@@ -31,8 +31,8 @@ using Pairs = std::vector<std::pair<int, int>>;
 TSlika Drawn(const Pairs& points, const Pairs& lines)
 {
     TSlika p;
-    for (auto [x, y] : points) Add(p, x, y);
-    for (auto [a, b] : lines) Join(p, a, b);
+    for (auto [x, y] : points) AddPoint(p, x, y);
+    for (auto [a, b] : lines) AddLine(p, a, b);
     return p;
 }
 
@@ -92,20 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OpenChain",
              [] {
                  TSlika p;
-                 Add(p, 0, 0);
-                 Add(p, 100, 0);
-                 Add(p, 100, 100);
-                 Add(p, 0, 100);
-                 Join(p, 1, 2);
-                 Join(p, 2, 3);
-                 Join(p, 3, 4);
+                 AddPoint(p, 0, 0);
+                 AddPoint(p, 100, 0);
+                 AddPoint(p, 100, 100);
+                 AddPoint(p, 0, 100);
+                 AddLine(p, 1, 2);
+                 AddLine(p, 2, 3);
+                 AddLine(p, 3, 4);
                  return p;
              },
              0, false, 0},
         Case{"RectangleWithDiagonal",
              [] {
                  TSlika p = Rectangle(0, 0, 100, 60);
-                 Join(p, 1, 3);
+                 AddLine(p, 1, 3);
                  return p;
              },
              2, false, 4},
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RectangleCrossedByALine",
              [] {
                  TSlika p = Rectangle(0, 0, 100, 60);
-                 const int a = Add(p, -20, 30), b = Add(p, 120, 30);
-                 Join(p, a, b);
+                 const int a = AddPoint(p, -20, 30), b = AddPoint(p, 120, 30);
+                 AddLine(p, a, b);
                  return p;
              },
              0, false, 0},
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BoxPiercedByALine",
              [] {
                  TSlika p = Extruded(Rectangle(0, 0, 100, 60), 50);
-                 const int a = Add(p, 50, 30, -40), b = Add(p, 50, 30, 90);
-                 Join(p, a, b);
+                 const int a = AddPoint(p, 50, 30, -40), b = AddPoint(p, 50, 30, 90);
+                 AddLine(p, a, b);
                  return p;
              },
              6, true, 0},
@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SkewQuadrilateral",
              [] {
                  TSlika p;
-                 Add(p, 0, 0, 0);
-                 Add(p, 100, 0, 0);
-                 Add(p, 100, 100, 0);
-                 Add(p, 0, 100, 40);
-                 for (int i = 1; i <= 4; ++i) Join(p, i, i % 4 + 1);
+                 AddPoint(p, 0, 0, 0);
+                 AddPoint(p, 100, 0, 0);
+                 AddPoint(p, 100, 100, 0);
+                 AddPoint(p, 0, 100, 40);
+                 for (int i = 1; i <= 4; ++i) AddLine(p, i, i % 4 + 1);
                  return p;
              },
              0, false, 0},
@@ -160,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TriangleWithALineOutOfItsPlane",
              [] {
                  TSlika p;
-                 Add(p, 20, 20);
-                 Add(p, 20, 10);
-                 Add(p, 10, 0, 30);
-                 Add(p, 10, 0);
-                 for (auto [a, b] : {std::pair{4, 3}, {3, 4}, {4, 1}, {4, 2}, {1, 2}}) Join(p, a, b);
+                 AddPoint(p, 20, 20);
+                 AddPoint(p, 20, 10);
+                 AddPoint(p, 10, 0, 30);
+                 AddPoint(p, 10, 0);
+                 for (auto [a, b] : {std::pair{4, 3}, {3, 4}, {4, 1}, {4, 2}, {1, 2}}) AddLine(p, a, b);
                  return p;
              },
              1, false, 3},
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HexagonWithALineIntoIt",
              [] {
                  TSlika p = Loop({{0, 0}, {40, 0}, {60, 30}, {40, 60}, {0, 60}, {-20, 30}});
-                 Join(p, 1, Add(p, 20, 30));
+                 AddLine(p, 1, AddPoint(p, 20, 30));
                  return p;
              },
              0, false, 0},
@@ -204,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OpenCornerBesideARectangle",
              [] {
                  TSlika p = Rectangle(100, 100, 200, 160);
-                 const int apex = Add(p, 0, 0);
-                 Join(p, apex, Add(p, 5, 10));
-                 Join(p, apex, Add(p, 10, 0));
+                 const int apex = AddPoint(p, 0, 0);
+                 AddLine(p, apex, AddPoint(p, 5, 10));
+                 AddLine(p, apex, AddPoint(p, 10, 0));
                  return p;
              },
              1, false, 4},
@@ -217,15 +217,16 @@ INSTANTIATE_TEST_SUITE_P(
                  TSlika p;
                  constexpr int Cols = 20, Rows = 10, Step = 30;
                  for (int j = 0; j <= Rows; ++j)
-                     for (int i = 0; i <= Cols; ++i) Add(p, i * Step, j * Step);
+                     for (int i = 0; i <= Cols; ++i) AddPoint(p, i * Step, j * Step);
                  auto id = [](int i, int j) { return j * (Cols + 1) + i + 1; };
                  for (int j = 0; j <= Rows; ++j)
                      for (int i = 0; i <= Cols; ++i) {
-                         if (i < Cols) Join(p, id(i, j), id(i + 1, j));
-                         if (j < Rows) Join(p, id(i, j), id(i, j + 1));
+                         if (i < Cols) AddLine(p, id(i, j), id(i + 1, j));
+                         if (j < Rows) AddLine(p, id(i, j), id(i, j + 1));
                      }
-                 const int a = Add(p, -Step, 5 * Step + Step / 2), b = Add(p, (Cols + 1) * Step, 5 * Step + Step / 2);
-                 Join(p, a, b);
+                 const int a = AddPoint(p, -Step, 5 * Step + Step / 2),
+                           b = AddPoint(p, (Cols + 1) * Step, 5 * Step + Step / 2);
+                 AddLine(p, a, b);
                  return p;
              },
              180, false, 98},
@@ -294,8 +295,8 @@ TEST(Faces, LeaveThePictureAsItIs)
 TEST(Faces, StaleLinesAreSkipped)
 {
     TSlika pic = Rectangle(0, 0, 100, 60);
-    Join(pic, 1, 700);
-    Join(pic, 2, -5);
+    AddLine(pic, 1, 700);
+    AddLine(pic, 2, -5);
     EXPECT_EQ(FindFaces(pic).Count(), 1);
 }
 
